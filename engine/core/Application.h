@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vb {
+
+// What the program knows about itself: folders, version, run mode.
+class Application {
+public:
+    struct Options {
+        std::string dataDir;   // data/ (scenes, prefabs, configuration, terms)
+        std::string saveDir;   // where stored settings and player files live; empty: the XDG default
+        bool headless = true;
+        bool developer = false;
+    };
+    // Points every facility at the folders and remembers the mode.
+    static void Configure(const Options& options);
+
+    static const std::string& dataPath();
+    // $XDG_DATA_HOME/velbrook (or ~/.local/share/velbrook), unless a save folder was given.
+    static const std::string& persistentDataPath();
+    static std::string version();
+    static std::string identifier() { return "com.velbrook.game"; }
+    static std::string productName() { return "Velbrook"; }
+    static std::string platform() { return "Linux"; }
+    static bool isHeadless();
+    // Developer tools (options panel, design aids) are on.
+    static bool isDeveloper();
+    static bool isDebugBuild();
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static bool neverSleep();
+    static void SetNeverSleep(bool neverSleep);
+
+    // There is no browser here: the address is recorded and logged.
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& openedUrls();
+    static void Quit();
+    static bool isQuitting();
+};
+
+}  // namespace vb

@@ -1,0 +1,86 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace vb {
+
+class GameObject;
+class Transform;
+class FieldIO;
+class Collider;
+class Collision;
+
+// Something attached to a game object. Game code derives from it and overrides the callbacks it needs;
+// the engine calls them in this order: Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate,
+// OnPreRender, contacts and triggers, OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+    const std::string& name() const;
+    void SetName(std::string name) override;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    bool enabled() const { return _enabled; }
+    // Disabling stops FixedUpdate/Update/LateUpdate and contact callbacks; routines keep running.
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Shorthands for the game object's lookups.
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+    // The fields saved in scene and prefab files, declared once for loading, saving and cloning.
+    virtual void Serialize(FieldIO&) {}
+
+    // Whether the component may be disabled (a transform cannot).
+    virtual bool CanBeDisabled() const { return true; }
+
+    // Callbacks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnPreRender() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+
+    // Engine state, read by the loop.
+    bool awoken() const { return _awoken; }
+    bool started() const { return _started; }
+    bool destroyRequested() const { return _destroyRequested; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class SceneFile;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    bool _destroyRequested = false;
+};
+
+
+}  // namespace vb
+
+// The template shorthands above are defined in GameObject.h, once both classes are complete.
+#include "engine/core/GameObject.h"

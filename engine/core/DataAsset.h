@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Object.h"
+
+namespace vb {
+
+class FieldIO;
+
+// A configuration asset: settings that the game reads, one JSON file under data/config/ each.
+// Its name is the file's name without ".json".
+class DataAsset : public Object {
+public:
+    // The asset's fields, declared once for loading and saving.
+    virtual void Serialize(FieldIO&) {}
+    // Runs after the fields are read (derived values, checks).
+    virtual void OnLoaded() {}
+    // Where the asset was read from.
+    const std::string& path() const { return _path; }
+
+private:
+    friend class AssetDatabase;
+    std::string _path;
+};
+
+}  // namespace vb

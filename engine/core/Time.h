@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+namespace vb {
+
+// The engine's clocks, read by everything and advanced only by the engine loop.
+class Time {
+public:
+    // Seconds of the current frame, scaled (inside a physics step: the fixed step).
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    // Game time at the start of this frame (inside a physics step: the fixed time).
+    static float time();
+    static float unscaledTime();
+    static float fixedTime();
+    static float fixedDeltaTime();
+    static void SetFixedDeltaTime(float step);
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    // Longest game time one frame may advance by (keeps a stalled frame from running hundreds of steps).
+    static float maximumDeltaTime();
+    static void SetMaximumDeltaTime(float seconds);
+    static int64_t frameCount();
+    // Wall-clock seconds since the engine started, independent of frames.
+    static double realtimeSinceStartup();
+    static bool inFixedTimeStep();
+
+    // Engine loop only.
+    struct Internal {
+        static void Reset();
+        static void BeginFrame(float unscaledFrameTime);
+        // Returns true while another fixed step is due this frame, and advances fixed time.
+        static bool NextFixedStep();
+        static void EndFixedSteps();
+        static void EndFrame();
+    };
+};
+
+}  // namespace vb
