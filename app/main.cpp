@@ -1,1 +1,39 @@
-int main() { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/src/CommandLine.h"
+#include "app/src/DataCheck.h"
+#include "app/src/HeadlessRun.h"
+#include "engine/core/Application.h"
+
+using namespace Velbrook;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine options = CommandLine::Parse(args);
+    if (options.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.errors.empty()) {
+        for (auto& e : options.errors) std::fprintf(stderr, "velbrook: %s\n", e.c_str());
+        std::fputs(CommandLine::Usage().c_str(), stderr);
+        return 2;
+    }
+    if (options.checkData) {
+        std::string dataDir = options.dataDir.empty() ? vb::Application::dataPath() : options.dataDir;
+        auto problems = CheckData(dataDir);
+        for (auto& p : problems) std::printf("%s\n", p.c_str());
+        std::printf("velbrook: data check of %s: %zu problem(s)\n", dataDir.c_str(), problems.size());
+        return problems.empty() ? 0 : 1;
+    }
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!options.headless && display) {
+        std::fprintf(stderr, "velbrook: the window is not built yet; running headless\n");
+    }
+    RunSummary summary = RunHeadless(options);
+    std::printf("%s\n", summary.ToLine().c_str());
+    return summary.errors == 0 ? 0 : 1;
+}

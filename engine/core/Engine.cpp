@@ -23,6 +23,7 @@ struct EngineState {
     std::vector<Component*> behaviours;  // creation order; nullptr where one was removed
     std::unordered_map<Component*, size_t> index;
     size_t removed = 0;
+    size_t unstarted = 0;  // tracked components whose Start has not run yet
     std::vector<PendingDestroy> destroyQueue;
     bool quit = false;
 };
@@ -81,6 +82,7 @@ void Engine::Internal::Track(Component* c) {
     EngineState& s = S();
     s.index[c] = s.behaviours.size();
     s.behaviours.push_back(c);
+    ++s.unstarted;
 }
 
 void Engine::Internal::Untrack(Component* c) {
@@ -90,14 +92,16 @@ void Engine::Internal::Untrack(Component* c) {
     s.behaviours[it->second] = nullptr;
     s.index.erase(it);
     ++s.removed;
+    if (!c->_started) --s.unstarted;
 }
 
 void Engine::Internal::RunPendingStarts() {
     auto& list = S().behaviours;
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size() && S().unstarted > 0; ++i) {
         Component* c = list[i];
         if (!c || c->_started || !c->_awoken || !c->isActiveAndEnabled() || !IsLive(c)) continue;
         c->_started = true;
+        --S().unstarted;
         Guarded(c, "Start", [c] { c->Start(); });
     }
 }
@@ -212,6 +216,7 @@ static void ProcessDestroyQueue() {
 void Engine::Step(float frameTime) {
     EngineState& s = S();
     Time::Internal::BeginFrame(frameTime);
+    for (auto& m : s.modules) m->BeginFrame();
     Internal::RunPendingStarts();
     while (Time::Internal::NextFixedStep()) {
         for (auto& m : s.modules) m->BeforeFixedUpdate();

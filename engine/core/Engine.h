@@ -15,7 +15,7 @@ class Object;
 
 // The frame loop: physics steps, Update, LateUpdate, modules, end-of-frame destruction.
 // One frame is:
-//   pending Start; per fixed step { BeforeFixedUpdate, FixedUpdate, FixedStep, AfterFixedStep };
+//   modules' BeginFrame (input); pending Start; per fixed step { BeforeFixedUpdate, FixedUpdate, FixedStep, AfterFixedStep };
 //   pending Start; Update; modules' Update (routines, tweens, animation); scene loading;
 //   LateUpdate; modules' LateUpdate; Render; destruction of what was destroyed.
 class Engine {

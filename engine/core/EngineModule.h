@@ -10,6 +10,8 @@ class EngineModule {
 public:
     virtual ~EngineModule() = default;
     virtual int Order() const { return 0; }
+    // Each frame, first (input is read here).
+    virtual void BeginFrame() {}
     // Each physics step: before the components' FixedUpdate.
     virtual void BeforeFixedUpdate() {}
     // Each physics step: after FixedUpdate (simulate, report contacts and triggers).

@@ -73,7 +73,8 @@ TEST(RandomTest, SavedStateResumesTheSequence) {
     std::vector<float> next = FacadeDraws();
     Random::SetState(saved);
     EXPECT_EQ(FacadeDraws(), next);
-    EXPECT_EQ(Draws(*std::make_unique<RandomGenerator>(RandomGenerator::FromState(saved))), next);
+    RandomGenerator restored = RandomGenerator::FromState(saved);
+    EXPECT_EQ(Draws(restored), next);
 
     // An all-zero state cannot advance; it is taken as seed 0 instead of giving zeros for ever.
     RandomGenerator zero = RandomGenerator::FromState({});

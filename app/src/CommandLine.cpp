@@ -1,0 +1,80 @@
+#include "app/src/CommandLine.h"
+
+#include <charconv>
+
+namespace Velbrook {
+
+static bool ParseInt(const std::string& text, long long& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                c.errors.push_back(a + " needs a value");
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--check-data") {
+            c.checkData = true;
+        } else if (a == "--developer") {
+            c.developer = true;
+        } else if (a == "--demo") {
+            c.demo = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--frames") {
+            if (value(v)) {
+                if (!ParseInt(v, n) || n < 0)
+                    c.errors.push_back("--frames takes a whole number of frames, not \"" + v + "\"");
+                else
+                    c.frames = static_cast<int>(n);
+            }
+        } else if (a == "--seed") {
+            if (value(v)) {
+                if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFll)
+                    c.errors.push_back("--seed takes a whole number, not \"" + v + "\"");
+                else
+                    c.seed = static_cast<unsigned>(n);
+            }
+        } else if (a == "--data-dir") {
+            value(c.dataDir);
+        } else if (a == "--save-dir") {
+            value(c.saveDir);
+        } else if (a == "--screenshot") {
+            value(c.screenshot);
+        } else if (a == "--input") {
+            value(c.input);
+        } else {
+            c.errors.push_back("unknown option " + a);
+        }
+    }
+    return c;
+}
+
+std::string CommandLine::Usage() {
+    return "usage: velbrook [options]\n"
+           "  (no options)         play in a window (headless demo when there is no display)\n"
+           "  --headless           run without a window and print what happened\n"
+           "  --frames N           run N frames (headless runs use 1/60 s frames)\n"
+           "  --demo               headless: play the demo run\n"
+           "  --input FILE         headless: scripted touches\n"
+           "  --screenshot FILE    render the last frame offscreen to a PNG\n"
+           "  --seed N             seed of the game's randomness (default 1)\n"
+           "  --check-data         load every asset, scene and prefab and report every error\n"
+           "  --data-dir DIR       where data/ is (default: the source tree's data/)\n"
+           "  --save-dir DIR       where stored settings live (default: $XDG_DATA_HOME/velbrook)\n"
+           "  --developer          developer tools (options panel, log console, design aids)\n";
+}
+
+}  // namespace Velbrook

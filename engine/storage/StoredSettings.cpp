@@ -1,0 +1,10 @@
+#include "engine/storage/StoredSettings.h"
+
+namespace vb {
+
+SettingsStore& StoredSettings::Store() {
+    static SettingsStore store;
+    return store;
+}
+
+}  // namespace vb

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/src/CommandLine.h"
+#include "app/src/DataCheck.h"
+#include "tests/support/EngineFixture.h"
+
+namespace Velbrook {
+namespace {
+
+TEST(CommandLineTest, ParsesTheOptionsOfTheProgram) {
+    CommandLine c = CommandLine::Parse({"--headless", "--frames", "120", "--data-dir", "/d", "--save-dir", "/s",
+                                        "--seed", "7", "--developer", "--screenshot", "a.png"});
+    EXPECT_TRUE(c.errors.empty());
+    EXPECT_TRUE(c.headless);
+    EXPECT_TRUE(c.developer);
+    EXPECT_EQ(c.frames, 120);
+    EXPECT_EQ(c.seed, 7u);
+    EXPECT_EQ(c.dataDir, "/d");
+    EXPECT_EQ(c.saveDir, "/s");
+    EXPECT_EQ(c.screenshot, "a.png");
+}
+
+TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    for (const Case& c : {Case{{"--frames"}, "--frames needs a value"},
+                          Case{{"--frames", "-3"}, "--frames takes a whole number of frames, not \"-3\""},
+                          Case{{"--frames", "10x"}, "--frames takes a whole number of frames, not \"10x\""},
+                          Case{{"--data-dir", "--headless"}, "--data-dir needs a value"},
+                          Case{{"--fly"}, "unknown option --fly"}}) {
+        CommandLine parsed = CommandLine::Parse(c.args);
+        ASSERT_FALSE(parsed.errors.empty()) << c.error;
+        EXPECT_EQ(parsed.errors.front(), c.error);
+    }
+}
+
+TEST(DataCheckTest, ShippedDataIsClean) {
+    auto problems = CheckData(VB_SOURCE_DATA_DIR);
+    for (auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST(DataCheckTest, ReportsEveryProblemWithFileAndField) {
+    auto problems = CheckData(vb::test::FixturePath("app/bad-data"));
+    for (const char* expected : {
+             "scenes/build.json: field 'scenes[1]': no scene file \"Missing.json\"",
+             "Level.json: objects[0] 'Thing': field 'layer': unknown layer \"NoSuchLayer\"",
+             "Level.json: objects[0] 'Thing': components[0] Wobbler: field 'type': no component class named \"Wobbler\"",
+             "Level.json: objects[1] 'Orphan': field 'parent': no object with id 99",
+             "Cup.json: objects[0] 'Cup': field 'position'",
+             "Torn.json: malformed JSON",
+             "layers.json: field 'layers': expected an array",
+         }) {
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](auto& p) { return p.find(expected) != std::string::npos; }))
+            << "missing: " << expected;
+    }
+    EXPECT_EQ(problems.size(), 7u);
+}
+
+}  // namespace
+}  // namespace Velbrook
