@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -112,6 +113,29 @@ TEST(FieldIOTest, BadTypesAndMalformedTextAreRejectedWithTheField) {
     EXPECT_NE(error.find("unknown name \"Sideways\""), std::string::npos) << error;
     EXPECT_FALSE(RecordFromText("{\"Name\": ", p, &error));
     EXPECT_EQ(error, "malformed JSON");
+}
+
+struct Stamped {
+    DateTime LastUpdated;
+    DateTime Created = DateTime(2026, 3, 4, 5, 6, 7, 890, DateTimeKind::Utc);
+    void Serialize(FieldIO& io) {
+        io("LastUpdated", LastUpdated);
+        io("Created", Created);
+    }
+};
+
+TEST(FieldIOTest, DateTimesKeepTheirKind) {
+    Stamped s;
+    EXPECT_EQ(RecordToText(s, false), R"({"LastUpdated":"0001-01-01T00:00:00","Created":"2026-03-04T05:06:07.89Z"})");
+    Stamped back;
+    back.Created = DateTime();
+    ASSERT_TRUE(RecordFromText(RecordToText(s), back));
+    EXPECT_EQ(back.Created, s.Created);
+    EXPECT_EQ(back.Created.Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(back.LastUpdated.Kind(), DateTimeKind::Unspecified);
+    std::string error;
+    EXPECT_FALSE(RecordFromText(R"({"Created": "yesterday"})", back, &error));
+    EXPECT_NE(error.find("field 'Created'"), std::string::npos) << error;
 }
 
 TEST(FieldIOTest, FlagEnumsCombineNames) {
