@@ -19,7 +19,8 @@ struct PendingDestroy {
 };
 
 struct EngineState {
-    std::vector<std::unique_ptr<EngineModule>> modules;
+    std::vector<std::unique_ptr<EngineModule>> modules;  // in Order()
+    std::vector<EngineModule*> ordered;                   // the same, for phase loops
     std::vector<Component*> behaviours;  // creation order; nullptr where one was removed
     std::unordered_map<Component*, size_t> index;
     size_t removed = 0;
@@ -31,6 +32,13 @@ struct EngineState {
 EngineState& S() {
     static EngineState s;
     return s;
+}
+
+// A phase walks a copy of the module list: a module may be added by code that a phase runs
+// (the first tween created from a routine, say).
+template <class F> void EachModule(F&& f) {
+    std::vector<EngineModule*> snapshot = S().ordered;
+    for (EngineModule* m : snapshot) f(m);
 }
 
 bool IsLive(const Component* c) {
@@ -107,7 +115,7 @@ void Engine::Internal::RunPendingStarts() {
 }
 
 void Engine::Internal::NotifyDeactivated(Component* c) {
-    for (auto& m : S().modules) m->OnComponentDeactivated(c);
+    EachModule([c](EngineModule* m) { m->OnComponentDeactivated(c); });
 }
 
 void Engine::Internal::ScheduleDestroy(Object* o, float delay) {
@@ -214,24 +222,23 @@ static void ProcessDestroyQueue() {
 }
 
 void Engine::Step(float frameTime) {
-    EngineState& s = S();
     Time::Internal::BeginFrame(frameTime);
-    for (auto& m : s.modules) m->BeginFrame();
+    EachModule([](EngineModule* m) { m->BeginFrame(); });
     Internal::RunPendingStarts();
     while (Time::Internal::NextFixedStep()) {
-        for (auto& m : s.modules) m->BeforeFixedUpdate();
+        EachModule([](EngineModule* m) { m->BeforeFixedUpdate(); });
         ForEachRunning([](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
-        for (auto& m : s.modules) m->FixedStep();
-        for (auto& m : s.modules) m->AfterFixedStep();
+        EachModule([](EngineModule* m) { m->FixedStep(); });
+        EachModule([](EngineModule* m) { m->AfterFixedStep(); });
     }
     Time::Internal::EndFixedSteps();
     Internal::RunPendingStarts();
     ForEachRunning([](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
-    for (auto& m : s.modules) m->Update();
+    EachModule([](EngineModule* m) { m->Update(); });
     SceneManager::Tick();
     ForEachRunning([](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
-    for (auto& m : s.modules) m->LateUpdate();
-    for (auto& m : s.modules) m->Render();
+    EachModule([](EngineModule* m) { m->LateUpdate(); });
+    EachModule([](EngineModule* m) { m->Render(); });
     ProcessDestroyQueue();
     Compact();
     Time::Internal::EndFrame();
@@ -246,7 +253,7 @@ void Engine::Reset() {
     s.destroyQueue.clear();
     SceneManager::Reset();
     s.destroyQueue.clear();
-    for (auto& m : s.modules) m->OnEngineReset();
+    EachModule([](EngineModule* m) { m->OnEngineReset(); });
     Compact();
     Time::Internal::Reset();
     s.quit = false;
@@ -256,6 +263,8 @@ void Engine::AddModule(std::unique_ptr<EngineModule> module) {
     auto& mods = S().modules;
     mods.push_back(std::move(module));
     std::stable_sort(mods.begin(), mods.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
+    S().ordered.clear();
+    for (auto& m : mods) S().ordered.push_back(m.get());
 }
 
 EngineModule* Engine::FindModule(const std::type_info& type) {

@@ -236,6 +236,24 @@ TEST_F(ObjectModelTest, FixedStepsFollowGameTime) {
     EXPECT_EQ(CountCalls("A.Update"), 10);
 }
 
+struct LateModule : EngineModule {
+    int updates = 0;
+    int Order() const override { return 5; }
+    void Update() override { ++updates; }
+};
+struct AddingModule : EngineModule {
+    int Order() const override { return 1; }
+    void Update() override { Engine::Module<LateModule>(); }
+};
+
+TEST_F(ObjectModelTest, AModuleAddedDuringAPhaseRunsFromTheNextPhase) {
+    Engine::Module<AddingModule>();
+    Engine::StepFrames(3);
+    ASSERT_NE(Engine::GetModule<LateModule>(), nullptr);
+    // Added during the first frame's Update phase: it runs in the second and third.
+    EXPECT_EQ(Engine::GetModule<LateModule>()->updates, 2);
+}
+
 TEST_F(ObjectModelTest, LayerMaskTestNeverMatchesLayer31) {
     struct Case {
         int32_t mask;
