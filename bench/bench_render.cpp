@@ -1,0 +1,119 @@
+// Offscreen frame time at 1280x720 on whatever OpenGL the machine has (llvmpipe in CI): a scene of
+// 500 lit objects, and the same scene with four extra cameras drawing into render textures first
+// (what portal screens cost). Prints the medians and their ratio after the runs.
+// Run with SDL_VIDEODRIVER=offscreen when there is no display.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitive.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+using namespace vb;
+
+std::vector<double> gPlain, gPortals;
+constexpr int kScreenLayer = 8;
+
+void BuildScene(int portalCameras) {
+    Engine::Reset();
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogMode(FogMode::Linear);
+    RenderSettings::SetFogStartDistance(20);
+    RenderSettings::SetFogEndDistance(80);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->transform()->SetPosition({0, 12, -22});
+    eye->transform()->LookAt({0, 0, 8});
+    eye->AddComponent<Camera>();
+    // 25 x 20 objects, all in view, with a handful of materials as a level has.
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 8; ++i) {
+        auto m = std::make_shared<Material>("Standard");
+        m->SetColor(Color(0.3f + 0.09f * i, 0.8f - 0.07f * i, 0.5f, 1));
+        materials.push_back(m);
+    }
+    for (int i = 0; i < 500; ++i) {
+        GameObject* go = Primitive::Create(i % 3 == 0 ? PrimitiveType::Sphere : PrimitiveType::Cube);
+        go->GetComponent<MeshRenderer>()->SetMaterial(materials[i % materials.size()]);
+        go->transform()->SetPosition({(i % 25 - 12) * 1.6f, 0.5f, (i / 25) * 1.6f});
+    }
+    for (int p = 0; p < portalCameras; ++p) {
+        auto rt = std::make_shared<RenderTexture>(512, 512, 24);
+        GameObject* camObject = GameObject::Create("Portal Camera");
+        camObject->transform()->SetPosition({-15.0f + 10.0f * p, 6, 40});
+        camObject->transform()->LookAt({0, 0, 15});
+        Camera* cam = camObject->AddComponent<Camera>();
+        cam->SetTargetTexture(rt);
+        cam->SetDepth(-1);
+        cam->SetCullingMask(~(1 << kScreenLayer));  // portal cameras never see the screens
+        GameObject* screen = Primitive::Create(PrimitiveType::Quad);
+        auto m = std::make_shared<Material>("Portal/Screen");
+        m->SetMainTexture(rt);
+        screen->GetComponent<MeshRenderer>()->SetMaterial(m);
+        screen->transform()->SetPosition({-9.0f + 6.0f * p, 4, 2});
+        screen->transform()->SetLocalScale({4, 4, 1});
+        screen->SetLayer(kScreenLayer);
+    }
+    Engine::StepFrames(3);  // uploads and first-use costs out of the way
+}
+
+void RunFrames(benchmark::State& state, int portalCameras, std::vector<double>& times) {
+    RendererOptions o;
+    o.backend = BackendKind::OpenGL;
+    o.width = 1280;
+    o.height = 720;
+    if (!Renderer::drawsPixels() && !Renderer::Initialize(o)) {
+        state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    BuildScene(portalCameras);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        Engine::Step();
+        // Reading a pixel waits for the rasteriser, so the time is the whole frame's.
+        benchmark::DoNotOptimize(Renderer::ReadScreenPixel(0, 0));
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["drawCalls"] = Renderer::lastFrameStats().drawCalls;
+}
+
+void BM_Frame500Lit(benchmark::State& state) { RunFrames(state, 0, gPlain); }
+void BM_Frame500LitWith4PortalCameras(benchmark::State& state) { RunFrames(state, 4, gPortals); }
+BENCHMARK(BM_Frame500Lit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500LitWith4PortalCameras)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    double plain = Median(gPlain), portals = Median(gPortals);
+    if (plain > 0)
+        std::printf("median frame: plain %.2f ms (%.0f fps), with 4 portal cameras %.2f ms (%.0f fps), ratio %.2f\n",
+                    plain, 1000.0 / plain, portals, portals > 0 ? 1000.0 / portals : 0.0, portals / plain);
+    benchmark::Shutdown();
+    return 0;
+}

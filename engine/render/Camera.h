@@ -1,0 +1,138 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/CameraEvent.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+
+namespace vb {
+
+class RenderTexture;
+class SpriteBatch;
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+VB_ENUM_NAMES(CameraClearFlags, {CameraClearFlags::Skybox, "Skybox"}, {CameraClearFlags::SolidColor, "SolidColor"},
+              {CameraClearFlags::Depth, "Depth"}, {CameraClearFlags::Nothing, "Nothing"})
+
+// A view of the scene. Enabled cameras are drawn each frame in order of depth (lowest first) into
+// their target texture or the screen. Camera space follows the engine: the camera looks along its
+// transform's +Z with +Y up; worldToCameraMatrix is the OpenGL-style view matrix (Z flipped, so the
+// camera looks down -Z in camera space) and projectionMatrix an OpenGL clip matrix.
+// Screen points are pixels of the camera's target from its bottom-left corner; viewport points are
+// 0..1 over the camera's rect; the z of both is the distance in front of the camera in world units.
+class Camera : public Component {
+public:
+    // Around every camera's drawing (also with the null backend): before culling, before drawing
+    // (after the camera object's components' OnPreRender), after drawing.
+    static CameraEvent onPreCull;
+    static CameraEvent onPreRender;
+    static CameraEvent onPostRender;
+
+    // The first enabled camera tagged "MainCamera" (nothing when there is none).
+    static Camera* main();
+    // Every enabled camera, in drawing order.
+    static std::vector<Camera*> allCameras();
+
+    float fieldOfView() const { return _fieldOfView; }  // vertical, degrees
+    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    bool orthographic() const { return _orthographic; }
+    void SetOrthographic(bool ortho) { _orthographic = ortho; }
+    float orthographicSize() const { return _orthographicSize; }  // half the view height
+    void SetOrthographicSize(float size) { _orthographicSize = size; }
+    float nearClipPlane() const { return _near; }
+    void SetNearClipPlane(float d) { _near = d; }
+    float farClipPlane() const { return _far; }
+    void SetFarClipPlane(float d) { _far = d; }
+    CameraClearFlags clearFlags() const { return _clearFlags; }
+    void SetClearFlags(CameraClearFlags f) { _clearFlags = f; }
+    Color backgroundColor() const { return _backgroundColor; }
+    void SetBackgroundColor(const Color& c) { _backgroundColor = c; }
+    // Layers drawn (Layers::MaskContains); everything by default.
+    int32_t cullingMask() const { return _cullingMask; }
+    void SetCullingMask(int32_t mask) { _cullingMask = mask; }
+    float depth() const { return _depth; }
+    void SetDepth(float d) { _depth = d; }
+    // Normalised part of the target drawn into.
+    Rect rect() const { return _rect; }
+    void SetRect(const Rect& r) { _rect = r; }
+    const std::shared_ptr<RenderTexture>& targetTexture() const { return _targetTexture; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { _targetTexture = std::move(texture); }
+
+    // Size of the target (texture or screen) and the camera's part of it in pixels.
+    int targetWidth() const;
+    int targetHeight() const;
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+    void SetAspect(float aspect) { _aspectOverride = aspect; }
+    void ResetAspect() { _aspectOverride.reset(); }
+
+    Matrix4x4 projectionMatrix() const;
+    // Fixes the projection (e.g. an oblique near plane) until ResetProjectionMatrix.
+    void SetProjectionMatrix(const Matrix4x4& m) { _projectionOverride = m; }
+    void ResetProjectionMatrix() { _projectionOverride.reset(); }
+    bool hasProjectionOverride() const { return _projectionOverride.has_value(); }
+    // The view matrix: diag(1, 1, -1) x world-to-local of the transform (scale ignored).
+    Matrix4x4 worldToCameraMatrix() const;
+    void SetWorldToCameraMatrix(const Matrix4x4& m) { _viewOverride = m; }
+    void ResetWorldToCameraMatrix() { _viewOverride.reset(); }
+    Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
+    // The projection with its near plane replaced by clipPlane (camera space, (n.x, n.y, n.z, d);
+    // the visible side is where dot(n, p) + d > 0).
+    Matrix4x4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
+
+    Vector3 WorldToScreenPoint(const Vector3& p) const;
+    Vector3 WorldToViewportPoint(const Vector3& p) const;
+    Vector3 ScreenToWorldPoint(const Vector3& p) const;
+    Vector3 ViewportToWorldPoint(const Vector3& p) const;
+    Vector3 ViewportToScreenPoint(const Vector3& p) const;
+    Vector3 ScreenToViewportPoint(const Vector3& p) const;
+    // From the near plane through the point.
+    Ray ScreenPointToRay(const Vector2& p) const;
+    Ray ViewportPointToRay(const Vector2& p) const;
+
+    // The six planes of the view volume (left, right, bottom, top, near, far), normals inward.
+    std::array<Plane, 6> CalculateFrustumPlanes() const;
+
+    // Draws this camera now (also when it is disabled): what portal and icon cameras do on demand.
+    void Render();
+    // A sprite batch drawn into this camera's image after it draws (nothing: none).
+    void SetOverlay(SpriteBatch* batch) { _overlay = batch; }
+    SpriteBatch* overlay() const { return _overlay; }
+
+    void Serialize(FieldIO& io) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
+
+private:
+    float _fieldOfView = 60.0f;
+    bool _orthographic = false;
+    float _orthographicSize = 5.0f;
+    float _near = 0.3f;
+    float _far = 1000.0f;
+    CameraClearFlags _clearFlags = CameraClearFlags::Skybox;
+    Color _backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    int32_t _cullingMask = -1;
+    float _depth = 0.0f;
+    Rect _rect{0, 0, 1, 1};
+    std::shared_ptr<RenderTexture> _targetTexture;
+    std::optional<float> _aspectOverride;
+    std::optional<Matrix4x4> _projectionOverride;
+    std::optional<Matrix4x4> _viewOverride;
+    SpriteBatch* _overlay = nullptr;
+};
+
+}  // namespace vb

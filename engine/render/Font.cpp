@@ -1,0 +1,222 @@
+#include "engine/render/Font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/Texture2D.h"
+
+namespace vb {
+
+struct Font::Face {
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+    float scale = 1;
+};
+
+namespace {
+// Latin with its supplements, Greek, Cyrillic, general punctuation, the euro sign, the replacement mark.
+const std::pair<uint32_t, uint32_t> kRanges[] = {{32, 126},       {160, 591},       {0x370, 0x3FF}, {0x400, 0x4FF},
+                                                 {0x2010, 0x2027}, {0x2030, 0x203A}, {0x20AC, 0x20AC}};
+}  // namespace
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Cannot open font '" + path + "'");
+        return nullptr;
+    }
+    std::shared_ptr<Font> font(new Font());
+    font->_face = std::make_unique<Face>();
+    Face& face = *font->_face;
+    face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (face.data.empty() || !stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
+        Log::Error("'" + path + "' is not a TrueType font");
+        return nullptr;
+    }
+    font->_pixelHeight = pixelHeight;
+    face.scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &gap);
+    font->_ascent = ascent * face.scale;
+    font->_descent = -descent * face.scale;
+    font->_lineHeight = (ascent - descent + gap) * face.scale;
+
+    // Pack every range into the smallest square atlas that holds it.
+    std::vector<stbtt_pack_range> ranges;
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    for (auto& [first, last] : kRanges) packed.emplace_back(last - first + 1);
+    for (size_t i = 0; i < std::size(kRanges); ++i) {
+        stbtt_pack_range r{};
+        r.font_size = pixelHeight;
+        r.first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
+        r.num_chars = static_cast<int>(packed[i].size());
+        r.chardata_for_range = packed[i].data();
+        ranges.push_back(r);
+    }
+    int size = 256;
+    std::vector<uint8_t> alpha;
+    for (;; size *= 2) {
+        if (size > 8192) {
+            Log::Error("Font '" + path + "' does not fit an atlas at " + std::to_string(pixelHeight) + " px");
+            return nullptr;
+        }
+        alpha.assign(static_cast<size_t>(size) * size, 0);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, alpha.data(), size, size, 0, 1, nullptr)) continue;
+        // Glyphs the font lacks come out empty; they are left out below.
+        int ok = stbtt_PackFontRanges(&pc, face.data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_PackEnd(&pc);
+        if (ok) break;
+    }
+    for (size_t i = 0; i < std::size(kRanges); ++i)
+        for (size_t k = 0; k < packed[i].size(); ++k) {
+            uint32_t cp = kRanges[i].first + static_cast<uint32_t>(k);
+            if (cp != 32 && cp != 160 && stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)) == 0) continue;
+            const stbtt_packedchar& pcd = packed[i][k];
+            Glyph g;
+            g.atlasRect = Rect::MinMaxRect(pcd.x0, pcd.y0, pcd.x1, pcd.y1);
+            g.offset = {pcd.xoff, pcd.yoff};
+            g.advance = pcd.xadvance;
+            font->_glyphs[cp] = g;
+        }
+    // White with coverage in alpha; rows flipped to the texture's bottom-first order.
+    font->_atlas = std::make_shared<Texture2D>(size, size);
+    font->_atlas->SetName("font atlas " + std::to_string(static_cast<int>(pixelHeight)) + "px");
+    font->_atlas->SetWrapMode(TextureWrapMode::Clamp);
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(size - 1 - y) * size + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = alpha[static_cast<size_t>(y) * size + x];
+        }
+    font->_atlas->SetPixels32(rgba.data());
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default(float pixelHeight) {
+    static std::map<float, std::shared_ptr<Font>> cache;
+    auto& slot = cache[pixelHeight];
+    if (slot) return slot;
+    std::vector<std::string> candidates;
+    if (!Application::dataPath().empty()) candidates.push_back(Application::dataPath() + "/fonts/DejaVuSans.ttf");
+#ifdef VB_SOURCE_DATA_DIR
+    candidates.push_back(std::string(VB_SOURCE_DATA_DIR) + "/fonts/DejaVuSans.ttf");
+#endif
+    candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    for (auto& c : candidates)
+        if (std::ifstream(c).good()) return slot = Load(c, pixelHeight);
+    Log::Error("DejaVu Sans not found (data/fonts or fonts-dejavu-core)");
+    return nullptr;
+}
+
+uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
+    uint8_t b0 = static_cast<uint8_t>(s[i]);
+    int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra == 0) {
+        ++i;
+        return b0;
+    }
+    if (extra < 0 || i + extra >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = b0 & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        uint8_t b = static_cast<uint8_t>(s[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+const Font::Glyph* Font::Find(uint32_t cp) const {
+    auto it = _glyphs.find(cp);
+    if (it != _glyphs.end()) return &it->second;
+    it = _glyphs.find('?');
+    return it == _glyphs.end() ? nullptr : &it->second;
+}
+
+bool Font::HasGlyph(uint32_t cp) const { return _glyphs.count(cp) > 0; }
+
+float Font::Kerning(uint32_t a, uint32_t b) const {
+    if (!a) return 0;
+    return stbtt_GetCodepointKernAdvance(&_face->info, static_cast<int>(a), static_cast<int>(b)) * _face->scale;
+}
+
+float Font::MeasureWidth(std::string_view text) const {
+    float x = 0;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = NextCodepoint(text, i);
+        if (cp == '\n') break;
+        if (const Glyph* g = Find(cp)) x += g->advance + Kerning(prev, cp);
+        prev = cp;
+    }
+    return x;
+}
+
+Vector2 Font::MeasureText(std::string_view text) const {
+    float widest = 0;
+    int lines = 1;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        widest = std::max(widest, MeasureWidth(text.substr(start, nl == std::string_view::npos ? nl : nl - start)));
+        if (nl == std::string_view::npos) break;
+        ++lines;
+        start = nl + 1;
+    }
+    return {widest, lines * _lineHeight};
+}
+
+std::vector<GlyphQuad> Font::LayoutText(std::string_view text, Vector2 topLeft) const {
+    std::vector<GlyphQuad> out;
+    float size = static_cast<float>(_atlas->width());
+    float penX = topLeft.x, baseline = topLeft.y + _ascent;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = NextCodepoint(text, i);
+        if (cp == '\n') {
+            penX = topLeft.x;
+            baseline += _lineHeight;
+            prev = 0;
+            continue;
+        }
+        const Glyph* g = Find(cp);
+        if (!g) continue;
+        penX += Kerning(prev, cp);
+        prev = cp;
+        const Rect& a = g->atlasRect;
+        if (a.width > 0 && a.height > 0) {
+            GlyphQuad q;
+            q.codepoint = cp;
+            // Whole pixels keep the glyphs as crisp as they were rasterised.
+            q.rect = Rect(std::round(penX + g->offset.x), std::round(baseline + g->offset.y), a.width, a.height);
+            q.uv = Rect(a.x / size, 1.0f - a.yMax() / size, a.width / size, a.height / size);
+            out.push_back(q);
+        }
+        penX += g->advance;
+    }
+    return out;
+}
+
+void Font::DrawText(SpriteBatch& batch, std::string_view text, Vector2 topLeft, const Color& color, int order) const {
+    for (const GlyphQuad& q : LayoutText(text, topLeft)) batch.Draw(_atlas.get(), q.rect, q.uv, color, order);
+}
+
+}  // namespace vb

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Rect.h"
+
+namespace vb {
+
+class SpriteBatch;
+class Texture2D;
+
+// One laid-out glyph: where to draw it (pixels, top-left origin, y down) and which part of the atlas.
+struct GlyphQuad {
+    uint32_t codepoint = 0;
+    Rect rect;
+    Rect uv;  // in the atlas, 0..1 with y up (as SpriteQuad::FromRect takes it)
+};
+
+// A TrueType font rasterised by stb_truetype at one pixel size into a glyph atlas (white with the
+// coverage in alpha). Covers Latin (with Latin-1 and Extended-A/B), Greek and Cyrillic; other
+// characters show as '?'. Text is UTF-8; '\n' starts a new line. Works headless.
+class Font {
+public:
+    // Nothing (and an error logged) when the file is missing or not a font.
+    static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight);
+    // DejaVu Sans (data/fonts, else the system copy) at the size; cached per size.
+    static std::shared_ptr<Font> Default(float pixelHeight);
+    ~Font();
+
+    float pixelHeight() const { return _pixelHeight; }
+    // Distance from a line's top to its baseline, and from the baseline down to the lowest descender.
+    float ascent() const { return _ascent; }
+    float descent() const { return _descent; }
+    // Distance between the baselines of two lines.
+    float lineHeight() const { return _lineHeight; }
+
+    // Width of the widest line and height of all lines (lines x lineHeight).
+    Vector2 MeasureText(std::string_view utf8) const;
+    // Horizontal advance of the text on one line (stops at '\n').
+    float MeasureWidth(std::string_view utf8) const;
+    // Glyph rectangles of the text with its first line's top at topLeft.y and its left at topLeft.x.
+    std::vector<GlyphQuad> LayoutText(std::string_view utf8, Vector2 topLeft) const;
+    bool HasGlyph(uint32_t codepoint) const;
+    const std::shared_ptr<Texture2D>& atlas() const { return _atlas; }
+
+    // Adds the text's glyphs to the batch.
+    void DrawText(SpriteBatch& batch, std::string_view utf8, Vector2 topLeft, const Color& color, int order = 0) const;
+
+    // Decodes one UTF-8 character at text[i] and moves i past it (invalid bytes read as U+FFFD).
+    static uint32_t NextCodepoint(std::string_view text, size_t& i);
+
+private:
+    struct Glyph {
+        Rect atlasRect;  // pixels in the atlas, top-left origin
+        Vector2 offset;  // from the pen position on the baseline to the bitmap's top-left
+        float advance = 0;
+    };
+    Font() = default;
+    const Glyph* Find(uint32_t codepoint) const;
+    float Kerning(uint32_t a, uint32_t b) const;
+
+    struct Face;
+    std::unique_ptr<Face> _face;
+    float _pixelHeight = 0;
+    float _ascent = 0, _descent = 0, _lineHeight = 0;
+    std::unordered_map<uint32_t, Glyph> _glyphs;
+    std::shared_ptr<Texture2D> _atlas;
+};
+
+}  // namespace vb

@@ -1,0 +1,823 @@
+#include "engine/render/GLBackend.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/Texture2D.h"
+
+namespace vb {
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec4 _MainTex_ST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vEye;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vec4 eye = uView * world;
+    vEye = eye.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUV = aUV * _MainTex_ST.xy + _MainTex_ST.zw;
+    vColor = aColor;
+    gl_Position = uProj * eye;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vEye;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 sliceCentre;
+uniform vec4 sliceNormal;
+uniform float displayMask;
+uniform int uFogMode;  // 0 off, 1 linear, 2 exp, 3 exp2
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uAmbient;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec4 uViewport;
+out vec4 fragColor;
+float FogFactor(float d) {
+    if (uFogMode == 1) {
+        float range = uFogParams.z - uFogParams.y;
+        return range <= 0.0 ? (d >= uFogParams.z ? 0.0 : 1.0) : clamp((uFogParams.z - d) / range, 0.0, 1.0);
+    }
+    if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+    if (uFogMode == 3) { float x = uFogParams.x * d; return clamp(exp(-x * x), 0.0, 1.0); }
+    return 1.0;
+}
+void main() {
+    if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) < 0.0) discard;
+    vec4 c;
+#if defined(KIND_UNLIT_COLOR)
+    c = _Color;
+#elif defined(KIND_LIT)
+    vec4 base = texture(_MainTex, vUV) * _Color;
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    c = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+#elif defined(KIND_SCREEN)
+    vec2 screenUV = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+    c = displayMask > 0.5 ? texture(_MainTex, screenUV) : _Color;
+#elif defined(KIND_PARTICLES)
+    c = texture(_MainTex, vUV) * vColor * _Color;
+#elif defined(KIND_LINES)
+    c = vColor * _Color;
+#else
+    c = texture(_MainTex, vUV) * _Color;
+#endif
+#if !defined(KIND_LINES)
+    c.rgb = mix(uFogColor.rgb, c.rgb, FogFactor(length(vEye)));
+#endif
+    fragColor = c;
+}
+)";
+
+const char* kSkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kSkyFragment = R"(
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
+)";
+
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGray;
+uniform vec2 uSize;
+out vec2 vUV;
+out vec4 vColor;
+out float vGray;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vGray = aGray;
+    gl_Position = vec4(aPos.x / uSize.x * 2.0 - 1.0, 1.0 - aPos.y / uSize.y * 2.0, 0.0, 1.0);
+}
+)";
+const char* kSpriteFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+in float vGray;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUV) * vColor;
+    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(mix(c.rgb, vec3(l), vGray), c.a);
+}
+)";
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model, normalMatrix, view, proj, st, color, mainTex, sliceCentre, sliceNormal, displayMask;
+    GLint fogMode, fogColor, fogParams, ambient, lightDir, lightColor, viewport;
+    int passStamp = -1;  // the pass whose frame uniforms are loaded
+    const Material* lastMaterial = nullptr;
+    uint64_t lastMaterialVersion = 0;
+    uint64_t lastGlobals = 0;
+};
+
+struct GLMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = 0;
+    struct Range {
+        int first, count;
+        GLenum mode;
+    };
+    std::vector<Range> ranges;
+};
+
+struct GLTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+struct GLTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool depthTexture = false;
+    int width = 0, height = 0;
+    uint64_t samplerVersion = 0;
+};
+
+GLuint Compile(GLenum type, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+const char* KindDefine(ShaderKind k) {
+    switch (k) {
+        case ShaderKind::UnlitColor: return "KIND_UNLIT_COLOR";
+        case ShaderKind::UnlitTexture: return "KIND_UNLIT_TEXTURE";
+        case ShaderKind::Lit: return "KIND_LIT";
+        case ShaderKind::Transparent: return "KIND_TRANSPARENT";
+        case ShaderKind::ScreenTexture: return "KIND_SCREEN";
+        case ShaderKind::Particles: return "KIND_PARTICLES";
+        case ShaderKind::Lines: return "KIND_LINES";
+        case ShaderKind::Count: break;
+    }
+    return "KIND_UNLIT_TEXTURE";
+}
+
+void SetSampling(const Texture& t) {
+    GLint filter = t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = t.wrapMode() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+}  // namespace
+
+struct GLBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool visible = false;
+    MeshProgram programs[static_cast<int>(ShaderKind::Count)];
+    GLuint skyProgram = 0, spriteProgram = 0;
+    GLint skyTop = -1, skyBottom = -1, spriteSize = -1, spriteTex = -1;
+    GLuint emptyVao = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
+    size_t spriteQuadCapacity = 0;
+    GLuint white = 0, black = 0;
+    std::unordered_map<int64_t, GLMesh> meshes;
+    std::unordered_map<int64_t, GLTexture> textures;
+    std::unordered_map<int64_t, GLTarget> targets;
+    GLTarget screen;
+    RenderPass pass;
+    int passStamp = 0;
+    const RenderTexture* currentTarget = nullptr;
+    bool frontFaceFlipped = false;
+    std::vector<float> spriteVerts;
+
+    GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        GLuint id;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        uint8_t px[4] = {r, g, b, a};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return id;
+    }
+
+    bool MakeTarget(GLTarget& t, int w, int h, int depthBits, RenderTextureFormat format) {
+        t.width = w;
+        t.height = h;
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        if (format == RenderTextureFormat::Depth) {
+            glGenTextures(1, &t.color);
+            glBindTexture(GL_TEXTURE_2D, t.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.color, 0);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+            t.depthTexture = true;
+        } else {
+            glGenTextures(1, &t.color);
+            glBindTexture(GL_TEXTURE_2D, t.color);
+            if (format == RenderTextureFormat::RGB565)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+            if (depthBits > 0) {
+                glGenRenderbuffers(1, &t.depth);
+                glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+                GLenum fmt = depthBits <= 16 ? GL_DEPTH_COMPONENT16
+                                             : (depthBits <= 24 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT32F);
+                glRenderbufferStorage(GL_RENDERBUFFER, fmt, w, h);
+                GLenum attach = fmt == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, attach, GL_RENDERBUFFER, t.depth);
+            }
+        }
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ok;
+    }
+
+    void FreeTarget(GLTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = GLTarget{};
+    }
+
+    GLTarget* TargetOf(const RenderTexture& rt) {
+        auto it = targets.find(rt.GetInstanceID());
+        if (it == targets.end() || !rt.IsCreated()) {
+            const_cast<RenderTexture&>(rt).Create();
+            it = targets.find(rt.GetInstanceID());
+            if (it == targets.end()) return nullptr;
+        }
+        return &it->second;
+    }
+
+    // The GL texture to sample for an engine texture (uploading or creating it when needed).
+    GLuint TextureOf(const Texture* t) {
+        if (!t) return white;
+        if (t == currentTarget) return black;  // never sample the image being drawn
+        if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
+            GLTarget* target = TargetOf(*rt);
+            if (!target) return black;
+            if (target->samplerVersion != rt->version() && !target->depthTexture) {
+                glBindTexture(GL_TEXTURE_2D, target->color);
+                SetSampling(*rt);
+                target->samplerVersion = rt->version();
+            }
+            return target->color;
+        }
+        auto* t2 = dynamic_cast<const Texture2D*>(t);
+        if (!t2) return white;
+        GLTexture& g = textures[t2->GetInstanceID()];
+        if (!g.id) glGenTextures(1, &g.id);
+        if (g.version != t2->version()) {
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t2->pixels32().data());
+            SetSampling(*t2);
+            g.version = t2->version();
+        }
+        return g.id;
+    }
+
+    GLMesh* MeshOf(const Mesh& m) {
+        GLMesh& g = meshes[m.GetInstanceID()];
+        if (g.version == m.version()) return &g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            const GLsizei stride = 12 * sizeof(float);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        }
+        size_t n = m.vertices().size();
+        std::vector<float> data(n * 12);
+        bool hasN = m.normals().size() == n, hasUV = m.uv().size() == n, hasC = m.colors().size() == n;
+        for (size_t i = 0; i < n; ++i) {
+            float* d = &data[i * 12];
+            const Vector3& p = m.vertices()[i];
+            d[0] = p.x, d[1] = p.y, d[2] = p.z;
+            Vector3 nn = hasN ? m.normals()[i] : Vector3::up();
+            d[3] = nn.x, d[4] = nn.y, d[5] = nn.z;
+            Vector2 uv = hasUV ? m.uv()[i] : Vector2();
+            d[6] = uv.x, d[7] = uv.y;
+            Color c = hasC ? m.colors()[i] : Color::white();
+            d[8] = c.r, d[9] = c.g, d[10] = c.b, d[11] = c.a;
+        }
+        std::vector<uint32_t> indices;
+        g.ranges.clear();
+        for (int s = 0; s < m.subMeshCount(); ++s) {
+            const auto& idx = m.GetIndices(s);
+            g.ranges.push_back({static_cast<int>(indices.size()), static_cast<int>(idx.size()),
+                                m.GetTopology(s) == MeshTopology::Lines ? GLenum(GL_LINES) : GLenum(GL_TRIANGLES)});
+            indices.insert(indices.end(), idx.begin(), idx.end());
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_DYNAMIC_DRAW);
+        g.version = m.version();
+        return &g;
+    }
+
+    void LoadFrameUniforms(MeshProgram& p) {
+        const RenderPass& r = pass;
+        glUniformMatrix4fv(p.view, 1, GL_FALSE, r.view.data());
+        glUniformMatrix4fv(p.proj, 1, GL_FALSE, r.projection.data());
+        glUniform1i(p.fogMode, r.fog ? r.fogMode : 0);
+        glUniform4f(p.fogColor, r.fogColor.r, r.fogColor.g, r.fogColor.b, r.fogColor.a);
+        glUniform3f(p.fogParams, r.fogDensity, r.fogStart, r.fogEnd);
+        glUniform3f(p.ambient, r.ambient.r, r.ambient.g, r.ambient.b);
+        Vector3 l = r.lightDirection.normalized();
+        glUniform3f(p.lightDir, l.x, l.y, l.z);
+        glUniform3f(p.lightColor, r.lightColor.r, r.lightColor.g, r.lightColor.b);
+        glUniform4f(p.viewport, float(r.viewport[0]), float(r.viewport[1]), float(r.viewport[2]), float(r.viewport[3]));
+        glUniform1i(p.mainTex, 0);
+        p.passStamp = passStamp;
+        p.lastMaterial = nullptr;
+    }
+
+    void LoadMaterial(MeshProgram& p, const Material& m) {
+        auto vec = [&](const char* name, const Vector4& fallback) {
+            auto it = m.vectors().find(name);
+            if (it != m.vectors().end()) return it->second;
+            Vector4 g;
+            return Shader::TryGetGlobalVector(name, g) ? g : fallback;
+        };
+        Vector4 c = vec("_Color", {1, 1, 1, 1});
+        glUniform4f(p.color, c.x, c.y, c.z, c.w);
+        Vector4 st = vec("_MainTex_ST", {1, 1, 0, 0});
+        glUniform4f(p.st, st.x, st.y, st.z, st.w);
+        Vector4 sc = vec("sliceCentre", {0, 0, 0, 0}), sn = vec("sliceNormal", {0, 0, 0, 0});
+        glUniform4f(p.sliceCentre, sc.x, sc.y, sc.z, sc.w);
+        glUniform4f(p.sliceNormal, sn.x, sn.y, sn.z, sn.w);
+        auto f = m.floats().find("displayMask");
+        glUniform1f(p.displayMask, f != m.floats().end() ? f->second : Shader::GetGlobalFloat("displayMask", 1.0f));
+        p.lastMaterial = &m;
+        p.lastMaterialVersion = m.version();
+        p.lastGlobals = Shader::globalsVersion();
+    }
+};
+
+GLBackend::GLBackend() : _impl(std::make_unique<Impl>()) {}
+
+std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible, const std::string& title,
+                                             bool vsync, std::string& error) {
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    std::unique_ptr<GLBackend> b(new GLBackend());
+    Impl& s = *b->_impl;
+    s.visible = visible;
+    Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!s.window) {
+        error = std::string("window: ") + SDL_GetError();
+        return nullptr;
+    }
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) {
+        error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+
+    std::string header = "#version 330 core\n";
+    for (int k = 0; k < static_cast<int>(ShaderKind::Count); ++k) {
+        std::string def = std::string("#define ") + KindDefine(static_cast<ShaderKind>(k)) + "\n";
+        GLuint id = Link(header + def + kMeshVertex, header + def + kMeshFragment, error);
+        if (!id) {
+            error = "shader " + std::string(KindDefine(static_cast<ShaderKind>(k))) + ": " + error;
+            return nullptr;
+        }
+        MeshProgram& p = s.programs[k];
+        p.id = id;
+        auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
+        p.model = loc("uModel");
+        p.normalMatrix = loc("uNormalMatrix");
+        p.view = loc("uView");
+        p.proj = loc("uProj");
+        p.st = loc("_MainTex_ST");
+        p.color = loc("_Color");
+        p.mainTex = loc("_MainTex");
+        p.sliceCentre = loc("sliceCentre");
+        p.sliceNormal = loc("sliceNormal");
+        p.displayMask = loc("displayMask");
+        p.fogMode = loc("uFogMode");
+        p.fogColor = loc("uFogColor");
+        p.fogParams = loc("uFogParams");
+        p.ambient = loc("uAmbient");
+        p.lightDir = loc("uLightDir");
+        p.lightColor = loc("uLightColor");
+        p.viewport = loc("uViewport");
+    }
+    s.skyProgram = Link(header + kSkyVertex, header + kSkyFragment, error);
+    s.spriteProgram = s.skyProgram ? Link(header + kSpriteVertex, header + kSpriteFragment, error) : 0;
+    if (!s.skyProgram || !s.spriteProgram) {
+        error = "shader: " + error;
+        return nullptr;
+    }
+    s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
+    s.skyBottom = glGetUniformLocation(s.skyProgram, "uBottom");
+    s.spriteSize = glGetUniformLocation(s.spriteProgram, "uSize");
+    s.spriteTex = glGetUniformLocation(s.spriteProgram, "uTex");
+    glGenVertexArrays(1, &s.emptyVao);
+    glGenVertexArrays(1, &s.spriteVao);
+    glGenBuffers(1, &s.spriteVbo);
+    glGenBuffers(1, &s.spriteIbo);
+    glBindVertexArray(s.spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    s.white = s.SolidTexture(255, 255, 255, 255);
+    s.black = s.SolidTexture(0, 0, 0, 255);
+    if (!s.MakeTarget(s.screen, width, height, 24, RenderTextureFormat::ARGB32)) {
+        error = "the screen image could not be created";
+        return nullptr;
+    }
+    glFrontFace(GL_CW);  // the engine's front faces wind clockwise
+    glCullFace(GL_BACK);
+    return b;
+}
+
+GLBackend::~GLBackend() {
+    Impl& s = *_impl;
+    if (s.context) {
+        SDL_GL_MakeCurrent(s.window, s.context);
+        for (auto& [id, m] : s.meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+        for (auto& [id, t] : s.textures) glDeleteTextures(1, &t.id);
+        for (auto& [id, t] : s.targets) s.FreeTarget(t);
+        s.FreeTarget(s.screen);
+        SDL_GL_DeleteContext(s.context);
+    }
+    if (s.window) SDL_DestroyWindow(s.window);
+}
+
+std::string GLBackend::description() const {
+    return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " +
+           reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
+bool GLBackend::CreateTarget(const RenderTexture& rt) {
+    Impl& s = *_impl;
+    auto it = s.targets.find(rt.GetInstanceID());
+    if (it != s.targets.end()) s.FreeTarget(it->second);
+    GLTarget t;
+    if (!s.MakeTarget(t, rt.width(), rt.height(), rt.depth(), rt.format())) {
+        s.FreeTarget(t);
+        Log::Error("Render texture '" + rt.name() + "' could not be created");
+        s.targets.erase(rt.GetInstanceID());
+        return false;
+    }
+    s.targets[rt.GetInstanceID()] = t;
+    return true;
+}
+
+void GLBackend::ReleaseTarget(const RenderTexture& rt) {
+    auto it = _impl->targets.find(rt.GetInstanceID());
+    if (it == _impl->targets.end()) return;
+    _impl->FreeTarget(it->second);
+    _impl->targets.erase(it);
+}
+
+void GLBackend::Forget(int64_t id) {
+    Impl& s = *_impl;
+    if (auto it = s.meshes.find(id); it != s.meshes.end()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        s.meshes.erase(it);
+    }
+    if (auto it = s.textures.find(id); it != s.textures.end()) {
+        glDeleteTextures(1, &it->second.id);
+        s.textures.erase(it);
+    }
+    if (auto it = s.targets.find(id); it != s.targets.end()) {
+        s.FreeTarget(it->second);
+        s.targets.erase(it);
+    }
+}
+
+void GLBackend::BeginPass(const RenderPass& pass) {
+    Impl& s = *_impl;
+    s.pass = pass;
+    ++s.passStamp;
+    s.currentTarget = pass.target;
+    GLuint fbo = s.screen.fbo;
+    if (pass.target) {
+        GLTarget* t = s.TargetOf(*pass.target);
+        fbo = t ? t->fbo : s.screen.fbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    const int* v = pass.viewport;
+    glViewport(v[0], v[1], v[2], v[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v[0], v[1], v[2], v[3]);
+    GLbitfield clear = 0;
+    if (pass.clearColor) {
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth) {
+        glDepthMask(GL_TRUE);
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+    if (pass.drawSky && !(pass.skyTop == pass.skyBottom)) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(s.skyProgram);
+        glUniform4f(s.skyTop, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, pass.skyTop.a);
+        glUniform4f(s.skyBottom, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, pass.skyBottom.a);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    s.frontFaceFlipped = false;
+}
+
+void GLBackend::Draw(const DrawCommand& cmd) {
+    Impl& s = *_impl;
+    const Material& mat = *cmd.material;
+    ShaderKind kind = mat.shader()->kind();
+    MeshProgram& p = s.programs[static_cast<int>(kind)];
+    GLMesh* mesh = s.MeshOf(*cmd.mesh);
+    if (cmd.submesh < 0 || cmd.submesh >= static_cast<int>(mesh->ranges.size())) return;
+    const auto& range = mesh->ranges[cmd.submesh];
+    if (range.count == 0) return;
+
+    glUseProgram(p.id);
+    if (p.passStamp != s.passStamp) s.LoadFrameUniforms(p);
+    if (p.lastMaterial != &mat || p.lastMaterialVersion != mat.version() || p.lastGlobals != Shader::globalsVersion())
+        s.LoadMaterial(p, mat);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, cmd.model.data());
+    // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
+    Matrix4x4 inv = cmd.model.inverse();
+    float nm[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1), inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_TRUE, nm);  // the inverse read row by row: its transpose
+
+    glActiveTexture(GL_TEXTURE0);
+    auto tex = mat.textures().find("_MainTex");
+    glBindTexture(GL_TEXTURE_2D, s.TextureOf(tex == mat.textures().end() ? nullptr : tex->second.get()));
+
+    bool transparent = mat.shader()->transparent() || mat.renderQueue() >= 2500;
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    bool lines = range.mode == GL_LINES;
+    if (lines || kind == ShaderKind::Particles) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    // A mirrored placement turns the winding around.
+    float det = cmd.model(0, 0) * (cmd.model(1, 1) * cmd.model(2, 2) - cmd.model(1, 2) * cmd.model(2, 1)) -
+                cmd.model(0, 1) * (cmd.model(1, 0) * cmd.model(2, 2) - cmd.model(1, 2) * cmd.model(2, 0)) +
+                cmd.model(0, 2) * (cmd.model(1, 0) * cmd.model(2, 1) - cmd.model(1, 1) * cmd.model(2, 0));
+    bool flip = det < 0;
+    if (flip != s.frontFaceFlipped) {
+        glFrontFace(flip ? GL_CCW : GL_CW);
+        s.frontFaceFlipped = flip;
+    }
+    glBindVertexArray(mesh->vao);
+    glDrawElements(range.mode, range.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+}
+
+void GLBackend::DrawSprites(const SpriteBatch& batch) {
+    Impl& s = *_impl;
+    std::vector<size_t> order = batch.DrawOrder();
+    if (order.empty()) return;
+    const auto& items = batch.items();
+    if (order.size() > s.spriteQuadCapacity) {
+        s.spriteQuadCapacity = std::max(order.size(), s.spriteQuadCapacity * 2);
+        std::vector<uint32_t> idx(s.spriteQuadCapacity * 6);
+        for (size_t q = 0; q < s.spriteQuadCapacity; ++q) {
+            uint32_t b = static_cast<uint32_t>(q * 4);
+            uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+            std::memcpy(&idx[q * 6], quad, sizeof quad);
+        }
+        glBindVertexArray(s.spriteVao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.spriteIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(uint32_t), idx.data(), GL_STATIC_DRAW);
+    }
+    auto& v = s.spriteVerts;
+    v.clear();
+    v.reserve(order.size() * 36);
+    for (size_t i : order) {
+        const SpriteQuad& q = items[i].quad;
+        for (int c = 0; c < 4; ++c) {
+            const Color& col = q.colors[c];
+            v.insert(v.end(), {q.corners[c].x, q.corners[c].y, q.uvs[c].x, q.uvs[c].y, col.r, col.g, col.b, col.a,
+                               items[i].grayscale});
+        }
+    }
+    const int* vp = s.pass.viewport;
+    glBindVertexArray(s.spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STREAM_DRAW);
+    glUseProgram(s.spriteProgram);
+    glUniform2f(s.spriteSize, float(vp[2]), float(vp[3]));
+    glUniform1i(s.spriteTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    size_t start = 0;
+    while (start < order.size()) {
+        const auto& first = items[order[start]];
+        size_t end = start + 1;
+        while (end < order.size()) {
+            const auto& it = items[order[end]];
+            if (it.texture != first.texture || it.clipped != first.clipped || !(it.clip == first.clip)) break;
+            ++end;
+        }
+        if (first.clipped) {
+            // Clip rectangles are top-left based; GL scissors count from the bottom.
+            int x = vp[0] + static_cast<int>(std::floor(first.clip.x));
+            int y = vp[1] + vp[3] - static_cast<int>(std::ceil(first.clip.yMax()));
+            glScissor(x, y, std::max(0, static_cast<int>(std::ceil(first.clip.width))),
+                      std::max(0, static_cast<int>(std::ceil(first.clip.height))));
+        } else {
+            glScissor(vp[0], vp[1], vp[2], vp[3]);
+        }
+        glBindTexture(GL_TEXTURE_2D, s.TextureOf(first.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));
+        start = end;
+    }
+    glScissor(vp[0], vp[1], vp[2], vp[3]);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLBackend::EndPass() {
+    Impl& s = *_impl;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    s.currentTarget = nullptr;
+}
+
+bool GLBackend::ReadPixels(const RenderTexture* target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+    Impl& s = *_impl;
+    GLTarget* t = &s.screen;
+    if (target) {
+        auto it = s.targets.find(target->GetInstanceID());
+        if (it == s.targets.end() || it->second.depthTexture) return false;
+        t = &it->second;
+    }
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t->width || y + h > t->height) return false;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+void GLBackend::Present() {
+    Impl& s = *_impl;
+    if (!s.visible) return;  // nothing on a display to show it
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.screen.width, s.screen.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(s.window);
+}
+
+void GLBackend::Resize(int width, int height) {
+    Impl& s = *_impl;
+    if (width == s.screen.width && height == s.screen.height) return;
+    s.FreeTarget(s.screen);
+    s.MakeTarget(s.screen, width, height, 24, RenderTextureFormat::ARGB32);
+}
+
+}  // namespace vb

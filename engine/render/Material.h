@@ -1,0 +1,71 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
+
+namespace vb {
+
+class Shader;
+class Texture;
+
+// A shader with property values. Properties are set by name; floats (and ints, stored as floats),
+// vectors (and colours) and textures are separate tables. Shared between renderers with
+// std::shared_ptr; Clone() makes a per-object copy.
+class Material : public Object, public std::enable_shared_from_this<Material> {
+public:
+    explicit Material(Shader* shader);
+    // By shader name ("Unlit/Color", "Standard", ...); an unknown name falls back to "Unlit/Color".
+    explicit Material(const std::string& shaderName);
+    std::shared_ptr<Material> Clone() const;
+
+    Shader* shader() const { return _shader; }
+    void SetShader(Shader* shader);
+
+    // "_Color".
+    Color color() const { return GetColor("_Color"); }
+    void SetColor(const Color& c) { SetColor("_Color", c); }
+    // "_MainTex" and its offset/scale "_MainTex_ST" (x, y scale; z, w offset).
+    std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+    Vector2 mainTextureScale() const;
+    Vector2 mainTextureOffset() const;
+    void SetMainTextureScale(const Vector2& s);
+    void SetMainTextureOffset(const Vector2& o);
+
+    void SetFloat(const std::string& name, float v);
+    float GetFloat(const std::string& name) const;
+    void SetInt(const std::string& name, int v) { SetFloat(name, static_cast<float>(v)); }
+    int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
+    void SetColor(const std::string& name, const Color& c) { SetVector(name, {c.r, c.g, c.b, c.a}); }
+    Color GetColor(const std::string& name) const;
+    void SetVector(const std::string& name, const Vector4& v);
+    Vector4 GetVector(const std::string& name) const;
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> t);
+    std::shared_ptr<Texture> GetTexture(const std::string& name) const;
+    bool HasProperty(const std::string& name) const;
+
+    // Drawing order: lower first; 2000 opaque (default), 3000 and up transparent (back to front).
+    int renderQueue() const;
+    void SetRenderQueue(int queue) { _renderQueue = queue; }
+
+    const std::map<std::string, float>& floats() const { return _floats; }
+    const std::map<std::string, Vector4>& vectors() const { return _vectors; }
+    const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return _textures; }
+    // Grows with every change.
+    uint64_t version() const { return _version; }
+
+private:
+    Shader* _shader = nullptr;
+    int _renderQueue = -1;  // -1: the shader's
+    std::map<std::string, float> _floats;
+    std::map<std::string, Vector4> _vectors;
+    std::map<std::string, std::shared_ptr<Texture>> _textures;
+    uint64_t _version = 1;
+};
+
+}  // namespace vb

@@ -1,0 +1,84 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/FieldIO.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/GeometryUtility.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+
+namespace vb {
+
+VB_COMPONENT(MeshRenderer);
+
+void MaterialDescription::Serialize(FieldIO& io) {
+    io("shader", shader);
+    io("color", color);
+    io("texture", texture);
+}
+
+std::shared_ptr<Material> MaterialDescription::Build() const {
+    auto m = std::make_shared<Material>(shader);
+    m->SetColor(color);
+    if (!texture.empty()) {
+        std::string path = texture[0] == '/' ? texture : Application::dataPath() + "/" + texture;
+        if (auto t = Texture2D::Load(path)) m->SetMainTexture(t);
+    }
+    return m;
+}
+
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
+    if (_materials.empty()) _materials.push_back(std::move(material));
+    else _materials[0] = std::move(material);
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh()) return Bounds(transform()->position(), Vector3::zero());
+    return GeometryUtility::TransformBounds(filter->mesh()->bounds(), transform()->localToWorldMatrix());
+}
+
+void MeshRenderer::Collect(const Camera&, std::vector<DrawCommand>& out) {
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh()) return;
+    const Mesh* mesh = filter->mesh().get();
+    int n = std::min(mesh->subMeshCount(), static_cast<int>(_materials.size()));
+    for (int i = 0; i < n; ++i) {
+        if (!_materials[i]) continue;
+        out.push_back({mesh, i, _materials[i].get(), transform()->localToWorldMatrix()});
+    }
+}
+
+void MeshRenderer::Serialize(FieldIO& io) {
+    // Files describe materials; copies made in play (Instantiate) share the very materials by id.
+    std::vector<MaterialDescription> descs;
+    std::vector<int64_t> ids;
+    if (!io.reading())
+        for (auto& m : _materials) {
+            MaterialDescription d;
+            if (m) {
+                d.shader = m->shader()->name();
+                d.color = m->color();
+                if (auto t = m->mainTexture()) d.texture = t->name();
+            }
+            descs.push_back(d);
+            ids.push_back(m ? m->GetInstanceID() : 0);
+        }
+    io("materials", descs);
+    io("materialIds", ids);
+    if (!io.reading()) return;
+    std::vector<std::shared_ptr<Material>> shared;
+    for (int64_t id : ids)
+        if (auto* m = dynamic_cast<Material*>(Object::FindByInstanceID(id)); m && !m->weak_from_this().expired())
+            shared.push_back(m->shared_from_this());
+    if (!ids.empty() && shared.size() == ids.size()) {
+        _materials = std::move(shared);
+    } else if (!descs.empty()) {
+        _materials.clear();
+        for (auto& d : descs) _materials.push_back(d.Build());
+    }
+}
+
+}  // namespace vb

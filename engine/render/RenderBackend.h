@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+
+namespace vb {
+
+class Material;
+class Mesh;
+class RenderTexture;
+class SpriteBatch;
+class Texture;
+
+// Everything that stays fixed during one camera's drawing: where, how to clear, the matrices and
+// the look (fog, ambient, light, sky) as they stood after the camera's pre-render hooks.
+struct RenderPass {
+    RenderTexture* target = nullptr;  // nothing: the screen
+    int viewport[4] = {0, 0, 1, 1};   // x, y (from the bottom), width, height in pixels
+    bool clearColor = false;
+    bool clearDepth = true;
+    bool drawSky = false;
+    Color background;
+    Color skyTop, skyBottom;
+    Matrix4x4 view, projection;
+    Vector3 cameraPosition;
+    bool fog = false;
+    int fogMode = 0;  // FogMode
+    Color fogColor;
+    float fogDensity = 0, fogStart = 0, fogEnd = 0;
+    Color ambient;
+    Vector3 lightDirection{0, -1, 0};  // the way light travels
+    Color lightColor;                   // colour x intensity; black when there is no light
+};
+
+// One mesh submesh with a material and a placement. The texture a camera draws into is replaced by
+// `excludedTexture` checks in the renderer before it gets here.
+struct DrawCommand {
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    const Material* material = nullptr;
+    Matrix4x4 model;
+};
+
+// Where drawing goes: the OpenGL backend or the null one that draws nothing. Scene objects never
+// talk to a backend; the Renderer does, and resources (meshes, textures, render targets) are known
+// to it by instance id, uploaded on first use and forgotten when their object dies.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    // False for the null backend: nothing is drawn and no pixel can be read.
+    virtual bool drawsPixels() const = 0;
+
+    virtual bool CreateTarget(const RenderTexture& texture) = 0;
+    virtual void ReleaseTarget(const RenderTexture& texture) = 0;
+    // Any resource (mesh, texture, target) of that instance id died.
+    virtual void Forget(int64_t instanceId) = 0;
+
+    virtual void BeginPass(const RenderPass& pass) = 0;
+    virtual void Draw(const DrawCommand& command) = 0;
+    // The sprite batch over the current pass's viewport (pixels, top-left origin).
+    virtual void DrawSprites(const SpriteBatch& batch) = 0;
+    virtual void EndPass() = 0;
+
+    // Pixels of a target (nothing: the screen image) as RGBA rows from the bottom.
+    virtual bool ReadPixels(const RenderTexture* target, int x, int y, int width, int height,
+                            std::vector<uint8_t>& rgba) = 0;
+    // Shows the screen image in the window (no-op offscreen).
+    virtual void Present() = 0;
+    virtual void Resize(int width, int height) = 0;
+};
+
+}  // namespace vb

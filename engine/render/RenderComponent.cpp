@@ -1,0 +1,34 @@
+#include "engine/render/RenderComponent.h"
+
+#include <algorithm>
+
+namespace vb {
+
+namespace {
+std::vector<RenderComponent*>& Registry() {
+    static std::vector<RenderComponent*> list;
+    return list;
+}
+void Unregister(RenderComponent* c) {
+    auto& list = Registry();
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+}  // namespace
+
+RenderComponent::~RenderComponent() {
+    if (_registered) Unregister(this);
+}
+
+void RenderComponent::OnEnable() {
+    if (!_registered) Registry().push_back(this);
+    _registered = true;
+}
+
+void RenderComponent::OnDisable() {
+    if (_registered) Unregister(this);
+    _registered = false;
+}
+
+const std::vector<RenderComponent*>& RenderComponent::all() { return Registry(); }
+
+}  // namespace vb

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/Texture.h"
+
+namespace vb {
+
+enum class RenderTextureFormat { ARGB32, RGB565, Depth };
+
+// An image cameras draw into and materials sample. Its storage lives in the backend: Create()
+// allocates it (drawing into or sampling an uncreated texture creates it), Release() frees it and
+// keeps the object, so the next use creates it again. Changing the size releases it.
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height, int depthBits = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    ~RenderTexture() override;
+
+    int depth() const { return _depthBits; }
+    RenderTextureFormat format() const { return _format; }
+    void SetSize(int width, int height);
+    void SetDepth(int depthBits);
+    void SetFormat(RenderTextureFormat format);
+
+    bool Create();
+    void Release();
+    bool IsCreated() const;
+
+    // A texture of that description from a pool, or a new one; give it back with ReleaseTemporary.
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 24,
+                                                       RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
+    static void ClearTemporaryPool();
+
+    // The pixels as RGBA bytes, rows bottom first; false with the null backend or when not created.
+    bool ReadPixels(std::vector<uint8_t>& rgba) const;
+    // One pixel (x right, y up from the bottom); black when it cannot be read.
+    Color ReadPixel(int x, int y) const;
+
+private:
+    int _depthBits;
+    RenderTextureFormat _format;
+    bool _created = false;
+    int _backendGeneration = 0;
+};
+
+}  // namespace vb

@@ -1,0 +1,290 @@
+#include "engine/render/Renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/GeometryUtility.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace vb {
+
+namespace {
+struct State {
+    std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
+    int generation = 1;
+    RenderStats stats;
+    std::set<int64_t> warnedFeedback;  // materials warned about sampling their own camera's target
+    std::vector<DrawCommand> commands;
+    std::shared_ptr<Material> lineMaterial;
+    SpriteBatch labels;
+};
+State& S() {
+    static State* s = new State;  // never destroyed: meshes in static caches outlive everything
+    return *s;
+}
+
+struct Sorted {
+    DrawCommand cmd;
+    int queue;
+    float distance;
+};
+}  // namespace
+
+void Renderer::BeginFrame() {
+    SpriteBatch::Overlay().Clear();
+    Draw::Expire();
+}
+
+void Renderer::Render() { RenderFrame(); }
+
+void Renderer::OnEngineReset() {
+    SpriteBatch::Overlay().Clear();
+    Draw::Clear();
+    RenderSettings::Reset();
+    Camera::onPreCull.Clear();
+    Camera::onPreRender.Clear();
+    Camera::onPostRender.Clear();
+    S().warnedFeedback.clear();
+}
+
+bool Renderer::Initialize(const RendererOptions& options) {
+    int w = options.width > 0 ? options.width : Screen::width();
+    int h = options.height > 0 ? options.height : Screen::height();
+    std::unique_ptr<RenderBackend> next;
+    if (options.backend == BackendKind::OpenGL) {
+        std::string error;
+        auto gl = GLBackend::Create(w, h, options.visibleWindow, options.title, options.vsync, error);
+        if (!gl) {
+            Log::Error("OpenGL renderer unavailable: " + error);
+            return false;
+        }
+        next = std::move(gl);
+    } else {
+        next = std::make_unique<NullBackend>();
+    }
+    S().backend = std::move(next);
+    ++S().generation;
+    Screen::SetSize(w, h);
+    Engine::Module<Renderer>();
+    return true;
+}
+
+void Renderer::Shutdown() {
+    S().backend = std::make_unique<NullBackend>();
+    ++S().generation;
+}
+
+RenderBackend& Renderer::backend() { return *S().backend; }
+bool Renderer::drawsPixels() { return S().backend->drawsPixels(); }
+int Renderer::backendGeneration() { return S().generation; }
+RenderStats& Renderer::stats() { return S().stats; }
+
+void Renderer::ForgetResource(int64_t id) { S().backend->Forget(id); }
+
+void Renderer::RenderFrame() {
+    State& s = S();
+    s.stats = RenderStats{};
+    std::vector<Ref<Camera>> cameras;
+    for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
+    for (auto& c : cameras)
+        if (c && c->isActiveAndEnabled()) RenderCamera(*c);
+
+    // The overlay and the labels go over the whole screen after every camera.
+    s.labels.Clear();
+    if (Draw::visible() && Draw::labelCount() > 0) {
+        if (Camera* main = Camera::main() ? Camera::main() : (cameras.empty() ? nullptr : cameras.front().get()))
+            Draw::AddLabels(*main, s.labels);
+    }
+    RenderPass screen;
+    screen.viewport[2] = Screen::width();
+    screen.viewport[3] = Screen::height();
+    screen.clearDepth = false;
+    if (cameras.empty()) {
+        screen.clearColor = true;  // nothing drew the screen this frame
+        screen.background = Color::black();
+    }
+    s.backend->BeginPass(screen);
+    if (s.labels.quadCount()) s.backend->DrawSprites(s.labels);
+    if (SpriteBatch::Overlay().quadCount()) s.backend->DrawSprites(SpriteBatch::Overlay());
+    s.backend->EndPass();
+    s.backend->Present();
+}
+
+void Renderer::RenderCamera(Camera& camera) {
+    State& s = S();
+    Ref<Camera> alive(&camera);
+    ++s.stats.cameras;
+    Camera::onPreCull.Invoke(&camera);
+    if (!alive) return;
+    if (GameObject* go = camera.gameObject()) {
+        std::vector<Ref<Component>> comps;
+        for (auto& c : go->components())
+            if (c.get() != &camera) comps.emplace_back(c.get());
+        for (auto& rc : comps)
+            if (Component* c = rc.get(); c && c->isActiveAndEnabled())
+                Engine::Guarded(c, "OnPreRender", [c] { c->OnPreRender(); });
+    }
+    if (!alive) return;
+    Camera::onPreRender.Invoke(&camera);
+    if (!alive) return;
+
+    RenderTexture* target = camera.targetTexture().get();
+    if (target && !target->IsCreated()) target->Create();
+
+    RenderPass pass;
+    pass.target = target;
+    Rect r = camera.pixelRect();
+    pass.viewport[0] = static_cast<int>(std::lround(r.x));
+    pass.viewport[1] = static_cast<int>(std::lround(r.y));
+    pass.viewport[2] = std::max(1, static_cast<int>(std::lround(r.width)));
+    pass.viewport[3] = std::max(1, static_cast<int>(std::lround(r.height)));
+    switch (camera.clearFlags()) {
+        case CameraClearFlags::Skybox:
+            pass.drawSky = true;
+            pass.clearColor = true;
+            pass.background = RenderSettings::skyBottomColor();
+            break;
+        case CameraClearFlags::SolidColor:
+            pass.clearColor = true;
+            pass.background = camera.backgroundColor();
+            break;
+        case CameraClearFlags::Depth: break;
+        case CameraClearFlags::Nothing: pass.clearDepth = false; break;
+    }
+    pass.skyTop = RenderSettings::skyTopColor();
+    pass.skyBottom = RenderSettings::skyBottomColor();
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.cameraPosition = camera.transform()->position();
+    pass.fog = RenderSettings::fog();
+    pass.fogMode = static_cast<int>(RenderSettings::fogMode());
+    pass.fogColor = RenderSettings::fogColor();
+    pass.fogDensity = RenderSettings::fogDensity();
+    pass.fogStart = RenderSettings::fogStartDistance();
+    pass.fogEnd = RenderSettings::fogEndDistance();
+    pass.ambient = RenderSettings::ambientLight();
+    if (Light* sun = RenderSettings::sun(); sun && sun->isActiveAndEnabled()) {
+        pass.lightDirection = sun->direction();
+        pass.lightColor = sun->color() * sun->intensity();
+        pass.lightColor.a = 1;
+    } else {
+        pass.lightColor = Color::black();
+    }
+
+    // Cull and collect.
+    auto planes = GeometryUtility::CalculateFrustumPlanes(pass.projection * pass.view);
+    auto& cmds = s.commands;
+    cmds.clear();
+    int32_t mask = camera.cullingMask();
+    std::vector<RenderComponent*> renderers = RenderComponent::all();
+    for (RenderComponent* rc : renderers) {
+        if (!rc->isActiveAndEnabled()) continue;
+        if (!Layers::MaskContains(mask, rc->gameObject()->layer())) {
+            ++s.stats.maskedOut;
+            continue;
+        }
+        if (!GeometryUtility::TestPlanesAABB(planes, rc->worldBounds())) {
+            ++s.stats.culled;
+            continue;
+        }
+        rc->Collect(camera, cmds);
+    }
+
+    // Opaque front to back (and grouped by material), transparent back to front.
+    std::vector<Sorted> sorted;
+    sorted.reserve(cmds.size());
+    Vector3 eye = pass.cameraPosition;
+    for (auto& c : cmds) {
+        if (!c.mesh || !c.material) continue;
+        sorted.push_back({c, c.material->renderQueue(), Vector3::Distance(c.model.GetPosition(), eye)});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= 2500) return a.distance > b.distance;
+        if (a.cmd.material != b.cmd.material) return a.cmd.material < b.cmd.material;
+        return a.distance < b.distance;
+    });
+
+    // A camera never samples the image it draws into: the backend binds black there instead.
+    if (target) {
+        for (auto& item : sorted)
+            for (auto& [name, tex] : item.cmd.material->textures())
+                if (tex.get() == target && s.warnedFeedback.insert(item.cmd.material->GetInstanceID()).second)
+                    Log::Warning("Material '" + item.cmd.material->name() + "' samples the texture camera '" +
+                                 camera.name() + "' draws into; it reads black there");
+    }
+
+    s.backend->BeginPass(pass);
+    bool linesDrawn = false;
+    auto drawLines = [&] {
+        linesDrawn = true;
+        if (!Draw::visible() || Draw::lineCount() == 0) return;
+        if (!s.lineMaterial) s.lineMaterial = std::make_shared<Material>("Lines");
+        DrawCommand c;
+        c.mesh = Draw::LineMesh();
+        c.material = s.lineMaterial.get();
+        s.backend->Draw(c);
+        ++s.stats.drawCalls;
+    };
+    for (auto& item : sorted) {
+        if (!linesDrawn && item.queue >= 2500) drawLines();
+        s.backend->Draw(item.cmd);
+        ++s.stats.drawCalls;
+    }
+    if (!linesDrawn) drawLines();
+    if (SpriteBatch* overlay = camera.overlay(); overlay && overlay->quadCount()) s.backend->DrawSprites(*overlay);
+    s.backend->EndPass();
+
+    if (alive) Camera::onPostRender.Invoke(&camera);
+}
+
+bool Renderer::ReadScreenPixels(std::vector<uint8_t>& rgba) {
+    return S().backend->ReadPixels(nullptr, 0, 0, Screen::width(), Screen::height(), rgba);
+}
+
+Color Renderer::ReadScreenPixel(int x, int y) {
+    std::vector<uint8_t> px;
+    if (!S().backend->ReadPixels(nullptr, x, y, 1, 1, px) || px.size() < 4) return Color::black();
+    return Color::FromBytes(px[0], px[1], px[2], px[3]);
+}
+
+bool Renderer::CaptureToPng(const std::string& path) {
+    if (!drawsPixels()) {
+        Log::Error("Cannot capture '" + path + "': the renderer draws nothing (null backend)");
+        return false;
+    }
+    RenderFrame();
+    std::vector<uint8_t> px;
+    if (!ReadScreenPixels(px)) {
+        Log::Error("Cannot capture '" + path + "': the screen image could not be read");
+        return false;
+    }
+    int w = Screen::width(), h = Screen::height();
+    stbi_flip_vertically_on_write(1);  // PNG rows run from the top
+    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+        Log::Error("Cannot write '" + path + "'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vb

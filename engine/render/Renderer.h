@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/math/Color.h"
+
+namespace vb {
+
+class Camera;
+class RenderBackend;
+class RenderTexture;
+class Texture;
+
+enum class BackendKind { Null, OpenGL };
+
+struct RendererOptions {
+    BackendKind backend = BackendKind::Null;
+    int width = 0;   // 0: Screen's current size
+    int height = 0;
+    bool visibleWindow = false;  // false: hidden window (with SDL_VIDEODRIVER=offscreen, no display at all)
+    std::string title = "Velbrook";
+    bool vsync = false;
+};
+
+// What the last frame drew.
+struct RenderStats {
+    int cameras = 0;       // camera passes, on-demand ones included
+    int drawCalls = 0;     // mesh draws sent to the backend
+    int culled = 0;        // renderers skipped by frustum culling
+    int maskedOut = 0;     // renderers skipped by a camera's culling mask
+};
+
+// The drawing module (Render phase): each frame draws every enabled camera in depth order, then the
+// overlay sprite batch, then shows the image. Starts on the null backend, which draws nothing but
+// still runs every camera's hooks, culling and renderers' collection, so game logic hung on them
+// works headless. Initialize() switches to OpenGL.
+class Renderer : public EngineModule {
+public:
+    int Order() const override { return 1000; }
+    void BeginFrame() override;
+    void Render() override;
+    void OnEngineReset() override;
+
+    // Switches backend; for OpenGL creates the window/context (3.3 core) at the size given (the
+    // Screen's size is set from it). False, with the reason logged, when OpenGL is unavailable.
+    static bool Initialize(const RendererOptions& options);
+    // Back to the null backend (closes the window).
+    static void Shutdown();
+    static RenderBackend& backend();
+    static bool drawsPixels();
+    // Changes whenever the backend changes (resources made for an older one are stale).
+    static int backendGeneration();
+
+    // One whole frame: cameras, overlay, present. Render() calls it.
+    static void RenderFrame();
+    // One camera now (Camera::Render).
+    static void RenderCamera(Camera& camera);
+    static const RenderStats& lastFrameStats() { return stats(); }
+    static RenderStats& stats();
+
+    // The screen image as RGBA rows from the bottom (false on the null backend).
+    static bool ReadScreenPixels(std::vector<uint8_t>& rgba);
+    static Color ReadScreenPixel(int x, int y);
+    // Draws the current frame again offscreen and writes it as a PNG (false with a logged reason).
+    static bool CaptureToPng(const std::string& path);
+
+    // A mesh, texture or render texture of that instance id died.
+    static void ForgetResource(int64_t instanceId);
+};
+
+}  // namespace vb

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdio>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/render/Draw.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitive.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/Texture2D.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace vb::test {
+namespace {
+
+const Color kSky{0.2f, 0.4f, 0.8f, 1};
+
+GameObject* UnlitShape(PrimitiveType type, const Color& color, const Vector3& at, const char* shader = "Unlit/Color") {
+    GameObject* go = Primitive::Create(type);
+    auto m = std::make_shared<Material>(shader);
+    m->SetColor(color);
+    go->GetComponent<MeshRenderer>()->SetMaterial(m);
+    go->transform()->SetPosition(at);
+    return go;
+}
+
+Color Centre() { return Renderer::ReadScreenPixel(GLRenderFixture::kWidth / 2, GLRenderFixture::kHeight / 2); }
+
+class GLRenderTest : public GLRenderFixture {
+protected:
+    void SetUp() override {
+        GLRenderFixture::SetUp();
+        RenderSettings::SetSkyColor(kSky);
+    }
+};
+
+TEST_F(GLRenderTest, UnlitCubeIsRedInTheMiddleAndSkyAtTheCorner) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    UnlitShape(PrimitiveType::Cube, Color::red(), {0, 0, 0});
+    Engine::Step();
+    Color corner = Renderer::ReadScreenPixel(1, 1);
+    EXPECT_TRUE(Near(Centre(), Color::red())) << Describe(Centre());
+    EXPECT_TRUE(Near(corner, kSky)) << Describe(corner);
+}
+
+TEST_F(GLRenderTest, ObjectsAreSeenFromTheirFrontFromEverySide) {
+    // Each primitive is viewed along each axis; back-face culling must never hide the near side.
+    const PrimitiveType shapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                    PrimitiveType::Cylinder};
+    const Vector3 sides[] = {{0, 0, -6}, {0, 0, 6}, {6, 0, 0}, {-6, 0, 0}, {0, 6, 0.01f}, {0, -6, 0.01f}};
+    Camera* cam = MakeCamera({0, 0, -6}, {0, 0, 0});
+    for (PrimitiveType type : shapes) {
+        GameObject* go = UnlitShape(type, Color::green(), {0, 0, 0});
+        for (const Vector3& eye : sides) {
+            cam->transform()->SetPosition(eye);
+            cam->transform()->LookAt(Vector3::zero());
+            Engine::Step();
+            EXPECT_TRUE(Near(Centre(), Color::green())) << static_cast<int>(type) << " from " << eye.x << "," << eye.y
+                                                        << "," << eye.z << ": " << Describe(Centre());
+        }
+        DestroyImmediate(go);
+    }
+}
+
+TEST_F(GLRenderTest, CameraIntoRenderTextureShowsItsViewOnAQuad) {
+    // Far away, a second camera looks at a green cube and draws into a texture shown on a quad.
+    auto rt = std::make_shared<RenderTexture>(64, 64, 24);
+    Camera* side = MakeCamera({100, 0, -5}, {100, 0, 0}, "Untagged");
+    side->SetTargetTexture(rt);
+    side->SetDepth(-1);
+    UnlitShape(PrimitiveType::Cube, Color::green(), {100, 0, 0});
+    GameObject* quad = UnlitShape(PrimitiveType::Quad, Color::white(), {0, 0, 0}, "Unlit/Texture");
+    quad->transform()->SetLocalScale({4, 4, 1});
+    quad->GetComponent<MeshRenderer>()->material()->SetMainTexture(rt);
+    MakeCamera({0, 0, -3}, {0, 0, 0});
+    Engine::Step();
+    EXPECT_TRUE(Near(Centre(), Color::green())) << Describe(Centre());
+    // The texture itself holds the side view: green in the middle, sky at its corner.
+    EXPECT_TRUE(Near(rt->ReadPixel(32, 32), Color::green()));
+    EXPECT_TRUE(Near(rt->ReadPixel(0, 0), kSky));
+}
+
+TEST_F(GLRenderTest, ScreenTextureShaderSamplesAtTheFragmentsScreenPosition) {
+    // A texture red on its left half, blue on the right, on a small quad left of centre: the quad
+    // shows what the texture has at the quad's screen position (red), not its own UV middle.
+    auto tex = std::make_shared<Texture2D>(2, 1);
+    tex->SetPixel(0, 0, Color::red());
+    tex->SetPixel(1, 0, Color::blue());
+    tex->SetFilterMode(FilterMode::Point);
+    GameObject* quad = UnlitShape(PrimitiveType::Quad, Color::white(), {-1, 0, 0}, "Portal/Screen");
+    Material* m = quad->GetComponent<MeshRenderer>()->material();
+    m->SetMainTexture(tex);
+    m->SetColor(Color::green());
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    Engine::Step();
+    Camera* cam = Camera::main();
+    Vector3 p = cam->WorldToScreenPoint({-1, 0, 0});
+    Color c = Renderer::ReadScreenPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_TRUE(Near(c, Color::red())) << Describe(c);
+    // With the display masked off the screen shows its flat colour.
+    m->SetInt("displayMask", 0);
+    Engine::Step();
+    c = Renderer::ReadScreenPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_TRUE(Near(c, Color::green())) << Describe(c);
+}
+
+TEST_F(GLRenderTest, CameraNeverSamplesItsOwnTarget) {
+    auto rt = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera* cam = MakeCamera({0, 0, -3}, {0, 0, 0});
+    cam->SetTargetTexture(rt);
+    GameObject* quad = UnlitShape(PrimitiveType::Quad, Color::white(), {0, 0, 0}, "Unlit/Texture");
+    quad->transform()->SetLocalScale({10, 10, 1});
+    quad->GetComponent<MeshRenderer>()->material()->SetMainTexture(rt);
+    LogCapture log;
+    Engine::StepFrames(3);
+    EXPECT_EQ(log.Count("draws into", LogLevel::Warning), 1);
+    EXPECT_TRUE(Near(rt->ReadPixel(16, 16), Color::black()));
+}
+
+TEST_F(GLRenderTest, CullingMaskHidesALayer) {
+    struct Case {
+        const char* name;
+        bool include;
+        Color expected;
+    } cases[] = {{"layer in mask", true, Color::red()}, {"layer left out", false, kSky}};
+    for (const Case& c : cases) {
+        Engine::Reset();
+        RenderSettings::SetSkyColor(kSky);
+        const int layer = 8;
+        Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+        cam->SetCullingMask(c.include ? -1 : ~(1 << layer));
+        UnlitShape(PrimitiveType::Cube, Color::red(), {0, 0, 0})->SetLayer(layer);
+        Engine::Step();
+        EXPECT_TRUE(Near(Centre(), c.expected)) << c.name << ": " << Describe(Centre());
+    }
+}
+
+TEST_F(GLRenderTest, FogMovesFarObjectsTowardTheFogColour) {
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogMode(FogMode::Linear);
+    RenderSettings::SetFogColor(Color::white());
+    RenderSettings::SetFogStartDistance(10);
+    RenderSettings::SetFogEndDistance(50);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 1});
+    cam->SetFarClipPlane(200);
+    struct Case {
+        float distance;
+    } cases[] = {{5}, {30}, {45}, {80}};
+    float previous = -1;
+    for (const Case& c : cases) {
+        GameObject* cube = UnlitShape(PrimitiveType::Cube, Color::red(), {0, 0, c.distance});
+        cube->transform()->SetLocalScale(Vector3::one() * (c.distance * 0.3f));  // fills the centre at any distance
+        Engine::Step();
+        Color seen = Centre();
+        // Fog factor at the cube's near face, which is what the centre pixel shows.
+        float d = c.distance - c.distance * 0.15f;
+        float f = RenderSettings::FogFactor(d);
+        Color expected = Color::Lerp(Color::white(), Color::red(), f);
+        EXPECT_TRUE(Near(seen, expected, 0.03f)) << c.distance << ": " << Describe(seen) << " vs " << Describe(expected);
+        EXPECT_GT(seen.g, previous) << "fog must grow with distance";
+        previous = seen.g;
+        DestroyImmediate(cube);
+    }
+}
+
+TEST_F(GLRenderTest, LitSurfaceFacingTheLightIsBrighterThanOneFacingAway) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::LookRotation({0, 0, 1}));  // shines along +Z
+    Light* light = sun->AddComponent<Light>();
+    light->SetColor(Color::white());
+    RenderSettings::SetAmbientLight(Color(0.1f, 0.1f, 0.1f, 1));
+    UnlitShape(PrimitiveType::Cube, Color::white(), {0, 0, 0}, "Standard");
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});  // sees the face the light hits
+    Engine::Step();
+    Color lit = Centre();
+    cam->transform()->SetPosition({0, 0, 5});
+    cam->transform()->LookAt(Vector3::zero());
+    Engine::Step();
+    Color dark = Centre();
+    EXPECT_TRUE(Near(lit, Color(1.0f, 1.0f, 1.0f), 0.03f)) << Describe(lit);
+    EXPECT_TRUE(Near(dark, Color(0.1f, 0.1f, 0.1f), 0.03f)) << Describe(dark);
+}
+
+TEST_F(GLRenderTest, LinesParticlesAndOverlayReachThePicture) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->SetClearFlags(CameraClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::black());
+    GameObject* lineObject = GameObject::Create("Line");
+    auto* line = lineObject->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 0, 0}, {3, 0, 0}});
+    line->startWidth = line->endWidth = 0.5f;
+    line->startColor = line->endColor = Color::yellow();
+    // The overlay goes over everything, top-left origin: a red square in the top-left corner.
+    Engine::Step();
+    EXPECT_TRUE(Near(Centre(), Color::yellow())) << Describe(Centre());
+
+    DestroyImmediate(lineObject);
+    Draw::Line({0, -3, 0}, {0, 3, 0}, Color::green(), 1.0f);
+    SpriteBatch::Overlay().Draw(nullptr, Rect(0, 0, 10, 10), Rect(0, 0, 1, 1), Color::red());
+    Renderer::RenderFrame();  // the overlay was filled after this frame began
+    // A one-pixel line on a pixel boundary lands on either neighbouring column.
+    bool green = false;
+    for (int dx = -1; dx <= 1; ++dx) green |= Near(Renderer::ReadScreenPixel(kWidth / 2 + dx, kHeight / 2), Color::green());
+    EXPECT_TRUE(green);
+    Color topLeft = Renderer::ReadScreenPixel(2, kHeight - 3);
+    EXPECT_TRUE(Near(topLeft, Color::red())) << Describe(topLeft);
+    Draw::Clear();
+
+    GameObject* fx = GameObject::Create("Sparks");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->startSpeed = {0, 0};
+    ps->startSize = {3, 3};
+    ps->shape = ParticleShape::Box;
+    ps->boxSize = Vector3::zero();
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 1}};
+    ps->startColor = {Color::white(), Color::white()};
+    Engine::StepFrames(2);
+    ASSERT_EQ(ps->particleCount(), 1);
+    EXPECT_GT(Centre().r, 0.8f) << Describe(Centre());
+}
+
+TEST_F(GLRenderTest, TextDrawsGlyphsWhereTheLayoutPutsThem) {
+    MakeCamera({0, 0, -5}, {0, 0, 0})->SetClearFlags(CameraClearFlags::SolidColor);
+    Camera::main()->SetBackgroundColor(Color::black());
+    auto font = Font::Default(32);
+    ASSERT_TRUE(font);
+    SpriteBatch::Overlay().DrawText(*font, "H", {20, 20}, Color::white());
+    auto quads = font->LayoutText("H", {20, 20});
+    ASSERT_EQ(quads.size(), 1u);
+    Renderer::RenderFrame();
+    // The left stem of the H: a column a couple of pixels inside the glyph box, halfway down.
+    const Rect& r = quads[0].rect;
+    int x = static_cast<int>(r.x + 3), yTop = static_cast<int>(r.center().y);
+    Color stem = Renderer::ReadScreenPixel(x, kHeight - 1 - yTop);
+    EXPECT_GT(stem.r, 0.7f) << Describe(stem);
+    Color outside = Renderer::ReadScreenPixel(static_cast<int>(r.xMax() + 6), kHeight - 1 - yTop);
+    EXPECT_LT(outside.r, 0.1f);
+}
+
+TEST_F(GLRenderTest, CaptureWritesThePictureAsPng) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    UnlitShape(PrimitiveType::Cube, Color::red(), {0, 0, 0});
+    Engine::Step();
+    std::string path = testing::TempDir() + "velbrook_capture_test.png";
+    ASSERT_TRUE(Renderer::CaptureToPng(path));
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load_thread(0);
+    uint8_t* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    const uint8_t* mid = px + ((h / 2) * w + w / 2) * 4;
+    const uint8_t* top = px + 0;  // the PNG's first row is the top of the screen: sky
+    EXPECT_GT(mid[0], 240);
+    EXPECT_LT(mid[2], 15);
+    EXPECT_NEAR(top[2], 204, 3);
+    stbi_image_free(px);
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace vb::test

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/Texture2D.h"
+
+namespace vb::test {
+namespace {
+
+TEST(SpriteBatchTest, DrawOrderIsByOrderThenSubmission) {
+    SpriteBatch batch;
+    batch.Draw(nullptr, Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), Color::white(), 5);   // 0
+    batch.Draw(nullptr, Rect(1, 0, 1, 1), Rect(0, 0, 1, 1), Color::white(), -1);  // 1
+    batch.Draw(nullptr, Rect(2, 0, 1, 1), Rect(0, 0, 1, 1), Color::white(), 5);   // 2
+    batch.Draw(nullptr, Rect(3, 0, 1, 1), Rect(0, 0, 1, 1), Color::white(), 0);   // 3
+    EXPECT_EQ(batch.DrawOrder(), (std::vector<size_t>{1, 3, 0, 2}));
+}
+
+TEST(SpriteBatchTest, NestedClipsIntersectAndEmptyClipsDropQuads) {
+    SpriteBatch batch;
+    batch.PushClip(Rect(0, 0, 100, 100));
+    batch.PushClip(Rect(50, 20, 100, 10));
+    batch.Draw(nullptr, Rect(0, 0, 200, 200));
+    batch.PopClip();
+    batch.Draw(nullptr, Rect(0, 0, 200, 200));
+    batch.PushClip(Rect(500, 500, 10, 10));  // outside the outer clip: nothing survives
+    batch.Draw(nullptr, Rect(0, 0, 200, 200));
+    batch.PopClip();
+    batch.PopClip();
+    batch.Draw(nullptr, Rect(0, 0, 200, 200));
+    ASSERT_EQ(batch.quadCount(), 3u);
+    EXPECT_EQ(batch.items()[0].clip, Rect(50, 20, 50, 10));
+    EXPECT_EQ(batch.items()[1].clip, Rect(0, 0, 100, 100));
+    EXPECT_FALSE(batch.items()[2].clipped);
+}
+
+TEST(SpriteBatchTest, RectQuadsShowTheTopOfTheTextureAtTheTop) {
+    SpriteQuad q = SpriteQuad::FromRect(Rect(10, 20, 30, 40), Rect(0.5f, 0, 0.5f, 0.25f), Color::red());
+    EXPECT_EQ(q.corners[0], Vector2(10, 20));
+    EXPECT_EQ(q.corners[2], Vector2(40, 60));
+    EXPECT_EQ(q.uvs[0], Vector2(0.5f, 0.25f));  // top-left of the screen rect: top of the uv rect
+    EXPECT_EQ(q.uvs[2], Vector2(1.0f, 0.0f));
+    EXPECT_EQ(q.colors[3], Color::red());
+}
+
+TEST(FontTest, MeasuresAndLaysOutText) {
+    auto font = Font::Default(32);
+    ASSERT_TRUE(font);
+    EXPECT_NEAR(font->ascent() + font->descent(), 32.0f, 0.5f);
+    EXPECT_GE(font->lineHeight(), 32.0f);
+    float w = font->MeasureWidth("Hello");
+    EXPECT_GT(w, 50);
+    EXPECT_LT(w, 110);
+    Vector2 two = font->MeasureText("Hello\nHi");
+    EXPECT_FLOAT_EQ(two.x, w);
+    EXPECT_FLOAT_EQ(two.y, 2 * font->lineHeight());
+    // Spaces advance but draw nothing; the second line starts one line lower at the left.
+    auto quads = font->LayoutText("A B\nC", {100, 50});
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[2].codepoint, 'C');
+    EXPECT_NEAR(quads[2].rect.x, 100, 3);
+    EXPECT_GT(quads[2].rect.y, quads[0].rect.y + font->lineHeight() - 2);
+    EXPECT_GT(quads[1].rect.x, quads[0].rect.xMax());
+    // Capitals sit on the baseline: their bottom is ascent below the top of the line.
+    EXPECT_NEAR(quads[0].rect.yMax(), 50 + font->ascent(), 1.5f);
+    // The atlas holds coverage where the layout points.
+    const Rect& uv = quads[0].uv;
+    auto& atlas = *font->atlas();
+    float most = 0;
+    for (int y = static_cast<int>(uv.y * atlas.height()); y < static_cast<int>(uv.yMax() * atlas.height()); ++y)
+        for (int x = static_cast<int>(uv.x * atlas.width()); x < static_cast<int>(uv.xMax() * atlas.width()); ++x)
+            most = std::max(most, atlas.GetPixel(x, y).a);
+    EXPECT_GT(most, 0.9f);
+}
+
+TEST(FontTest, DecodesUtf8AndFallsBackForMissingGlyphs) {
+    auto font = Font::Default(20);
+    ASSERT_TRUE(font);
+    std::string text = "\xC3\xA9\xD0\x96\xE2\x82\xAC";  // é Ж €
+    size_t i = 0;
+    EXPECT_EQ(Font::NextCodepoint(text, i), 0xE9u);
+    EXPECT_EQ(Font::NextCodepoint(text, i), 0x416u);
+    EXPECT_EQ(Font::NextCodepoint(text, i), 0x20ACu);
+    EXPECT_EQ(i, text.size());
+    std::string broken = "\xE2\x82";  // cut short
+    i = 0;
+    EXPECT_EQ(Font::NextCodepoint(broken, i), 0xFFFDu);
+    EXPECT_TRUE(font->HasGlyph(0x416));
+    EXPECT_FALSE(font->HasGlyph(0x4E2D));  // CJK is not in the atlas: drawn as '?'
+    EXPECT_FLOAT_EQ(font->MeasureWidth("\xE4\xB8\xAD"), font->MeasureWidth("?"));
+}
+
+}  // namespace
+}  // namespace vb::test
