@@ -1,0 +1,83 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/RectTransform.h"
+
+namespace vb {
+
+namespace {
+
+template <class T> std::vector<T*> Enabled(GameObject* go) {
+    std::vector<T*> out;
+    for (auto& c : go->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) out.push_back(t);
+    return out;
+}
+
+void PostOrder(GameObject* go, const std::function<void(GameObject*)>& f) {
+    if (!go->activeInHierarchy()) return;
+    for (int i = 0; i < go->childCount(); ++i) PostOrder(go->child(i), f);
+    f(go);
+}
+void PreOrder(GameObject* go, const std::function<void(GameObject*)>& f) {
+    if (!go->activeInHierarchy()) return;
+    f(go);
+    for (int i = 0; i < go->childCount(); ++i) PreOrder(go->child(i), f);
+}
+
+float Property(RectTransform* rt, float fallback, float (ILayoutElement::*getter)() const) {
+    if (!rt) return fallback;
+    float best = fallback;
+    int bestPriority = -1000000;
+    for (ILayoutElement* e : Enabled<ILayoutElement>(rt->gameObject())) {
+        float v = (e->*getter)();
+        if (v < 0) continue;
+        int p = e->layoutPriority();
+        if (p > bestPriority) {
+            bestPriority = p;
+            best = v;
+        } else if (p == bestPriority && v > best) {
+            best = v;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void LayoutRebuilder::Rebuild(RectTransform* root) {
+    if (!root) return;
+    GameObject* go = root->gameObject();
+    PostOrder(go, [](GameObject* g) {
+        for (ILayoutElement* e : Enabled<ILayoutElement>(g)) e->CalculateLayoutInputHorizontal();
+    });
+    PreOrder(go, [](GameObject* g) {
+        for (ILayoutController* c : Enabled<ILayoutController>(g)) c->SetLayoutHorizontal();
+    });
+    PostOrder(go, [](GameObject* g) {
+        for (ILayoutElement* e : Enabled<ILayoutElement>(g)) e->CalculateLayoutInputVertical();
+    });
+    PreOrder(go, [](GameObject* g) {
+        for (ILayoutController* c : Enabled<ILayoutController>(g)) c->SetLayoutVertical();
+    });
+}
+
+float LayoutRebuilder::GetMinSize(RectTransform* rt, int axis) {
+    return axis == 0 ? Property(rt, 0, &ILayoutElement::minWidth) : Property(rt, 0, &ILayoutElement::minHeight);
+}
+float LayoutRebuilder::GetPreferredSize(RectTransform* rt, int axis) {
+    float min = GetMinSize(rt, axis);
+    float p = axis == 0 ? Property(rt, 0, &ILayoutElement::preferredWidth)
+                        : Property(rt, 0, &ILayoutElement::preferredHeight);
+    return std::max(min, p);
+}
+float LayoutRebuilder::GetFlexibleSize(RectTransform* rt, int axis) {
+    return axis == 0 ? Property(rt, 0, &ILayoutElement::flexibleWidth) : Property(rt, 0, &ILayoutElement::flexibleHeight);
+}
+
+}  // namespace vb

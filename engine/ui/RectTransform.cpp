@@ -1,0 +1,154 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+
+namespace vb {
+
+VB_COMPONENT(RectTransform);
+
+void RectTransform::Serialize(FieldIO& io) {
+    io("anchorMin", _anchorMin);
+    io("anchorMax", _anchorMax);
+    io("anchoredPosition", _anchoredPosition);
+    io("sizeDelta", _sizeDelta);
+    io("pivot", _pivot);
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    _anchorMin = v;
+    Apply();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    _anchorMax = v;
+    Apply();
+}
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    _anchorMin = min;
+    _anchorMax = max;
+    Apply();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    _anchoredPosition = v;
+    ApplySelf();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+    _sizeDelta = v;
+    Apply();
+}
+void RectTransform::SetPivot(Vector2 v) {
+    _pivot = v;
+    Apply();
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    Vector2 offset = v - offsetMin();
+    _sizeDelta -= offset;
+    _anchoredPosition += Vector2::Scale(offset, Vector2::one() - _pivot);
+    Apply();
+}
+void RectTransform::SetOffsetMax(Vector2 v) {
+    Vector2 offset = v - offsetMax();
+    _sizeDelta += offset;
+    _anchoredPosition += Vector2::Scale(offset, _pivot);
+    Apply();
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+    GameObject* p = gameObject()->parentObject();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+    RectTransform* p = parentRectTransform();
+    return p ? p->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+    Rect parent = parentRect();
+    Vector2 size = Vector2::Scale(parent.size(), _anchorMax - _anchorMin) + _sizeDelta;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    Rect r = rect();
+    return {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+            Vector3{r.xMax(), r.yMin(), 0}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    auto c = GetLocalCorners();
+    for (auto& p : c) p = transform()->TransformPoint(p);
+    return c;
+}
+
+Rect RectTransform::worldRect() const {
+    auto c = GetWorldCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+Vector2 RectTransform::WorldToLocal(Vector2 worldPoint) const {
+    // The interface plane is z = the object's world z; a flat transform needs no ray.
+    Vector3 local = transform()->InverseTransformPoint({worldPoint.x, worldPoint.y, transform()->position().z});
+    return {local.x, local.y};
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 worldPoint) const {
+    Vector2 p = WorldToLocal(worldPoint);
+    Rect r = rect();
+    return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int i = static_cast<int>(axis);
+    Vector2 parentSize = parentRect().size();
+    Vector2 sd = _sizeDelta;
+    sd[i] = size - parentSize[i] * (_anchorMax[i] - _anchorMin[i]);
+    _sizeDelta = sd;
+    Apply();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool end = edge == Edge::Top || edge == Edge::Right;
+    float anchor = end ? 1.0f : 0.0f;
+    _anchorMin[axis] = anchor;
+    _anchorMax[axis] = anchor;
+    _sizeDelta[axis] = size;
+    float p = end ? -inset - size * (1.0f - _pivot[axis]) : inset + size * _pivot[axis];
+    _anchoredPosition[axis] = p;
+    Apply();
+}
+
+void RectTransform::ApplySelf() {
+    // A root canvas places itself over the screen.
+    if (auto* canvas = gameObject()->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) return;
+    RectTransform* parent = parentRectTransform();
+    if (!parent) return;
+    Rect pr = parent->rect();
+    Vector2 anchorRef = _anchorMin + Vector2::Scale(_anchorMax - _anchorMin, _pivot);
+    Vector2 p = pr.position() + Vector2::Scale(pr.size(), anchorRef) + _anchoredPosition;
+    Vector3 lp = transform()->localPosition();
+    if (lp.x != p.x || lp.y != p.y) transform()->SetLocalPosition({p.x, p.y, lp.z});
+}
+
+void RectTransform::Apply() {
+    ApplySelf();
+    GameObject* go = gameObject();
+    for (int i = 0; i < go->childCount(); ++i)
+        if (auto* rt = go->child(i)->GetComponent<RectTransform>()) rt->Apply();
+}
+
+}  // namespace vb

@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/EnumNames.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextLayout.h"
+
+namespace vb {
+
+class Font;
+
+// Text in the rectangle, in DejaVu Sans rasterised at the screen's pixel size. Wraps at the
+// rectangle's width (or runs on with horizontal Overflow), drops lines that do not fit (vertical
+// Truncate), and with best fit takes the largest size between the minimum and maximum that fits.
+// Rich text: <color=#rrggbb>, <b>, <size=n> (see TextLayout).
+class Text : public Graphic, public ILayoutElement {
+public:
+    enum class HorizontalWrapMode { Wrap, Overflow };
+    enum class VerticalWrapMode { Truncate, Overflow };
+
+    void Serialize(FieldIO& io) override;
+    void Draw(UIDrawContext& context) override;
+
+    const std::string& text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    int fontSize() const { return _fontSize; }
+    void SetFontSize(int s) { _fontSize = s; }
+    TextAnchor alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor a) { _alignment = a; }
+    bool supportRichText() const { return _richText; }
+    void SetSupportRichText(bool r) { _richText = r; }
+    bool resizeTextForBestFit() const { return _bestFit; }
+    void SetResizeTextForBestFit(bool b) { _bestFit = b; }
+    int resizeTextMinSize() const { return _minSize; }
+    int resizeTextMaxSize() const { return _maxSize; }
+    void SetResizeTextRange(int min, int max) {
+        _minSize = min;
+        _maxSize = max;
+    }
+    HorizontalWrapMode horizontalOverflow() const { return _horizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode m) { _horizontalOverflow = m; }
+    VerticalWrapMode verticalOverflow() const { return _verticalOverflow; }
+    void SetVerticalOverflow(VerticalWrapMode m) { _verticalOverflow = m; }
+    float lineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float s) { _lineSpacing = s; }
+
+    // The size drawn (the best fit when on), and the lines shown at that size in the current rectangle.
+    int ResolvedFontSize() const;
+    TextLayout::Result LayoutAt(int size) const;
+    TextLayout::Result VisibleLayout() const;
+
+    // Unwrapped width and wrapped height at the font size.
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+
+    // Where a text-entry caret stands (byte index into the text; -1: none). Set by InputField.
+    void SetCaret(int index, bool visible) {
+        _caret = index;
+        _caretVisible = visible;
+    }
+
+    // The font text is measured with.
+    static const Font& MeasureFont();
+
+private:
+    bool Fits(const TextLayout::Result& layout, const Rect& r) const;
+
+    std::string _text;
+    int _fontSize = 14;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _richText = true;
+    bool _bestFit = false;
+    int _minSize = 10, _maxSize = 40;
+    HorizontalWrapMode _horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode _verticalOverflow = VerticalWrapMode::Truncate;
+    float _lineSpacing = 1.0f;
+    int _caret = -1;
+    bool _caretVisible = false;
+};
+
+VB_ENUM_NAMES(Text::HorizontalWrapMode, {Text::HorizontalWrapMode::Wrap, "Wrap"}, {Text::HorizontalWrapMode::Overflow, "Overflow"})
+VB_ENUM_NAMES(Text::VerticalWrapMode, {Text::VerticalWrapMode::Truncate, "Truncate"}, {Text::VerticalWrapMode::Overflow, "Overflow"})
+
+}  // namespace vb
