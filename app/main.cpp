@@ -6,6 +6,7 @@
 #include "app/src/CommandLine.h"
 #include "app/src/DataCheck.h"
 #include "app/src/HeadlessRun.h"
+#include "app/src/WindowRun.h"
 #include "engine/core/Application.h"
 
 using namespace Velbrook;
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
     }
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!options.headless && display) {
-        std::fprintf(stderr, "velbrook: the window is not built yet; running headless\n");
+        int code = RunWindow(options);
+        if (code != 3) return code;
+        std::fprintf(stderr, "velbrook: no window could be opened; running headless\n");
     }
     RunSummary summary = RunHeadless(options);
     std::printf("%s\n", summary.ToLine().c_str());

@@ -1,18 +1,17 @@
 #include "app/src/HeadlessRun.h"
 
+#include "app/src/EngineSetup.h"
+#include "engine/render/Renderer.h"
+
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/storage/StoredSettings.h"
-#include "engine/text/Localization.h"
 
 namespace Velbrook {
 
@@ -23,20 +22,6 @@ std::string RunSummary::ToLine() const {
     return buf;
 }
 
-void StartEngine(const CommandLine& options, bool headless) {
-    vb::Application::Options app;
-    app.dataDir = options.dataDir;
-    app.saveDir = options.saveDir;
-    app.headless = headless;
-    app.developer = options.developer;
-    vb::Application::Configure(app);
-    std::filesystem::path save = vb::Application::persistentDataPath();
-    if (!vb::StoredSettings::Open(save / "settings.db"))
-        vb::Log::Warning("Stored settings could not be opened in " + save.string() + "; this run keeps them in memory");
-    vb::Localization::Load(vb::Application::dataPath() + "/localization");
-    vb::Random::InitState(options.seed);
-}
-
 RunSummary RunHeadless(const CommandLine& options) {
     RunSummary summary;
     std::atomic<int> errors{0}, warnings{0};
@@ -44,7 +29,7 @@ RunSummary RunHeadless(const CommandLine& options) {
         if (e.level == vb::LogLevel::Error) ++errors;
         if (e.level == vb::LogLevel::Warning) ++warnings;
     });
-    StartEngine(options, true);
+    if (!StartEngine(options, false)) vb::Log::Error("The offscreen renderer for --screenshot could not be started");
     std::string first = vb::SceneManager::GetSceneNameByBuildIndex(0);
     if (first.empty())
         vb::Log::Error(vb::Application::dataPath() + "/scenes/build.json: field 'scenes': no scene to start with");
@@ -65,8 +50,11 @@ RunSummary RunHeadless(const CommandLine& options) {
                 return true;
             });
     }
-    vb::StoredSettings::Save();
-    vb::Engine::Reset();
+    if (!options.screenshot.empty() && vb::Renderer::drawsPixels()) {
+        if (vb::Renderer::CaptureToPng(options.screenshot))
+            vb::Log::Info("Screenshot written to " + options.screenshot);
+    }
+    StopEngine();
     vb::Log::RemoveListener(listener);
     summary.errors = errors;
     summary.warnings = warnings;

@@ -16,8 +16,6 @@ struct RunSummary {
     std::string ToLine() const;
 };
 
-// Points the engine at the data and save folders, opens the stored settings and loads the terms.
-void StartEngine(const CommandLine& options, bool headless);
 // Loads the first scene of the build list and runs the frames the options ask for.
 RunSummary RunHeadless(const CommandLine& options);
 
