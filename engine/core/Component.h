@@ -61,6 +61,8 @@ public:
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerStay(Collider*) {}
     virtual void OnTriggerExit(Collider*) {}
+    // A joint on this object broke under a force or torque above its limit.
+    virtual void OnJointBreak(float /*breakForce*/) {}
 
     // Engine state, read by the loop.
     bool awoken() const { return _awoken; }

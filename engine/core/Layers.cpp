@@ -17,6 +17,7 @@ void LayerSettings::Serialize(FieldIO& io) {
 namespace {
 struct LayerState {
     bool loaded = false;
+    uint64_t version = 0;
     std::array<std::string, 32> names{};
     std::array<uint32_t, 32> collides{};
 };
@@ -25,6 +26,7 @@ LayerState& L() {
     static LayerState s;
     if (!s.loaded) {
         s.loaded = true;
+        ++s.version;
         s.names = {};
         s.names[0] = "Default";
         s.names[1] = "TransparentFX";
@@ -95,7 +97,10 @@ void Layers::SetIgnoreCollision(int a, int b, bool ignore) {
         s.collides[a] |= 1u << b;
         s.collides[b] |= 1u << a;
     }
+    ++s.version;
 }
+
+uint64_t Layers::version() { return L().version; }
 
 void Layers::Reload() { L().loaded = false; }
 

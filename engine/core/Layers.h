@@ -37,6 +37,8 @@ public:
     static void SetIgnoreCollision(int a, int b, bool ignore);
     // Reads the settings from the asset "layers" (defaults when there is none).
     static void Reload();
+    // Grows whenever the collision matrix changes, so that physics can filter its pairs again.
+    static uint64_t version();
 };
 
 }  // namespace vb

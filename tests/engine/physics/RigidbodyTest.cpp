@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+using namespace vb;
+using namespace vb::test;
+
+namespace {
+class RigidbodyTest : public PhysicsFixture {};
+}  // namespace
+
+TEST_F(RigidbodyTest, FallsAsGravitySaysUntilItLands) {
+    Ground();
+    GameObject* ball = Sphere("Ball", {0, 40, 0}, 0.5f);
+    auto* log = ball->AddComponent<ContactLog>();
+    auto* rb = ball->GetComponent<Rigidbody>();
+    const float g = 9.81f;
+    // The step integrates velocity first, so the position runs g·t·dt/2 ahead of the exact fall: within
+    // 1% of the distance once more than a hundred steps have run.
+    for (int i = 0; i < 5; ++i) {
+        Steps(25);
+        float t = PhysicsWorld::Get().stepCount() * kStep;
+        SCOPED_TRACE(t);
+        EXPECT_NEAR(rb->velocity().y, -g * t, g * t * 0.001f);
+        float fallen = 40.0f - ball->transform()->position().y;
+        if (t > 100.5f * kStep) {
+            EXPECT_NEAR(fallen, 0.5f * g * t * t, 0.01f * 0.5f * g * t * t);
+        }
+    }
+    EXPECT_EQ(log->Count("CollisionEnter"), 0);
+    Steps(50);
+    EXPECT_EQ(log->Count("CollisionEnter"), 1);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, LandingReportsOneEnterWithTheImpulseThatStoppedIt) {
+    GameObject* ground = Ground();
+    GameObject* ball = Sphere("Ball", {0, 2, 0}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetMass(2.0f);
+    auto* ballLog = ball->AddComponent<ContactLog>();
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    // Step until the enter arrives, keeping the velocity before that step.
+    float before = 0, after = 0;
+    for (int i = 0; i < 200 && ballLog->Count("CollisionEnter") == 0; ++i) {
+        before = rb->velocity().y;
+        Steps(1);
+        after = rb->velocity().y;
+    }
+    ASSERT_EQ(ballLog->Count("CollisionEnter"), 1);
+    const auto* enter = ballLog->First("CollisionEnter");
+    EXPECT_EQ(enter->other, "Ground");
+    EXPECT_GE(enter->contacts, 1);
+    // The contact's impulse is what changed the velocity beyond gravity's share of the step.
+    float expected = 2.0f * (after - before + 9.81f * kStep);
+    EXPECT_GT(expected, 2.0f * 3.0f);  // it really was stopped from a fall of about 6 m/s
+    EXPECT_NEAR(enter->impulse.y, expected, 0.05f * expected);
+    EXPECT_NEAR(enter->relativeVelocity.y, -before, 0.05f * -before);
+    // The ground hears of it too, with the impulse it gave (the opposite of the ball's).
+    ASSERT_EQ(groundLog->Count("CollisionEnter"), 1);
+    EXPECT_NEAR(groundLog->First("CollisionEnter")->impulse.y, -enter->impulse.y, 1e-4f);
+    // Resting on the ground: stays every step, no second enter, no exit.
+    Steps(50);
+    EXPECT_EQ(ballLog->Count("CollisionEnter"), 1);
+    EXPECT_EQ(ballLog->Count("CollisionExit"), 0);
+    EXPECT_GE(ballLog->Count("CollisionStay"), 40);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(RigidbodyTest, DetectionOffFallsThroughAndRaisesNothing) {
+    GameObject* ground = Ground();
+    GameObject* trigger = Box("Zone", {0, 1, 0}, {4, 1, 4});
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* ball = Sphere("Ball", {0, 3, 0}, 0.5f);
+    ball->GetComponent<Rigidbody>()->SetDetectCollisions(false);
+    ContactLog* logs[] = {ball->AddComponent<ContactLog>(), ground->AddComponent<ContactLog>(),
+                          trigger->AddComponent<ContactLog>()};
+    Steps(80);
+    EXPECT_LT(ball->transform()->position().y, -5.0f);
+    for (ContactLog* log : logs) EXPECT_TRUE(log->entries.empty()) << log->gameObject()->name();
+    // Switched back on, the same body is stopped by the ground again.
+    ball->transform()->SetPosition({0, 3, 0});
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vector3::zero());
+    ball->GetComponent<Rigidbody>()->SetDetectCollisions(true);
+    Steps(80);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_EQ(ball->GetComponent<ContactLog>()->Count("TriggerEnter"), 1);
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeVelocityByTheirRule) {
+    Physics::SetGravity(Vector3::zero());
+    struct Case {
+        ForceMode mode;
+        float expectedDv;  // for an input of 10 on a 2 kg body over one 0.02 s step
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.0f / 2.0f * kStep},
+        {ForceMode::Acceleration, 10.0f * kStep},
+        {ForceMode::Impulse, 10.0f / 2.0f},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumToString(c.mode));
+        GameObject* go = Sphere("Body", {0, 0, 0}, 0.5f);
+        auto* rb = go->GetComponent<Rigidbody>();
+        rb->SetMass(2.0f);
+        Steps(1);
+        rb->AddForce({10, 0, 0}, c.mode);
+        rb->AddTorque({0, 10, 0}, c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedDv, 1e-4f);
+        // Torque: the same rule with the inertia in place of the mass (sphere: 0.4 m r²).
+        float inertia = 0.4f * 2.0f * 0.25f;
+        float dw = c.mode == ForceMode::Force ? 10.0f / inertia * kStep
+                   : c.mode == ForceMode::Acceleration ? 10.0f * kStep
+                   : c.mode == ForceMode::Impulse ? 10.0f / inertia
+                                                  : 10.0f;
+        EXPECT_NEAR(rb->angularVelocity().y, std::fmin(dw, rb->maxAngularVelocity()), 1e-3f);
+        DestroyImmediate(go);
+    }
+}
+
+TEST_F(RigidbodyTest, DragFollowsTheEngineRule) {
+    Physics::SetGravity(Vector3::zero());
+    GameObject* go = Sphere("Body", {0, 0, 0}, 0.5f);
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->SetDrag(2.0f);
+    rb->SetVelocity({10, 0, 0});
+    Steps(10);
+    EXPECT_NEAR(rb->velocity().x, 10.0f * std::pow(1.0f / (1.0f + 2.0f * kStep), 10.0f), 1e-3f);
+}
+
+TEST_F(RigidbodyTest, ChildCollidersMakeOneBody) {
+    Physics::SetGravity(Vector3::zero());
+    GameObject* root = GameObject::Create("Dumbbell");
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->SetMass(2.0f);
+    for (float x : {-1.0f, 3.0f}) {
+        GameObject* weight = GameObject::Create("Weight");
+        weight->transform()->SetParent(root->transform());
+        weight->transform()->SetLocalPosition({x, 0, 0});
+        weight->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    }
+    Steps(1);
+    ASSERT_EQ(rb->colliders().size(), 2u);
+    for (Collider* c : rb->colliders()) EXPECT_EQ(c->attachedRigidbody(), rb);
+    // Equal spheres: the centre of mass sits half way between them.
+    EXPECT_NEAR(rb->centerOfMass().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 1.0f, 1e-4f);
+    // A push through the centre of mass moves both weights together without turning.
+    rb->AddForceAtPosition({0, 4, 0}, {1, 0, 0}, ForceMode::Impulse);
+    Steps(10);
+    EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(rb->angularVelocity().magnitude(), 0.0f, 1e-4f);
+    EXPECT_NEAR(root->transform()->GetChild(1)->position().y, 2.0f * 10 * kStep, 1e-3f);
+    // A push at one end turns the whole body.
+    rb->AddForceAtPosition({0, 1, 0}, {3, 0, 0}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_GT(std::fabs(rb->angularVelocity().z), 0.1f);
+}
+
+TEST_F(RigidbodyTest, StaticColliderMovedByCodePushesARestingBody) {
+    Ground();
+    GameObject* wall = Box("Wall", {-1.0f, 0.5f, 0}, {1, 1, 1});
+    GameObject* crate = Box("Crate", {0.6f, 0.5f, 0}, {1, 1, 1}, true);
+    Steps(100);  // settle and fall asleep
+    float start = crate->transform()->position().x;
+    for (int i = 0; i < 25; ++i) {
+        wall->transform()->Translate({0.04f, 0, 0}, Space::World);
+        Steps(1);
+    }
+    // The wall's face ends at x = 0.5; the crate was 0.1 from it and is carried along, clear of it.
+    EXPECT_GT(crate->transform()->position().x, start + 0.35f);
+    EXPECT_GE(crate->transform()->position().x - wall->transform()->position().x, 0.98f);
+}
+
+TEST_F(RigidbodyTest, KinematicBodyFollowsMovePositionAndCarriesItsPose) {
+    GameObject* go = Box("Platform", {0, 0, 0}, {1, 1, 1}, true);
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    Steps(1);
+    rb->MovePosition({1, 0, 0});
+    EXPECT_NEAR(go->transform()->position().x, 0.0f, 1e-6f);  // reached at the next step
+    Steps(1);
+    EXPECT_NEAR(go->transform()->position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(rb->velocity().x, 1.0f / kStep, 1e-2f);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
+    GameObject* go = Sphere("Ball", {0, 5, 0}, 0.5f);
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    rb->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    rb->AddTorque({5, 5, 5}, ForceMode::VelocityChange);
+    Steps(20);
+    EXPECT_NEAR(go->transform()->position().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(go->transform()->position().x, 3.0f * 20 * kStep, 1e-3f);
+    EXPECT_TRUE(go->transform()->rotation() == Quaternion::identity());
+}
+
+namespace {
+// A small pile: boxes and spheres dropped on each other, positions after two seconds.
+std::vector<Vector3> RunPile() {
+    Engine::Reset();
+    Time::SetFixedDeltaTime(0.02f);
+    GameObject::Create("Ground")->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    std::vector<GameObject*> bodies;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = GameObject::Create("B" + std::to_string(i));
+        go->transform()->SetPosition({0.3f * (i % 3), 1.0f + i * 0.8f, 0.2f * (i % 2)});
+        go->transform()->SetRotation(Quaternion::Euler(10.0f * i, 7.0f * i, 0));
+        if (i % 2) go->AddComponent<SphereCollider>()->SetRadius(0.35f);
+        else go->AddComponent<BoxCollider>()->SetSize({0.6f, 0.4f, 0.8f});
+        go->AddComponent<Rigidbody>();
+        bodies.push_back(go);
+    }
+    Engine::StepFrames(120);
+    std::vector<Vector3> out;
+    for (GameObject* go : bodies) out.push_back(go->transform()->position());
+    return out;
+}
+}  // namespace
+
+TEST_F(RigidbodyTest, TheSameRunGivesTheSamePositions) {
+    std::vector<Vector3> first = RunPile();
+    std::vector<Vector3> second = RunPile();
+    ASSERT_EQ(first.size(), second.size());
+    bool moved = false;
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, second[i].x) << i;
+        EXPECT_EQ(first[i].y, second[i].y) << i;
+        EXPECT_EQ(first[i].z, second[i].z) << i;
+        moved = moved || first[i].y < 1.0f + i * 0.8f - 0.5f;
+    }
+    EXPECT_TRUE(moved);
+}
