@@ -1,9 +1,33 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/DataAsset.h"
+#include "liveops/AdjustEvents.h"
 
 namespace Pellow {
 
-// Configuration asset of the analytics service. Loaded through the configuration registry.
-class AnalyticsConfig : public vb::DataAsset {};
+// Settings of the analytics service: who is tracked, the A/B cohorts and their share of players, and the
+// attribution service's app token and event tokens.
+class AnalyticsConfig : public vb::DataAsset {
+public:
+    bool TrackEveryone() const { return _trackEveryone; }
+    // Percentage points of players per cohort.
+    int MaximumABPercentagePoolPerCohort() const { return _maximumABPercentagePoolPerCohort; }
+    const std::vector<std::string>& ABTestCohorts() const { return _aBTestCohorts; }
+    const std::string& AdjustAppToken() const { return _adjustAppToken; }
+    const std::vector<::Pellow::AdjustEvents>& AdjustEvents() const { return _adjustEvents; }
+
+    std::string ControlGroupCohort = "control-group";
+
+    void Serialize(vb::FieldIO& io) override;
+
+private:
+    bool _trackEveryone = false;
+    int _maximumABPercentagePoolPerCohort = 0;
+    std::vector<std::string> _aBTestCohorts;
+    std::string _adjustAppToken;
+    std::vector<::Pellow::AdjustEvents> _adjustEvents;
+};
 
 }  // namespace Pellow

@@ -1,9 +1,22 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/DataAsset.h"
+#include "foundation/config/ClanBadgeConfig.h"
 
 namespace Pellow {
 
-// Configuration asset: clan badges. Loaded through the configuration registry.
-class ClanBadgesConfig : public vb::DataAsset {};
+// The badges a clan can pick, and the one shown for an unknown badge id.
+class ClanBadgesConfig : public vb::DataAsset {
+public:
+    ClanBadgeConfig* DefaultBadgeConfig = nullptr;
+    std::vector<ClanBadgeConfig*> ClanBadges;
+
+    // The first badge, in list order, whose BadgeID equals the id; else DefaultBadgeConfig.
+    ClanBadgeConfig* GetClanBadgeFromID(const std::string& badgeId) const;
+
+    void Serialize(vb::FieldIO& io) override;
+};
 
 }  // namespace Pellow

@@ -3,7 +3,13 @@
 
 namespace Pellow {
 
-// Configuration asset: clan creation settings. Loaded through the configuration registry.
-class ClanConfig : public vb::DataAsset {};
+// Limits of a new clan's required level.
+class ClanConfig : public vb::DataAsset {
+public:
+    int MaximumClanRequiredLevel = 10;
+    int DefaultClanLevel = 0;
+
+    void Serialize(vb::FieldIO& io) override;
+};
 
 }  // namespace Pellow

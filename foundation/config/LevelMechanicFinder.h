@@ -1,9 +1,22 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/DataAsset.h"
+#include "foundation/config/LevelMechanicConfig.h"
 
 namespace Pellow {
 
-// Configuration asset: character and prop by level type. Loaded through the configuration registry.
-class LevelMechanicFinder : public vb::DataAsset {};
+// The character and prop of each kind of level, and the entry used when a kind has none.
+class LevelMechanicFinder : public vb::DataAsset {
+public:
+    std::vector<LevelMechanicConfig*> LevelMechanicConfigs;
+    LevelMechanicConfig* FallbackConfig = nullptr;
+
+    // The first entry, in list order, of the level type; else FallbackConfig (which may be unset), with
+    // an error.
+    LevelMechanicConfig* FetchLevelMechanicConfig(LevelType levelType) const;
+
+    void Serialize(vb::FieldIO& io) override;
+};
 
 }  // namespace Pellow

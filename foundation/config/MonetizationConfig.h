@@ -3,7 +3,14 @@
 
 namespace Pellow {
 
-// Configuration asset: advertisement settings. Loaded through the configuration registry.
-class MonetizationConfig : public vb::DataAsset {};
+// Advertisement switches.
+class MonetizationConfig : public vb::DataAsset {
+public:
+    bool ShowAds = false;
+    bool ShowBannerAds = false;
+    float AdditionalBannerAdPadding = 10.0f;
+
+    void Serialize(vb::FieldIO& io) override;
+};
 
 }  // namespace Pellow

@@ -1,9 +1,17 @@
 #pragma once
+#include <string>
+
 #include "engine/core/DataAsset.h"
 
 namespace Pellow {
 
-// Configuration asset: game-wide settings (service ids, links). Loaded through the configuration registry.
-class SettingsConfig : public vb::DataAsset {};
+// Ids of the hosted services; public identifiers only.
+class SettingsConfig : public vb::DataAsset {
+public:
+    std::string PlayfabID;
+    std::string PubnubID;
+
+    void Serialize(vb::FieldIO& io) override;
+};
 
 }  // namespace Pellow

@@ -1,9 +1,17 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/DataAsset.h"
+#include "foundation/config/StoreCategory.h"
 
 namespace Pellow {
 
-// Configuration asset: the store's layout and offers. Loaded through the configuration registry.
-class StoreConfig : public vb::DataAsset {};
+// The old coin store (not read by the game; kept so that its data loads).
+class StoreConfig : public vb::DataAsset {
+public:
+    std::vector<StoreCategory*> StoreCategories;
+
+    void Serialize(vb::FieldIO& io) override;
+};
 
 }  // namespace Pellow

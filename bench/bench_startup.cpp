@@ -1,0 +1,108 @@
+// Headless start-up time, from starting the `velbrook` process to the log line that says loading has
+// ended, with a fresh save folder (first launch: records and settings written) and with the folder a
+// previous run left (records read back). The program runs as a child process, so the time includes
+// process start, library loading, data reading and the whole loading sequence. Goal: under 0.5 s.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLoadingEnded = "[LoadingController] Loading ended";
+
+fs::path VelbrookBinary() {
+    // The benchmark programs are built beside the game's program.
+    return fs::read_symlink("/proc/self/exe").parent_path() / "velbrook";
+}
+
+fs::path SaveRoot() { return fs::temp_directory_path() / ("vb-bench-startup-" + std::to_string(getpid())); }
+
+// Runs one headless start-up; the seconds until loading ended, or a negative value when it never did.
+double TimeStartUp(const fs::path& saveDir) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string binary = VelbrookBinary().string(), save = saveDir.string(), data = VB_SOURCE_DATA_DIR;
+    std::vector<std::string> args = {binary, "--headless", "--frames", "120", "--data-dir", data, "--save-dir", save};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return -1;
+    }
+    double seconds = -1;
+    std::string output;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<size_t>(n));
+        if (seconds < 0 && output.find(kLoadingEnded) != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return seconds;
+}
+
+void BM_StartUpFreshSaveFolder(benchmark::State& state) {
+    fs::path dir = SaveRoot() / "fresh";
+    for (auto _ : state) {
+        fs::remove_all(dir);
+        double seconds = TimeStartUp(dir);
+        if (seconds < 0) {
+            state.SkipWithError("the start-up did not report that loading ended");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    fs::remove_all(dir);
+}
+
+void BM_StartUpExistingSaveFolder(benchmark::State& state) {
+    fs::path dir = SaveRoot() / "existing";
+    fs::remove_all(dir);
+    if (TimeStartUp(dir) < 0) {
+        state.SkipWithError("the first start-up did not report that loading ended");
+        return;
+    }
+    for (auto _ : state) {
+        double seconds = TimeStartUp(dir);
+        if (seconds < 0) {
+            state.SkipWithError("the start-up did not report that loading ended");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    fs::remove_all(SaveRoot());
+}
+
+BENCHMARK(BM_StartUpFreshSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpExistingSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,197 @@
+#include "foundation/online/NetworkLoadingController.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/RoutineChain.h"
+#include "engine/core/TypeRegistry.h"
+#include "economy/EconomyService.h"
+#include "foundation/records/ClientPlayerInfo.h"
+#include "foundation/services/Service.h"
+#include "foundation/titledata/TitleDataService.h"
+#include "gameflow/GameController.h"
+#include "online/backend/FacebookManager.h"
+#include "online/backend/NetworkService.h"
+#include "online/backend/ProfileService.h"
+#include "online/social/ClansService.h"
+
+namespace Pellow {
+
+VB_COMPONENT(NetworkLoadingController);
+
+using ServiceLocator::Service;
+
+namespace {
+std::string Describe(std::exception_ptr error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "unknown error";
+}
+
+template <class T> T& Need(T* service, const char* name) {
+    if (!service) throw std::runtime_error(std::string(name) + " is not registered");
+    return *service;
+}
+}  // namespace
+
+void NetworkLoadingController::Start() { FetchServices(); }
+
+void NetworkLoadingController::FetchServices() {
+    _profileService = Service<ProfileService>::Get();
+    _networkService = Service<NetworkService>::Get();
+    _clanService = Service<ClansService>::Get();
+    _gameController = Service<GameController>::Get();
+    _economyService = Service<EconomyService>::Get();
+}
+
+bool NetworkLoadingController::Connected() const { return _networkService && _networkService->HasConnectivity(); }
+
+void NetworkLoadingController::ConnectToRemoteServices(std::function<void(bool)> onComplete) {
+    // Started before this object's first frame, it would otherwise find no services.
+    if (!started()) FetchServices();
+    vb::StartRoutine(this, InitFacebookAndReport());
+    vb::RoutineChain(this)
+        .Then([this] { return PlayfabLoginRoutine(); })
+        .Then([this] { return PlayfabNewUserRoutine(); })
+        .Then([this] { return UpdateNameForNewUserRoutine(); })
+        .Then([this] { return SyncSaveRecords(); })
+        .Then([this] { return PlayfabClanCheckRoutine(); })
+        .Then([this] { return CheckForFacebookLogin(); })
+        .Then([this] { return FetchItems(); })
+        .Then([this] { return GetTitleData(); })
+        .Then([this] { return ProcessTitleData(); })
+        .Then([this] { return GameServicesLogin(); })
+        .Then([this] { return RefreshFriendsRoutine(); })
+        .OnComplete([this, onComplete] {
+            _initialNetworkLoadComplete = true;
+            vb::Log::Info("Connected to all services complete!");
+            if (onComplete) onComplete(true);
+        })
+        .OnError([onComplete](std::exception_ptr error) {
+            vb::Log::Error("LoadMainScene Error In Coroutine = " + Describe(error));
+            if (onComplete) onComplete(false);
+        })
+        .Run();
+}
+
+vb::Routine NetworkLoadingController::InitFacebookAndReport() {
+    auto* facebook = Service<FacebookManager>::Get();
+    if (!facebook) co_return;
+    std::exception_ptr error;
+    try {
+        co_await facebook->InitFacebook();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        vb::Log::Error("InitFacebook Error In Coroutine = " + Describe(error));
+    else
+        vb::Log::Info("Facebook Initialized");
+}
+
+vb::Routine NetworkLoadingController::PlayfabLoginRoutine() {
+    // The backend client signs in by itself when it can; this step only marks the chain's start.
+    vb::Log::Info("Playfab Login..");
+    co_return;
+}
+
+vb::Routine NetworkLoadingController::PlayfabNewUserRoutine() {
+    if (!Connected()) co_return;
+    ProfileService& profile = Need(_profileService.get(), "ProfileService");
+    if (!profile.NewPlayfabAccount()) {
+        vb::Log::Info("Not a new account, so not running contents of PlayfabNewUserRoutine()");
+        co_return;
+    }
+    vb::Log::Info("Brand new account, updating display name to somthing user friendly");
+    co_await profile.RefreshCombinedInfo();
+    co_await UpdateNameForNewUserRoutine();
+}
+
+vb::Routine NetworkLoadingController::UpdateNameForNewUserRoutine() {
+    // Only a new account, online, needs a name, and only once: the new-user step asks first.
+    if (!Connected() || !_profileService || !_profileService->NewPlayfabAccount() || _displayNameRequested) co_return;
+    _displayNameRequested = true;
+    const std::string name = "Player";
+    auto answered = std::make_shared<bool>(false);
+    _profileService->ProfileRemote().UpdateDisplayNameRemote(
+        name, [answered] { *answered = true; },
+        [answered, name](const PellowError& error) {
+            vb::Log::Error("Error setting DisplayName '" + name + "' for NEW player. Errorcode = '" +
+                           error.ToString() + "'");
+            *answered = true;
+        });
+    co_await vb::WaitUntil([answered] { return *answered; });
+}
+
+vb::Routine NetworkLoadingController::SyncSaveRecords() {
+    ProfileService& profile = Need(_profileService.get(), "ProfileService");
+    ClientPlayerInfo& info = Need(profile.ClientPlayerInfo(), "ClientPlayerInfo");
+    co_await info.ClientEntityData().SyncWithRemote();
+}
+
+vb::Routine NetworkLoadingController::PlayfabClanCheckRoutine() {
+    if (!Connected()) co_return;
+    if (_profileService && _profileService->NewPlayfabAccount()) {
+        vb::Log::Info("Player is not in a clan, so not precaching any clan.");
+        co_return;
+    }
+    ClansService& clans = Need(_clanService.get(), "ClansService");
+    auto answered = std::make_shared<bool>(false);
+    auto groups = std::make_shared<std::vector<ClansService::GroupMembership>>();
+    clans.GetGroupMemberships(
+        {"title_player_account", ClientPlayerInfo::TitlePlayerID()},
+        [answered, groups](const std::vector<ClansService::GroupMembership>& list) {
+            *groups = list;
+            *answered = true;
+        },
+        [answered](const vb::hosted::BackendError&) { *answered = true; });
+    co_await vb::WaitUntil([answered] { return *answered; });
+    // The clan cache and the local player's clan belong to the social services, not in this build.
+    if (!groups->empty()) vb::Log::Info("Player is in clan '" + groups->front().GroupId + "'");
+}
+
+vb::Routine NetworkLoadingController::CheckForFacebookLogin() {
+    if (Connected() && !(_profileService && _profileService->NewPlayfabAccount())) {
+        // The backend account information (with its social-network details) is not kept offline.
+        vb::Log::Info("No Facebook login details for this player on playfab");
+    }
+    co_await vb::WaitForNextFrame();
+}
+
+vb::Routine NetworkLoadingController::FetchItems() {
+    co_await Need(_economyService.get(), "EconomyService").FetchItemsRoutine();
+}
+
+vb::Routine NetworkLoadingController::GetTitleData() {
+    if (!Connected() || !_profileService || !_profileService->IsLoggedIn()) co_return;
+    co_await Need(Service<TitleDataService>::Get(), "TitleDataService").FetchTitleData();
+}
+
+vb::Routine NetworkLoadingController::ProcessTitleData() {
+    co_await Need(Service<TitleDataService>::Get(), "TitleDataService").ProcessTitleDataResult();
+}
+
+vb::Routine NetworkLoadingController::GameServicesLogin() { co_await vb::WaitForNextFrame(); }
+
+vb::Routine NetworkLoadingController::RefreshFriendsRoutine() {
+    if (!Connected() ||
+        TitleDataService::PellowTitleData().Features.MajorFeatures.Social.State != TDFeatureState::FeatureState::Live)
+        co_return;
+    ProfileService& profile = Need(_profileService.get(), "ProfileService");
+    auto answered = std::make_shared<bool>(false);
+    profile.ClientPlayerFriends().Refresh(
+        true, [answered] { *answered = true; }, [answered](vb::hosted::BackendErrorCode) { *answered = true; });
+    co_await vb::WaitUntil([answered] { return *answered; });
+}
+
+vb::Routine NetworkLoadingController::ConnectToPubnub() {
+    // The messaging service is not in this build; there is nothing to connect.
+    co_await vb::WaitForNextFrame();
+}
+
+}  // namespace Pellow

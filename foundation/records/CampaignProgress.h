@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "foundation/records/RecordJson.h"
+
+namespace Pellow {
+
+// How far the player has got in one campaign.
+struct CampaignProgress {
+    std::optional<std::string> CampaignID;
+    // Counted from 1.
+    int CurrentLevel = 1;
+    bool Completed = false;
+
+    void Serialize(vb::FieldIO& io) {
+        io("CampaignID", CampaignID);
+        io("CurrentLevel", CurrentLevel);
+        io("Completed", Completed);
+    }
+};
+
+}  // namespace Pellow

@@ -1,0 +1,38 @@
+#include "foundation/records/ClientPlayerInfo.h"
+
+#include "engine/storage/StoredSettings.h"
+#include "foundation/inventory/ClientInventory.h"
+#include "foundation/inventory/EconomyConfigLookup.h"
+
+namespace Pellow {
+
+ClientPlayerInfo::ClientPlayerInfo() = default;
+ClientPlayerInfo::~ClientPlayerInfo() = default;
+
+void ClientPlayerInfo::Init(IItemConfigSource* economy) {
+    _masterPlayerID = vb::StoredSettings::HasKey(cPlayerMasterIDKey)
+                          ? vb::StoredSettings::GetString(cPlayerMasterIDKey)
+                          : std::string(cOfflineMasterPlayerID);
+    _titlePlayerID = vb::StoredSettings::HasKey(cPlayerTitleIDKey) ? vb::StoredSettings::GetString(cPlayerTitleIDKey)
+                                                                    : std::string(cOfflineTitlePlayerID);
+    _clientEntityData = std::make_unique<::Pellow::ClientEntityData>();
+    _clientPlayerData = std::make_unique<::Pellow::ClientPlayerData>();
+    _clientReadOnlyPlayerData = std::make_unique<::Pellow::ClientReadOnlyPlayerData>();
+    _clientInventory = std::make_unique<::Pellow::ClientInventory>(
+        *_clientEntityData, economy ? *economy : EconomyConfigLookup::Current());
+    _clientEntityData->LoadDataFromStorage();
+}
+
+void ClientPlayerInfo::SetPlayerIDsFromRemote(const std::optional<std::string>& masterPlayerId,
+                                              const std::optional<std::string>& titlePlayerId) {
+    if (masterPlayerId) {
+        vb::StoredSettings::SetString(cPlayerMasterIDKey, *masterPlayerId);
+        _masterPlayerID = *masterPlayerId;
+    }
+    if (titlePlayerId) {
+        vb::StoredSettings::SetString(cPlayerTitleIDKey, *titlePlayerId);
+        _titlePlayerID = *titlePlayerId;
+    }
+}
+
+}  // namespace Pellow

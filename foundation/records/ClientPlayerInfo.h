@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/records/ClientEntityData.h"
+#include "foundation/records/ClientPlayerData.h"
+#include "foundation/records/ClientReadOnlyPlayerData.h"
+
+namespace Pellow {
+
+class ClientInventory;
+class IItemConfigSource;
+
+// The local player as the rest of the game sees it: the two backend ids and the holders of the save
+// records, the player data records and the inventory. One per start-up.
+class ClientPlayerInfo {
+public:
+    static constexpr const char* cPlayerMasterIDKey = "playerMasterID";
+    static constexpr const char* cPlayerTitleIDKey = "playerTitleID";
+    static constexpr const char* cOfflineMasterPlayerID = "offlinePlayerMasterID";
+    static constexpr const char* cOfflineTitlePlayerID = "offlinePlayerTitleID";
+
+    ClientPlayerInfo();
+    ~ClientPlayerInfo();
+
+    static const std::string& MasterPlayerID() { return _masterPlayerID; }
+    static const std::string& TitlePlayerID() { return _titlePlayerID; }
+
+    // Reads the ids (the offline ones when none is stored, so a wiped device never keeps a deleted
+    // account's ids), creates the holders and loads the save records. `economy`: the catalogue lookup
+    // (nothing: the registered economy service or the economy configuration).
+    void Init(IItemConfigSource* economy = nullptr);
+    // Stores and adopts each id that is given.
+    static void SetPlayerIDsFromRemote(const std::optional<std::string>& masterPlayerId,
+                                       const std::optional<std::string>& titlePlayerId);
+
+    ::Pellow::ClientEntityData& ClientEntityData() { return *_clientEntityData; }
+    ::Pellow::ClientPlayerData& ClientPlayerData() { return *_clientPlayerData; }
+    ::Pellow::ClientReadOnlyPlayerData& ClientReadOnlyPlayerData() { return *_clientReadOnlyPlayerData; }
+    ::Pellow::ClientInventory& ClientInventory() { return *_clientInventory; }
+
+private:
+    static inline std::string _masterPlayerID = cOfflineMasterPlayerID;
+    static inline std::string _titlePlayerID = cOfflineTitlePlayerID;
+
+    std::unique_ptr<::Pellow::ClientEntityData> _clientEntityData;
+    std::unique_ptr<::Pellow::ClientPlayerData> _clientPlayerData;
+    std::unique_ptr<::Pellow::ClientReadOnlyPlayerData> _clientReadOnlyPlayerData;
+    std::unique_ptr<::Pellow::ClientInventory> _clientInventory;
+};
+
+}  // namespace Pellow

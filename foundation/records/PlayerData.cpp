@@ -1,0 +1,21 @@
+#include "foundation/records/PlayerData.h"
+
+namespace Pellow {
+
+void PlayerData::Serialize(vb::FieldIO& io) {
+    io("TitleDataVersion", TitleDataVersion);
+    io("ReadMailMessages", ReadMailMessages);
+    io("ReadChatMessages", ReadChatMessages);
+    io("TutorialProgress", TutorialProgress);
+}
+
+std::string PlayerData::ConvertToJson() const { return vb::RecordToText(*this); }
+
+bool PlayerData::CreateFromJson(const std::string& json, PlayerData& out, std::string* error) {
+    PlayerData record;
+    if (!vb::RecordFromText(json, record, error)) return false;
+    out = std::move(record);
+    return true;
+}
+
+}  // namespace Pellow

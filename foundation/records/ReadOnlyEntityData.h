@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/DateTime.h"
+#include "foundation/records/RecordJson.h"
+
+namespace Pellow {
+
+// Name, avatar, level and soft currency: stored as "entityreadonlydata" and kept on the backend as
+// the entity object "readonly", whose copy wins.
+class ReadOnlyEntityData {
+public:
+    static constexpr const char* cObjectName = "readonly";
+
+    std::string ToJson() const;
+    static bool FromJson(const std::string& json, ReadOnlyEntityData& out, std::string* error = nullptr);
+
+    void Serialize(vb::FieldIO& io);
+
+    vb::DateTime LastUpdated = vb::DateTime::MinValue();
+    std::string DisplayName = "Player";
+    std::optional<std::string> AvatarURL;
+    int PlayerLevel = 1;
+    int SoftCurrency = 0;
+};
+
+}  // namespace Pellow

@@ -1,0 +1,22 @@
+#include "foundation/records/ReadOnlyPlayerData.h"
+
+namespace Pellow {
+
+void ReadOnlyPlayerData::Serialize(vb::FieldIO& io) {
+    io("TitleDataVersion", TitleDataVersion);
+    io("InitizedRemotely", InitizedRemotely);
+    io("DailyRewardEvents", DailyRewardEvents);
+    io("ClaimedMailGifts", ClaimedMailGifts);
+    io("OneOffRewards", OneOffRewards);
+}
+
+std::string ReadOnlyPlayerData::ConvertToJson() const { return vb::RecordToText(*this); }
+
+bool ReadOnlyPlayerData::CreateFromJson(const std::string& json, ReadOnlyPlayerData& out, std::string* error) {
+    ReadOnlyPlayerData record;
+    if (!vb::RecordFromText(json, record, error)) return false;
+    out = std::move(record);
+    return true;
+}
+
+}  // namespace Pellow

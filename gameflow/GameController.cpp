@@ -1,0 +1,25 @@
+#include "gameflow/GameController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/services/Service.h"
+#include "gameflow/Wormhole.h"
+
+namespace Pellow {
+
+VB_COMPONENT(GameController);
+
+using ServiceLocator::Service;
+
+void GameController::Awake() { Service<GameController>::Register(this); }
+
+void GameController::OnDestroy() { Service<GameController>::Unregister(this, true); }
+
+void GameController::Init() { _initialised = true; }
+
+void GameController::SkipRightToLevel() {
+    _playing = true;
+    vb::Log::Info("[GameController] Skipping right to the level");
+}
+
+}  // namespace Pellow

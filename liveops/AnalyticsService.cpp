@@ -1,0 +1,105 @@
+#include "liveops/AnalyticsService.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/storage/StoredSettings.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/loading/LoadingController.h"
+#include "foundation/services/Service.h"
+
+namespace Pellow {
+
+VB_COMPONENT(AnalyticsService);
+
+using ServiceLocator::Service;
+
+void AnalyticsService::Awake() { Service<AnalyticsService>::Register(this); }
+
+void AnalyticsService::OnDestroy() { Service<AnalyticsService>::Unregister(this, true); }
+
+void AnalyticsService::OnApplicationQuit() { vb::StoredSettings::SetString(cSetABOptionsKey, "false"); }
+
+void AnalyticsService::TrackLoadStart() {
+    if (!vb::StoredSettings::HasKey(cHaveSetABGroupKey)) {
+        // Every player takes part: the control group is one of the choices.
+        std::vector<std::string> cohorts;
+        std::string control = "control-group";
+        if (auto* finder = ConfigFinder::Instance(); finder && finder->AnalyticsConfig()) {
+            cohorts = finder->AnalyticsConfig()->ABTestCohorts();
+            control = finder->AnalyticsConfig()->ControlGroupCohort;
+        }
+        cohorts.insert(cohorts.begin(), control);
+        std::string chosen = cohorts[vb::Random::Range(0, static_cast<int>(cohorts.size()))];
+        vb::StoredSettings::SetString(cHaveSetABGroupKey, "true");
+        vb::StoredSettings::SetString(cActiveABGroupKey, chosen);
+        ActiveABTestCohort = chosen;
+        _participating = true;
+        vb::Log::Info("[AnalyticsService] Chose A/B cohort '" + chosen + "'");
+    } else {
+        std::string stored = vb::StoredSettings::GetString(cActiveABGroupKey);
+        if (!stored.empty()) {
+            ActiveABTestCohort = stored;
+            _participating = true;
+            vb::Log::Info("[AnalyticsService] Restored A/B cohort '" + stored + "'");
+        } else {
+            vb::Log::Info("[AnalyticsService] Not in an A/B cohort");
+        }
+    }
+    Track("Load Start");
+}
+
+void AnalyticsService::Init() {
+    _initialised = true;
+    vb::Log::Info("[AnalyticsService] Initialised");
+}
+
+void AnalyticsService::TrackLoadEnd(float loadTimeSeconds) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", loadTimeSeconds);
+    // The render-texture service is not in this build; its heights read as 0.
+    Track("Load End", {{"Load Time", seconds}, {"Render Texture Max", "0"}, {"Render Texure Min", "0"}});
+}
+
+void AnalyticsService::SwitchToABTestGroup(int group) {
+    std::vector<std::string> cohorts;
+    if (auto* finder = ConfigFinder::Instance(); finder && finder->AnalyticsConfig())
+        cohorts = finder->AnalyticsConfig()->ABTestCohorts();
+    if (group < 1 || group > static_cast<int>(cohorts.size())) {
+        vb::Log::Info("[AnalyticsService] No AB tests exists for selected group");
+        return;
+    }
+    StoreCohortAndRestart(cohorts[group - 1]);
+}
+
+void AnalyticsService::SwtichToControlGroup() {
+    std::string control = "control-group";
+    if (auto* finder = ConfigFinder::Instance(); finder && finder->AnalyticsConfig())
+        control = finder->AnalyticsConfig()->ControlGroupCohort;
+    StoreCohortAndRestart(control);
+}
+
+void AnalyticsService::StoreCohortAndRestart(const std::string& cohort) {
+    vb::StoredSettings::SetString(cHaveSetABGroupKey, "true");
+    vb::StoredSettings::SetString(cActiveABGroupKey, cohort);
+    if (auto* loading = Service<LoadingController>::Get())
+        loading->UnloadAllScenesAndRestart(ReloadGameReason::SwitchABTest);
+    else
+        vb::Log::Error("[AnalyticsService] No loading controller to restart the game with the new cohort");
+}
+
+int AnalyticsService::CountTracked(const std::string& name) {
+    return static_cast<int>(std::count_if(_events.begin(), _events.end(), [&](auto& e) { return e.name == name; }));
+}
+
+void AnalyticsService::Track(std::string name, std::map<std::string, std::string> properties) {
+    std::string line = "[AnalyticsService] Event '" + name + "'";
+    for (auto& [k, v] : properties) line += " " + k + "=" + v;
+    vb::Log::Info(line);
+    _events.push_back({std::move(name), std::move(properties)});
+}
+
+}  // namespace Pellow

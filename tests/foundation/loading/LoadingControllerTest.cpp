@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "foundation/loading/LoadingBarViewModel.h"
+#include "foundation/loading/UILoadingController.h"
+#include "foundation/records/ClientPlayerInfo.h"
+#include "gameflow/GameController.h"
+#include "online/backend/ProfileService.h"
+#include "rendering/GraphicsController.h"
+#include "tests/foundation/loading/StartUpFixture.h"
+#include "ui/UIService.h"
+
+namespace Pellow::test {
+namespace {
+
+using ServiceLocator::Service;
+
+// Index of the first line at or after `from` whose text is exactly `text`; -1 when none.
+int IndexOf(const std::vector<vb::LogEntry>& lines, const std::string& text, int from = 0) {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i)
+        if (lines[i].text == text) return i;
+    return -1;
+}
+
+class LoadingControllerTest : public StartUpFixture {};
+
+TEST_F(LoadingControllerTest, StartUpLogsItsStepsInOrderAndEndsWithPlayBegun) {
+    vb::LogCapture log;
+    LoadingController* controller = StartGame();
+    ASSERT_NE(controller, nullptr);
+
+    const std::vector<std::string> expected = {
+        "INIT TEST 1", "INIT TEST 2", "INIT TEST 3", "INIT TEST 4", "INIT TEST 5", "INIT TEST 7",
+        "LOADING MAIN SCENE...", "LOADING MAIN SCENE 1...", "LOADING MAIN SCENE 2...", "LOADING MAIN SCENE 3...",
+        "LOADING MAIN SCENE 4...", "LOADING MAIN SCENE 5...", "Loading UI scene 'UIMainMenu'",
+        "Loading UI scene 'UIGameMenu'", "Loading UI scene 'UISettings'", "Loading wormhole scene 'WormholeScene'"};
+    auto lines = log.Entries();
+    int at = 0;
+    for (const std::string& line : expected) {
+        int found = IndexOf(lines, line, at);
+        ASSERT_GE(found, 0) << "missing or out of order: " << line;
+        at = found + 1;
+    }
+    EXPECT_FALSE(log.Contains("INIT TEST 6"));
+    for (const char* fault : {"Error In Coroutine", "No scene with the name", "No canvas found", "No wormhole found",
+                              "allready exist in viewstack"})
+        EXPECT_FALSE(log.Contains(fault, vb::LogLevel::Error)) << fault;
+
+    EXPECT_FALSE(controller->IsLoading());
+    EXPECT_TRUE(controller->AllScenesLoaded());
+    auto* game = Service<GameController>::Get();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->playing());
+    EXPECT_NE(game->Wormhole(), nullptr);
+    EXPECT_EQ(AnalyticsService::CountTracked("Load Start"), 1);
+    EXPECT_EQ(AnalyticsService::CountTracked("Load End"), 1);
+
+    // Every screen of the three interface scenes sits in the view stack; the emptied scenes are gone.
+    auto* ui = Service<UIService>::Get();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->ViewStack()->viewModels().size(), 9u);
+    for (const char* scene : UILoadingController::cStartUpScenes)
+        EXPECT_EQ(vb::SceneManager::GetSceneByName(scene), nullptr) << scene;
+    EXPECT_EQ(controller->UILoadingController()->uiScenesLoaded(), 3);
+
+    // The bar is full when the screen hides, not stopped at three quarters.
+    EXPECT_FLOAT_EQ(controller->LoadingProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(controller->LoadingScreenViewModel()->loadingBarValue(), 1.0f);
+}
+
+TEST_F(LoadingControllerTest, MainSceneServicesAreFetchedOnlyOnceBothMainScenesHaveLoaded) {
+    bool mainLoaded = false, audioLoaded = false, seen = false;
+    int listener = vb::Log::AddListener([&](const vb::LogEntry& e) {
+        if (e.text != "LOADING MAIN SCENE 1...") return;
+        seen = true;
+        mainLoaded = vb::SceneManager::GetSceneByName(LoadingController::cMainSceneName) != nullptr;
+        audioLoaded = vb::SceneManager::GetSceneByName(LoadingController::cAudioSceneName) != nullptr;
+    });
+    LoadingController* controller = StartGame();
+    vb::Log::RemoveListener(listener);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(mainLoaded);
+    EXPECT_TRUE(audioLoaded);
+}
+
+TEST_F(LoadingControllerTest, ChainWaitsForTheRemoteConfigurationRunToEnd) {
+    struct Case {
+        const char* name;
+        bool succeeds;
+    };
+    for (Case c : {Case{"success", true}, Case{"failure", false}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Murrow_RC::ScriptFetch(c.succeeds, 40);
+        vb::LogCapture log;
+        vb::SceneManager::LoadSceneAsync("LoadingScreen");
+        vb::Engine::StepFrames(30);
+        EXPECT_TRUE(log.Contains("INIT TEST 5"));
+        EXPECT_FALSE(log.Contains("INIT TEST 7"));
+        ASSERT_NE(RunUntilLoaded(), nullptr);
+        EXPECT_EQ(log.Count("INIT TEST 7"), 1);
+        EXPECT_EQ(Murrow_RC::IsInitCompleted(), c.succeeds);
+        TearDown();
+    }
+}
+
+TEST_F(LoadingControllerTest, CompletedRemoteConfigurationStartsTheChainInTheSameFrame) {
+    Murrow_RC::ScriptFetch(true, 1);
+    ASSERT_NE(StartGame(), nullptr);
+    ASSERT_TRUE(Murrow_RC::IsInitCompleted());
+
+    // A restart finds the run completed: no wait at all.
+    vb::LogCapture log;
+    int chainFrame = -1, gateFrame = -1;
+    int listener = vb::Log::AddListener([&](const vb::LogEntry& e) {
+        if (e.text == "INIT TEST 6") gateFrame = static_cast<int>(vb::Time::frameCount());
+        if (e.text == "INIT TEST 7") chainFrame = static_cast<int>(vb::Time::frameCount());
+    });
+    LoadingController* second = RestartAndRun(ReloadGameReason::None);
+    vb::Log::RemoveListener(listener);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(log.Contains("INIT TEST 5"));
+    EXPECT_GE(gateFrame, 0);
+    EXPECT_EQ(chainFrame, gateFrame);
+}
+
+TEST_F(LoadingControllerTest, FailedRemoteConfigurationThenRestartBothStartUpsEnd) {
+    Murrow_RC::ScriptFetch(false, 3);
+    vb::LogCapture log;
+    ASSERT_NE(StartGame(), nullptr);
+    ASSERT_TRUE(Murrow_RC::HasRunEnded());
+    ASSERT_FALSE(Murrow_RC::IsInitCompleted());
+
+    // The run does not happen again in this process: the restart's start-up gets the remembered outcome.
+    LoadingController* second = RestartAndRun(ReloadGameReason::None);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(log.Count("[LoadingController] Loading ended"), 2);
+    EXPECT_EQ(log.Count("INIT TEST 7"), 2);
+    EXPECT_TRUE(Service<GameController>::Get()->playing());
+}
+
+TEST_F(LoadingControllerTest, RestartBeforeTheRemoteConfigurationEndsRunsOnlyTheNewChain) {
+    // The run ends long after the restart's new controller is waiting for it.
+    Murrow_RC::ScriptFetch(true, 400);
+    vb::LogCapture log;
+    vb::SceneManager::LoadSceneAsync("LoadingScreen");
+    vb::Engine::StepFrames(10);
+    ASSERT_NE(Controller(), nullptr);
+    ASSERT_TRUE(Controller()->IsLoading());
+    LoadingController* second = RestartAndRun(ReloadGameReason::None);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(log.Count("INIT TEST 5"), 2);
+    EXPECT_EQ(log.Count("INIT TEST 7"), 1);
+    EXPECT_EQ(log.Count("[LoadingController] Loading ended"), 1);
+}
+
+TEST_F(LoadingControllerTest, ThrowingStepIsLoggedReportedAndLoadingStillEnds) {
+    // A main scene without its graphics controller: the step that needs it fails.
+    int listener = vb::SceneManager::AddSceneLoadedListener([](vb::Scene* scene) {
+        if (scene->name() != LoadingController::cMainSceneName) return;
+        for (auto* graphics : vb::GameObject::FindObjectsOfType<GraphicsController>()) vb::DestroyImmediate(graphics);
+    });
+    vb::LogCapture log;
+    LoadingController* controller = StartGame();
+    vb::SceneManager::RemoveListener(listener);
+    ASSERT_NE(controller, nullptr);
+
+    const std::string text = "LoadMainScene Error In Coroutine = GraphicsController not found";
+    EXPECT_EQ(log.Count(text, vb::LogLevel::Error), 1);
+    ASSERT_EQ(GameAnalytics::RecordedErrorEvents().size(), 1u);
+    EXPECT_EQ(GameAnalytics::RecordedErrorEvents()[0].severity, GAErrorSeverity::Critical);
+    EXPECT_EQ(GameAnalytics::RecordedErrorEvents()[0].message, text);
+    // The chain stopped at the failing step, and the completion ran all the same.
+    EXPECT_FALSE(log.Contains("LOADING MAIN SCENE 5..."));
+    EXPECT_FALSE(log.Contains("Loading UI scene 'UIMainMenu'"));
+    EXPECT_FALSE(controller->IsLoading());
+    EXPECT_FALSE(controller->LoadingScreenViewModel()->gameObject()->activeSelf());
+    EXPECT_TRUE(Service<GameController>::Get()->playing());
+    EXPECT_EQ(AnalyticsService::CountTracked("Load End"), 1);
+}
+
+TEST_F(LoadingControllerTest, MediationModuleHoldsTheStartUpUntilItCompletes) {
+    BLMax::SetInitializationStatus(InitializationStatus::INITIALIZING);
+    vb::LogCapture log;
+    EXPECT_EQ(StartGame(200), nullptr);
+    EXPECT_TRUE(log.Contains("LOADING MAIN SCENE 1..."));
+    EXPECT_FALSE(log.Contains("LOADING MAIN SCENE 2..."));
+    BLMax::SetInitializationStatus(InitializationStatus::COMPLETED);
+    EXPECT_NE(RunUntilLoaded(), nullptr);
+}
+
+TEST_F(LoadingControllerTest, SecondStartOnTheSameSaveFolderReadsTheFirstStartsSaveRecords) {
+    auto folder = std::filesystem::temp_directory_path() / ("vb-startup-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(vb::StoredSettings::Open(folder / "settings.db"));
+    ASSERT_NE(StartGame(), nullptr);
+    auto* info = Service<ProfileService>::Get()->ClientPlayerInfo();
+    ASSERT_NE(info, nullptr);
+    info->ClientEntityData().Data()->EquipedCharacter = "character_saved_by_first_run";
+    info->ClientEntityData().Save();
+    vb::Engine::Reset();
+    vb::StoredSettings::Close();
+
+    // A new process on the same folder.
+    Murrow_RC::ResetForTests();
+    ASSERT_TRUE(vb::StoredSettings::Open(folder / "settings.db"));
+    vb::LogCapture log;
+    ASSERT_NE(StartGame(), nullptr);
+    info = Service<ProfileService>::Get()->ClientPlayerInfo();
+    EXPECT_EQ(info->ClientEntityData().Data()->EquipedCharacter, "character_saved_by_first_run");
+    EXPECT_FALSE(log.Contains("No entity data found in storage"));
+    vb::StoredSettings::Close();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(LoadingControllerTest, LoadingBarFillIsWholePercentClampedToTheBar) {
+    struct Case {
+        float percent, fill;
+    };
+    for (Case c : {Case{0.456f, 0.45f}, Case{-1.0f, 0.0f}, Case{3.0f, 1.0f}, Case{1.0f, 1.0f}}) {
+        auto* bar = vb::GameObject::Create("Bar")->AddComponent<LoadingBarViewModel>();
+        bar->SetLoadingBarPercent(c.percent);
+        EXPECT_FLOAT_EQ(bar->fill(), c.fill) << c.percent;
+    }
+}
+
+}  // namespace
+}  // namespace Pellow::test

@@ -1,0 +1,77 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/storage/StoredSettings.h"
+#include "foundation/loading/LoadingController.h"
+#include "foundation/loading/LoadingScreenViewModel.h"
+#include "foundation/services/Service.h"
+#include "hosted/GameBackend.h"
+#include "kit/monetisation/BLMax.h"
+#include "liveops/AnalyticsService.h"
+#include "liveops/GameAnalytics.h"
+#include "liveops/Murrow_RC.h"
+#include "tests/support/EngineFixture.h"
+
+namespace Pellow::test {
+
+// A fresh process as far as the start-up can tell: no scenes, empty stored settings in memory, a
+// remote configuration that has not run, no analytics recorded.
+class StartUpFixture : public vb::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        vb::StoredSettings::UseInMemory();
+        vb::Time::SetTimeScale(1.0f);
+        Murrow_RC::ResetForTests();
+        BLMax::SetInitializationStatus(InitializationStatus::COMPLETED);
+        AnalyticsService::ClearTrackedEvents();
+        AnalyticsService::ActiveABTestCohort.reset();
+        GameAnalytics::ClearRecorded();
+        vb::hosted::GameBackend::SetInstance(nullptr);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Murrow_RC::ResetForTests();
+        vb::StoredSettings::UseInMemory();
+        vb::Time::SetTimeScale(1.0f);
+    }
+
+    static LoadingController* Controller() { return ServiceLocator::Service<LoadingController>::Get(); }
+
+    // Loading has ended: the controller is no longer loading and its screen is hidden.
+    static bool LoadingEnded(LoadingController* c) {
+        return c && c->started() && !c->IsLoading() && c->LoadingScreenViewModel() &&
+               !c->LoadingScreenViewModel()->gameObject()->activeSelf();
+    }
+
+    // Loads the first scene and runs frames until a start-up has ended; nothing when it did not.
+    static LoadingController* StartGame(int maxFrames = 600) {
+        vb::SceneManager::LoadSceneAsync(vb::SceneManager::GetSceneNameByBuildIndex(0));
+        return RunUntilLoaded(maxFrames);
+    }
+    static LoadingController* RunUntilLoaded(int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            vb::Engine::Step();
+            if (LoadingEnded(Controller())) return Controller();
+        }
+        return nullptr;
+    }
+    // Restarts from the running controller and runs until the new start-up has ended.
+    static LoadingController* RestartAndRun(ReloadGameReason reason, int maxFrames = 1200) {
+        vb::Ref<LoadingController> old = Controller();
+        if (!old) return nullptr;
+        old->UnloadAllScenesAndRestart(reason);
+        int frames = 0;
+        for (; old && frames < maxFrames; ++frames) vb::Engine::Step();
+        return RunUntilLoaded(maxFrames - frames);
+    }
+};
+
+}  // namespace Pellow::test

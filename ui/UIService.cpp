@@ -1,0 +1,33 @@
+#include "ui/UIService.h"
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/services/Service.h"
+
+namespace Pellow {
+
+VB_COMPONENT(UIService);
+
+using ServiceLocator::Service;
+
+void UIService::Awake() { Service<UIService>::Register(this); }
+
+void UIService::OnDestroy() { Service<UIService>::Unregister(this, true); }
+
+void UIService::Serialize(vb::FieldIO& io) { io("_viewStack", _viewStack); }
+
+ViewStack* UIService::ViewStack() const {
+    if (_viewStack) return _viewStack.get();
+    return GetComponentInChildren<::Pellow::ViewStack>(true);
+}
+
+void UIService::ShowConfirmationPopup(const std::string& title, const std::string& body,
+                                      std::function<void()> callback) {
+    // The popup screen itself belongs to the interface scenes; the texts are what the player reads.
+    vb::Log::Info("[UIService] Confirmation popup: '" + title + "' / '" + body + "'");
+    _shownPopups.push_back({title, body});
+    _popupCallback = std::move(callback);
+}
+
+}  // namespace Pellow

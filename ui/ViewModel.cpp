@@ -1,0 +1,9 @@
+#include "ui/ViewModel.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Pellow {
+
+VB_COMPONENT(ViewModel);
+
+}  // namespace Pellow
