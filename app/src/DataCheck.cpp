@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
+#include "foundation/config/LocalPellowTitleData.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,11 @@ std::vector<std::string> CheckData(const std::string& dataDir) {
             auto found = vb::SceneFile::Check(file.string());
             problems.insert(problems.end(), found.begin(), found.end());
         }
+    }
+    fs::path titleData = fs::path(dataDir) / "titledata.json";
+    if (fs::exists(titleData)) {
+        auto found = Pellow::LocalPellowTitleData::Check(titleData.string());
+        problems.insert(problems.end(), found.begin(), found.end());
     }
     vb::Engine::Reset();
     return problems;

@@ -53,12 +53,13 @@ TEST(DataCheckTest, ReportsEveryProblemWithFileAndField) {
              "Cup.json: objects[0] 'Cup': field 'position'",
              "Torn.json: malformed JSON",
              "layers.json: field 'layers': expected an array",
+             "titledata.json: field 'Features': expected an object",
          }) {
         EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                                 [&](auto& p) { return p.find(expected) != std::string::npos; }))
             << "missing: " << expected;
     }
-    EXPECT_EQ(problems.size(), 7u);
+    EXPECT_EQ(problems.size(), 8u);
 }
 
 }  // namespace
