@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/services/Service.h"
 #include "gameflow/Wormhole.h"
+#include "rendering/cameras/MainCameraController.h"
 
 namespace Pellow {
 
@@ -16,6 +17,10 @@ void GameController::Awake() { Service<GameController>::Register(this); }
 void GameController::OnDestroy() { Service<GameController>::Unregister(this, true); }
 
 void GameController::Init() { _initialised = true; }
+
+MainCameraController* GameController::CameraController() const { return _cameraController.get(); }
+
+void GameController::SetCameraController(MainCameraController* controller) { _cameraController = controller; }
 
 void GameController::SkipRightToLevel() {
     _playing = true;

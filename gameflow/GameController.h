@@ -6,6 +6,8 @@
 
 namespace Pellow {
 
+class MainCameraController;
+
 // The game's flow between levels. Registered as a service while it lives.
 class GameController : public vb::Component {
 public:
@@ -26,10 +28,22 @@ public:
     bool initialised() const { return _initialised; }
     bool playing() const { return _playing; }
 
+    // An attempt is running (play has begun and not ended).
+    bool IsGameInProgress() const { return _playing; }
+    void SetGameInProgress(bool inProgress) { _playing = inProgress; }
+    // The attempt was won.
+    bool IsLevelComplete() const { return _isLevelComplete; }
+    void SetLevelComplete(bool complete) { _isLevelComplete = complete; }
+    // The game camera, through which volumes and portals reach it.
+    MainCameraController* CameraController() const;
+    void SetCameraController(MainCameraController* controller);
+
 private:
     vb::Ref<::Pellow::Wormhole> _wormhole;
     bool _initialised = false;
     bool _playing = false;
+    bool _isLevelComplete = false;
+    vb::Ref<MainCameraController> _cameraController;
 };
 
 }  // namespace Pellow

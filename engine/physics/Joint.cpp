@@ -31,8 +31,9 @@ Quaternion Joint::FrameFromAxes(const Vector3& axis, const Vector3& secondary) {
     return Quaternion::LookRotation(forward, up);
 }
 
-void Joint::MarkRebuild() {
+void Joint::MarkRebuild(bool rereadPoses) {
     _needsBuild = true;
+    if (rereadPoses) _framesRead = false;
     _broken = false;
     if (_registered)
         if (PhysicsWorld* w = PhysicsWorld::Instance()) w->MarkAttachmentsDirty();
@@ -65,7 +66,7 @@ void Joint::SetAxis(const Vector3& axis) {
 
 void Joint::SetEnableCollision(bool on) {
     _enableCollision = on;
-    MarkRebuild();
+    MarkRebuild(false);
 }
 
 void Joint::Serialize(FieldIO& io) {

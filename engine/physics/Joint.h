@@ -20,7 +20,9 @@ class Rigidbody;
 
 // Links the Rigidbody on this object to `connectedBody` (nothing: to the world). The joint is built at the
 // first step after it is enabled, from the poses at that moment; changing the connected body, anchors or
-// axes rebuilds it from the poses then.
+// axes rebuilds it from the poses then. Rebuilding either body (a kinematic or detection switch, ignored
+// collisions, a collider change) keeps the joint's frames and start rotation, so that its limits and
+// targets stay relative to the pose it was first built in.
 // The joint frame: X = axis, Y = secondary axis made orthogonal, Z = X × Y (engine convention), placed at
 // the anchor.
 class Joint : public Component {
@@ -54,7 +56,8 @@ public:
     Vector3 currentForce() const { return _currentForce; }
     Vector3 currentTorque() const { return _currentTorque; }
 
-    // Runs when the joint breaks, before it is destroyed.
+    // Runs when the joint breaks, before it is destroyed (and before OnJointBreak reaches the components
+    // of this object).
     std::function<void(Joint*, float breakForce)> onJointBreak;
 
     // The rotation whose X axis is `axis` and whose Y axis is `secondary` made orthogonal to it.
@@ -81,7 +84,8 @@ protected:
     virtual void ApplySettings() {}
     // Spring and drive impulses for this step, before the solver (dt in seconds).
     virtual void ApplyDrives(float /*dt*/) {}
-    void MarkRebuild();
+    // Rebuilds the constraint at the next step; `rereadPoses` also takes its frames from the poses then.
+    void MarkRebuild(bool rereadPoses = true);
     void MarkSettingsDirty() { _settingsDirty = true; }
 
     Rigidbody* _body = nullptr;            // the body on this object when built
@@ -112,6 +116,12 @@ private:
     bool _broken = false;
     bool _warned = false;
     int64_t _order = 0;
+    // The joint frame as first built, in this object's frame and in the connected body's object frame
+    // (world space without one): kept across body rebuilds.
+    bool _framesRead = false;
+    int64_t _framesConnectedId = 0;  // the connected body they were read against (0: the world)
+    Vector3 _framePositionInBody, _framePositionInConnected;
+    Quaternion _frameRotationInBody, _frameRotationInConnected;
 };
 
 }  // namespace vb

@@ -229,6 +229,7 @@ void PhysicsWorld::EnsureWorld() {
                                                        &_impl->config);
     _world->setGravity(ToBt(_gravity));
     _world->getPairCache()->setOverlapFilterCallback(&_impl->filter);
+    _layersVersion = Layers::version();
     // Bullet leaves a body's previous pairs when it is re-added; a fresh pair cache lookup keeps the
     // results independent of how often bodies were refreshed.
     _world->getDispatchInfo().m_useContinuous = true;
@@ -333,6 +334,7 @@ void PhysicsWorld::Register(Joint* j) {
     j->_registered = true;
     j->_order = _nextOrder++;
     j->_needsBuild = true;
+    j->_framesRead = false;  // a joint enabled again starts from the poses then
     _joints.push_back(j);
     _anyDirty = true;
 }
@@ -575,7 +577,8 @@ void PhysicsWorld::BuildBody(Rigidbody* b) {
     for (GameObject* go = b->gameObject()->parentObject(); go; go = go->parentObject()) ++depth;
     if (depth != b->_depth) _sortBodies = true;
     b->_depth = depth;
-    // Joint frames are in the body's frame, which may have moved.
+    // The joints hold the old Bullet frames (relative to the centre of mass): build them again, from the
+    // frames they keep.
     for (Joint* j : _joints)
         if (j->_body == b || j->_builtConnected == b->_bt.get()) {
             DestroyJoint(j);
@@ -648,19 +651,35 @@ void PhysicsWorld::BuildJoint(Joint* j) {
     if (!body->_registered || !body->_bt) return;
     if (conn && (!conn->_registered || !conn->_bt)) return;
     if (conn == body) conn = nullptr;
-    Transform* t = j->transform();
-    Vector3 anchor = t->TransformPoint(j->_anchor);
-    Quaternion frame = Joint::FrameFromAxes(j->_axis, j->secondaryAxisForFrame());
-    Quaternion frameWorld = j->axesInWorldSpace() ? frame : t->rotation() * frame;
-    if (j->_autoConfigureConnectedAnchor)
-        j->_connectedAnchor = conn ? conn->transform()->InverseTransformPoint(anchor) : anchor;
-    Vector3 connectedAnchor = conn ? conn->transform()->TransformPoint(j->_connectedAnchor) : j->_connectedAnchor;
+    int64_t connId = conn ? conn->GetInstanceID() : 0;
+    if (!j->_framesRead || j->_framesConnectedId != connId) {
+        // Read the frames from the poses now; later rebuilds of either body reuse them.
+        Transform* t = j->transform();
+        Vector3 anchor = t->TransformPoint(j->_anchor);
+        Quaternion frame = Joint::FrameFromAxes(j->_axis, j->secondaryAxisForFrame());
+        Quaternion frameWorld = j->axesInWorldSpace() ? frame : t->rotation() * frame;
+        if (j->_autoConfigureConnectedAnchor)
+            j->_connectedAnchor = conn ? conn->transform()->InverseTransformPoint(anchor) : anchor;
+        Vector3 connectedAnchor = conn ? conn->transform()->TransformPoint(j->_connectedAnchor) : j->_connectedAnchor;
+        btTransform inBody = BodyPose(body).inverse() * ToBt(anchor, frameWorld);
+        btTransform inConnected = ToBt(connectedAnchor, frameWorld);
+        if (conn) inConnected = BodyPose(conn).inverse() * inConnected;
+        j->_framePositionInBody = FromBt(inBody.getOrigin());
+        j->_frameRotationInBody = FromBt(inBody.getRotation());
+        j->_framePositionInConnected = FromBt(inConnected.getOrigin());
+        j->_frameRotationInConnected = FromBt(inConnected.getRotation());
+        j->_startLocalRotation =
+            conn ? (Quaternion::Inverse(conn->transform()->rotation()) * t->rotation()).normalized() : t->rotation();
+        j->_framesRead = true;
+        j->_framesConnectedId = connId;
+    }
     btRigidBody& a = *body->_bt;
     btRigidBody& b = conn ? *conn->_bt : btTypedConstraint::getFixedBody();
-    btTransform frameA = a.getWorldTransform().inverse() * ToBt(anchor, frameWorld);
-    btTransform frameB = b.getWorldTransform().inverse() * ToBt(connectedAnchor, frameWorld);
-    j->_startLocalRotation =
-        conn ? (Quaternion::Inverse(conn->transform()->rotation()) * t->rotation()).normalized() : t->rotation();
+    // Bullet's frames are relative to the bodies' centres of mass, which a collider change may move.
+    btTransform frameA = ToBt(body->_comOffset, body->_comRotation).inverse() *
+                         ToBt(j->_framePositionInBody, j->_frameRotationInBody);
+    btTransform frameB = ToBt(j->_framePositionInConnected, j->_frameRotationInConnected);
+    if (conn) frameB = ToBt(conn->_comOffset, conn->_comRotation).inverse() * frameB;
     j->_body = body;
     j->_constraint = j->Build(a, b, frameA, frameB);
     if (!j->_constraint) return;
@@ -706,9 +725,29 @@ void PhysicsWorld::SyncStructure() {
     }
 }
 
+void PhysicsWorld::RefilterPairs() {
+    _layersVersion = Layers::version();
+    if (!_world) return;
+    // Bullet filters a pair only when it is made: taking every object out and back in drops the pairs
+    // the layer matrix now forbids and makes those it now allows. What changed must settle again, so the
+    // bodies wake.
+    for (Rigidbody* b : _bodies)
+        if (b->_bt && b->_inWorld) {
+            RemoveBodyFromWorld(b);
+            AddBodyToWorld(b);
+            if (!b->_isKinematic) b->_bt->activate(true);
+        }
+    for (Collider* c : _colliders)
+        if (!c->_body && c->_object && c->_inWorld) {
+            _world->removeCollisionObject(c->_object.get());
+            _world->addCollisionObject(c->_object.get(), 2, -1);
+        }
+}
+
 // ---- stepping ----
 
 void PhysicsWorld::SyncTransforms() {
+    if (Layers::version() != _layersVersion) RefilterPairs();
     for (Collider* c : _colliders) {
         int layer = c->gameObject()->layer();
         if (layer != c->_layer) {
@@ -869,7 +908,9 @@ void PhysicsWorld::WriteBack() {
             b->_transformVersion = b->transform()->version();
             continue;
         }
-        if (!bt->isActive()) continue;
+        // A sleeping body keeps its pose, unless a parent body written before it (parents come first)
+        // has just dragged its transform along: then the transform gets the body's pose back.
+        if (!bt->isActive() && b->transform()->version() == b->_transformVersion) continue;
         btTransform t = bt->getWorldTransform() * ToBt(b->_comOffset, b->_comRotation).inverse();
         b->transform()->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
         b->_transformVersion = b->transform()->version();
@@ -891,7 +932,13 @@ void PhysicsWorld::CheckJointBreaks() {
         DestroyJoint(j);
         j->_broken = true;
         if (j->onJointBreak) Engine::Guarded(j, "OnJointBreak", [j, force] { j->onJointBreak(j, force); });
-        if (alive) Destroy(j);
+        if (!alive) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : j->gameObject()->components()) comps.emplace_back(c.get());
+        for (auto& rc : comps)
+            if (Component* c = rc.get(); c && c->isActiveAndEnabled())
+                Engine::Guarded(c, "OnJointBreak", [c, force] { c->OnJointBreak(force); });
+        if (alive) Destroy(j);  // unless a callback destroyed it already
     }
 }
 

@@ -30,7 +30,9 @@ class Rigidbody;
 // Contacts and triggers are reported per pair of colliders, in the order of the pair's (lower, higher)
 // creation order, to the components of both colliders' objects (and of the body's object when the
 // collider sits on a child), enter and stay before exit. A pair whose collider is disabled, deactivated
-// or destroyed is dropped without an exit.
+// or destroyed is dropped without an exit. When the layer collision matrix changes (Layers::version()),
+// the next step filters every existing pair again and wakes the bodies; pairs the matrix now forbids end
+// with an exit. A broken joint's onJointBreak runs, then OnJointBreak on its object's components.
 class PhysicsWorld : public EngineModule {
 public:
     PhysicsWorld();
@@ -104,6 +106,8 @@ private:
     void BuildJoint(Joint* j);
     void DestroyJoint(Joint* j);
     void SyncTransforms();
+    // Filters the existing pairs again after the layer collision matrix changed.
+    void RefilterPairs();
     void WriteBack();
     void ReportContacts();
     void CheckJointBreaks();
@@ -115,6 +119,7 @@ private:
     bool _queriesHitTriggers = true;
     int64_t _stepCount = 0;
     int64_t _nextOrder = 1;
+    uint64_t _layersVersion = 0;  // Layers::version() the pairs were filtered with
     bool _attachmentsDirty = false;
     bool _sortBodies = false;
     bool _anyDirty = false;

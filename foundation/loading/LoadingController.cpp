@@ -7,6 +7,7 @@
 #include "economy/DailyRewardsService.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ExceptionText.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineChain.h"
 #include "engine/core/SceneManager.h"
@@ -49,16 +50,6 @@ using ServiceLocator::Service;
 namespace {
 constexpr const char* kActiveLanguageKey = "active_language";
 constexpr const char* kLanguageNotSet = "none-set";
-
-std::string Describe(std::exception_ptr error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return "unknown error";
-}
 
 // A service the step cannot go on without: its absence fails the step like any other error.
 template <class T> T& Need(T* service, const char* name) {
@@ -143,7 +134,7 @@ void LoadingController::LoadingScenes() {
         .Then([this] { return PostTryEnableOnlineMode(); })
         .Then([this] { return InitiateLevelController(); })
         .OnError([this](std::exception_ptr error) {
-            std::string text = "LoadMainScene Error In Coroutine = " + Describe(error);
+            std::string text = "LoadMainScene Error In Coroutine = " + vb::ExceptionText(error);
             vb::Log::Error(text);
             GameAnalytics::NewErrorEvent(GAErrorSeverity::Critical, text);
             LoadingComplete();
@@ -267,7 +258,7 @@ void LoadingController::LoadingComplete() {
         .OnError([this](std::exception_ptr error) {
             HideLoadingScreen();
             _isLoading = false;
-            vb::Log::Error("LoadUI() Error In Coroutine = " + Describe(error));
+            vb::Log::Error("LoadUI() Error In Coroutine = " + vb::ExceptionText(error));
             LoadingEnded();
         })
         .Run();

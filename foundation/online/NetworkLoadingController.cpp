@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/core/ExceptionText.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineChain.h"
 #include "engine/core/TypeRegistry.h"
@@ -23,16 +24,6 @@ VB_COMPONENT(NetworkLoadingController);
 using ServiceLocator::Service;
 
 namespace {
-std::string Describe(std::exception_ptr error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return "unknown error";
-}
-
 template <class T> T& Need(T* service, const char* name) {
     if (!service) throw std::runtime_error(std::string(name) + " is not registered");
     return *service;
@@ -73,7 +64,7 @@ void NetworkLoadingController::ConnectToRemoteServices(std::function<void(bool)>
             if (onComplete) onComplete(true);
         })
         .OnError([onComplete](std::exception_ptr error) {
-            vb::Log::Error("LoadMainScene Error In Coroutine = " + Describe(error));
+            vb::Log::Error("LoadMainScene Error In Coroutine = " + vb::ExceptionText(error));
             if (onComplete) onComplete(false);
         })
         .Run();
@@ -89,7 +80,7 @@ vb::Routine NetworkLoadingController::InitFacebookAndReport() {
         error = std::current_exception();
     }
     if (error)
-        vb::Log::Error("InitFacebook Error In Coroutine = " + Describe(error));
+        vb::Log::Error("InitFacebook Error In Coroutine = " + vb::ExceptionText(error));
     else
         vb::Log::Info("Facebook Initialized");
 }

@@ -11,6 +11,13 @@ using namespace vb;
 using namespace vb::test;
 
 namespace {
+// Records the OnJointBreak calls its object receives.
+class BreakLog : public Component {
+public:
+    std::vector<float> forces;
+    void OnJointBreak(float breakForce) override { forces.push_back(breakForce); }
+};
+
 class JointTest : public PhysicsFixture {
 protected:
     // A 1 kg capsule along +X from a pivot at the origin, jointed to the world (or `parent`) at the pivot.
@@ -133,6 +140,61 @@ TEST_F(JointTest, LimitsHoldAndLockedAxesStayLocked) {
     EXPECT_LT(j->transform()->position().magnitude(), 0.01f);
 }
 
+TEST_F(JointTest, BodyRebuildsKeepTheLimitsOfTheRestPose) {
+    // The limb is turned 60° about the joint's axis past a ±10° limit in the same frame as its body is
+    // rebuilt; the joint must pull it back to the pose it was built in, unless its axis was set again
+    // (which takes the pose of that moment as the new rest).
+    struct Case {
+        const char* name;
+        void (*rebuild)(GameObject*);
+        void (*after)(GameObject*);
+        bool backToRest;
+    };
+    const Case cases[] = {
+        {"kinematic and back", [](GameObject* go) { go->GetComponent<Rigidbody>()->SetIsKinematic(true); },
+         [](GameObject* go) { go->GetComponent<Rigidbody>()->SetIsKinematic(false); }, true},
+        {"detection off and on", [](GameObject* go) { go->GetComponent<Rigidbody>()->SetDetectCollisions(false); },
+         [](GameObject* go) { go->GetComponent<Rigidbody>()->SetDetectCollisions(true); }, true},
+        {"a collider added (the centre of mass moves)",
+         [](GameObject* go) {
+             auto* s = go->AddComponent<SphereCollider>();
+             s->SetCenter({0.9f, 0, 0});
+             s->SetRadius(0.2f);
+         },
+         nullptr, true},
+        {"axis set again", [](GameObject* go) { go->GetComponent<ConfigurableJoint>()->SetAxis({0, 0, 1}); }, nullptr,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Time::SetFixedDeltaTime(kStep);
+        Physics::SetGravity(Vector3::zero());
+        ConfigurableJoint* j = Limb("Limb");
+        j->SetAxis({0, 0, 1});
+        j->angularXMotion = ConfigurableJointMotion::Limited;
+        j->lowAngularXLimit.limit = -10;
+        j->highAngularXLimit.limit = 10;
+        j->angularYMotion = j->angularZMotion = ConfigurableJointMotion::Locked;
+        j->ApplyLimits();
+        GameObject* go = j->gameObject();
+        Steps(2);
+        go->transform()->SetRotation(Quaternion::Euler(0, 0, 60));
+        c.rebuild(go);
+        Steps(5);
+        if (c.after) c.after(go);
+        Steps(60);
+        float angle = Quaternion::Angle(Quaternion::identity(), go->transform()->rotation());
+        if (c.backToRest) {
+            EXPECT_LT(angle, 10.5f);
+            EXPECT_LT(Quaternion::Angle(j->startLocalRotation(), Quaternion::identity()), 1e-3f);
+        } else {
+            EXPECT_NEAR(angle, 60.0f, 0.5f);
+        }
+        EXPECT_LT(go->transform()->position().magnitude(), 0.01f) << "the pivot stays put";
+    }
+}
+
 TEST_F(JointTest, FixedHingeAndSpringJoints) {
     GameObject* anchor = Box("Anchor", {0, 5, 0}, {0.2f, 0.2f, 0.2f}, true);
     anchor->GetComponent<Rigidbody>()->SetIsKinematic(true);
@@ -168,8 +230,11 @@ TEST_F(JointTest, BreakForceBreaksTheJoint) {
     j->SetBreakForce(50);  // holds less than the 98 N weight
     float brokeAt = -1;
     j->onJointBreak = [&](Joint*, float force) { brokeAt = force; };
+    auto* heard = weight->AddComponent<BreakLog>();
     Steps(3);
     EXPECT_GT(brokeAt, 50.0f);
+    ASSERT_EQ(heard->forces.size(), 1u) << "the object's components hear of it once";
+    EXPECT_EQ(heard->forces[0], brokeAt);
     Steps(30);
     EXPECT_LT(weight->transform()->position().y, 1.5f);
     EXPECT_EQ(weight->GetComponent<FixedJoint>(), nullptr);

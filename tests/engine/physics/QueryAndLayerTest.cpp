@@ -134,6 +134,22 @@ TEST_F(QueryAndLayerTest, TheLayerMatrixDecidesWhatCollides) {
     EXPECT_LT(ball->transform()->position().y, 0.0f);
 }
 
+TEST_F(QueryAndLayerTest, ChangingTheMatrixFiltersThePairsThatExist) {
+    const int water = Layers::NameToLayer("Water");
+    ASSERT_TRUE(Layers::CanCollide(0, water));
+    Ground();
+    GameObject* ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f);
+    ball->SetLayer(water);
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(150);  // long enough at rest to fall asleep on the ground
+    EXPECT_GT(ball->transform()->position().y, 0.45f);
+    EXPECT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+    Layers::SetIgnoreCollision(0, water, true);
+    Steps(30);
+    EXPECT_LT(ball->transform()->position().y, 0.0f) << "the pair that held it is gone";
+    EXPECT_EQ(log->Count("CollisionExit"), 1);
+}
+
 TEST_F(QueryAndLayerTest, TriggerEnterAndExitOncePerCrossing) {
     Physics::SetGravity(Vector3::zero());
     GameObject* gate = Box("Gate", {0, 0, 0}, {1, 4, 4});

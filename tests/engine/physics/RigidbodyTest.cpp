@@ -191,6 +191,25 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsMovePositionAndCarriesItsPose) {
     EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, SleepingChildBodyKeepsItsPoseWhileItsParentBodyMoves) {
+    Physics::SetGravity(Vector3::zero());
+    GameObject* cart = Sphere("Cart", {0, 0, 0}, 0.5f);
+    auto* cartBody = cart->GetComponent<Rigidbody>();
+    cartBody->SetSleepThreshold(0);  // never sleeps
+    GameObject* rider = Sphere("Rider", {0, 0, 3}, 0.5f);
+    rider->transform()->SetParent(cart->transform(), true);
+    auto* riderBody = rider->GetComponent<Rigidbody>();
+    Steps(1);
+    riderBody->Sleep();
+    cartBody->SetVelocity({2, 0, 0});
+    Steps(25);
+    EXPECT_NEAR(cart->transform()->position().x, 1.0f, 1e-3f);
+    EXPECT_FALSE(cartBody->IsSleeping());
+    EXPECT_TRUE(riderBody->IsSleeping()) << "nothing woke it";
+    EXPECT_LT(Vector3::Distance(rider->transform()->position(), {0, 0, 3}), 1e-4f) << "not dragged along";
+    EXPECT_LT(Vector3::Distance(riderBody->position(), {0, 0, 3}), 1e-4f);
+}
+
 TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
     GameObject* go = Sphere("Ball", {0, 5, 0}, 0.5f);
     auto* rb = go->GetComponent<Rigidbody>();

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace Pellow {
+
+class HumanoidOutfit;
+
+// What the rig asks of a vessel it rides; the level's vessels implement it.
+class IVesselRide {
+public:
+    virtual ~IVesselRide() = default;
+    // The vessel has let its rider go (it takes no rider any more).
+    virtual bool Detached() const = 0;
+    virtual void Attach(HumanoidOutfit* rig) = 0;
+    // Where the animated model sits (the pelvis point plus the vessel's offset) and how it is turned.
+    virtual vb::Vector3 AnimationAttachmentPosition() const = 0;
+    virtual vb::Quaternion PelvisAttachmentRotation() const = 0;
+    // The riding pose and its fade.
+    virtual std::string AnimationClip() const = 0;
+    virtual float AnimationTransitionSpeed() const = 0;
+};
+
+}  // namespace Pellow
