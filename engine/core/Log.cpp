@@ -15,9 +15,10 @@ struct LogState {
     bool echo = true;
     LogLevel echoLevel = LogLevel::Info;
 };
+// Never destroyed: objects torn down at exit (modules, consoles) still log and remove listeners.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState;
+    return *state;
 }
 }  // namespace
 
