@@ -1,9 +1,13 @@
 #pragma once
 #include <string>
 
+#include "character/CannonMode.h"
 #include "character/InjuryType.h"
+#include "character/LevelRules.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Quaternion.h"
 
 namespace vb {
@@ -13,42 +17,117 @@ class Transform;
 
 namespace Pellow {
 
+class CharacterFlipCounter;
 class CharacterOutfit;
 class CharacterProps;
+class GameConfig;
+class HumanoidOutfit;
+class PlayerConfig;
 
-// The figure that wears a rig.
-//
-// TO BE COMPLETED with the figure's play (lean, jump, flight, mechanics, death, dunk): this class holds
-// only what the rig, the outfit swap, the held props and the ground movement read and call. The state
-// below is set by the figure's own operations once they exist; until then tools and tests set it
-// through the setters. The game-state questions (in progress, level complete) are the game
-// controller's; the figure forwards them so that the rig needs no other service.
+// The controller of one launched ragdoll figure: every per-attempt flag of the figure, the reset to a
+// player start, the movement axis, the lean and the jump, and the tuck-and-spin drive in the air. The
+// player controller, the game controller and the mechanics call it and read its state; it raises
+// only the feedback events below, for the sound, vibration and incentive texts to follow.
 class Character : public vb::Component {
 public:
     void Serialize(vb::FieldIO& io) override;
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
 
-    // Scene references; each falls back to the figure's own node when unset.
+    // The player's figure or an AI one, and its display name.
+    void Init(bool isPlayer, const std::string& name);
+    bool IsPlayer() const { return _isPlayer; }
+    const std::string& Name() const { return _name; }
+
+    // ---- Scene references; each falls back to the figure's own node when unset ----
     vb::Transform* Rotator() const;
     vb::Transform* AxisHelperY() const;
     vb::Transform* AxisHelperYFuture() const;
+    // Optional helpers: the full axis rotation and the eased copies that follow their sources.
+    vb::Transform* AxisHelperXYZ() const { return _axisHelperXYZ.get(); }
+    vb::Transform* AxisHelperYEased() const { return _axisHelperYEased.get(); }
+    vb::Transform* AxisHelperXYZEased() const { return _axisHelperXYZEased.get(); }
     void SetRotator(vb::Transform* t) { _rotator = t; }
     void SetAxisHelperY(vb::Transform* t) { _axisHelperY = t; }
     void SetAxisHelperYFuture(vb::Transform* t) { _axisHelperYFuture = t; }
+    void SetAxisHelpers(vb::Transform* xyz, vb::Transform* yEased, vb::Transform* xyzEased);
     // The two hand joints that hold the hoop rim (configurable joints on the figure's scene objects).
     vb::ConfigurableJoint* LeftHandJoint() const { return _leftHandJoint.get(); }
     vb::ConfigurableJoint* RightHandJoint() const { return _rightHandJoint.get(); }
     void SetHandJoints(vb::ConfigurableJoint* left, vb::ConfigurableJoint* right);
 
-    // The outfit on this object and the props below it.
+    // The outfit on this object, the props below it and the flip counter beside it.
     CharacterOutfit* Outfit() const;
     CharacterProps* Props() const;
+    CharacterFlipCounter* FlipCounter() const;
+    // The rig when one is attached, else nothing.
+    HumanoidOutfit* Rig() const;
 
-    // Per-attempt state.
+    // ---- Lifecycle ----
+    // The level being played; read by the next reset and jump.
+    void SetLevel(const LevelRules& level) { _level = level; }
+    const LevelRules& Level() const { return _level; }
+    // Back to the start of an attempt at `playerStart`. Without a start the error is logged and the
+    // figure restarts where it stands.
+    void Reset(vb::Transform* playerStart);
+    vb::Transform* PlayerStart() const { return _playerStart.get(); }
+
+    // ---- Axis and facing ----
+    // The movement axis turns to `rotation` (and the future axis to `future` when given); the eased
+    // helpers follow over the given seconds (0 snaps them).
+    virtual void ChangeAxis(const vb::Quaternion& rotation, const vb::Quaternion* future, float easeSpeed,
+                            float futureEaseSpeed);
+    vb::Vector3 Axis() const;
+    void SetFacingDirection(FacingDirection facing);
+    void TurnAround();
+    FacingDirection GetFacingDirection() const { return _facingDirection; }
+    void SwapFlipDirection();
+    void SetFlipDirection(FlipDirection direction);
+    FlipDirection GetFlipDirection() const { return _flipDirection; }
+    float RotateDirection() const { return _rotateDirection; }
+    float LeanDirection() const { return _leanDirection; }
+    // True: the rig's bodies on their default layers; false: through portal frames.
+    void SetCharacterCollision(bool shouldCollide);
+
+    // ---- Lean and jump ----
+    void StartLeaning(float perfectAngle);
+    void TapToJump(float perfectAngle, float forceMultiplier);
+    void StartLeaningWithPreDefinedAngle(float targetAngle);
+    void Jump(float perfectAngle, float forceMultiplier);
+    void SetLeanFromAngle(float angle);
+    // The parent's rotation turned by the lean angle about its local x axis (towards the facing).
+    vb::Quaternion JumpRotationFromAngle(vb::Transform* leanPivotParent, float angle) const;
+    // The launch velocity a jump at `angle` would give; fixes the lean there until the next reset.
+    vb::Vector3 OverideLeanAndReturnJumpVelocity(float angle);
+    // The hold needed for the lean to reach `angle` (the lean eases in, so this inverts the easing).
+    static float HoldTimeForAngle(float angle, const PlayerConfig& config);
+    float LaunchAngle() const { return _launchAngle; }
+    // The unit direction of the last jump.
+    vb::Vector3 LaunchDirection() const { return _launchDirection; }
+
+    // ---- Flight ----
+    void Flip();
+    void Release();
+    bool Tucked() const { return _tucked; }
+
+    // ---- Per-attempt state ----
     bool Alive() const { return _alive; }
     bool Jumped() const { return _jumped; }
+    bool Leaning() const { return _leaning; }
     bool Landed() const { return _landed; }
     bool LevelComplete() const { return _levelComplete; }
+    bool HasDunked() const { return _hasDunked; }
+    bool IsInWormhole() const { return _isInWormhole; }
     bool IsApproachingVessel() const { return _isApproachingVessel; }
+    bool IsApproachingPortal() const { return _isApproachingPortal; }
+    bool IsExitingPortal() const { return _isExitingPortal; }
+    bool NearSlice() const { return _nearSlice; }
+    bool FeverMode() const { return _feverMode; }
+    bool IsFeverMode() const { return _isFeverMode; }
+    int Collected() const { return _collected; }
+    int CurrentLevelTargetNumber() const { return _currentLevelTargetNumber; }
+    CannonMode CurrentCannonMode() const { return _currentCannonMode; }
     // Game seconds since the jump; very large before the first jump.
     float TimeSinceJump() const;
     // Blend between the hands' motion for a dropped prop (0 left, 1 right).
@@ -61,8 +140,13 @@ public:
     void SetLanded(bool landed) { _landed = landed; }
     void SetLevelComplete(bool complete) { _levelComplete = complete; }
     void SetApproachingVessel(bool approaching) { _isApproachingVessel = approaching; }
+    void SetInWormhole(bool inWormhole) { _isInWormhole = inWormhole; }
+    void SetHasDunked(bool dunked) { _hasDunked = dunked; }
+    void SetCurrentCannonMode(CannonMode mode) { _currentCannonMode = mode; }
     void SetLeftRightHandT(float t) { _leftRightHandT = t; }
     void SetDistanceToLandingSpotFlat(float d) { _distanceToLandingSpotFlat = d; }
+    void ReachedFeverMode() { _isFeverMode = true; }
+    void SetFeverMode() { _feverMode = true; }
 
     // Game state as the game controller reports it.
     virtual bool IsGameInProgress() const { return _gameInProgress; }
@@ -72,33 +156,72 @@ public:
         _gameLevelComplete = levelComplete;
     }
 
-    // Operations the rig calls. The bodies here are the least the rig relies on.
+    // Operations the rig calls.
     virtual void Kill(InjuryType type, float delay);
     virtual void ReachedEndOfSlide() {}
-    // The movement axis turns to `rotation` (and the future axis to `future` when given), eased.
-    virtual void ChangeAxis(const vb::Quaternion& rotation, const vb::Quaternion* future, float easeSpeed,
-                            float futureEaseSpeed);
 
     InjuryType lastInjury() const { return _lastInjury; }
 
+    // Feedback: a jump snapped to the perfect angle (lean-to-jump only), and the launch itself.
+    vb::Event<> OnPerfectJump;
+    vb::Event<> OnLaunched;
+
 private:
+    void StartLean();
+    void LeanTween(float to, float duration, bool inSine, float perfectAngle, float forceMultiplier,
+                   bool endWithFinalAngle);
+    vb::Routine JumpRoutine(vb::Vector3 direction, float forceMultiplier);
+    vb::Transform* LeanPivotParent() const;
+    void StretchedStep(HumanoidOutfit* rig);
+    void TuckedStep(HumanoidOutfit* rig);
+
     vb::Ref<vb::Transform> _rotator;
     vb::Ref<vb::Transform> _axisHelperY;
     vb::Ref<vb::Transform> _axisHelperYFuture;
+    vb::Ref<vb::Transform> _axisHelperXYZ;
+    vb::Ref<vb::Transform> _axisHelperYEased;
+    vb::Ref<vb::Transform> _axisHelperXYZEased;
     vb::Ref<vb::ConfigurableJoint> _leftHandJoint;
     vb::Ref<vb::ConfigurableJoint> _rightHandJoint;
+    vb::Ref<vb::Transform> _playerStart;
+    vb::Quaternion _startRotation;
 
+    LevelRules _level;
+    bool _isPlayer = false;
+    std::string _name = "None";
     bool _alive = true;
     bool _jumped = false;
     float _jumpTime = 0;
+    bool _leaning = false;
+    bool _tucked = false;
     bool _landed = false;
     bool _levelComplete = false;
+    bool _hasDunked = false;
+    bool _isInWormhole = false;
     bool _isApproachingVessel = false;
+    bool _isApproachingPortal = false;
+    bool _isExitingPortal = false;
+    bool _nearSlice = false;
+    bool _angleOveride = false;
+    bool _feverMode = false;
+    bool _isFeverMode = false;
+    int _collected = 0;
+    int _currentLevelTargetNumber = 0;
+    CannonMode _currentCannonMode = CannonMode::None;
+    FlipDirection _flipDirection = FlipDirection::Forwards;
+    FacingDirection _facingDirection = FacingDirection::Forwards;
+    float _rotateDirection = -1;
+    float _leanDirection = -1;
+    float _launchAngle = 0;
+    float _leanValue = 0;  // the value the running lean tween drives
+    vb::Vector3 _launchDirection = vb::Vector3::up();
     float _leftRightHandT = 0.5f;
+    float _distanceToLandingSpot = 0;
     float _distanceToLandingSpotFlat = 0;
     bool _gameInProgress = false;
     bool _gameLevelComplete = false;
     InjuryType _lastInjury = InjuryType::None;
+    vb::RoutineHandle _jumpRoutine;
 };
 
 }  // namespace Pellow

@@ -59,7 +59,7 @@ TEST_F(RestartSceneServiceTest, EachReasonReachesTheNewStartUpWithItsMessage) {
         }
         // The restart scene is gone and the game runs as after a cold start.
         EXPECT_EQ(LoadedSceneNames(),
-                  (std::vector<std::string>{"LoadingScreen", "MainScene", "AudioScene", "WormholeScene"}));
+                  (std::vector<std::string>{"LoadingScreen", "MainScene", "AudioScene", "WormholeScene", "Map_Tutorial"}));
         EXPECT_TRUE(Service<GameController>::Get()->playing());
         TearDown();
     }

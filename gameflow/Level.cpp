@@ -1,0 +1,154 @@
+#include "gameflow/Level.h"
+
+#include <algorithm>
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/storage/StoredSettings.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/LevelMechanicFinder.h"
+#include "foundation/services/Service.h"
+#include "gameflow/GameController.h"
+#include "gameflow/LevelBonusOffer.h"
+#include "gameflow/LevelController.h"
+#include "gameflow/LevelGoal.h"
+#include "gameflow/LevelTarget.h"
+#include "mechanics/LandingSpot.h"
+#include "mechanics/PlayerStart.h"
+
+namespace Pellow {
+
+VB_COMPONENT(Level);
+
+using ServiceLocator::Service;
+
+void Level::OnDestroy() {
+    if (_gameController && _resetSubscription) _gameController->OnResetGame.Unsubscribe(_resetSubscription);
+    _resetSubscription = 0;
+}
+
+void Level::Initiate() {
+    if (!_active) gameObject()->SetActive(false);
+    _gameController = Service<GameController>::Get();
+    _levelController = Service<LevelController>::Get();
+    if (_gameController && !_resetSubscription)
+        _resetSubscription = _gameController->OnResetGame.Subscribe(this, [this] { OnReset(); });
+    _isBonusOffer = GetComponent<LevelBonusOffer>() != nullptr;
+}
+
+vb::Routine Level::Activate() {
+    gameObject()->SetActive(true);
+    _active = true;
+    LocateObjects();
+    if (_levelGoals.empty()) vb::Log::Error("No level goals set for " + gameObject()->name());
+    // The mechanic's configuration must exist for the level's kind; the finder reports a fallback.
+    if (auto* finder = ConfigFinder::Instance()->LevelMechanicFinder()) finder->FetchLevelMechanicConfig(_levelMechanicType);
+    co_await vb::WaitForSeconds(0);
+    if (_uniqueLevelKey.empty()) vb::Log::Error("VITAL: No Level Key set for level: " + gameObject()->name());
+    switch (_requiredAwardToUnlockNext) {
+        case LevelAward::Gold: _flipsRequiredForPass = _flipsForGold; break;
+        case LevelAward::Silver: _flipsRequiredForPass = _flipsForSilver; break;
+        case LevelAward::Bronze: _flipsRequiredForPass = _flipsForBronze; break;
+        case LevelAward::None: break;
+    }
+}
+
+void Level::Deactivate() { gameObject()->SetActive(false); }
+
+void Level::LocateObjects() {
+    _levelGoals.clear();
+    for (LevelGoal* goal : gameObject()->GetComponentsInChildren<LevelGoal>()) _levelGoals.emplace_back(goal);
+    _finalTarget = nullptr;
+    if (auto* spot = gameObject()->GetComponentInChildren<LandingSpot>())
+        _finalTarget = spot->GetComponent<LevelTarget>();
+    auto starts = gameObject()->GetComponentsInChildren<::Pellow::PlayerStart>();
+    if (starts.size() == 1)
+        _playerStart = starts.front();
+    else
+        vb::Log::Error("Problem locating playerstart! '" + std::to_string(starts.size()) +
+                       "' found, which is either to little or to many");
+}
+
+void Level::Update() {
+    int complete = 0;
+    for (const auto& goal : _levelGoals)
+        if (goal && goal->IsComplete()) ++complete;
+    _goalsComplete = complete;
+    // A level without goals is a content error, not a win: only its goals (or a dunk) win it.
+    if (_levelGoals.empty() || !_gameController || !_gameController->IsGameInProgress()) return;
+    if (_goalsComplete >= TotalGoals() && !_gameController->IsLevelComplete()) _gameController->SetLevelComplete(true);
+}
+
+LevelAward Level::GetAwardLevelFromFlips(int flips) const {
+    if (_flipsForGold > 0 && flips >= _flipsForGold) return LevelAward::Gold;
+    if (_flipsForSilver > 0 && flips >= _flipsForSilver) return LevelAward::Silver;
+    if (_flipsForBronze > 0 && flips >= _flipsForBronze) return LevelAward::Bronze;
+    return LevelAward::None;
+}
+
+static int BonusFlag(const Level& level) {
+    std::string key = level.BonusKey();
+    return vb::StoredSettings::HasKey(key) ? vb::StoredSettings::GetInt(key) : (level.BonusWon() ? 1 : 0);
+}
+
+std::pair<int, int> Level::GetCurrentHighestLevelAward(int attemptFlips, const std::string& bestFlipsKey) const {
+    int best = std::max(vb::StoredSettings::GetInt(bestFlipsKey, 0), attemptFlips);
+    return {static_cast<int>(GetAwardLevelFromFlips(best)), BonusFlag(*this)};
+}
+
+std::pair<int, int> Level::GetPreviousHighScore(const std::string& bestFlipsKey) const {
+    return {vb::StoredSettings::GetInt(bestFlipsKey, 0), BonusFlag(*this)};
+}
+
+bool Level::LevelCompleted(int attemptFlips, const std::string& bestFlipsKey) const {
+    return std::max(vb::StoredSettings::GetInt(bestFlipsKey, 0), attemptFlips) >= _flipsRequiredForPass;
+}
+
+void Level::BonusObjectiveCompleted() {
+    std::string key = BonusKey();
+    if (!vb::StoredSettings::HasKey(key) || vb::StoredSettings::GetInt(key) == 0) _bonusWon = true;
+}
+
+void Level::SetFlipThresholds(int bronze, int silver, int gold) {
+    _flipsForBronze = bronze;
+    _flipsForSilver = silver;
+    _flipsForGold = gold;
+}
+
+vb::Vector3 Level::GoalCenter() const {
+    return !_levelGoals.empty() && _levelGoals.front() ? _levelGoals.front()->InitialPosition() : vb::Vector3::zero();
+}
+
+LevelRules Level::Rules() const {
+    LevelRules rules;
+    rules.perfectAngle = _perfectAngle;
+    rules.flipDirection = _flipDirection;
+    rules.facingDirection = _facingDirection;
+    rules.flipsForGold = _flipsForGold;
+    return rules;
+}
+
+void Level::Serialize(vb::FieldIO& io) {
+    io("TestAngle", _testAngle);
+    io("PerfectAngle", _perfectAngle);
+    io("TrajectoryDebugMode", _trajectoryDebugMode);
+    // The direction enumerations are shared with the figure and carry no names: stored as numbers.
+    int flip = static_cast<int>(_flipDirection), facing = static_cast<int>(_facingDirection);
+    io("FlipDirection", flip);
+    io("FacingDirection", facing);
+    _flipDirection = static_cast<::Pellow::FlipDirection>(flip);
+    _facingDirection = static_cast<::Pellow::FacingDirection>(facing);
+    io("LevelMechanicType", _levelMechanicType);
+    io("LevelBonusDescription", _levelBonusDescription);
+    io("FlipsForBronze", _flipsForBronze);
+    io("FlipsForSilver", _flipsForSilver);
+    io("FlipsForGold", _flipsForGold);
+    io("RequiredAwardToUnlockNext", _requiredAwardToUnlockNext);
+    io("UniqueLevelKey", _uniqueLevelKey);
+    io("Active", _active);
+}
+
+}  // namespace Pellow

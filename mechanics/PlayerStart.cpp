@@ -1,0 +1,31 @@
+#include "mechanics/PlayerStart.h"
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "gameflow/LevelTarget.h"
+
+namespace Pellow {
+
+VB_COMPONENT(PlayerStart);
+
+void PlayerStart::FaceTowardsTarget() {
+    ::Pellow::LevelTarget* target = _levelTarget.get();
+    if (!target) return;
+    vb::Transform* aim = target->TargetTransform();
+    vb::Vector3 to = (aim ? aim->position() : target->transform()->position()) - transform()->position();
+    to.y = 0;
+    // Too close horizontally to have a direction: the forward is left as the zero vector.
+    transform()->SetForward(to.magnitude() > 0.00001f ? to.normalized() : vb::Vector3::zero());
+}
+
+void PlayerStart::Serialize(vb::FieldIO& io) {
+    io("_levelTarget", _levelTarget);
+    int facing = static_cast<int>(_flipDirection);
+    io("_flipDirection", facing);
+    _flipDirection = static_cast<FacingDirection>(facing);
+    io("_needsAddedCameraElevation", _needsAddedCameraElevation);
+    io("_addedCameraElevation", _addedCameraElevation);
+}
+
+}  // namespace Pellow
