@@ -371,7 +371,8 @@ void PhysicsWorld::RefreshBodyFilter(Rigidbody* b) {
 
 void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     if (!a || !b) return;
-    auto key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+    // A plain pair: minmax of temporaries returns references that die with the statement.
+    std::pair<int64_t, int64_t> key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
     if (ignore) _ignoredPairs.insert(key);
     else _ignoredPairs.erase(key);
     // Pairs that exist already are dropped by re-adding the objects.
