@@ -9,18 +9,7 @@ namespace Pellow {
 
 void ClientInventoryCharacters::GrantLocally(const std::string& id, int amount) {
     vb::Log::Info("Granting character locally " + id);
-    if (InventoryItem* owned = _characters.Find(id)) {
-        auto& uses = owned->ItemInstance().RemainingUses;
-        if (uses) *uses += amount;
-        return;
-    }
-    CatalogBaseConfig* config = _economy.GetItemConfig(id);
-    if (!config) return;
-    vb::hosted::ItemInstance instance;
-    instance.DisplayName = config->DisplayName;
-    instance.ItemId = config->ItemId;
-    instance.RemainingUses = amount;
-    _characters.Put(std::make_unique<InventoryItem>(std::move(instance), config));
+    _characters.GrantLocally(id, amount, _economy);
 }
 
 InventoryItem* ClientInventoryCharacters::Get(const std::string& id) {

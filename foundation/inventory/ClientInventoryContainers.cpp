@@ -7,18 +7,7 @@
 namespace Pellow {
 
 void ClientInventoryContainers::GrantLocally(const std::string& id, int amount) {
-    if (InventoryItem* owned = _containers.Find(id)) {
-        auto& uses = owned->ItemInstance().RemainingUses;
-        if (uses) *uses += amount;
-        return;
-    }
-    CatalogBaseConfig* config = _economy.GetItemConfig(id);
-    if (!config) return;
-    vb::hosted::ItemInstance instance;
-    instance.DisplayName = config->DisplayName;
-    instance.ItemId = config->ItemId;
-    instance.RemainingUses = amount;
-    _containers.Put(std::make_unique<InventoryItem>(std::move(instance), config));
+    _containers.GrantLocally(id, amount, _economy);
 }
 
 void ClientInventoryContainers::Equip(const std::string&) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/inventory/InventoryItem.h"
+#include "foundation/inventory/IItemConfigSource.h"
 
 namespace Pellow {
 
@@ -32,6 +33,8 @@ public:
         return out;
     }
     void Clear() { _items.clear(); }
+    // Adds uses to an owned item, or adds the item from its catalogue entry (nothing without one).
+    void GrantLocally(const std::string& id, int amount, IItemConfigSource& economy);
 
 private:
     std::vector<std::unique_ptr<InventoryItem>> _items;
