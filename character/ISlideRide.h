@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/math/Vector3.h"
 
 namespace Pellow {
@@ -8,6 +10,8 @@ class ISlideRide {
 public:
     virtual ~ISlideRide() = default;
     virtual vb::Vector3 GetFireVelocity(const vb::Vector3& firePosition) const = 0;
+    // The horizontal travel axis after the slide's end, for a figure leaving from `firePosition`.
+    virtual vb::Vector3 GetNewAxis(const std::optional<vb::Vector3>& firePosition) const = 0;
     // A point projected onto the slide's spline, as a fraction 0..1.
     virtual float ProjectFraction(const vb::Vector3& point) const = 0;
     virtual bool ModifyPlayerVelocityToReachNextTarget() const = 0;

@@ -27,4 +27,14 @@ void GameController::SkipRightToLevel() {
     vb::Log::Info("[GameController] Skipping right to the level");
 }
 
+void GameController::LevelComplete() {
+    if (!_playing || _isLevelComplete) return;
+    _isLevelComplete = true;
+}
+
+void GameController::FailedLevel() {
+    if (!_playing || _isLevelComplete) return;
+    _playing = false;
+}
+
 }  // namespace Pellow

@@ -31,8 +31,14 @@ public:
     // An attempt is running (play has begun and not ended).
     bool IsGameInProgress() const { return _playing; }
     void SetGameInProgress(bool inProgress) { _playing = inProgress; }
+    // A win reported by the level's goal check or the player's figure; ignored outside an attempt or
+    // once the level is won.
+    void LevelComplete();
+    // A failure reported by the player's figure's kill routine.
+    void FailedLevel();
     // The attempt was won.
     bool IsLevelComplete() const { return _isLevelComplete; }
+    bool IsLevelWon() const { return _isLevelComplete; }
     void SetLevelComplete(bool complete) { _isLevelComplete = complete; }
     // The game camera, through which volumes and portals reach it.
     MainCameraController* CameraController() const;

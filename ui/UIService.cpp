@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/services/Service.h"
+#include "ui/IncentiveTextManager.h"
 
 namespace Pellow {
 
@@ -15,7 +16,25 @@ void UIService::Awake() { Service<UIService>::Register(this); }
 
 void UIService::OnDestroy() { Service<UIService>::Unregister(this, true); }
 
-void UIService::Serialize(vb::FieldIO& io) { io("_viewStack", _viewStack); }
+void UIService::Serialize(vb::FieldIO& io) {
+    io("_viewStack", _viewStack);
+    io("_incentiveTextManager", _incentiveTextManager);
+}
+
+IncentiveTextManager* UIService::IncentiveTextManager() const {
+    if (_incentiveTextManager) return _incentiveTextManager.get();
+    return GetComponentInChildren<::Pellow::IncentiveTextManager>(true);
+}
+
+void UIService::TransitionIn(TransitionType type, std::function<void()> onCovered) {
+    if (type == TransitionType::Scene) {
+        vb::Log::Info("Using Scene transition which has not been designed & implemented yet, switching to screen");
+    }
+    // No transition screen yet: the screen counts as covered at once.
+    if (onCovered) onCovered();
+}
+
+void UIService::TransitionOut() {}
 
 ViewStack* UIService::ViewStack() const {
     if (_viewStack) return _viewStack.get();

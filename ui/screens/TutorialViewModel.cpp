@@ -1,0 +1,20 @@
+#include "ui/screens/TutorialViewModel.h"
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Text.h"
+#include "ui/IncentiveText.h"
+
+namespace Pellow {
+
+VB_COMPONENT(TutorialViewModel);
+
+void TutorialViewModel::Serialize(vb::FieldIO& io) {
+    io("_instructionsText", _instructionsText);
+    io("_instructionsIncentiveText", _instructionsIncentiveText);
+    io("_screenDimmer", _screenDimmer);
+    io("_handImage", _handImage);
+}
+
+}  // namespace Pellow
