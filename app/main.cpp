@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velbrook: no window could be opened; running headless\n");
     }
     RunSummary summary = RunHeadless(options);
+    for (const std::string& line : summary.autoplayLines) std::printf("%s\n", line.c_str());
     std::printf("%s\n", summary.ToLine().c_str());
+    if (options.autoplay && !summary.autoplayFinished) {
+        std::fprintf(stderr, "velbrook: the bot did not finish the levels it was asked to play\n");
+        return 1;
+    }
     return summary.errors == 0 ? 0 : 1;
 }

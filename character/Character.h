@@ -2,38 +2,61 @@
 #include <string>
 
 #include "character/CannonMode.h"
+#include "character/HandoffRef.h"
 #include "character/InjuryType.h"
 #include "character/LevelRules.h"
+#include "character/MechanicHandoffs.h"
+#include "engine/math/Bounds.h"
+#include "rendering/cameras/ICameraSubject.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 
 namespace vb {
 class ConfigurableJoint;
+class ParticleSystem;
+struct RaycastHit;
 class Transform;
 }  // namespace vb
 
 namespace Pellow {
 
+class CharacterCollider;
+class CharacterDetails;
 class CharacterFlipCounter;
+class CharacterLeanHelper;
 class CharacterOutfit;
 class CharacterProps;
 class GameConfig;
+class HeldProp;
 class HumanoidOutfit;
+class LevelTarget;
 class PlayerConfig;
+struct FlipFeedback;
+
+// The figure's bounding sphere (centre and radius).
+struct BoundingSphere {
+    vb::Vector3 center;
+    float radius = 0;
+};
 
 // The controller of one launched ragdoll figure: every per-attempt flag of the figure, the reset to a
 // player start, the movement axis, the lean and the jump, and the tuck-and-spin drive in the air. The
 // player controller, the game controller and the mechanics call it and read its state; it raises
-// only the feedback events below, for the sound, vibration and incentive texts to follow.
-class Character : public vb::Component {
+// only the feedback events below, and plays their sound, vibration and incentive texts itself.
+class Character : public vb::Component, public ICameraSubject {
 public:
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void FixedUpdate() override;
+    void OnTriggerEnter(vb::Collider* other) override;
+    void OnCollisionEnter(const vb::Collision& collision) override;
 
     // The player's figure or an AI one, and its display name.
     void Init(bool isPlayer, const std::string& name);
@@ -61,6 +84,13 @@ public:
     CharacterOutfit* Outfit() const;
     CharacterProps* Props() const;
     CharacterFlipCounter* FlipCounter() const;
+    // The trigger sphere that follows the centre of mass, the lean arc and the name tag (below the
+    // figure; each optional).
+    CharacterCollider* Collider() const;
+    CharacterLeanHelper* LeanHelper() const;
+    CharacterDetails* Details() const;
+    // Effects: the landing burst and the two head-injury effects (optional scene references).
+    void SetEffects(vb::ParticleSystem* landing, vb::ParticleSystem* headInjury, vb::ParticleSystem* injuryImpact);
     // The rig when one is attached, else nothing.
     HumanoidOutfit* Rig() const;
 
@@ -112,12 +142,9 @@ public:
     bool Tucked() const { return _tucked; }
 
     // ---- Per-attempt state ----
-    bool Alive() const { return _alive; }
-    bool Jumped() const { return _jumped; }
     bool Leaning() const { return _leaning; }
     bool Landed() const { return _landed; }
     bool LevelComplete() const { return _levelComplete; }
-    bool HasDunked() const { return _hasDunked; }
     bool IsInWormhole() const { return _isInWormhole; }
     bool IsApproachingVessel() const { return _isApproachingVessel; }
     bool IsApproachingPortal() const { return _isApproachingPortal; }
@@ -148,23 +175,80 @@ public:
     void ReachedFeverMode() { _isFeverMode = true; }
     void SetFeverMode() { _feverMode = true; }
 
-    // Game state as the game controller reports it.
-    virtual bool IsGameInProgress() const { return _gameInProgress; }
-    virtual bool IsLevelComplete() const { return _gameLevelComplete; }
+    // Game state as the game controller reports it; without one (tools, bare tests) the values last set.
+    virtual bool IsGameInProgress() const;
+    virtual bool IsLevelComplete() const;
     void SetGameState(bool inProgress, bool levelComplete) {
         _gameInProgress = inProgress;
         _gameLevelComplete = levelComplete;
     }
 
-    // Operations the rig calls.
+    // ---- Death and injuries ----
+    // Kills the figure (ignored outside play, after landing, after the dunk or on a vessel); the player's
+    // failure is reported `delay` seconds later (0: the next frame).
     virtual void Kill(InjuryType type, float delay);
-    virtual void ReachedEndOfSlide() {}
-
+    void PlayDeathVFX(InjuryType type);
     InjuryType lastInjury() const { return _lastInjury; }
 
-    // Feedback: a jump snapped to the perfect angle (lean-to-jump only), and the launch itself.
+    // ---- Dunk and win ----
+    // The ball has gone through the hoop's ring: once per attempt.
+    void Dunk(HeldProp* ball, IDunkHoop* hoop);
+    void WonLevel();
+    IDunkHoop* BasketballHoopDunked() const { return _basketballHoopDunked.get(); }
+    float PelvisHoopDunkDistance() const { return _pelvisHoopDunkDistance; }
+    float TimeSinceLand() const override;
+    bool IsHangingOnHoop() const { return vb::IsRunning(_releaseHoopRoutine); }
+
+    // ---- Look-ahead checks (run by the physics step while flying) ----
+    void PerceptionCheck();
+    void TrajectoryCheck();
+    void SliceCheck();
+    void TrajectoryCheckPortal(const vb::RaycastHit& hit, const vb::Vector3& direction);
+    void TrajectoryCheckVessel(const vb::RaycastHit& hit, const vb::Vector3& direction);
+    float TimeSinceNearTrampoline() const { return vb::Time::time() - _timeOfLastNearTrampoline; }
+
+    // ---- Mechanic hand-offs ----
+    void LandedOnTrampoline(ITrampolineHandoff* trampoline);
+    void LandedOnCanon(ICannonHandoff* cannon);
+    virtual void ReachedEndOfSlide();
+    void SetApproachingHole(const vb::Vector3& entryPoint, const vb::Vector3& entryDirection, IPortalPassage* portal);
+    void TraveledThroughHole(IPortalPassage* portal);
+    void CrossedPortalPlane(IPortalPassage* exitPortal);
+    BoundingSphere CharacterBoundingSphere() const;
+    ICannonHandoff* CannonBeingFiredFrom() const { return _cannonBeingFiredFrom.get(); }
+    IPortalPassage* EntryPortalBeingTraveledThrough() const { return _entryPortal.get(); }
+    IVesselApproach* Vessel() const { return _vessel.get(); }
+    LevelTarget* CurrentLevelTarget() const { return _currentLevelTarget.get(); }
+    vb::Vector3 ImpactPointOnPortal() const { return _impactPointOnHole; }
+    vb::Vector3 ImpactDirectionOnPortal() const { return _impactDirectionOnHole; }
+    float TimeSinceTravelledThroughHole() const { return vb::Time::time() - _timeOnLastTravelledThroughHole; }
+    float TimeSinceLandingOnTrampoline() const { return vb::Time::time() - _timeOfLastTrampolineJump; }
+    bool IsVesselApproachRunning() const { return vb::IsRunning(_vesselApproachRoutine); }
+
+    float DistanceToLandingSpot() const { return _distanceToLandingSpot; }
+
+    // ---- What the cameras read ----
+    bool HasOutfit() const override;
+    vb::Vector3 PelvisPosition() const override;
+    vb::Vector3 PelvisVelocity() const override;
+    vb::Vector3 Position() const override;
+    vb::Quaternion AxisFuture() const override;
+    bool Alive() const override { return _alive; }
+    bool Jumped() const override { return _jumped; }
+    bool HasDunked() const override { return _hasDunked; }
+    bool InCannonBallMode() const override { return _currentCannonMode == CannonMode::CannonBall; }
+    vb::Vector3 CannonBarrelForward() const override;
+    bool InSideOnCannonSection() const override { return false; }
+    bool IsInPipe() const override;
+    const CameraConfig* VesselCameraConfig() const override { return nullptr; }
+    vb::Transform* LastHeldProp() const override;
+
+    // Feedback: a jump snapped to the perfect angle (lean-to-jump only), the launch itself, the kill
+    // and the dunk. The figure plays their sound, vibration and texts; the events are for others.
     vb::Event<> OnPerfectJump;
     vb::Event<> OnLaunched;
+    vb::Event<InjuryType> OnKilled;
+    vb::Event<> OnDunked;
 
 private:
     void StartLean();
@@ -174,6 +258,17 @@ private:
     vb::Transform* LeanPivotParent() const;
     void StretchedStep(HumanoidOutfit* rig);
     void TuckedStep(HumanoidOutfit* rig);
+    void CannonStep(HumanoidOutfit* rig);
+    void LockToAxis(HumanoidOutfit* rig);
+    void BecomeCameraSubject();
+    void PortalExitCheck();
+    void UpdateLandingSpotDistances();
+    void TakeLevelTarget(LevelTarget* target);
+    void FeedbackFlip(const FlipFeedback& flip);
+    vb::Routine KillRoutine(float delay);
+    vb::Routine ReleaseHoopRoutine(HandoffRef<IDunkHoop> hoop);
+    vb::Routine LandRoutine();
+    vb::Routine VesselApproachRoutine(HandoffRef<IVesselApproach> vessel);
 
     vb::Ref<vb::Transform> _rotator;
     vb::Ref<vb::Transform> _axisHelperY;
@@ -222,6 +317,24 @@ private:
     bool _gameLevelComplete = false;
     InjuryType _lastInjury = InjuryType::None;
     vb::RoutineHandle _jumpRoutine;
+
+    vb::Ref<vb::ParticleSystem> _landingVFX;
+    vb::Ref<vb::ParticleSystem> _headInjuryVFX;
+    vb::Ref<vb::ParticleSystem> _injuryImpactVFX;
+    HandoffRef<IDunkHoop> _basketballHoopDunked;
+    float _pelvisHoopDunkDistance = 0;
+    vb::RoutineHandle _releaseHoopRoutine;
+    float _timeOfLand = 0;
+    float _timeOfLastTrampolineJump = 0;
+    float _timeOfLastNearTrampoline = 0;
+    float _timeOnLastTravelledThroughHole = 0;
+    vb::Vector3 _impactPointOnHole;
+    vb::Vector3 _impactDirectionOnHole;
+    HandoffRef<IPortalPassage> _entryPortal;
+    HandoffRef<ICannonHandoff> _cannonBeingFiredFrom;
+    HandoffRef<IVesselApproach> _vessel;
+    vb::RoutineHandle _vesselApproachRoutine;
+    vb::Ref<LevelTarget> _currentLevelTarget;
 };
 
 }  // namespace Pellow

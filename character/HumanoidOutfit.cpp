@@ -195,7 +195,8 @@ vb::Routine HumanoidOutfit::Init(Character* character, CatalogCharacterConfig* e
         for (int i = 0; i < _heldPropPoint->childCount(); ++i) _heldPropPoint->GetChild(i)->gameObject()->SetActive(false);
 
     vb::Ref<vb::Puppet> puppet = _puppet;
-    co_await vb::WaitUntil([puppet] { return !puppet || puppet->initiated(); });
+    auto puppetReady = [puppet] { return !puppet || puppet->initiated(); };
+    co_await vb::WaitUntil(std::move(puppetReady));
     if (!self || !_puppet) co_return;
 
     _legsCollisionDetector.clear();
@@ -638,7 +639,10 @@ void HumanoidOutfit::GrabOntoPoints(vb::ConfigurableJoint* left, vb::Configurabl
             else
                 _outfitIK->SetRightArmTarget(joint->transform()->position());
         }
-        joint->SetConnectedBody(hand ? hand->rigidbody() : nullptr);
+        // Taking the rim again with the hand that holds it keeps the hold: a new connection would rebuild
+        // the joint at the hand's current pose and let the figure slip.
+        vb::Rigidbody* body = hand ? hand->rigidbody() : nullptr;
+        if (joint->connectedBody() != body) joint->SetConnectedBody(body);
         joint->angularZMotion = vb::ConfigurableJointMotion::Locked;
         joint->angularYMotion = vb::ConfigurableJointMotion::Locked;
         joint->ApplyLimits();

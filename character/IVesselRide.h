@@ -14,6 +14,8 @@ public:
     virtual ~IVesselRide() = default;
     // The vessel has let its rider go (it takes no rider any more).
     virtual bool Detached() const = 0;
+    // A trampoline bounced the vessel with its rider: it flies on with `velocity`.
+    virtual void Jump(const vb::Vector3& velocity) = 0;
     virtual void Attach(HumanoidOutfit* rig) = 0;
     // Where the animated model sits (the pelvis point plus the vessel's offset) and how it is turned.
     virtual vb::Vector3 AnimationAttachmentPosition() const = 0;
@@ -21,6 +23,9 @@ public:
     // The riding pose and its fade.
     virtual std::string AnimationClip() const = 0;
     virtual float AnimationTransitionSpeed() const = 0;
+    // The player's hold while riding, in place of flips: down every frame it is held, up otherwise.
+    virtual void InputDown() {}
+    virtual void InputUp() {}
 };
 
 }  // namespace Pellow

@@ -22,7 +22,8 @@ class PlayerConfig;
 // each hand-off lives in Character and CharacterCollider; the mechanics implement these interfaces,
 // so the figure never depends on a mechanic's class and tests can hand it small fakes. A component
 // implementing one of them is found on a contacted collider's object (or its parents) by a
-// dynamic_cast over that object's components.
+// dynamic_cast over that object's components. The implementing class must be a component: the figure
+// keeps weak handles to the mechanics it is handed to.
 
 // A trampoline: accepts a landing, bounces the figure towards its next target.
 class ITrampolineHandoff {
@@ -94,6 +95,14 @@ public:
     virtual ~IVesselApproach() = default;
     virtual vb::Vector3 PelvisAttachmentPoint() const = 0;
     virtual class IVesselRide* Ride() = 0;
+};
+
+// A pickup the figure collects by touching it (once).
+class ICollectable {
+public:
+    virtual ~ICollectable() = default;
+    virtual bool Collected() const = 0;
+    virtual void Collect() = 0;
 };
 
 }  // namespace Pellow

@@ -44,7 +44,8 @@ vb::Routine EconomyService::FetchItemsRoutine() {
             vb::Log::Warning("[EconomyService] Catalogue fetch failed: " + error.GenerateErrorReport());
             *answered = true;
         });
-    co_await vb::WaitUntil([answered] { return *answered; });
+    auto hasAnswer = [answered] { return *answered; };
+    co_await vb::WaitUntil(std::move(hasAnswer));
 }
 
 }  // namespace Pellow

@@ -64,6 +64,7 @@ public:
     // The save-record holder; taken from the profile service by Init unless set before.
     void SetClientEntityData(ClientEntityData* data) { _clientEntityData = data; }
     void SetCampaignsConfig(CampaignsConfig* config) { _campaignsConfig = config; }
+    CampaignsConfig* GetCampaignsConfig() const { return _campaignsConfig; }
     // Whole seconds the player has played in total; the play-time tracker's count.
     void SetPlayTimeSource(std::function<int()> source) { _secondsPlayed = std::move(source); }
     int TotalSecondsPlayed() const;

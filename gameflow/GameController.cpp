@@ -1,10 +1,48 @@
 #include "gameflow/GameController.h"
 
+#include "character/Character.h"
+#include "character/CharacterFlipCounter.h"
+#include "character/HumanoidOutfit.h"
+#include "engine/core/Application.h"
+#include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "engine/storage/StoredSettings.h"
+#include "foundation/audio/SoundController.h"
+#include "foundation/config/CampaignLevelsConfig.h"
+#include "foundation/config/CampaignsConfig.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/GameConfig.h"
+#include "foundation/config/MapConfig.h"
 #include "foundation/services/Service.h"
+#include "foundation/storage/DataStore.h"
+#include "foundation/time/TimeService.h"
+#include "gameflow/CampaignService.h"
+#include "gameflow/Level.h"
+#include "gameflow/LevelBonusOffer.h"
+#include "gameflow/LevelController.h"
+#include "gameflow/Map.h"
+#include "gameflow/PlayerController.h"
 #include "gameflow/Wormhole.h"
+#include "liveops/AnalyticsService.h"
+#include "liveops/MonetizationService.h"
+#include "gameflow/LevelTarget.h"
+#include "mechanics/PlayerStart.h"
 #include "rendering/cameras/MainCameraController.h"
+#include "ui/UIService.h"
+#include "ui/ViewStack.h"
+#include "ui/screens/BonusViewModel.h"
+#include "ui/screens/FailedViewModel.h"
+#include "ui/screens/InGameViewModel.h"
+#include "ui/screens/LevelCompleteViewModel.h"
+#include "ui/screens/TutorialViewModel.h"
 
 namespace Pellow {
 
@@ -12,29 +50,452 @@ VB_COMPONENT(GameController);
 
 using ServiceLocator::Service;
 
-void GameController::Awake() { Service<GameController>::Register(this); }
+namespace {
 
-void GameController::OnDestroy() { Service<GameController>::Unregister(this, true); }
+// The screen of that type in the view stack, without complaint when the stack has none: the game
+// plays on (headless, or before the interface scenes are in) without its screens.
+template <class T> T* FindScreen(UIService* ui) {
+    if (!ui || !ui->ViewStack()) return nullptr;
+    for (ViewModel* vm : ui->ViewStack()->viewModels())
+        if (auto* screen = dynamic_cast<T*>(vm)) return screen;
+    return nullptr;
+}
 
-void GameController::Init() { _initialised = true; }
+template <class T> void ShowOnTop(UIService* ui) {
+    if (!FindScreen<T>(ui)) return;
+    if (T* screen = ui->ViewStack()->GetViewModelAndPushToTop<T>()) screen->Show();
+}
+
+template <class T> void HideIfActive(UIService* ui) {
+    if (T* screen = FindScreen<T>(ui); screen && screen->gameObject()->activeInHierarchy()) screen->Hide();
+}
+
+}  // namespace
+
+void GameController::Awake() {
+    Service<GameController>::Register(this);
+    // The lean-to-jump cohort gets a game configuration of its own; the registry picks it.
+    _gameConfig = ConfigFinder::Instance()->GameConfig();
+}
+
+void GameController::OnDestroy() {
+    if (_levelController && _shootSubscription) _levelController->OnShootMilestone.Unsubscribe(_shootSubscription);
+    if (_campaignService && _bonusOfferSubscription)
+        _campaignService->OnBonusOfferRequested.Unsubscribe(_bonusOfferSubscription);
+    Service<GameController>::Unregister(this, true);
+}
+
+void GameController::Serialize(vb::FieldIO& io) {
+    io("CameraController", _cameraController);
+    io("DirectionalLight", _directionalLight);
+    io("TargetLevel", _targetLevel);
+}
+
+void GameController::FetchServices() {
+    if (!_levelController) _levelController = Service<LevelController>::Get();
+    if (!_campaignService) _campaignService = Service<CampaignService>::Get();
+    if (!_playerController) _playerController = Service<PlayerController>::Get();
+    if (!_soundController) _soundController = Service<SoundController>::Get();
+    if (!_uiService) _uiService = Service<UIService>::Get();
+    if (_levelController && !_shootSubscription)
+        _shootSubscription = _levelController->OnShootMilestone.Subscribe(
+            this, [this](int level, float time) { OnShootMilestone(level, time); });
+    if (_campaignService && !_bonusOfferSubscription)
+        _bonusOfferSubscription = _campaignService->OnBonusOfferRequested.Subscribe(
+            this, [this](const std::string& id) { OnBonusOfferRequested(id); });
+}
+
+void GameController::Init() {
+    FetchServices();
+    if (_soundController) _soundController->Init(this);
+    if (DataStore* store = Service<DataStore>::Get()) {
+        _failsOnLevel = store->GetInt(cFailsOnLevelKey);
+        _collectables = store->GetInt(cCollectablesKey);
+        _levelAttempts = store->GetInt(cLevelAttemptsKey);
+        _totalFails = store->GetInt(cTotalFailsKey);
+    }
+    if (_levelController && _campaignService)
+        if (CampaignLevelsConfig* campaign = _levelController->ActiveCampaign(); campaign && !campaign->IsLoopable)
+            _campaignService->UpdateCampaignCompleteStatus();
+    LogLevelToConsole();
+    _initialised = true;
+}
+
+void GameController::LogLevelToConsole() const {
+    vb::Log::Info("[Player] Level: " + std::to_string(Level()));
+}
+
+// ---- counters ----
+
+namespace {
+void Store(const char* key, int value) {
+    if (DataStore* store = Service<DataStore>::Get()) store->SetInt(key, value);
+}
+}  // namespace
+
+void GameController::SetCollectables(int value) {
+    _collectables = value;
+    Store(cCollectablesKey, value);
+}
+void GameController::SetFailsOnLevel(int value) {
+    _failsOnLevel = value;
+    Store(cFailsOnLevelKey, value);
+}
+void GameController::SetLevelAttempts(int value) {
+    _levelAttempts = value;
+    Store(cLevelAttemptsKey, value);
+}
+void GameController::SetTotalFails(int value) {
+    _totalFails = value;
+    Store(cTotalFailsKey, value);
+}
+
+// ---- every frame ----
+
+void GameController::Update() {
+    float gravity = _gameConfig ? _gameConfig->Gravity : 9.0f;
+    vb::Physics::SetGravity(vb::Vector3(0, -gravity, 0));
+    // The time of an attempt ends with its win, so the celebration does not count towards it.
+    if (_isGameInProgress && !_isLevelComplete) _timeSpentOnLevel += vb::Time::deltaTime();
+}
+
+// ---- numbering ----
+
+int GameController::Level() const {
+    CampaignService* campaigns = _campaignService ? _campaignService.get() : Service<CampaignService>::Get();
+    return campaigns ? campaigns->GetActiveCampaignProgress() : -1;
+}
+
+int GameController::RealLevel() const {
+    int level = Level();
+    if (level > 2) return level;
+    LevelController* levels = Service<LevelController>::Get();
+    if (levels && levels->ActiveCampaign() && levels->ActiveCampaign()->DisplayLevelProgress) return level;
+    return 0;
+}
+
+int GameController::PlaythroughCount() const {
+    LevelController* levels = _levelController ? _levelController.get() : Service<LevelController>::Get();
+    return levels ? levels->PlaythroughCount(Level()) : 0;
+}
+
+std::string GameController::ActiveLevelKeyAwardStringWithPlaycount() const {
+    ::Pellow::Level* level = ActiveLevel();
+    std::string key = (level ? level->UniqueLevelKey() : std::string()) + cLevelAwardSuffix;
+    int playthrough = PlaythroughCount();
+    if (playthrough > 0) key += std::to_string(playthrough);
+    return key;
+}
+
+float GameController::TimeSinceGameBegin() const { return vb::Time::time() - _timeOfGameBegin; }
+
+::Pellow::Level* GameController::ActiveLevel() const {
+    LevelController* levels = _levelController ? _levelController.get() : Service<LevelController>::Get();
+    return levels ? levels->ActiveLevel() : nullptr;
+}
+
+int GameController::RegisteredFlips() const {
+    Character* figure = _playerController ? _playerController->Character() : nullptr;
+    CharacterFlipCounter* counter = figure ? figure->FlipCounter() : nullptr;
+    return counter ? counter->Flips() : 0;
+}
+
+// ---- the attempt ----
+
+void GameController::SkipRightToLevel() {
+    vb::Log::Info("[GameController] Skipping right to the level");
+    BeginGame();
+}
+
+void GameController::ShowInGameScreen() { ShowOnTop<InGameViewModel>(_uiService.get()); }
+
+void GameController::HideInGameScreen() { HideIfActive<InGameViewModel>(_uiService.get()); }
+
+void GameController::BeginGame() {
+    FetchServices();
+    ::Pellow::Level* level = ActiveLevel();
+    if (!level || !level->IsBonusOffer()) ShowInGameScreen();
+    _isGameInProgress = true;
+    _isLevelWon = false;
+    _isLevelComplete = false;
+    _timeOfGameBegin = vb::Time::time();
+    AnalyticsService::TrackLevelBegin(level ? level->UniqueLevelKey() : std::string(), Level());
+    OnGameBegin.Invoke();
+    if (auto* monetization = Service<MonetizationService>::Get()) monetization->ShowBannerAd("Begin Game");
+}
+
+void GameController::LevelComplete() {
+    if (!_isGameInProgress || _isLevelComplete) return;
+    _isLevelWon = true;
+    _isLevelComplete = true;
+    ::Pellow::Level* level = ActiveLevel();
+    AnalyticsService::TrackLevelFinished(level ? level->UniqueLevelKey() : std::string(), RegisteredFlips(),
+                                         _timeSpentOnLevel);
+    _failsOnLevel = 0;
+    _timeSpentOnLevel = 0;
+    _completionRoutine = vb::StartRoutine(this, LevelCompleteRoutine());
+}
+
+vb::Routine GameController::LevelCompleteRoutine() {
+    co_await vb::WaitForSeconds(cWinThemeDelay);
+    vb::Log::Info("[GameController] Playing the win theme");
+    if (_soundController) _soundController->PlayWinTheme();
+    float delay = (_gameConfig ? _gameConfig->LevelCompleteUIDelay : 3.0f) - cWinThemeDelay;
+    if (delay > 0) co_await vb::WaitForSeconds(delay);
+    HideInGameScreen();
+    ShowOnTop<LevelCompleteViewModel>(_uiService.get());
+    vb::Log::Info("Show level complete view");
+}
+
+void GameController::FailedLevel() {
+    vb::Log::Info("Failed level");
+    if (!_isGameInProgress || _isLevelComplete) return;
+    ::Pellow::Level* level = ActiveLevel();
+    if (level && level->LevelMechanicType() == LevelType::TestLevel) return;
+    _isGameInProgress = false;
+    _isLevelWon = false;
+    ++_totalFails;
+    _completionRoutine = vb::StartRoutine(this, FailedLevelRoutine());
+    AnalyticsService::TrackLevelFailed(level ? level->UniqueLevelKey() : std::string(), RegisteredFlips());
+}
+
+vb::Routine GameController::FailedLevelRoutine() {
+    co_await vb::WaitForSeconds(cFailedScreenDelay);
+    HideInGameScreen();
+    ShowOnTop<FailedViewModel>(_uiService.get());
+}
+
+void GameController::CheckIfNewHighScore() {
+    const std::string key = ActiveLevelKeyAwardStringWithPlaycount();
+    int flips = RegisteredFlips();
+    if (vb::StoredSettings::HasKey(key)) {
+        if (vb::StoredSettings::GetInt(key) < flips) {
+            _isNewHighScore = true;
+            vb::StoredSettings::SetInt(key, flips);
+        }
+    } else {
+        vb::StoredSettings::SetInt(key, flips);
+        _isNewHighScore = true;
+    }
+    if (::Pellow::Level* level = ActiveLevel(); level && level->BonusWon()) {
+        vb::StoredSettings::SetInt(level->UniqueLevelKey() + cBonusAwardSuffix, 1);
+        _isNewHighScore = true;
+    }
+}
+
+// ---- between attempts ----
+
+void GameController::ContinueNextLevel(bool showMenu) {
+    FetchServices();
+    if (_levelController && !_levelController->OverrideMap()) {
+        // Continuing past a map's last level: the next level's index (the current 1-based level) is the
+        // first index after the map just played.
+        Map* map = _levelController->ActiveMap();
+        MapConfig* config = map ? map->MapConfig() : nullptr;
+        int total = _levelController->TotalLevelsInActiveCampaign();
+        if (config && total > 0) {
+            int next = _levelController->IndexedLevel(Level(), total) % total;
+            int end = (_levelController->MapFirstLevelIndex(config) + _levelController->LevelsInMap(config)) % total;
+            if (next == end) AnalyticsService::Track("Zone Complete", {{"Zone", config->Name}});
+        }
+    }
+    ::Pellow::Level* level = ActiveLevel();
+    AnalyticsService::TrackLevelComplete(level ? level->UniqueLevelKey() : std::string(), RegisteredFlips());
+    LogLevelToConsole();
+    LevelCompleteFinal();
+    ResetCamera();
+    RestartGame(showMenu);
+}
+
+void GameController::LevelCompleteFinal() {
+    FetchServices();
+    if (!_campaignService) return;
+    _campaignService->SetActiveCampaignProgress(Level() + 1);
+    CampaignLevelsConfig* campaign = _levelController ? _levelController->ActiveCampaign() : nullptr;
+    if (!campaign || campaign->IsLoopable) return;
+    _campaignService->UpdateCampaignCompleteStatus();
+    if (_campaignService->GetCampaignProgress(campaign).Completed)
+        if (CampaignsConfig* campaigns = _campaignService->GetCampaignsConfig())
+            _levelController->SetActiveCampaign(campaigns->MainCampaign);
+}
+
+void GameController::RestartGame(bool showMenu) {
+    FetchServices();
+    if (::Pellow::Wormhole* wormhole = _wormhole.get()) wormhole->gameObject()->SetActive(false);
+    UIService* ui = _uiService.get();
+    HideIfActive<TutorialViewModel>(ui);
+    HideIfActive<LevelCompleteViewModel>(ui);
+    HideIfActive<FailedViewModel>(ui);
+    HideIfActive<BonusViewModel>(ui);
+    // A pending screen of the attempt just ended must not open over the next one.
+    if (_completionRoutine) vb::StopRoutine(_completionRoutine);
+    _completionRoutine = {};
+    bool overrideLevel = _levelController && _levelController->OverrideMap();
+    vb::StartRoutine(this, LevelSwitch(overrideLevel, showMenu));
+    ResetCharacterToLevelStart();
+    _isLevelWon = false;
+    _isLevelComplete = false;
+    _isGameInProgress = false;
+    _isNewHighScore = false;
+    if (_soundController) _soundController->Reset();
+    if (auto* time = Service<TimeService>::Get()) time->Reset();
+    if (showMenu) HideInGameScreen();
+    ResetCamera();
+}
+
+vb::Routine GameController::LevelSwitch(bool overrideLevel, bool showMenu) {
+    if (_levelController) {
+        if (overrideLevel)
+            co_await _levelController->SetActiveLevelOverride();
+        else
+            co_await _levelController->SetActiveLevel();
+    }
+    // The player controller puts the figure at the new level's start on this event.
+    OnResetGame.Invoke();
+    if (_uiService) _uiService->TransitionOut();
+    // On an override level the bonus screen starts play.
+    if (!overrideLevel && !showMenu) BeginGame();
+    ResetCamera();
+}
+
+void GameController::SetLevelAndRestart(int level) {
+    FetchServices();
+    if (_levelController) _levelController->ClearOverrides();
+    _isGameInProgress = false;
+    SetLevel(level);
+    RestartGame(false);
+}
+
+void GameController::SetLevel(int level) {
+    FetchServices();
+    if (_campaignService) _campaignService->SetActiveCampaignProgress(level);
+}
+
+void GameController::LoadLevelOverrideAndRestart(Map* map, ::Pellow::Level* level, bool showMenu) {
+    FetchServices();
+    if (_levelController) _levelController->LoadLevelOverride(map, level);
+    RestartGame(showMenu);
+}
+
+void GameController::LoadMapAndRestart(MapConfig* map) {
+    FetchServices();
+    if (!_levelController) return;
+    vb::StartRoutine(this, [](GameController* self, LevelController* levels, MapConfig* config) -> vb::Routine {
+        co_await levels->LoadNewMapRoutine(config);
+        self->RestartGame(false);
+    }(this, _levelController.get(), map));
+}
+
+void GameController::ContinueToLevelDebug(int level) {
+    SetLevel(level - 1);
+    ContinueNextLevel(false);
+}
+
+void GameController::ChangePlayer() {
+    FetchServices();
+    if (!_playerController || !_playerController->Character() || !_levelController || !ActiveLevel()) return;
+    auto* time = Service<TimeService>::Get();
+    if (!time) return;
+    ResetCharacterToLevelStart();
+    time->Reset();
+}
+
+void GameController::ResetCharacterToLevelStart() const {
+    Character* figure = _playerController ? _playerController->Character() : nullptr;
+    ::Pellow::Level* level = ActiveLevel();
+    if (!figure || !level) return;
+    figure->SetLevel(level->Rules());
+    ::Pellow::PlayerStart* start = level->PlayerStart();
+    figure->Reset(start ? start->transform() : nullptr);
+}
+
+void GameController::ResetCamera() const {
+    if (MainCameraController* camera = _cameraController.get()) camera->Reset();
+}
 
 MainCameraController* GameController::CameraController() const { return _cameraController.get(); }
 
 void GameController::SetCameraController(MainCameraController* controller) { _cameraController = controller; }
 
-void GameController::SkipRightToLevel() {
-    _playing = true;
-    vb::Log::Info("[GameController] Skipping right to the level");
+void GameController::OnShootMilestone(int level, float levelTime) {
+    AnalyticsService::Track("Shoot", {{std::to_string(level), std::to_string(levelTime)}});
 }
 
-void GameController::LevelComplete() {
-    if (!_playing || _isLevelComplete) return;
-    _isLevelComplete = true;
+void GameController::OnBonusOfferRequested(const std::string& bonusCampaignID) {
+    AnalyticsService::TrackBonusLevelOffered(bonusCampaignID);
+    // The offer map lives in the wormhole's scene; its level with the bonus offer is played.
+    Map* offerMap = nullptr;
+    ::Pellow::Level* offerLevel = nullptr;
+    if (::Pellow::Wormhole* wormhole = _wormhole.get(); wormhole && wormhole->gameObject()->scene())
+        for (vb::GameObject* root : wormhole->gameObject()->scene()->GetRootGameObjects())
+            if (Map* map = root->GetComponentInChildren<Map>(true)) {
+                offerMap = map;
+                for (::Pellow::Level* level : map->gameObject()->GetComponentsInChildren<::Pellow::Level>(true))
+                    if (!offerLevel || level->GetComponent<LevelBonusOffer>()) offerLevel = level;
+                break;
+            }
+    if (!offerLevel) vb::Log::Error("[GameController] No bonus-offer level found beside the wormhole");
+    auto play = [this, map = vb::Ref<Map>(offerMap), level = vb::Ref<::Pellow::Level>(offerLevel)] {
+        LoadLevelOverrideAndRestart(map.get(), level.get(), false);
+    };
+    if (_uiService)
+        _uiService->TransitionIn(TransitionType::Screen, play);
+    else
+        play();
 }
 
-void GameController::FailedLevel() {
-    if (!_playing || _isLevelComplete) return;
-    _playing = false;
+// ---- what the sound controller reads ----
+
+namespace {
+Character* Figure(const PlayerController* player) { return player ? player->Character() : nullptr; }
+vb::Rigidbody* Pelvis(const PlayerController* player) {
+    Character* figure = Figure(player);
+    HumanoidOutfit* rig = figure ? figure->Rig() : nullptr;
+    return rig ? rig->RagdollPelvis() : nullptr;
+}
+}  // namespace
+
+bool GameController::CharacterIsAlive() const {
+    Character* c = Figure(_playerController.get());
+    return c && c->Alive();
+}
+bool GameController::CharacterHasJumped() const {
+    Character* c = Figure(_playerController.get());
+    return c && c->Jumped();
+}
+bool GameController::CharacterHasDunked() const {
+    Character* c = Figure(_playerController.get());
+    return c && c->HasDunked();
+}
+bool GameController::CharacterIsInWormhole() const {
+    Character* c = Figure(_playerController.get());
+    return c && c->IsInWormhole();
+}
+vb::Vector3 GameController::PelvisPosition() const {
+    if (vb::Rigidbody* pelvis = Pelvis(_playerController.get())) return pelvis->transform()->position();
+    Character* c = Figure(_playerController.get());
+    return c ? c->transform()->position() : vb::Vector3::zero();
+}
+float GameController::PelvisVerticalVelocity() const {
+    vb::Rigidbody* pelvis = Pelvis(_playerController.get());
+    return pelvis ? pelvis->velocity().y : 0.0f;
+}
+std::string GameController::ActiveMapSceneName() const {
+    Map* map = _levelController ? _levelController->ActiveMap() : nullptr;
+    return map && map->MapConfig() ? map->MapConfig()->SceneName : std::string();
+}
+int GameController::ActiveMapLevelIndex() const { return _levelController ? _levelController->MapLevelIndex() : 0; }
+int GameController::ActiveLevelGoalCount() const {
+    ::Pellow::Level* level = ActiveLevel();
+    return level ? level->TotalGoals() : 0;
+}
+bool GameController::LevelHasRequiredAward() const {
+    ::Pellow::Level* level = ActiveLevel();
+    return level && level->RequiredAwardToUnlockNext() != LevelAward::None;
+}
+bool GameController::LevelRequiredAwardMet() const {
+    ::Pellow::Level* level = ActiveLevel();
+    return level && level->LevelCompleted(RegisteredFlips(), ActiveLevelKeyAwardStringWithPlaycount());
 }
 
 }  // namespace Pellow

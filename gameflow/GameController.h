@@ -1,55 +1,185 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Light.h"
+#include "foundation/audio/ISoundGameContext.h"
 #include "gameflow/Wormhole.h"
 
 namespace Pellow {
 
+class CampaignService;
+class GameConfig;
+class Level;
+class LevelController;
 class MainCameraController;
+class Map;
+class MapConfig;
+class PlayerController;
+class SoundController;
+class UIService;
 
-// The game's flow between levels. Registered as a service while it lives.
-class GameController : public vb::Component {
+// One attempt at the active level: begins it, decides win and failure, keeps the attempt's flags that
+// the figure, mechanics, cameras and screens read, stores the best flips per level, continues to the
+// next level and restarts. Raises the game-wide reset and begin events. Registered as a service while
+// it lives.
+class GameController : public vb::Component, public ISoundGameContext {
 public:
+    static constexpr const char* cLevelAwardSuffix = "level_medal";
+    static constexpr const char* cBonusAwardSuffix = "level_bonus";
+    static constexpr const char* cCollectablesKey = "collectables";
+    static constexpr const char* cFailsOnLevelKey = "failsonlevel";
+    static constexpr const char* cLevelAttemptsKey = "level_attempts";
+    static constexpr const char* cTotalFailsKey = "total_fails";
+    // Game seconds from the win to the win theme, and from a failure to the failed screen.
+    static constexpr float cWinThemeDelay = 2.0f;
+    static constexpr float cFailedScreenDelay = 0.5f;
+
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
+    void Serialize(vb::FieldIO& io) override;
 
     // Once per start-up, after the main scene has loaded.
     void Init();
-    // Begins play in the current level at once, without a menu.
+    // The start-up's last step: begins play in the current level at once.
     void SkipRightToLevel();
+    void BeginGame();
+    // A win reported by the level's goal check or the player's figure; ignored outside an attempt or
+    // once the win has been processed.
+    void LevelComplete();
+    // A failure reported by the figure's kill routine; ignored after a win, outside an attempt and on
+    // test levels.
+    void FailedLevel();
+    // Stores the best flips of the level (and its bonus flag); the level-complete screen calls it.
+    void CheckIfNewHighScore();
+    void ContinueNextLevel(bool showMenu);
+    // Advances the campaign by one level, handing the finished tutorial over to the main campaign.
+    void LevelCompleteFinal();
+    void RestartGame(bool showMenu);
+    void SetLevelAndRestart(int level);
+    // The active campaign's current level (1-based), without restarting.
+    void SetLevel(int level);
+    // Plays a level outside the campaign (the bonus offer).
+    void LoadLevelOverrideAndRestart(Map* map, ::Pellow::Level* level, bool showMenu);
+    void LoadMapAndRestart(MapConfig* map);
+    void ContinueToLevelDebug(int level);
+    // Developer shortcut: jumps to TargetLevel.
+    void T() { SetLevelAndRestart(_targetLevel); }
+    // After a character change: back to the active level's start at normal speed.
+    void ChangePlayer();
 
-    // Raised so that every level object takes its start state.
+    // Raised once per level switch, after the new level is active and before the next attempt, so
+    // that every level object takes its start state.
     vb::Event<> OnResetGame;
+    vb::Event<> OnGameBegin;
 
+    // ---- The attempt ----
+    bool IsGameInProgress() const override { return _isGameInProgress; }
+    void SetGameInProgress(bool inProgress) { _isGameInProgress = inProgress; }
+    bool IsLevelWon() const { return _isLevelWon; }
+    bool IsLevelComplete() const override { return _isLevelComplete; }
+    // Sets the processed-win flag without a win (tools and tests of what reads it).
+    void SetLevelComplete(bool complete) { _isLevelComplete = complete; }
+    bool IsNewHighScore() const { return _isNewHighScore; }
+    float TimeSinceGameBegin() const;
+    // Game seconds on the level, failed attempts included; cleared by a win, not counted after it.
+    float TimeSpentOnLevel() const { return _timeSpentOnLevel; }
+    int Zone() const { return 1; }
+    int TargetLevel() const { return _targetLevel; }
+
+    // Counters mirrored in the data store on every change.
+    int Collectables() const { return _collectables; }
+    void SetCollectables(int value);
+    int FailsOnLevel() const { return _failsOnLevel; }
+    void SetFailsOnLevel(int value);
+    int LevelAttempts() const { return _levelAttempts; }
+    void SetLevelAttempts(int value);
+    int TotalFails() const { return _totalFails; }
+    void SetTotalFails(int value);
+
+    // ---- Numbering ----
+    // The active campaign's current level (1-based); -1 without a campaign service.
+    int Level() const;
+    // The level number shown to the player: 0 for the first two levels unless the campaign shows them.
+    int RealLevel() const;
+    int PlaythroughCount() const;
+    // The stored key of the active level's best flips in this playthrough.
+    std::string ActiveLevelKeyAwardStringWithPlaycount() const;
+
+    // ---- References ----
     ::Pellow::Wormhole* Wormhole() const { return _wormhole.get(); }
     void SetWormhole(::Pellow::Wormhole* wormhole) { _wormhole = wormhole; }
-
-    bool initialised() const { return _initialised; }
-    bool playing() const { return _playing; }
-
-    // An attempt is running (play has begun and not ended).
-    bool IsGameInProgress() const { return _playing; }
-    void SetGameInProgress(bool inProgress) { _playing = inProgress; }
-    // A win reported by the level's goal check or the player's figure; ignored outside an attempt or
-    // once the level is won.
-    void LevelComplete();
-    // A failure reported by the player's figure's kill routine.
-    void FailedLevel();
-    // The attempt was won.
-    bool IsLevelComplete() const { return _isLevelComplete; }
-    bool IsLevelWon() const { return _isLevelComplete; }
-    void SetLevelComplete(bool complete) { _isLevelComplete = complete; }
-    // The game camera, through which volumes and portals reach it.
     MainCameraController* CameraController() const;
     void SetCameraController(MainCameraController* controller);
+    // The scene's sun; maps set its direction and intensity.
+    vb::Light* DirectionalLight() const { return _directionalLight.get(); }
+    void SetDirectionalLight(vb::Light* light) { _directionalLight = light; }
+
+    bool initialised() const { return _initialised; }
+    // Play has begun in the level at least once since the start-up.
+    bool playing() const { return _isGameInProgress; }
+
+    // ---- What the sound controller reads of the game ----
+    bool CharacterIsAlive() const override;
+    bool CharacterHasJumped() const override;
+    bool CharacterHasDunked() const override;
+    bool CharacterIsInWormhole() const override;
+    vb::Vector3 PelvisPosition() const override;
+    float PelvisVerticalVelocity() const override;
+    std::string ActiveMapSceneName() const override;
+    int ActiveMapLevelIndex() const override;
+    int ActiveLevelGoalCount() const override;
+    bool HasBoombox() const override { return false; }
+    bool BoomboxFadesOnJump() const override { return false; }
+    void SetBoomboxBooming(bool) override {}
+    bool LevelHasRequiredAward() const override;
+    bool LevelRequiredAwardMet() const override;
 
 private:
+    void FetchServices();
+    ::Pellow::Level* ActiveLevel() const;
+    int RegisteredFlips() const;
+    vb::Routine LevelCompleteRoutine();
+    vb::Routine FailedLevelRoutine();
+    vb::Routine LevelSwitch(bool overrideLevel, bool showMenu);
+    void ResetCamera() const;
+    // Puts the figure back at the active level's start, telling it the level's rules.
+    void ResetCharacterToLevelStart() const;
+    void ShowInGameScreen();
+    void HideInGameScreen();
+    void LogLevelToConsole() const;
+    void OnShootMilestone(int level, float levelTime);
+    void OnBonusOfferRequested(const std::string& bonusCampaignID);
+
     vb::Ref<::Pellow::Wormhole> _wormhole;
-    bool _initialised = false;
-    bool _playing = false;
-    bool _isLevelComplete = false;
     vb::Ref<MainCameraController> _cameraController;
+    vb::Ref<vb::Light> _directionalLight;
+    bool _initialised = false;
+    bool _isGameInProgress = false;
+    float _timeOfGameBegin = 0;
+    bool _isLevelWon = false;
+    bool _isLevelComplete = false;
+    bool _isNewHighScore = false;
+    int _collectables = 0;
+    int _failsOnLevel = 0;
+    int _levelAttempts = 0;
+    int _totalFails = 0;
+    float _timeSpentOnLevel = 0;
+    int _targetLevel = 75;
+
+    GameConfig* _gameConfig = nullptr;
+    vb::Ref<LevelController> _levelController;
+    vb::Ref<CampaignService> _campaignService;
+    vb::Ref<PlayerController> _playerController;
+    vb::Ref<SoundController> _soundController;
+    vb::Ref<UIService> _uiService;
+    vb::RoutineHandle _completionRoutine;
+    int _shootSubscription = 0;
+    int _bonusOfferSubscription = 0;
 };
 
 }  // namespace Pellow

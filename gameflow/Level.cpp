@@ -15,7 +15,12 @@
 #include "gameflow/LevelBonusOffer.h"
 #include "gameflow/LevelController.h"
 #include "gameflow/LevelGoal.h"
+#include "gameflow/Map.h"
+#include "foundation/config/VisualsConfig.h"
 #include "gameflow/LevelTarget.h"
+#include "gameflow/PlayerController.h"
+#include "character/Character.h"
+#include "mechanics/BasketballHoop.h"
 #include "mechanics/LandingSpot.h"
 #include "mechanics/PlayerStart.h"
 
@@ -47,6 +52,11 @@ vb::Routine Level::Activate() {
     // The mechanic's configuration must exist for the level's kind; the finder reports a fallback.
     if (auto* finder = ConfigFinder::Instance()->LevelMechanicFinder()) finder->FetchLevelMechanicConfig(_levelMechanicType);
     co_await vb::WaitForSeconds(0);
+    if (PlayerController* player = Service<PlayerController>::Get()) {
+        // The figure learns the level's angle and directions before its next reset and jump.
+        if (Character* figure = player->Character()) figure->SetLevel(Rules());
+        if (!player->BallConfigs().empty()) player->ResetBallSelection();
+    }
     if (_uniqueLevelKey.empty()) vb::Log::Error("VITAL: No Level Key set for level: " + gameObject()->name());
     switch (_requiredAwardToUnlockNext) {
         case LevelAward::Gold: _flipsRequiredForPass = _flipsForGold; break;
@@ -64,6 +74,12 @@ void Level::LocateObjects() {
     _finalTarget = nullptr;
     if (auto* spot = gameObject()->GetComponentInChildren<LandingSpot>())
         _finalTarget = spot->GetComponent<LevelTarget>();
+    // A hoop wins over a landing spot: its target sits on the hoop or on its ring trigger below it.
+    if (auto* hoop = gameObject()->GetComponentInChildren<BasketballHoop>()) {
+        LevelTarget* target = hoop->GetComponent<LevelTarget>();
+        if (!target) target = hoop->gameObject()->GetComponentInChildren<LevelTarget>(true);
+        if (target) _finalTarget = target;
+    }
     auto starts = gameObject()->GetComponentsInChildren<::Pellow::PlayerStart>();
     if (starts.size() == 1)
         _playerStart = starts.front();
@@ -79,7 +95,7 @@ void Level::Update() {
     _goalsComplete = complete;
     // A level without goals is a content error, not a win: only its goals (or a dunk) win it.
     if (_levelGoals.empty() || !_gameController || !_gameController->IsGameInProgress()) return;
-    if (_goalsComplete >= TotalGoals() && !_gameController->IsLevelComplete()) _gameController->SetLevelComplete(true);
+    if (_goalsComplete >= TotalGoals()) _gameController->LevelComplete();
 }
 
 LevelAward Level::GetAwardLevelFromFlips(int flips) const {
@@ -120,6 +136,29 @@ void Level::SetFlipThresholds(int bronze, int silver, int gold) {
 
 vb::Vector3 Level::GoalCenter() const {
     return !_levelGoals.empty() && _levelGoals.front() ? _levelGoals.front()->InitialPosition() : vb::Vector3::zero();
+}
+
+vb::Transform* Level::FirstGoal() const {
+    return !_levelGoals.empty() && _levelGoals.front() ? _levelGoals.front()->transform() : nullptr;
+}
+
+vb::Transform* Level::BonusOfferCameraTarget() const {
+    LevelBonusOffer* offer = GetComponent<LevelBonusOffer>();
+    return offer ? offer->CameraTarget() : nullptr;
+}
+
+bool Level::NeedsAddedCameraElevation() const { return _playerStart && _playerStart->NeedsAddedCameraElevation(); }
+
+float Level::AddedCameraElevation() const { return _playerStart ? _playerStart->AddedCameraElevation() : 0.0f; }
+
+const GraphicsConfig* Level::MapVisualsConfig() const {
+    Map* map = gameObject()->GetComponentInParent<Map>();
+    return map ? map->VisualsConfig() : nullptr;
+}
+
+bool Level::MapUsesDepthTexture() const {
+    Map* map = gameObject()->GetComponentInParent<Map>();
+    return map ? map->UsesDepthTexture() : true;
 }
 
 LevelRules Level::Rules() const {

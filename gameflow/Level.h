@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "gameflow/LevelAward.h"
 #include "gameflow/LevelType.h"
+#include "rendering/cameras/ICameraLevel.h"
 
 namespace Pellow {
 
@@ -21,7 +22,7 @@ class PlayerStart;
 
 // One playable level: the root of the level's objects inside a map scene. Only the active level of a
 // map is enabled; the level finds its objects when activated and is won once all its goals complete.
-class Level : public vb::Component {
+class Level : public vb::Component, public ICameraLevel {
 public:
     // Suffix of the stored flag "bonus won before" after the level's unique key.
     static constexpr const char* cBonusKeySuffix = "level_bonus";
@@ -56,6 +57,7 @@ public:
     ::Pellow::FlipDirection FlipDirection() const { return _flipDirection; }
     ::Pellow::FacingDirection FacingDirection() const { return _facingDirection; }
     LevelType LevelMechanicType() const { return _levelMechanicType; }
+    void SetLevelMechanicType(LevelType type) { _levelMechanicType = type; }
     const std::string& LevelBonusDescription() const { return _levelBonusDescription; }
     int FlipsForBronze() const { return _flipsForBronze; }
     int FlipsForSilver() const { return _flipsForSilver; }
@@ -73,7 +75,16 @@ public:
     int TotalGoals() const { return static_cast<int>(_levelGoals.size()); }
     int GoalsComplete() const { return _goalsComplete; }
     // The first goal's start position; the origin without goals.
-    vb::Vector3 GoalCenter() const;
+    vb::Vector3 GoalCenter() const override;
+
+    // What the cameras read of the level and its map.
+    bool IsTestLevel() const override { return _levelMechanicType == LevelType::TestLevel; }
+    vb::Transform* FirstGoal() const override;
+    vb::Transform* BonusOfferCameraTarget() const override;
+    bool NeedsAddedCameraElevation() const override;
+    float AddedCameraElevation() const override;
+    const GraphicsConfig* MapVisualsConfig() const override;
+    bool MapUsesDepthTexture() const override;
     int FlipsRequiredForPass() const { return _flipsRequiredForPass; }
     bool Active() const { return _active; }
     void SetActiveFlag(bool active) { _active = active; }

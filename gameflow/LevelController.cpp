@@ -17,6 +17,8 @@
 #include "gameflow/CampaignService.h"
 #include "gameflow/Level.h"
 #include "gameflow/Map.h"
+#include "liveops/AnalyticsService.h"
+#include "rendering/cameras/ICameraLevel.h"
 
 namespace Pellow {
 
@@ -30,6 +32,12 @@ CampaignsConfig* Campaigns() { return ConfigFinder::Instance()->CampaignsConfig(
 
 void LevelController::Awake() {
     Service<LevelController>::Register(this);
+    _showWormhole = AnalyticsService::ABTestShowWormhole;
+    // The cameras follow whichever level is active.
+    ICameraLevel::SetProvider([]() -> ICameraLevel* {
+        LevelController* levels = Service<LevelController>::Get();
+        return levels ? levels->ActiveLevel() : nullptr;
+    });
     // Until the remote level order arrives, every main-campaign slot plays its own level.
     std::vector<int> identity;
     if (CampaignsConfig* campaigns = Campaigns(); campaigns && campaigns->MainCampaign)
@@ -37,7 +45,10 @@ void LevelController::Awake() {
     SetLevelOrder(identity);
 }
 
-void LevelController::OnDestroy() { Service<LevelController>::Unregister(this, true); }
+void LevelController::OnDestroy() {
+    if (Service<LevelController>::Get() == this) ICameraLevel::SetProvider(nullptr);
+    Service<LevelController>::Unregister(this, true);
+}
 
 void LevelController::SetLevelOrder(const std::vector<int>& levelNumbers) {
     _levelInfos.clear();

@@ -1,5 +1,7 @@
 #include "gameflow/Map.h"
 
+#include <algorithm>
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,11 @@
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
 #include "gameflow/Level.h"
+#include "engine/render/Light.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/GameConfig.h"
+#include "foundation/config/VisualsConfig.h"
+#include "rendering/GraphicsController.h"
 
 namespace Pellow {
 
@@ -21,11 +28,45 @@ void Map::OnEnable() {
     _gameController = Service<GameController>::Get();
     if (_gameController && !_resetSubscription)
         _resetSubscription = _gameController->OnResetGame.Subscribe(this, [this] { OnReset(); });
+    _camera = _gameController ? _gameController->CameraController() : nullptr;
+    if (_camera && !_depthSubscription)
+        _depthSubscription = _camera->OnCameraDepthModeChangedOrSet.Subscribe(
+            this, [this](DepthTextureMode mode) { OnDepthModeChanged(static_cast<int>(mode)); });
 }
 
 void Map::OnDisable() {
     if (_gameController && _resetSubscription) _gameController->OnResetGame.Unsubscribe(_resetSubscription);
     _resetSubscription = 0;
+    if (_camera && _depthSubscription) _camera->OnCameraDepthModeChangedOrSet.Unsubscribe(_depthSubscription);
+    _depthSubscription = 0;
+}
+
+void Map::OnDepthModeChanged(int mode) {
+    EnableBlobShadows(static_cast<DepthTextureMode>(mode) == DepthTextureMode::Depth && _mapConfig &&
+                      _mapConfig->EnableBlobShadows);
+}
+
+const VisualsConfig* Map::VisualsConfig() const {
+    if (_visualsConfigs.empty()) return nullptr;
+    int playthrough = _gameController ? std::max(_gameController->PlaythroughCount(), 0) : 0;
+    return _visualsConfigs[static_cast<size_t>(playthrough) % _visualsConfigs.size()];
+}
+
+void Map::ApplyLighting(const GraphicsConfig* look) const {
+    vb::Light* sun = _gameController ? _gameController->DirectionalLight() : nullptr;
+    if (!sun) return;
+    GameConfig* game = ConfigFinder::Instance()->GameConfig();
+    vb::Vector3 direction = game ? game->LightDefaultDirection : vb::Vector3::zero();
+    float intensity = game ? game->LightDefaultIntensity : 1.0f;
+    if (look && look->LightingOveride) {
+        direction = look->LightDirection;
+        intensity = look->LightIntensity;
+    } else if (_mapConfig && _mapConfig->LightOverride) {
+        direction = _mapConfig->LightDirection;
+        intensity = _mapConfig->LightIntensity;
+    }
+    sun->transform()->SetEulerAngles(direction);
+    sun->SetIntensity(intensity);
 }
 
 void Map::Initiate() {
@@ -37,7 +78,14 @@ void Map::Initiate() {
         level->Initiate();
     }
     _mapActive = true;
+    GraphicsController* graphics = Service<GraphicsController>::Get();
     OnReset();
+    ApplyLighting(graphics ? graphics->ActiveGraphicsConfig() : nullptr);
+    if (graphics && graphics->ActiveGraphicsConfig() && graphics->ActiveGraphicsConfig()->Shadows && _mapConfig &&
+        _mapConfig->EnableBlobShadows)
+        vb::Log::Error("VisualConfig shadows AND MapConfig blob shadows and both enabled, disabling blob shadows. ");
+    if (MainCameraController* camera = _gameController ? _gameController->CameraController() : nullptr)
+        camera->UpdateDepthTextureMode(_usesDepthTexture);
 }
 
 vb::Routine Map::ActivateLevel(int index) {
@@ -70,7 +118,11 @@ void Map::ActivateMap() {
 }
 
 void Map::OnReset() {
-    // The per-playthrough visuals configurations arrive with the graphics controller's apply step.
+    const ::Pellow::VisualsConfig* visuals = VisualsConfig();
+    GraphicsController* graphics = Service<GraphicsController>::Get();
+    if (!visuals || !graphics) return;
+    MainCameraController* camera = _gameController ? _gameController->CameraController() : nullptr;
+    graphics->UpdateGraphicsSettings(visuals, false, camera ? camera->Camera() : nullptr);
 }
 
 void Map::SetBlobShadows(std::vector<vb::MeshRenderer*> renderers) {
@@ -90,6 +142,7 @@ void Map::EnableBlobShadows(bool on) {
 void Map::Serialize(vb::FieldIO& io) {
     io("MapConfig", _mapConfig);
     io("UsesDepthTexture", _usesDepthTexture);
+    io("_visualsConfigs", _visualsConfigs);
     io("_sceneBlobShadowsRenderers", _sceneBlobShadowsRenderers);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "rendering/cameras/MainCameraController.h"
 
 namespace vb {
 class MeshRenderer;
@@ -13,8 +14,11 @@ class MeshRenderer;
 namespace Pellow {
 
 class GameController;
+class GraphicsConfig;
 class Level;
+class MainCameraController;
 class MapConfig;
+class VisualsConfig;
 
 // One zone: the root component of a map scene holding the zone's levels, of which it activates one at
 // a time on request.
@@ -41,13 +45,22 @@ public:
     const std::vector<vb::Ref<Level>>& Levels() const { return _levels; }
     int LevelsInMap() const { return static_cast<int>(_levels.size()); }
     bool MapActive() const { return _mapActive; }
+    // The look of this playthrough: the visuals list cycled by the playthrough count; none when empty.
+    const ::Pellow::VisualsConfig* VisualsConfig() const;
+    void SetVisualsConfigs(std::vector<::Pellow::VisualsConfig*> configs) { _visualsConfigs = std::move(configs); }
+    // Turns the main scene's sun: the graphics look's override first, then the map's, then the game's
+    // default. `look` is the graphics configuration in force (none: the game's default applies).
+    void ApplyLighting(const GraphicsConfig* look) const;
 
     vb::Event<Level*> OnLevelActivated;
 
     void Serialize(vb::FieldIO& io) override;
 
 private:
+    void OnDepthModeChanged(int mode);
+
     ::Pellow::MapConfig* _mapConfig = nullptr;
+    std::vector<::Pellow::VisualsConfig*> _visualsConfigs;
     bool _usesDepthTexture = true;
     std::vector<vb::Ref<vb::MeshRenderer>> _sceneBlobShadowsRenderers;
     vb::Ref<Level> _activeLevel;
@@ -55,6 +68,8 @@ private:
     bool _mapActive = false;
     vb::Ref<GameController> _gameController;
     int _resetSubscription = 0;
+    vb::Ref<MainCameraController> _camera;
+    int _depthSubscription = 0;
 };
 
 }  // namespace Pellow

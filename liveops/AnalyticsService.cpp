@@ -1,6 +1,7 @@
 #include "liveops/AnalyticsService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -93,6 +94,37 @@ void AnalyticsService::StoreCohortAndRestart(const std::string& cohort) {
 
 int AnalyticsService::CountTracked(const std::string& name) {
     return static_cast<int>(std::count_if(_events.begin(), _events.end(), [&](auto& e) { return e.name == name; }));
+}
+
+void AnalyticsService::TrackJumped(bool wasPerfect, float perfectAngle, float launchedAngle) {
+    char perfect[32], distance[32];
+    std::snprintf(perfect, sizeof perfect, "%g", perfectAngle);
+    std::snprintf(distance, sizeof distance, "%g", std::fabs(launchedAngle - perfectAngle));
+    Track("Jumped", {{"Was Perfect", wasPerfect ? "true" : "false"}, {"Perfect Angle", perfect},
+                     {"Distance from Perfect", distance}});
+}
+
+void AnalyticsService::TrackLevelBegin(const std::string& levelKey, int level) {
+    Track("Level Begin", {{"Level Key", levelKey}, {"Level", std::to_string(level)}});
+}
+
+void AnalyticsService::TrackLevelFinished(const std::string& levelKey, int flips, float timeTaken) {
+    vb::StoredSettings::SetInt("level_fails", 0);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", timeTaken);
+    Track("Level Finished", {{"Level Key", levelKey}, {"Flip Count", std::to_string(flips)}, {"Time Taken", seconds}});
+}
+
+void AnalyticsService::TrackLevelFailed(const std::string& levelKey, int flips) {
+    Track("Level Failed", {{"Level Key", levelKey}, {"Flip Count", std::to_string(flips)}});
+}
+
+void AnalyticsService::TrackLevelComplete(const std::string& levelKey, int flips) {
+    Track("Level Complete", {{"Level Key", levelKey}, {"Flip Count", std::to_string(flips)}});
+}
+
+void AnalyticsService::TrackBonusLevelOffered(const std::string& bonusCampaignID) {
+    Track("Bonus Level Offered", {{"Campaign", bonusCampaignID}});
 }
 
 void AnalyticsService::Track(std::string name, std::map<std::string, std::string> properties) {

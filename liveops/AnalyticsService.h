@@ -24,6 +24,10 @@ public:
 
     // The cohort chosen or restored at start-up; nothing until then.
     static inline std::optional<std::string> ActiveABTestCohort;
+    // The player's flag for showing the wormhole at the end of each map; the level numbering reads it.
+    static inline bool ABTestShowWormhole = false;
+    // Every trampoline contact bounces (the remote value "noDeathByTrampoline" when present).
+    static inline bool ABTestNoDeathByTrampoline = false;
 
     void Awake() override;
     void OnDestroy() override;
@@ -43,13 +47,22 @@ public:
     bool participatingInABTest() const { return _participating; }
     bool initialised() const { return _initialised; }
 
+    // Sends an event with its properties (kept in memory and logged).
+    static void Track(std::string name, std::map<std::string, std::string> properties = {});
+    // The attempt's events, with the level's key and the figure's flips.
+    static void TrackLevelBegin(const std::string& levelKey, int level);
+    static void TrackLevelFinished(const std::string& levelKey, int flips, float timeTaken);
+    static void TrackLevelFailed(const std::string& levelKey, int flips);
+    static void TrackLevelComplete(const std::string& levelKey, int flips);
+    static void TrackBonusLevelOffered(const std::string& bonusCampaignID);
+    static void TrackJumped(bool wasPerfect, float perfectAngle, float launchedAngle);
+
     // Every event sent in this process, oldest first.
     static const std::vector<TrackedEvent>& TrackedEvents() { return _events; }
     static int CountTracked(const std::string& name);
     static void ClearTrackedEvents() { _events.clear(); }
 
 private:
-    static void Track(std::string name, std::map<std::string, std::string> properties = {});
     void StoreCohortAndRestart(const std::string& cohort);
 
     bool _participating = false;

@@ -15,9 +15,12 @@ void PlayerStart::FaceTowardsTarget() {
     vb::Transform* aim = target->TargetTransform();
     vb::Vector3 to = (aim ? aim->position() : target->transform()->position()) - transform()->position();
     to.y = 0;
-    // Too close horizontally to have a direction: the forward is left as the zero vector.
-    transform()->SetForward(to.magnitude() > 0.00001f ? to.normalized() : vb::Vector3::zero());
+    // Too close horizontally to have a direction: keep the facing rather than invent one.
+    if (to.magnitude() <= 0.00001f) return;
+    transform()->SetForward(to.normalized());
 }
+
+void PlayerStart::SetLevelTarget(::Pellow::LevelTarget* target) { _levelTarget = target; }
 
 void PlayerStart::Serialize(vb::FieldIO& io) {
     io("_levelTarget", _levelTarget);

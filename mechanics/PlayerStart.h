@@ -12,12 +12,12 @@ class LevelTarget;
 class PlayerStart : public vb::Component {
 public:
     ::Pellow::LevelTarget* LevelTarget() const { return _levelTarget.get(); }
-    void SetLevelTarget(::Pellow::LevelTarget* target) { _levelTarget = target; }
+    void SetLevelTarget(::Pellow::LevelTarget* target);
     ::Pellow::FacingDirection FlipDirection() const { return _flipDirection; }
     bool NeedsAddedCameraElevation() const { return _needsAddedCameraElevation; }
     float AddedCameraElevation() const { return _addedCameraElevation; }
 
-    // Turns the start to face its target horizontally; a target straight above leaves a zero forward.
+    // Turns the start to face its target horizontally; a target straight above keeps the current facing.
     void FaceTowardsTarget();
 
     void Serialize(vb::FieldIO& io) override;

@@ -1,10 +1,23 @@
 #include "ui/UIService.h"
 
+#include "ui/currency/CurrencyDisplay.h"
+
 #include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/services/Service.h"
+#include "liveops/MonetizationService.h"
+#include "ui/GenericPopup.h"
 #include "ui/IncentiveTextManager.h"
+#include "ui/TransitionScreen.h"
+#include "ui/UISounds.h"
 
 namespace Pellow {
 
@@ -12,41 +25,159 @@ VB_COMPONENT(UIService);
 
 using ServiceLocator::Service;
 
-void UIService::Awake() { Service<UIService>::Register(this); }
+void UIService::Awake() {
+    Service<UIService>::Register(this);
+    _monetizationService = Service<MonetizationService>::Get();
+    // Screens are laid out for a portrait phone: the root canvas scales a 1080 x 1920 page.
+    if (GetComponent<vb::Canvas>()) {
+        if (!GetComponent<vb::RectTransform>()) gameObject()->AddComponent<vb::RectTransform>();
+        if (!GetComponent<vb::CanvasScaler>()) {
+            auto* scaler = gameObject()->AddComponent<vb::CanvasScaler>();
+            scaler->SetUiScaleMode(vb::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+            scaler->SetReferenceResolution({1080, 1920});
+            scaler->SetMatchWidthOrHeight(0.5f);
+        }
+    }
+}
+
+void UIService::Start() {
+    EnsureOverlay();
+    // The coin counters sit over every screen; the wallet binds to them once loading ends.
+    if (!GetComponentInChildren<::Pellow::CurrencyDisplay>(true) &&
+        !vb::SceneFile::InstantiatePrefab("CurrencyDisplay", transform()))
+        vb::Log::Error("[UIService] The currency display prefab 'CurrencyDisplay' could not be loaded");
+    if (_spinnerHolder) _spinnerHolder->SetActive(false);
+}
 
 void UIService::OnDestroy() { Service<UIService>::Unregister(this, true); }
 
 void UIService::Serialize(vb::FieldIO& io) {
     io("_viewStack", _viewStack);
     io("_incentiveTextManager", _incentiveTextManager);
+    io("_genericPopup", _genericPopup);
+    io("_transitionScreen", _transitionScreen);
+    io("_spinnerHolder", _spinnerHolder);
 }
 
-IncentiveTextManager* UIService::IncentiveTextManager() const {
-    if (_incentiveTextManager) return _incentiveTextManager.get();
-    return GetComponentInChildren<::Pellow::IncentiveTextManager>(true);
-}
-
-void UIService::TransitionIn(TransitionType type, std::function<void()> onCovered) {
-    if (type == TransitionType::Scene) {
-        vb::Log::Info("Using Scene transition which has not been designed & implemented yet, switching to screen");
+void UIService::EnsureOverlay() const {
+    if (_overlayChecked) return;
+    _overlayChecked = true;
+    if (!_incentiveTextManager) _incentiveTextManager = GetComponentInChildren<::Pellow::IncentiveTextManager>(true);
+    if (!_genericPopup) _genericPopup = GetComponentInChildren<::Pellow::GenericPopup>(true);
+    if (!_transitionScreen) _transitionScreen = GetComponentInChildren<::Pellow::TransitionScreen>(true);
+    if (_genericPopup && _transitionScreen && _incentiveTextManager) return;
+    vb::GameObject* overlay = vb::SceneFile::InstantiatePrefab("UIOverlay", transform());
+    if (!overlay) {
+        vb::Log::Error("[UIService] The interface overlay prefab 'UIOverlay' could not be loaded");
+        return;
     }
-    // No transition screen yet: the screen counts as covered at once.
-    if (onCovered) onCovered();
+    if (!_incentiveTextManager) _incentiveTextManager = overlay->GetComponentInChildren<::Pellow::IncentiveTextManager>(true);
+    if (!_genericPopup) _genericPopup = overlay->GetComponentInChildren<::Pellow::GenericPopup>(true);
+    if (!_transitionScreen) _transitionScreen = overlay->GetComponentInChildren<::Pellow::TransitionScreen>(true);
+    if (!_spinnerHolder)
+        if (vb::Transform* s = overlay->transform()->Find("Spinner")) _spinnerHolder = s->gameObject();
 }
 
-void UIService::TransitionOut() {}
+CurrencyDisplay* UIService::CurrencyDisplay() const {
+    return GetComponentInChildren<::Pellow::CurrencyDisplay>(true);
+}
 
 ViewStack* UIService::ViewStack() const {
     if (_viewStack) return _viewStack.get();
     return GetComponentInChildren<::Pellow::ViewStack>(true);
 }
 
+GenericPopup* UIService::GenericPopup() const {
+    EnsureOverlay();
+    return _genericPopup.get();
+}
+
+TransitionScreen* UIService::TransitionScreen() const {
+    EnsureOverlay();
+    return _transitionScreen.get();
+}
+
+IncentiveTextManager* UIService::IncentiveTextManager() const {
+    EnsureOverlay();
+    return _incentiveTextManager.get();
+}
+
+vb::Canvas* UIService::Canvas() const { return GetComponent<vb::Canvas>(); }
+vb::RectTransform* UIService::CanvasRectTransform() const { return GetComponent<vb::RectTransform>(); }
+float UIService::UIScale() const { return transform()->localScale().x; }
+
+void UIService::ShowSpinner() {
+    EnsureOverlay();
+    if (_spinnerHolder) _spinnerHolder->SetActive(true);
+}
+
+void UIService::HideSpinner() {
+    EnsureOverlay();
+    if (_spinnerHolder) _spinnerHolder->SetActive(false);
+}
+
+bool UIService::SpinnerShown() const { return _spinnerHolder && _spinnerHolder->activeSelf(); }
+
+void UIService::ShowShared(const std::string& title, const std::string& body, std::function<void()> afterOK,
+                           const char* sound) {
+    _shownPopups.push_back({title, body});
+    vb::Log::Info("[UIService] Popup: '" + title + "' / '" + body + "'");
+    ::Pellow::GenericPopup* popup = GenericPopup();
+    if (!popup) {
+        vb::Log::Error("[UIService] No shared popup to show '" + title + "'");
+        return;
+    }
+    popup->Reset();
+    popup->SetText(title, body);
+    popup->ShowCloseButton([] {});
+    vb::Ref<::Pellow::GenericPopup> ref(popup);
+    popup->ShowOKButton(vb::Localization::Get("ok"), [ref, afterOK] {
+        if (ref) ref->Popup::Hide();
+        if (afterOK) afterOK();
+    });
+    popup->Show();
+    popup->transform()->SetAsLastSibling();
+    UISounds::Play(sound);
+}
+
+void UIService::ShowErrorPopup(const std::string& title, const std::string& body) {
+    ShowShared(title, body, nullptr, "GenericError");
+}
+
 void UIService::ShowConfirmationPopup(const std::string& title, const std::string& body,
                                       std::function<void()> callback) {
-    // The popup screen itself belongs to the interface scenes; the texts are what the player reads.
-    vb::Log::Info("[UIService] Confirmation popup: '" + title + "' / '" + body + "'");
-    _shownPopups.push_back({title, body});
-    _popupCallback = std::move(callback);
+    ShowShared(title, body, std::move(callback), "GenericSuccess");
+}
+
+void UIService::TransitionIn(TransitionType type, std::function<void()> onCovered) {
+    if (type == TransitionType::Scene) {
+        vb::Log::Error("Using Scene transition which has not been designed & implemented yet, switching to screen");
+        type = TransitionType::Screen;
+    }
+    _transitionScreenActive = true;
+    ::Pellow::TransitionScreen* screen = TransitionScreen();
+    if (screen) screen->TransitionIn(type);
+    if (vb::IsRunning(_transitionInRoutine)) return;
+    float seconds = screen ? screen->InDuration(type) : 0.0f;
+    _transitionInRoutine = vb::StartRoutine(this, TransitionInWait(seconds, std::move(onCovered)));
+}
+
+vb::Routine UIService::TransitionInWait(float seconds, std::function<void()> onCovered) {
+    co_await vb::WaitForSeconds(seconds);
+    _transitionScreenActive = false;
+    _transitionInRoutine = {};
+    if (onCovered) onCovered();
+}
+
+void UIService::TransitionOut() {
+    if (vb::IsRunning(_transitionOutRoutine)) return;
+    _transitionOutRoutine = vb::StartRoutine(this, TransitionOutWait());
+}
+
+vb::Routine UIService::TransitionOutWait() {
+    co_await vb::WaitWhile([this] { return _transitionScreenActive; });
+    if (::Pellow::TransitionScreen* screen = TransitionScreen()) screen->TransitionOut();
+    _transitionOutRoutine = {};
 }
 
 }  // namespace Pellow

@@ -5,14 +5,28 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "ui/TransitionType.h"
 #include "ui/ViewStack.h"
 
+namespace vb {
+class Canvas;
+class GameObject;
+class RectTransform;
+}  // namespace vb
+
 namespace Pellow {
 
-class IncentiveTextManager;
+class CurrencyDisplay;
 
-// The interface root: the one view stack and the shared popups. Registered as a service while it lives.
+class GenericPopup;
+class IncentiveTextManager;
+class MonetizationService;
+class TransitionScreen;
+
+// The interface root: the one view stack, the shared popup, the busy spinner, the incentive texts and
+// the transition cover. Registered as a service while it lives. Parts not set in the scene come from
+// the "UIOverlay" prefab, laid over the view stack.
 class UIService : public vb::Component {
 public:
     struct ConfirmationPopup {
@@ -21,30 +35,62 @@ public:
     };
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Serialize(vb::FieldIO& io) override;
 
     // The view stack set in the scene, else the first one below this object.
     ::Pellow::ViewStack* ViewStack() const;
-
-    // Shows the confirmation popup with the two texts; the callback runs when the player confirms.
-    void ShowConfirmationPopup(const std::string& title, const std::string& body,
-                               std::function<void()> callback = nullptr);
+    // The soft and hard currency counters over the screens.
+    ::Pellow::CurrencyDisplay* CurrencyDisplay() const;
+    ::Pellow::GenericPopup* GenericPopup() const;
+    ::Pellow::TransitionScreen* TransitionScreen() const;
     // The in-level praise texts: the one set in the scene, else the first one below this object.
     ::Pellow::IncentiveTextManager* IncentiveTextManager() const;
-    // Covers the screen and runs `onCovered` once it is covered; while a cover is waiting no second
-    // one starts.
+    vb::Canvas* Canvas() const;
+    vb::RectTransform* CanvasRectTransform() const;
+    float UIScale() const;
+
+    // Spinner on or off; one hide hides it however many shows came before.
+    void ShowSpinner();
+    void HideSpinner();
+    bool SpinnerShown() const;
+
+    // The shared popup with the texts and an OK button that closes it.
+    void ShowErrorPopup(const std::string& title, const std::string& body);
+    // The same; OK closes it and then runs the callback (Close does not).
+    void ShowConfirmationPopup(const std::string& title, const std::string& body,
+                               std::function<void()> callback = nullptr);
+
+    // Covers the screen and runs `onCovered` once the in-clip has run its length. While a cover is
+    // waiting no second wait starts: the clip restarts but the later callback never runs.
     void TransitionIn(TransitionType type, std::function<void()> onCovered);
-    // Uncovers the screen once a running cover has finished.
+    // Plays the out-clip once no cover is waiting (at once when none is).
     void TransitionOut();
+    // True from a TransitionIn until its in-clip has run its length.
+    bool TransitionScreenActive() const { return _transitionScreenActive; }
+
     // The popups shown, oldest first.
     const std::vector<ConfirmationPopup>& shownConfirmationPopups() const { return _shownPopups; }
 
 private:
+    void EnsureOverlay() const;
+    void ShowShared(const std::string& title, const std::string& body, std::function<void()> afterOK,
+                    const char* sound);
+    vb::Routine TransitionInWait(float seconds, std::function<void()> onCovered);
+    vb::Routine TransitionOutWait();
+
     vb::Ref<::Pellow::ViewStack> _viewStack;
-    vb::Ref<::Pellow::IncentiveTextManager> _incentiveTextManager;
+    mutable vb::Ref<::Pellow::IncentiveTextManager> _incentiveTextManager;
+    mutable vb::Ref<::Pellow::GenericPopup> _genericPopup;
+    mutable vb::Ref<::Pellow::TransitionScreen> _transitionScreen;
+    mutable vb::Ref<vb::GameObject> _spinnerHolder;
+    mutable bool _overlayChecked = false;
+    vb::Ref<MonetizationService> _monetizationService;
+    bool _transitionScreenActive = false;
+    vb::RoutineHandle _transitionInRoutine;
+    vb::RoutineHandle _transitionOutRoutine;
     std::vector<ConfirmationPopup> _shownPopups;
-    std::function<void()> _popupCallback;
 };
 
 }  // namespace Pellow

@@ -31,6 +31,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.developer = true;
         } else if (a == "--demo") {
             c.demo = true;
+        } else if (a == "--autoplay") {
+            c.autoplay = true;
+        } else if (a == "--levels") {
+            if (value(v)) {
+                if (!ParseInt(v, n) || n < 1 || n > 100000)
+                    c.errors.push_back("--levels takes a whole number of levels, not \"" + v + "\"");
+                else
+                    c.autoplayLevels = static_cast<int>(n);
+            }
+        } else if (a == "--medal") {
+            if (value(v)) {
+                if (v != "bronze" && v != "silver" && v != "gold")
+                    c.errors.push_back("--medal takes bronze, silver or gold, not \"" + v + "\"");
+                else
+                    c.autoplayMedal = v;
+            }
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--frames") {
@@ -46,6 +62,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                     c.errors.push_back("--seed takes a whole number, not \"" + v + "\"");
                 else
                     c.seed = static_cast<unsigned>(n);
+            }
+        } else if (a == "--size") {
+            if (value(v)) {
+                size_t x = v.find('x');
+                long long w = 0, h = 0;
+                if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
+                    h < 16 || w > 8192 || h > 8192)
+                    c.errors.push_back("--size takes WIDTHxHEIGHT in pixels, not \"" + v + "\"");
+                else {
+                    c.width = static_cast<int>(w);
+                    c.height = static_cast<int>(h);
+                }
             }
         } else if (a == "--data-dir") {
             value(c.dataDir);
@@ -69,7 +97,11 @@ std::string CommandLine::Usage() {
            "  --frames N           run N frames (headless runs use 1/60 s frames)\n"
            "  --demo               headless: play the demo run\n"
            "  --input FILE         headless: scripted touches\n"
+           "  --autoplay           headless: the bot plays from the current level and reports each one\n"
+           "  --levels N           with --autoplay: play N levels\n"
+           "  --medal M            with --autoplay: flip for bronze, silver or gold (default gold)\n"
            "  --screenshot FILE    render the last frame offscreen to a PNG\n"
+           "  --size WxH           window or offscreen frame size (default 720x1280)\n"
            "  --seed N             seed of the game's randomness (default 1)\n"
            "  --check-data         load every asset, scene and prefab and report every error\n"
            "  --data-dir DIR       where data/ is (default: the source tree's data/)\n"

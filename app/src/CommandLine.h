@@ -11,6 +11,10 @@ struct CommandLine {
     bool developer = false;
     bool demo = false;
     bool help = false;
+    bool autoplay = false;
+    int autoplayLevels = -1;        // -1: until the end of the campaign's levels (or the frame limit)
+    std::string autoplayMedal = "gold";  // the medal the bot flips for: bronze, silver or gold
+    int width = 720, height = 1280;  // the window's or the offscreen frame's size (portrait)
     int frames = -1;  // -1: run until quit (window) or the demo's length (headless)
     unsigned seed = 1;
     std::string dataDir;

@@ -52,8 +52,8 @@ bool StartEngine(const CommandLine& options, bool window) {
     if (window || !options.screenshot.empty()) {
         vb::RendererOptions r;
         r.backend = vb::BackendKind::OpenGL;
-        r.width = 720;
-        r.height = 1280;
+        r.width = options.width;
+        r.height = options.height;
         r.visibleWindow = window;
         r.vsync = window;
         if (!vb::Renderer::Initialize(r)) return false;

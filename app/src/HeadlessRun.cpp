@@ -1,10 +1,13 @@
 #include "app/src/HeadlessRun.h"
 
+#include "app/src/Autoplay.h"
 #include "app/src/EngineSetup.h"
 #include "engine/render/Renderer.h"
 
 #include <atomic>
+#include <memory>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -35,10 +38,26 @@ RunSummary RunHeadless(const CommandLine& options) {
         vb::Log::Error(vb::Application::dataPath() + "/scenes/build.json: field 'scenes': no scene to start with");
     else
         vb::SceneManager::LoadSceneAsync(first);
-    int frames = options.frames >= 0 ? options.frames : 600;
+    std::unique_ptr<Autoplay> bot;
+    if (options.autoplay) {
+        bot = std::make_unique<Autoplay>(options.autoplayMedal, options.autoplayLevels);
+        // The figure's flights in the log, for tuning levels.
+        bot->SetTrace(std::getenv("VB_AUTOPLAY_TRACE") != nullptr);
+    }
+    // The bot stops the run when it is done; the frame limit guards a level it cannot finish
+    // (an hour of play).
+    int frames = options.frames >= 0 ? options.frames : bot ? 60 * 60 * 60 : 600;
     for (int i = 0; i < frames && !vb::Engine::quitRequested(); ++i) {
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->finished()) break;
+        }
         vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
         ++summary.frames;
+    }
+    if (bot) {
+        for (const LevelReport& r : bot->reports()) summary.autoplayLines.push_back(r.ToLine());
+        summary.autoplayFinished = bot->finished() && !bot->gaveUp();
     }
     summary.gameTime = vb::Time::time();
     for (vb::Scene* s : vb::SceneManager::loadedScenes()) {

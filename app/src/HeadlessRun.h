@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/src/CommandLine.h"
 
@@ -13,6 +14,9 @@ struct RunSummary {
     int objects = 0;
     int errors = 0;
     int warnings = 0;
+    // With --autoplay: one line per level the bot played.
+    std::vector<std::string> autoplayLines;
+    bool autoplayFinished = false;
     std::string ToLine() const;
 };
 

@@ -152,6 +152,13 @@ struct WaitForSecondsRealtime : detail::WaitAwaitable {
     }
 };
 
+// A predicate that captures anything with a destructor (shared_ptr, Ref, string...) must be named
+// before the co_await: GCC 12 destroys a lambda written inside the co_await expression a second time
+// when the routine is stopped while it waits, which releases the capture twice.
+//   auto ready = [puppet] { return puppet->initiated(); };
+//   co_await WaitUntil(std::move(ready));
+// Captures of `this`, references and plain values are safe inline.
+
 // Goes on at once when the predicate already holds, otherwise checks it once per frame.
 struct WaitUntil : detail::WaitAwaitable {
     explicit WaitUntil(std::function<bool()> predicate) {

@@ -3,6 +3,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -104,7 +105,17 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     return font;
 }
 
+float Font::AtlasHeightFor(float pixelHeight) {
+    // Exact below 24 px, where a pixel is a large share of a glyph; then steps of about 4 %.
+    float h = std::clamp(pixelHeight, 1.0f, 1024.0f);
+    if (h <= 24.0f) return std::round(h);
+    const float step = std::log(1.04f);
+    float k = std::round(std::log(h / 24.0f) / step);
+    return std::round(24.0f * std::exp(k * step));
+}
+
 std::shared_ptr<Font> Font::Default(float pixelHeight) {
+    pixelHeight = AtlasHeightFor(pixelHeight);
     static std::map<float, std::shared_ptr<Font>> cache;
     auto& slot = cache[pixelHeight];
     if (slot) return slot;

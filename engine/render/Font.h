@@ -31,6 +31,10 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight);
     // DejaVu Sans (data/fonts, else the system copy) at the size; cached per size.
     static std::shared_ptr<Font> Default(float pixelHeight);
+    // The atlas size Default uses for a wanted pixel height: heights are rounded to a ladder of sizes
+    // about 4 % apart, so that text whose size animates (a pop, a pulse) reuses a few atlases instead
+    // of building one per frame and keeping them all.
+    static float AtlasHeightFor(float pixelHeight);
     ~Font();
 
     float pixelHeight() const { return _pixelHeight; }

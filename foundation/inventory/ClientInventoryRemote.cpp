@@ -75,7 +75,8 @@ void ClientInventoryRemote::RefreshFromRemoteData(const std::vector<vb::hosted::
     // The catalogue must be in before the items can be matched with their configurations.
     auto wait = [](ClientInventory* inventory, IItemConfigSource* economy,
                    std::vector<vb::hosted::ItemInstance> list) -> vb::Routine {
-        co_await vb::WaitUntil([economy] { return economy->FetchedRemoteItems(); });
+        auto fetched = [economy] { return economy->FetchedRemoteItems(); };
+        co_await vb::WaitUntil(std::move(fetched));
         inventory->ProcessRawData(list);
         inventory->SaveLocally();
     };

@@ -116,7 +116,8 @@ vb::Routine NetworkLoadingController::UpdateNameForNewUserRoutine() {
                            error.ToString() + "'");
             *answered = true;
         });
-    co_await vb::WaitUntil([answered] { return *answered; });
+    auto hasAnswer = [answered] { return *answered; };
+    co_await vb::WaitUntil(std::move(hasAnswer));
 }
 
 vb::Routine NetworkLoadingController::SyncSaveRecords() {
@@ -141,7 +142,8 @@ vb::Routine NetworkLoadingController::PlayfabClanCheckRoutine() {
             *answered = true;
         },
         [answered](const vb::hosted::BackendError&) { *answered = true; });
-    co_await vb::WaitUntil([answered] { return *answered; });
+    auto hasAnswer = [answered] { return *answered; };
+    co_await vb::WaitUntil(std::move(hasAnswer));
     // The clan cache and the local player's clan belong to the social services, not in this build.
     if (!groups->empty()) vb::Log::Info("Player is in clan '" + groups->front().GroupId + "'");
 }
@@ -177,7 +179,8 @@ vb::Routine NetworkLoadingController::RefreshFriendsRoutine() {
     auto answered = std::make_shared<bool>(false);
     profile.ClientPlayerFriends().Refresh(
         true, [answered] { *answered = true; }, [answered](vb::hosted::BackendErrorCode) { *answered = true; });
-    co_await vb::WaitUntil([answered] { return *answered; });
+    auto hasAnswer = [answered] { return *answered; };
+    co_await vb::WaitUntil(std::move(hasAnswer));
 }
 
 vb::Routine NetworkLoadingController::ConnectToPubnub() {

@@ -20,6 +20,17 @@ TEST(CommandLineTest, ParsesTheOptionsOfTheProgram) {
     EXPECT_EQ(c.dataDir, "/d");
     EXPECT_EQ(c.saveDir, "/s");
     EXPECT_EQ(c.screenshot, "a.png");
+
+    CommandLine bot = CommandLine::Parse({"--headless", "--autoplay", "--levels", "4", "--medal", "silver"});
+    EXPECT_TRUE(bot.errors.empty());
+    EXPECT_TRUE(bot.autoplay);
+    EXPECT_EQ(bot.autoplayLevels, 4);
+    EXPECT_EQ(bot.autoplayMedal, "silver");
+
+    CommandLine sized = CommandLine::Parse({"--size", "540x960"});
+    EXPECT_TRUE(sized.errors.empty());
+    EXPECT_EQ(sized.width, 540);
+    EXPECT_EQ(sized.height, 960);
 }
 
 TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
@@ -31,6 +42,10 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
                           Case{{"--frames", "-3"}, "--frames takes a whole number of frames, not \"-3\""},
                           Case{{"--frames", "10x"}, "--frames takes a whole number of frames, not \"10x\""},
                           Case{{"--data-dir", "--headless"}, "--data-dir needs a value"},
+                          Case{{"--levels", "0"}, "--levels takes a whole number of levels, not \"0\""},
+                          Case{{"--medal", "platinum"}, "--medal takes bronze, silver or gold, not \"platinum\""},
+                          Case{{"--size", "1080"}, "--size takes WIDTHxHEIGHT in pixels, not \"1080\""},
+                          Case{{"--size", "1080x0"}, "--size takes WIDTHxHEIGHT in pixels, not \"1080x0\""},
                           Case{{"--fly"}, "unknown option --fly"}}) {
         CommandLine parsed = CommandLine::Parse(c.args);
         ASSERT_FALSE(parsed.errors.empty()) << c.error;

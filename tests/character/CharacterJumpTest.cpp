@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/PlayerConfig.h"
+#include "liveops/AnalyticsService.h"
 #include "tests/character/RigFixture.h"
 
 namespace Pellow::test {
@@ -96,10 +97,14 @@ TEST_F(CharacterJumpTest, ReleaseSnapsToThePerfectAngleOnlyStrictlyWithinRange) 
         perfectShown = 0;
         character->StartLeaning(c.perfect);
         character->SetLeanFromAngle(c.lean);
+        AnalyticsService::ClearTrackedEvents();
         character->Jump(c.perfect, 1);
         float angle = vb::Vector3::Angle(vb::Vector3::up(), character->LaunchDirection());
         EXPECT_NEAR(angle, c.launched, 1e-3f) << "lean " << c.lean;
         EXPECT_EQ(perfectShown, c.shown ? 1 : 0) << "lean " << c.lean;
+        // The analytics event tells the same story as the snap.
+        ASSERT_EQ(AnalyticsService::CountTracked("Jumped"), 1);
+        EXPECT_EQ(AnalyticsService::TrackedEvents().back().properties.at("Was Perfect"), c.shown ? "true" : "false");
         // The jump ends the hold's lean: no second jump follows from it.
         float jumpTime = vb::Time::time();
         vb::Engine::StepFrames(5);

@@ -180,6 +180,7 @@ public:
     int attached = 0;
     bool Detached() const override { return detached; }
     void Attach(HumanoidOutfit*) override { ++attached; }
+    void Jump(const vb::Vector3&) override {}
     vb::Vector3 AnimationAttachmentPosition() const override { return {1, 2, 3}; }
     vb::Quaternion PelvisAttachmentRotation() const override { return vb::Quaternion::Euler({0, 90, 0}); }
     std::string AnimationClip() const override { return "Crouch"; }

@@ -31,6 +31,7 @@ class StillVessel : public IVesselRide {
 public:
     bool Detached() const override { return false; }
     void Attach(HumanoidOutfit*) override {}
+    void Jump(const vb::Vector3&) override {}
     vb::Vector3 AnimationAttachmentPosition() const override { return {}; }
     vb::Quaternion PelvisAttachmentRotation() const override { return {}; }
     std::string AnimationClip() const override { return "Crouch"; }

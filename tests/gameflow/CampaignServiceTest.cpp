@@ -139,10 +139,10 @@ TEST_F(CampaignServiceTest, TutorialCompletesOnlyAfterItsLastPlayableLevel) {
 
 TEST_F(CampaignServiceTest, PlayedThroughOnceTheCurrentLevelIsPastTheLastOne) {
     Start();
-    _levels->SetActiveCampaign(_config->MainCampaign);  // 4 + 5 + 4 = 13 levels without the wormhole
-    _service->SetActiveCampaignProgress(13);
+    _levels->SetActiveCampaign(_config->MainCampaign);  // 5 + 5 + 5 = 15 levels without the wormhole
+    _service->SetActiveCampaignProgress(15);
     EXPECT_FALSE(_service->IsActiveCampaignComplete());
-    _service->SetActiveCampaignProgress(14);
+    _service->SetActiveCampaignProgress(16);
     EXPECT_TRUE(_service->IsActiveCampaignComplete());
 }
 

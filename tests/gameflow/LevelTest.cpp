@@ -9,6 +9,8 @@
 #include "gameflow/Level.h"
 #include "gameflow/LevelGoal.h"
 #include "gameflow/LevelTarget.h"
+#include "mechanics/BasketballHoop.h"
+#include "mechanics/LandingSpot.h"
 #include "mechanics/PlayerStart.h"
 #include "tests/support/EngineFixture.h"
 
@@ -109,6 +111,34 @@ TEST_F(LevelTest, LevelWithoutGoalsIsNotWonByTheGoalCheck) {
     _game->SetGameInProgress(true);
     vb::Engine::StepFrames(3);
     EXPECT_FALSE(_game->IsLevelComplete());
+}
+
+TEST_F(LevelTest, FinalTargetIsTheHoopsWhenThereIsAHoopElseTheLandingSpots) {
+    for (bool withHoop : {false, true}) {
+        SCOPED_TRACE(withHoop ? "spot and hoop" : "spot only");
+        auto* go = vb::GameObject::Create("Level");
+        Level* level = go->AddComponent<Level>();
+        level->SetUniqueLevelKey("TEST_01");
+        vb::GameObject::Create("PlayerStart")->AddComponent<PlayerStart>()->transform()->SetParent(go->transform());
+        auto* spot = vb::GameObject::Create("Spot");
+        spot->transform()->SetParent(go->transform());
+        spot->AddComponent<LandingSpot>();
+        LevelTarget* spotTarget = spot->AddComponent<LevelTarget>();
+        LevelTarget* ringTarget = nullptr;
+        if (withHoop) {
+            auto* hoop = vb::GameObject::Create("Hoop");
+            hoop->transform()->SetParent(go->transform());
+            hoop->AddComponent<BasketballHoop>();
+            auto* ring = vb::GameObject::Create("Ring");
+            ring->transform()->SetParent(hoop->transform());
+            ringTarget = ring->AddComponent<LevelTarget>();
+        }
+        level->Initiate();
+        vb::StartRoutine(_game, level->Activate());
+        vb::Engine::StepFrames(2);
+        EXPECT_EQ(level->FinalTarget(), withHoop ? ringTarget : spotTarget);
+        vb::DestroyImmediate(go);
+    }
 }
 
 TEST_F(LevelTest, MissingKeyAndPlayerStartAreReported) {

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(MapLoadingTest, StartUpLoadsTheCurrentLevelsMap) {
     _levels->SetActiveCampaign(_config->MainCampaign);
-    _campaigns->SetActiveCampaignProgress(6);  // 4 levels in the gym, so the harbour's second
+    _campaigns->SetActiveCampaignProgress(7);  // 5 levels in the gym, so the harbour's second
     EXPECT_TRUE(_levels->IsLoading());
     _levels->Initiate();
     ASSERT_TRUE(RunUntilLoaded());
@@ -113,7 +113,7 @@ TEST_F(MapLoadingTest, SwitchInsideAMapActivatesWithoutReloadAcrossMapsUnloadsTh
     EXPECT_EQ(ActiveLevelObjects(), 1);
     EXPECT_EQ(_loadEnds, 1);
 
-    ASSERT_TRUE(RunRoutine(_levels->SetLevel(9)));  // rooftops, its first level
+    ASSERT_TRUE(RunRoutine(_levels->SetLevel(10)));  // rooftops, its first level
     EXPECT_FALSE(gym);
     EXPECT_FALSE(Loaded("Map_Gym"));
     EXPECT_TRUE(Loaded("Map_Rooftops"));
@@ -121,7 +121,7 @@ TEST_F(MapLoadingTest, SwitchInsideAMapActivatesWithoutReloadAcrossMapsUnloadsTh
     EXPECT_EQ(_loadEnds, 2);
 
     // The second loop plays the same map and level again.
-    ASSERT_TRUE(RunRoutine(_levels->SetLevel(13 + 9)));
+    ASSERT_TRUE(RunRoutine(_levels->SetLevel(15 + 10)));
     EXPECT_EQ(_levels->ActiveLevel()->UniqueLevelKey(), "ROOFTOPS_01");
     EXPECT_EQ(_loadEnds, 2);
 }
@@ -129,8 +129,8 @@ TEST_F(MapLoadingTest, SwitchInsideAMapActivatesWithoutReloadAcrossMapsUnloadsTh
 TEST_F(MapLoadingTest, RemoteLevelOrderChoosesTheMap) {
     _levels->SetActiveCampaign(_config->MainCampaign);
     std::vector<int> order;
-    for (int i = 1; i <= 16; ++i) order.push_back(i);
-    std::swap(order[0], order[5]);  // slot 1 plays level 6
+    for (int i = 1; i <= 18; ++i) order.push_back(i);
+    std::swap(order[0], order[6]);  // slot 1 plays level 7
     _levels->SetLevelOrder(order);
     _levels->Initiate();
     ASSERT_TRUE(RunUntilLoaded());
@@ -187,9 +187,9 @@ TEST_F(MapLoadingTest, InMapIndexPastTheMapsLevelsIsRefusedByTheMap) {
     _levels->Initiate();
     ASSERT_TRUE(RunUntilLoaded());
     vb::LogCapture log;
-    ASSERT_TRUE(RunRoutine(_levels->ActivateLevelInMap(7)));  // the gym holds 5 levels
+    ASSERT_TRUE(RunRoutine(_levels->ActivateLevelInMap(7)));  // the gym holds 6 levels
     EXPECT_EQ(log.Count("indexed to 7 is incorrect!", vb::LogLevel::Error), 1);
-    EXPECT_EQ(log.Count("only has 5 levels in it!", vb::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count("only has 6 levels in it!", vb::LogLevel::Error), 1);
     EXPECT_EQ(_levels->ActiveLevel()->UniqueLevelKey(), "GYM_01");
 }
 

@@ -178,6 +178,31 @@ TEST_F(TrajectoryPredictorTest, ScoutingStopsPastTheWidestArc) {
     EXPECT_EQ(vb::Draw::lineCount(), 0);
 }
 
+TEST_F(TrajectoryPredictorTest, OneScoutHonesTowardsTheUpperBracketEnd) {
+    // Worked by hand, one scout and three passes, level target at the 45 degree range v^2/g:
+    //   scout s = 0 (straight up) lands on the start: best, distance D;
+    //   bracket lo = -0.5 (straight up at use), hi = 0.5 (45 degrees, lands on the target);
+    //   passes: hi nearer each time, so lo moves to 0, 0.25, 0.375 while hi stays: 1 + 2 + 6 trials;
+    //   result dir(hi), exactly 45 degrees.
+    _predictor->ScoutTrajectories = 1;
+    _predictor->HoningTrajectories = 3;
+    const float range = 10.0f * 10.0f / cG;
+    Vector3 d = TrajectoryPredictor::CalculateAngleForTarget({0, 0, 0}, 10, {0, 0, range}, false, true);
+    EXPECT_EQ(vb::Draw::labelCount(), 1 + 2 + 6);
+    EXPECT_NEAR(d.magnitude(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Elevation(d), 45.0f, 1e-3f);
+    EXPECT_NEAR(d.x, 0.0f, 1e-6f);
+
+    // Short of that range the bracket [straight up, 45 degrees] closes in on the high lob; the low shot
+    // below 45 degrees lies outside it and is never tried.
+    vb::Draw::Clear();
+    _predictor->HoningTrajectories = 10;
+    Vector3 shorter = TrajectoryPredictor::CalculateAngleForTarget({0, 0, 0}, 10, {0, 0, range * 0.9f}, false, false);
+    EXPECT_NEAR(shorter.magnitude(), 1.0f, 1e-5f);
+    EXPECT_GT(Elevation(shorter), 45.0f);  // the high lob: between 45 degrees and straight up
+    EXPECT_LT(Elevation(shorter), 90.0f);
+}
+
 TEST_F(TrajectoryPredictorTest, NoScoutsLeavesTheBracketAroundStraightUp) {
     // With no scouting the bracket is [0, 0] and straight up is kept whatever the target.
     _predictor->ScoutTrajectories = 0;

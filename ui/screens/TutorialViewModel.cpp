@@ -17,4 +17,16 @@ void TutorialViewModel::Serialize(vb::FieldIO& io) {
     io("_handImage", _handImage);
 }
 
+void TutorialViewModel::Hide() {
+    TurnOffElements();
+    ViewModel::Hide();
+}
+
+void TutorialViewModel::TurnOffElements() {
+    if (_handImage) _handImage->SetActive(false);
+    if (_screenDimmer) _screenDimmer->SetActive(false);
+    if (_instructionsText) _instructionsText->gameObject()->SetActive(false);
+    if (_instructionsIncentiveText) _instructionsIncentiveText->gameObject()->SetActive(false);
+}
+
 }  // namespace Pellow

@@ -11,10 +11,13 @@ namespace Pellow {
 
 class IncentiveText;
 
-// The tutorial's overlay: an instruction, its incentive line, the dimmer and the pointing hand.
+// The tutorial's overlay: an instruction, its incentive line, the dimmer and the pointing hand. Hiding
+// it turns all four off.
 class TutorialViewModel : public ViewModel {
 public:
     void Serialize(vb::FieldIO& io) override;
+    void Hide() override;
+    void TurnOffElements();
 
     vb::Text* InstructionsText() const { return _instructionsText.get(); }
     IncentiveText* InstructionsIncentiveText() const { return _instructionsIncentiveText.get(); }

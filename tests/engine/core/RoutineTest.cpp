@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -373,6 +374,31 @@ TEST_F(RoutineTest, StoppingTearsDownAwaitedRoutinesAndResetDropsEverything) {
     EXPECT_FALSE(IsRunning(b));
     EXPECT_EQ(g_liveFrames, 0);
     EXPECT_EQ(Engine::Module<RoutineScheduler>().runningCount(), 0);
+}
+
+Routine WaitOnShared(std::shared_ptr<bool> flag) {
+    auto set = [flag] { return *flag; };
+    co_await WaitUntil(std::move(set));
+}
+
+// The scheduler keeps one copy of a wait's predicate and releases it once, whether the routine is
+// stopped, loses its owner or is dropped by a reset while it waits.
+TEST_F(RoutineTest, AStoppedWaitReleasesWhatItsPredicateHoldsExactlyOnce) {
+    auto flag = std::make_shared<bool>(false);
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        GameObject* owner = GameObject::Create("owner");
+        RoutineHandle h = StartRoutine(owner->AddComponent<Host>(), WaitOnShared(flag));
+        Engine::StepFrames(2);
+        ASSERT_TRUE(IsRunning(h));
+        EXPECT_EQ(flag.use_count(), 3);  // ours, the routine's argument, the predicate's capture
+        if (how == 0) StopRoutine(h);
+        if (how == 1) DestroyImmediate(owner);
+        if (how == 2) Engine::Reset();
+        Engine::Step();
+        EXPECT_FALSE(IsRunning(h));
+        EXPECT_EQ(flag.use_count(), 1);
+    }
 }
 
 TEST_F(RoutineTest, WaitForRoutineWaitsForASeparatelyStartedOne) {

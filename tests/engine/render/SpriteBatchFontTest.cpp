@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <set>
 
 #include "engine/render/Font.h"
 #include "engine/render/SpriteBatch.h"
@@ -88,6 +89,28 @@ TEST(FontTest, DecodesUtf8AndFallsBackForMissingGlyphs) {
     EXPECT_TRUE(font->HasGlyph(0x416));
     EXPECT_FALSE(font->HasGlyph(0x4E2D));  // CJK is not in the atlas: drawn as '?'
     EXPECT_FLOAT_EQ(font->MeasureWidth("\xE4\xB8\xAD"), font->MeasureWidth("?"));
+}
+
+}  // namespace
+}  // namespace vb::test
+
+namespace vb::test {
+namespace {
+
+// Text whose size animates asks for a new pixel size every frame; the atlases it gets stay few, and
+// each is within a few percent of what was asked.
+TEST(FontTest, AnimatedSizesShareAFewAtlases) {
+    std::set<const Font*> atlases;
+    for (float size = 24; size <= 240; size += 0.37f) {
+        auto font = Font::Default(size);
+        ASSERT_TRUE(font);
+        atlases.insert(font.get());
+        // Half a step of the ladder, plus the rounding to whole pixels.
+        EXPECT_NEAR(font->pixelHeight(), size, size * 0.021f + 0.5f) << size;
+    }
+    EXPECT_LE(atlases.size(), 60u);
+    // Small sizes stay exact.
+    for (float size : {8.0f, 12.0f, 16.0f, 24.0f}) EXPECT_FLOAT_EQ(Font::Default(size)->pixelHeight(), size);
 }
 
 }  // namespace

@@ -1,0 +1,482 @@
+#include "app/src/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "character/Character.h"
+#include "character/CharacterFlipCounter.h"
+#include "character/HumanoidOutfit.h"
+#include "economy/wallet/CurrencyService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/config/CampaignLevelsConfig.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/GameConfig.h"
+#include "foundation/config/PlayerConfig.h"
+#include "foundation/services/Service.h"
+#include "gameflow/GameController.h"
+#include "gameflow/Level.h"
+#include "gameflow/LevelController.h"
+#include "ui/ViewModel.h"
+#include "ui/screens/FailedViewModel.h"
+#include "ui/screens/InGameViewModel.h"
+#include "ui/screens/LevelCompleteViewModel.h"
+
+namespace Velbrook {
+
+using Pellow::ServiceLocator::Service;
+
+namespace {
+
+// How long before a predicted contact the figure lets go, so that it has stretched out (the rig
+// needs a few physics steps to open up from the tuck).
+constexpr float kStretchLead = 0.45f;
+// Frames the bot waits on a screen before pressing, as a person reads it.
+constexpr int kReadFrames = 20;
+// Frames it looks at the level-complete screen (the medal and coins count up meanwhile).
+constexpr int kCelebrateFrames = 90;
+// Game seconds a figure may lie still, without a win or a failure, before the bot restarts.
+constexpr float kRestBeforeRestart = 2.0f;
+// Game seconds after the jump beyond which an attempt is restarted whatever happens.
+constexpr float kLongestFlight = 20.0f;
+// How far past upright (degrees of turn) the figure should arrive at what it meets next: reaching
+// forward with the ball for a ring, leaning back into a cannon's mouth or onto a pad's bounce.
+float ArrivalLean(vb::GameObject* met) {
+    for (vb::GameObject* o = met; o; o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr) {
+        if (o->CompareTag("Cannon")) return 100.0f;
+        if (o->CompareTag("Trampoline")) return 105.0f;
+    }
+    return 40.0f;
+}
+// The figure's spin rates (degrees a second) assumed at the start of each flight.
+constexpr float kStretchedRate = 120.0f;
+constexpr float kTuckedRate = 170.0f;
+// A time scale below this means the game is coaching: it waits for the finger.
+constexpr float kCoachedTimeScale = 0.3f;
+
+Pellow::Character* PlayerFigure() {
+    for (Pellow::Character* c : vb::GameObject::FindObjectsOfType<Pellow::Character>())
+        if (c->IsPlayer() && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+const char* MedalName(Pellow::LevelAward award) {
+    switch (award) {
+        case Pellow::LevelAward::Bronze: return "bronze";
+        case Pellow::LevelAward::Silver: return "silver";
+        case Pellow::LevelAward::Gold: return "gold";
+        default: return "none";
+    }
+}
+
+int SoftCoins() {
+    auto* wallet = Service<Pellow::CurrencyService>::Get();
+    return wallet ? wallet->SoftCurrency() : 0;
+}
+
+Pellow::Level* ActiveLevel() {
+    auto* levels = Service<Pellow::LevelController>::Get();
+    return levels ? levels->ActiveLevel() : nullptr;
+}
+
+// Where a finger goes to hold: the middle of the in-level screen's touch area (the whole screen when
+// that area fills it, as it should).
+vb::Vector2 TouchPoint() {
+    for (Pellow::InGameViewModel* screen : vb::GameObject::FindObjectsOfType<Pellow::InGameViewModel>()) {
+        for (vb::RectTransform* rect : screen->gameObject()->GetComponentsInChildren<vb::RectTransform>(false)) {
+            if (rect->gameObject()->name() != "TapArea") continue;
+            auto corners = rect->GetWorldCorners();
+            return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        }
+    }
+    return {vb::Screen::width() * 0.5f, vb::Screen::height() * 0.5f};
+}
+
+template <class Screen> bool Shown() {
+    for (Screen* s : vb::GameObject::FindObjectsOfType<Screen>())
+        if (s->gameObject()->activeInHierarchy()) return true;
+    return false;
+}
+
+int FlipsFor(const Pellow::Level& level, const std::string& medal) {
+    int target = medal == "bronze" ? level.FlipsForBronze() : medal == "silver" ? level.FlipsForSilver() : level.FlipsForGold();
+    // A medal a level does not give (0 flips) falls back to the next one down.
+    if (target <= 0 && medal != "bronze") target = level.FlipsForSilver();
+    if (target <= 0) target = level.FlipsForBronze();
+    return std::max(target, 0);
+}
+
+}  // namespace
+
+std::string LevelReport::ToLine() const {
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "level %d %s (%s): %s after %d attempt(s), %d flip(s), medal %s (needs %s), %d coin(s)", level,
+                  campaign.c_str(), key.c_str(), won ? "won" : "not won", attempts, flips, medal.c_str(),
+                  required.c_str(), coins);
+    return buf;
+}
+
+Autoplay::Autoplay(std::string medal, int levels, int maxAttempts)
+    : _medal(std::move(medal)), _levelsToPlay(levels), _maxAttempts(maxAttempts) {}
+
+float Autoplay::TimeToContact(const vb::Vector3& position, const vb::Vector3& velocity, float radius, float horizon) {
+    return Sweep(position, velocity, radius, horizon, nullptr);
+}
+
+float Autoplay::Sweep(const vb::Vector3& position, const vb::Vector3& velocity, float radius, float horizon,
+                      vb::GameObject** met) {
+    const float step = 0.05f;
+    vb::Vector3 g = vb::Physics::gravity();
+    vb::Vector3 p = position, v = velocity;
+    // Everything a figure can meet, triggers included (trampolines, cannons and the hoop's ring are
+    // triggers), but not the figure itself.
+    int32_t mask = vb::Physics::DefaultRaycastLayers &
+                   ~vb::Layers::GetMask({"Character", "CharacterRagdoll", "CharacterHands", "CharacterThroughHole"});
+    for (float t = 0; t < horizon; t += step) {
+        vb::Vector3 next = p + v * step + g * (0.5f * step * step);
+        vb::Vector3 d = next - p;
+        float len = d.magnitude();
+        if (len > 1e-5f) {
+            vb::RaycastHit hit;
+            if (vb::Physics::SphereCast(p, radius, d / len, &hit, len, mask, vb::QueryTriggerInteraction::Collide)) {
+                if (met) *met = hit.collider ? hit.collider->gameObject() : nullptr;
+                return t + step * (hit.distance / len);
+            }
+        }
+        p = next;
+        v = v + g * step;
+    }
+    return -1;
+}
+
+int Autoplay::FlipTarget() const {
+    Pellow::Level* level = ActiveLevel();
+    if (!level) return 1;
+    return std::max(FlipsFor(*level, _medal), RequiredFlips());
+}
+
+int Autoplay::RequiredFlips() const {
+    Pellow::Level* level = ActiveLevel();
+    if (!level) return 0;
+    switch (level->RequiredAwardToUnlockNext()) {
+        case Pellow::LevelAward::Gold: return level->FlipsForGold();
+        case Pellow::LevelAward::Silver: return level->FlipsForSilver();
+        case Pellow::LevelAward::Bronze: return level->FlipsForBronze();
+        default: return 0;
+    }
+}
+
+void Autoplay::Press(const vb::Vector2& at) {
+    if (_down) return;
+    vb::InputEvent e;
+    e.type = vb::InputEvent::Type::PointerDown;
+    e.position = at;
+    vb::Input::QueueEvent(e);
+    _down = true;
+}
+
+void Autoplay::Release() {
+    if (!_down) return;
+    vb::InputEvent e;
+    e.type = vb::InputEvent::Type::PointerUp;
+    e.hasPosition = false;
+    vb::Input::QueueEvent(e);
+    _down = false;
+}
+
+bool Autoplay::PressButton(const char* screen, const char* buttonName) {
+    for (Pellow::ViewModel* vm : vb::GameObject::FindObjectsOfType<Pellow::ViewModel>()) {
+        if (!vm->gameObject()->activeInHierarchy() || vm->gameObject()->name() != screen) continue;
+        for (vb::Button* b : vm->gameObject()->GetComponentsInChildren<vb::Button>(false)) {
+            if (b->gameObject()->name() != buttonName || !b->interactable()) continue;
+            auto* rect = b->GetComponent<vb::RectTransform>();
+            if (!rect) continue;
+            auto corners = rect->GetWorldCorners();
+            vb::Vector2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+            Release();
+            vb::InputEvent down;
+            down.type = vb::InputEvent::Type::PointerDown;
+            down.position = centre;
+            vb::Input::QueueEvent(down);
+            vb::InputEvent up = down;
+            up.type = vb::InputEvent::Type::PointerUp;
+            // The release comes in the next frame, as a tap does.
+            _pendingRelease = up;
+            _hasPendingRelease = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplay::StartLevel() {
+    auto* levels = Service<Pellow::LevelController>::Get();
+    Pellow::Level* level = ActiveLevel();
+    _current = LevelReport{};
+    _current.level = levels ? levels->CurrentLevel() : 0;
+    _current.campaign = levels && levels->ActiveCampaign() ? levels->ActiveCampaign()->CampaignID : "";
+    _current.key = level ? level->UniqueLevelKey() : "";
+    _current.required = level ? MedalName(level->RequiredAwardToUnlockNext()) : "none";
+    _current.medal = "none";
+    _coinsAtLevelStart = SoftCoins();
+}
+
+void Autoplay::FinishLevel() {
+    _current.coins = SoftCoins() - _coinsAtLevelStart;
+    _reports.push_back(_current);
+    vb::Log::Info("[Autoplay] " + _current.ToLine());
+    // It stops once the next level is up, so that the continue has been stored as a player's would.
+    if (_levelsToPlay > 0 && static_cast<int>(_reports.size()) >= _levelsToPlay) _stopAtNextLevel = true;
+}
+
+bool Autoplay::Resting(Pellow::Character* figure) {
+    Pellow::HumanoidOutfit* rig = figure->Rig();
+    bool still = rig && rig->CenterOfMassVelocity().magnitude() < 0.3f && figure->CurrentCannonMode() == Pellow::CannonMode::None;
+    if (!still || figure->TimeSinceJump() < 1.0f) {
+        _restingSince = -1;
+        return false;
+    }
+    if (_restingSince < 0) _restingSince = vb::Time::time();
+    return vb::Time::time() - _restingSince > kRestBeforeRestart;
+}
+
+void Autoplay::AirControl(Pellow::Character* figure) {
+    vb::Vector2 centre = TouchPoint();
+    Pellow::HumanoidOutfit* rig = figure->Rig();
+    Pellow::CharacterFlipCounter* counter = figure->FlipCounter();
+    int flips = counter ? counter->Flips() : 0;
+
+    if (_trace && rig && vb::Time::time() - _lastTrace >= 0.1f) {
+        _lastTrace = vb::Time::time();
+        vb::Vector3 p = rig->GetCenterOfMass(), v = rig->CenterOfMassVelocity();
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "[Autoplay] t=%.2f pos=(%.2f %.2f %.2f) vel=(%.2f %.2f %.2f) flips=%d wind=%.0f %s%s",
+                      figure->TimeSinceJump(), p.x, p.y, p.z, v.x, v.y, v.z, flips,
+                      counter ? counter->WindupRotation() : 0.0f, _down ? "held" : "up",
+                      figure->CurrentCannonMode() != Pellow::CannonMode::None ? " cannon" : "");
+        vb::Log::Info(buf);
+    }
+
+    // Coaching: time has (nearly) stopped until the finger does what the instructions say.
+    float now = vb::Time::unscaledTime();
+    if (vb::Time::timeScale() < kCoachedTimeScale) {
+        if (now - _lastCoachedToggle > 0.3f) {
+            _lastCoachedToggle = now;
+            if (_down) {
+                Release();
+                _coachedRelease = true;
+            } else {
+                Press(centre);
+            }
+        }
+        return;
+    }
+    if (now - _lastCoachedToggle < 0.3f) return;
+
+    // Seated in a cannon the figure waits to be fired; shot as a cannonball it stays curled up.
+    if (figure->CurrentCannonMode() != Pellow::CannonMode::None) {
+        if (figure->InCannonBallMode())
+            Press(centre);
+        else
+            Release();
+        _inCannon = true;
+        return;
+    }
+    if (_inCannon) {
+        _inCannon = false;
+        _firedAt = vb::Time::time();
+    }
+    // Fired from a cannon: curled up to clear the barrel before anything else.
+    if (vb::Time::time() - _firedAt < 0.6f) {
+        Press(centre);
+        return;
+    }
+    float contact = -1;
+    vb::GameObject* next = nullptr;
+    if (rig) contact = Sweep(rig->GetCenterOfMass(), rig->CenterOfMassVelocity(), 0.4f, 4.0f, &next);
+    // How fast the figure turns, tucked and stretched, learnt as it flies.
+    float wind = counter ? counter->WindupRotation() : 0.0f;
+    float dt = vb::Time::deltaTime();
+    if (_lastWind >= 0 && dt > 0) {
+        float rate = (wind - _lastWind) / dt;
+        float& learnt = figure->Tucked() ? _tuckedRate : _stretchedRate;
+        if (rate > 0 && rate < 1000) learnt += (rate - learnt) * 0.1f;
+    }
+    _lastWind = wind;
+    // Not straight after a launch or a bounce: the velocity the sweep reads is still settling.
+    bool settled = figure->TimeSinceJump() > 0.15f && figure->TimeSinceLandingOnTrampoline() > 0.15f;
+    bool hold = false;
+    if (!_coachedRelease && settled && contact > kStretchLead) {
+        // Meet what comes next upright (leaning a little into the flight, as a dunk wants) after at
+        // least the flips wanted: the first such turn that letting go now does not already pass.
+        // When the flips wanted cannot be had upright, the nearest upright arrival will do.
+        float lean = ArrivalLean(next);
+        float ifReleased = wind + _stretchedRate * contact;
+        float ifHeld = wind + std::max(_tuckedRate, _stretchedRate) * (contact - kStretchLead) + _stretchedRate * kStretchLead;
+        int fewest = static_cast<int>(std::ceil((ifReleased - lean - 15.0f) / 360.0f));
+        int most = static_cast<int>(std::floor((ifHeld - lean + 15.0f) / 360.0f));
+        int k = std::max({std::min(FlipTarget(), most), fewest, 1});
+        hold = ifReleased < 360.0f * k + lean - 15.0f;
+    } else if (!_coachedRelease && settled && contact < 0) {
+        hold = flips < FlipTarget();
+    }
+    if (hold)
+        Press(centre);
+    else
+        Release();
+}
+
+void Autoplay::BeforeFrame() {
+    if (_finished) return;
+    if (_hasPendingRelease) {
+        vb::Input::QueueEvent(_pendingRelease);
+        _hasPendingRelease = false;
+        return;
+    }
+    ++_framesInPhase;
+    auto* game = Service<Pellow::GameController>::Get();
+    auto* levels = Service<Pellow::LevelController>::Get();
+    Pellow::Character* figure = PlayerFigure();
+    vb::Vector2 centre = TouchPoint();
+    auto setPhase = [&](Phase p) {
+        _phase = p;
+        _framesInPhase = 0;
+    };
+    bool complete = Shown<Pellow::LevelCompleteViewModel>();
+    bool failed = Shown<Pellow::FailedViewModel>();
+    if ((complete || failed) && _phase != Phase::AfterAttempt) {
+        Release();
+        setPhase(Phase::AfterAttempt);
+    }
+
+    switch (_phase) {
+        case Phase::WaitingForPlay:
+            if (game && game->IsGameInProgress() && !game->IsLevelComplete() && figure && !figure->Jumped() &&
+                levels && !levels->IsLoading() && ActiveLevel() && _framesInPhase > kReadFrames) {
+                if (!_playBegun) {
+                    _playBegun = true;
+                    vb::Log::Info("[Autoplay] Play begun");
+                }
+                Pellow::Level* level = ActiveLevel();
+                if (_stopAtNextLevel) {
+                    _finished = true;
+                    break;
+                }
+                if (_current.key != level->UniqueLevelKey() || _current.level != levels->CurrentLevel()) {
+                    // Played to the end: the campaigns have come round to a level already finished.
+                    if (_levelsToPlay < 0)
+                        for (const LevelReport& r : _reports)
+                            if (r.won && r.key == level->UniqueLevelKey()) _finished = true;
+                    if (_finished) break;
+                    StartLevel();
+                }
+                if (_current.attempts >= _maxAttempts) {
+                    _reports.push_back(_current);
+                    vb::Log::Warning("[Autoplay] gave up: " + _current.ToLine());
+                    _finished = _gaveUp = true;
+                    break;
+                }
+                ++_current.attempts;
+                _coachedRelease = false;
+                _inCannon = false;
+                _firedAt = -10;
+                _stretchedRate = kStretchedRate;
+                _tuckedRate = kTuckedRate;
+                _restingSince = -1;
+                setPhase(Phase::OnGround);
+            }
+            break;
+        case Phase::OnGround: {
+            if (!figure || !game || !game->IsGameInProgress()) {
+                setPhase(Phase::WaitingForPlay);
+                break;
+            }
+            Pellow::GameConfig* config = Pellow::ConfigFinder::Instance()->GameConfig();
+            Press(centre);
+            if (config && config->UseTapToJump) {
+                // A tap: the figure leans to the level's angle by itself and leaps.
+                _leanHold = 0;
+            } else {
+                Pellow::PlayerConfig* player = Pellow::ConfigFinder::Instance()->PlayerConfig();
+                _leanHold = player ? Pellow::Character::HoldTimeForAngle(figure->Level().perfectAngle, *player) : 0.5f;
+            }
+            setPhase(Phase::Leaning);
+            break;
+        }
+        case Phase::Leaning:
+            _lastWind = -1;
+            if (_leanHold <= 0 || _framesInPhase * vb::Time::unscaledDeltaTime() >= _leanHold) Release();
+            if (figure && figure->Jumped()) {
+                _lastTrace = -1;
+                setPhase(Phase::InAir);
+            } else if (!game || !game->IsGameInProgress()) {
+                setPhase(Phase::WaitingForPlay);
+            } else if (_framesInPhase > 600) {
+                // The tap was not taken (a cover over the screen): try again.
+                Release();
+                --_current.attempts;
+                setPhase(Phase::WaitingForPlay);
+            }
+            break;
+        case Phase::InAir: {
+            if (!figure || !game) {
+                setPhase(Phase::WaitingForPlay);
+                break;
+            }
+            if (!game->IsGameInProgress() || game->IsLevelComplete() || figure->LevelComplete() || !figure->Alive()) {
+                // The result is on its way to the screen.
+                Release();
+                break;
+            }
+            if (Resting(figure) || figure->TimeSinceJump() > kLongestFlight) {
+                // Neither won nor failed, lying where it fell: a person restarts the attempt.
+                Release();
+                if (PressButton("InGameViewModel", "RestartButton")) {
+                    vb::Log::Info("[Autoplay] restarting an attempt that came to rest");
+                    setPhase(Phase::WaitingForPlay);
+                }
+                break;
+            }
+            AirControl(figure);
+            break;
+        }
+        case Phase::AfterAttempt: {
+            Release();
+            if (complete) {
+                if (_framesInPhase < kCelebrateFrames) break;
+                int flips = figure && figure->FlipCounter() ? figure->FlipCounter()->Flips() : 0;
+                Pellow::Level* level = ActiveLevel();
+                bool opens = flips >= RequiredFlips();
+                if (opens && PressButton("LevelCompleteViewModel", "ContinueButton")) {
+                    _current.won = true;
+                    _current.flips = flips;
+                    _current.medal = level ? MedalName(level->GetAwardLevelFromFlips(flips)) : "none";
+                    FinishLevel();
+                    setPhase(Phase::WaitingForPlay);
+                } else if (!opens && PressButton("LevelCompleteViewModel", "RetryButton")) {
+                    setPhase(Phase::WaitingForPlay);
+                }
+            } else if (failed) {
+                if (_framesInPhase < kReadFrames) break;
+                if (PressButton("FailedViewModel", "RetryButton")) setPhase(Phase::WaitingForPlay);
+            } else if (_framesInPhase > kReadFrames) {
+                setPhase(Phase::WaitingForPlay);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace Velbrook

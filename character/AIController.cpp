@@ -1,0 +1,44 @@
+#include "character/AIController.h"
+
+#include <iterator>
+
+#include "character/AIManager.h"
+#include "character/Character.h"
+#include "character/CharacterOutfit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/EconomyConfig.h"
+#include "foundation/services/Service.h"
+#include "gameflow/GameController.h"
+
+namespace Pellow {
+
+VB_COMPONENT(AIController);
+
+Character* AIController::GetCharacter() const { return GetComponentInChildren<Character>(true); }
+
+void AIController::Start() {
+    _gameController = ServiceLocator::Service<GameController>::Get();
+    if (_gameController) _gameBeginSubscription = _gameController->OnGameBegin.Subscribe(this, [this] { OnGameBegin(); });
+}
+
+void AIController::OnDestroy() {
+    if (_gameController && _gameBeginSubscription) _gameController->OnGameBegin.Unsubscribe(_gameBeginSubscription);
+}
+
+void AIController::Init(AIStart* /*start*/) {
+    AIManager* manager = ServiceLocator::Service<AIManager>::Get();
+    Character* character = GetCharacter();
+    if (!character) return;
+    character->Init(false, manager ? manager->RandomUniqueName() : std::string("None"));
+    EconomyConfig* economy = ConfigFinder::Instance()->EconomyConfig();
+    CharacterOutfit* outfit = character->Outfit();
+    if (!economy || economy->CatalogCharacters.empty() || !outfit || !manager) return;
+    auto entry = economy->CatalogCharacters.begin();
+    std::advance(entry, manager->RandomIndex(static_cast<int>(economy->CatalogCharacters.size())));
+    vb::StartRoutine(outfit, outfit->SetOutfit(entry->second));
+}
+
+}  // namespace Pellow

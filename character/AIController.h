@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Pellow {
+
+class AIStart;
+class Character;
+class GameController;
+
+// One AI figure: its character, named and dressed when a level activates.
+class AIController : public vb::Component {
+public:
+    void Start() override;
+    void OnDestroy() override;
+
+    // A fresh unique name and a random character model (the start marker is not used yet).
+    void Init(AIStart* start);
+    Character* GetCharacter() const;
+
+private:
+    void OnGameBegin() {}
+
+    vb::Ref<GameController> _gameController;
+    int _gameBeginSubscription = 0;
+};
+
+}  // namespace Pellow

@@ -1,0 +1,94 @@
+"""The shipped levels. Positions are in the level's own frame: the figure starts at the origin (or on
+a start tower of the given height) facing +z; the hoop's ring is 3.05 above its base.
+
+A direct level is laid out from its jump: `direct(angle, tower, base)` places the hoop where the
+figure's flight from that start at that angle carries the ball into the ring (see `dunk_distance`)."""
+import math
+
+JUMP_SPEED = 15.0   # PlayerConfig.JumpForce
+GRAVITY = 9.0       # GameConfig.Gravity
+RING_HEIGHT = 3.05  # the ring above the hoop's base
+RING_FORWARD = 0.36  # the ring in front of the hoop's base
+
+
+def launch_point(angle):
+    # Where the figure's centre of mass is when the leap leaves the ground (the lean has carried it
+    # forward and down a little): measured on the shipped figure.
+    return 1.374 - 0.0144 * angle, 0.222 + 0.0178 * angle
+
+
+def dunk_distance(angle, tower=0.0, base=0.0):
+    """Distance from the start to the hoop's base so that the ball goes in: the ball, held up and
+    ahead of the stretched figure, meets the ring when the centre of mass comes down through 0.4
+    above it, 0.95 short of it."""
+    y0, z0 = launch_point(angle)
+    y0 += tower
+    vy = JUMP_SPEED * math.cos(math.radians(angle))
+    vz = JUMP_SPEED * math.sin(math.radians(angle))
+    h = base + RING_HEIGHT + 0.4 - y0
+    t = (vy + math.sqrt(vy * vy - 2 * GRAVITY * h)) / GRAVITY
+    return z0 + vz * t + 0.95 - RING_FORWARD
+
+
+def direct(key, angle, tower=0.0, base=0.0, medals=(1, 2, 3), nudge=0.0, **extra):
+    # `nudge` moves the hoop along the flight: found by playing the level, where the longer flights
+    # from high starts come down a little steeper than the model has it.
+    d = dict(key=key, angle=angle, medals=medals,
+             hoop=(0, base, round(dunk_distance(angle, tower, base) + nudge, 2)),
+             start=(0, tower, 0))
+    if base > 0:
+        hz = d["hoop"][2]
+        d.setdefault("mechanics", []).append(("platform", (0, base / 2, hz + 0.6), (3, base, 3)))
+    d.update(extra)
+    return d
+
+
+def trampoline_level(key, style="Normal"):
+    # The leap comes down on a trampoline, which bounces the figure on to the hoop: a second flight.
+    return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, 32.0), start=(0, 0, 0), style=style,
+                mechanics=[("trampoline", (0, 0, 21.0), 14)])
+
+
+def cannon_level(key, style="Normal"):
+    # The leap ends in a cannon, which turns to the hoop and fires the figure at it.
+    return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, 30.0), start=(0, 0, 0), style=style,
+                mechanics=[("cannon", (0, 0, 20.5), 13.5)])
+
+
+def chain_level(key, style="Normal"):
+    # A trampoline bounces the figure into a cannon, which fires it at the hoop: three flights.
+    return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, 41.5), start=(0, 0, 0), style=style,
+                mechanics=[("trampoline", (0, 0, 21.0), 14), ("cannon", (0, 0, 32.0), 13.5)])
+
+
+MAPS = [
+    ("Tutorial", "MapTutorial", [
+        direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"),
+        direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"),
+        direct("TUTORIAL_03", 30),
+    ]),
+    ("Gym", "MapGym", [
+        direct("GYM_01", 28),
+        direct("GYM_02", 32, tower=2.0),
+        trampoline_level("GYM_03"),
+        chain_level("GYM_04"),
+        cannon_level("GYM_05"),
+        direct("GYM_06", 30, tower=4.0, base=2.0),
+    ]),
+    ("Harbour", "MapHarbour", [
+        direct("HARBOUR_01", 30, style="Wood"),
+        chain_level("HARBOUR_02", style="Wood"),
+        cannon_level("HARBOUR_03", style="Wood"),
+        direct("HARBOUR_04", 28, tower=3.0, nudge=-0.4, style="Wood"),
+        trampoline_level("HARBOUR_05", style="Wood"),
+        direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
+    ]),
+    ("Rooftops", "MapRooftops", [
+        direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"),
+        trampoline_level("ROOFTOPS_02", style="Glass"),
+        direct("ROOFTOPS_03", 32, tower=1.0, base=2.5, style="Glass"),
+        cannon_level("ROOFTOPS_04", style="Glass"),
+        chain_level("ROOFTOPS_05", style="Glass"),
+        direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
+    ]),
+]

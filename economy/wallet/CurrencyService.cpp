@@ -1,0 +1,155 @@
+#include "economy/wallet/CurrencyService.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/loading/LoadingController.h"
+#include "foundation/records/ClientPlayerInfo.h"
+#include "foundation/services/Service.h"
+#include "foundation/utils/SharedGameConsts.h"
+#include "online/backend/ProfileService.h"
+#include "ui/UIService.h"
+#include "ui/currency/CurrencyDisplay.h"
+#include "ui/currency/CurrencyUI.h"
+
+namespace Pellow {
+
+VB_COMPONENT(CurrencyService);
+
+using ServiceLocator::Service;
+
+void CurrencyService::Awake() {
+    Service<CurrencyService>::Register(this);
+    vb::StartRoutine(this, WaitForLoad());
+}
+
+void CurrencyService::OnDestroy() { Service<CurrencyService>::Unregister(this, true); }
+
+vb::Routine CurrencyService::WaitForLoad() {
+    _loadingController = Service<LoadingController>::Get();
+    // Without a loading sequence (tools, tests) there is nothing to wait for.
+    while (_loadingController && _loadingController->IsLoading()) co_await vb::WaitForNextFrame();
+    _uiService = Service<UIService>::Get();
+    _profileService = Service<ProfileService>::Get();
+    if (ReadOnlyEntityData* record = Record()) _softCurrency = record->SoftCurrency;
+    _loaded = true;
+    FindCounters();
+    if (CurrencyUI* soft = _softCurrencyUI.get()) soft->InstantUpdateValue(_softCurrency);
+    if (CurrencyUI* hard = _hardCurrencyUI.get()) hard->InstantUpdateValue(_hardCurrency);
+}
+
+void CurrencyService::FindCounters() {
+    if (_softCurrencyUI && _hardCurrencyUI) return;
+    if (CurrencyDisplay* display = Service<CurrencyDisplay>::Get()) {
+        if (!_softCurrencyUI) _softCurrencyUI = display->SoftCurrencyUI();
+        if (!_hardCurrencyUI) _hardCurrencyUI = display->HardCurrencyUI();
+    }
+    if (_softCurrencyUI && _hardCurrencyUI) return;
+    // A counter switched off by its feature flag still counts: it keeps its number for when it shows.
+    for (CurrencyUI* counter : vb::GameObject::FindObjectsOfType<CurrencyUI>(true)) {
+        if (!_softCurrencyUI && counter->currencyType() == CurrencyType::SC) _softCurrencyUI = counter;
+        if (!_hardCurrencyUI && counter->currencyType() == CurrencyType::HC) _hardCurrencyUI = counter;
+    }
+}
+
+void CurrencyService::BindCounters(CurrencyUI* soft, CurrencyUI* hard) {
+    if (soft) {
+        _softCurrencyUI = soft;
+        soft->InstantUpdateValue(_softCurrency);
+    }
+    if (hard) {
+        _hardCurrencyUI = hard;
+        hard->InstantUpdateValue(_hardCurrency);
+    }
+}
+
+ReadOnlyEntityData* CurrencyService::Record() const {
+    if (!_profileService) _profileService = Service<ProfileService>::Get();
+    ProfileService* profile = _profileService.get();
+    if (!profile || !profile->ClientPlayerInfo()) return nullptr;
+    return profile->ClientPlayerInfo()->ClientEntityData().ReadOnlyData();
+}
+
+void CurrencyService::SaveRecord() const {
+    if (ProfileService* profile = _profileService.get(); profile && profile->ClientPlayerInfo())
+        profile->ClientPlayerInfo()->ClientEntityData().SaveReadOnly();
+}
+
+void CurrencyService::AwardCurrency(CurrencyType currencyType, int value, const vb::Vector3& worldPosition) {
+    if (currencyType != CurrencyType::SC && currencyType != CurrencyType::HC) return;
+    // Counters made after the start-up (a display instantiated later) are picked up on first use.
+    if (_loaded) FindCounters();
+    if (currencyType == CurrencyType::HC) {
+        _hardCurrency += value;
+        if (CurrencyUI* hard = _hardCurrencyUI.get(); hard && _loaded)
+            hard->EarnCurrency(_hardCurrency, value, worldPosition);
+        OnCurrencyChanged.Invoke(CurrencyType::HC, _hardCurrency, value);
+        return;
+    }
+    _softCurrency += value;
+    if (CurrencyUI* soft = _softCurrencyUI.get(); soft && _loaded)
+        soft->EarnCurrency(_softCurrency, value, worldPosition);
+    if (ReadOnlyEntityData* record = Record()) {
+        record->SoftCurrency += value;
+        SaveRecord();
+        vb::Log::Info("[CurrencyService] Awarded " + std::to_string(value) + " SC: wallet " +
+                      std::to_string(_softCurrency) + ", stored " + std::to_string(record->SoftCurrency));
+    } else {
+        vb::Log::Warning("[CurrencyService] Awarded " + std::to_string(value) +
+                         " SC with no player record loaded; the award is not stored");
+    }
+    OnCurrencyChanged.Invoke(CurrencyType::SC, _softCurrency, value);
+}
+
+int CurrencyService::Balance(CurrencyType currencyType) const {
+    switch (currencyType) {
+        case CurrencyType::SC: return _softCurrency;
+        case CurrencyType::HC: return _hardCurrency;
+        default: return 0;
+    }
+}
+
+int CurrencyService::StoredSoftCurrency() const {
+    if (ReadOnlyEntityData* record = Record()) return record->SoftCurrency;
+    return _softCurrency;
+}
+
+bool CurrencyService::CanAfford(CurrencyType currencyType, int price) const {
+    if (price < 0) return false;
+    switch (currencyType) {
+        case CurrencyType::SC: return StoredSoftCurrency() >= price;
+        case CurrencyType::HC: return _hardCurrency >= price;
+        default: return false;
+    }
+}
+
+bool CurrencyService::TrySpendCurrency(CurrencyType currencyType, int price, const vb::Vector3& worldPosition) {
+    if (!CanAfford(currencyType, price)) {
+        int balance = currencyType == CurrencyType::SC ? StoredSoftCurrency() : Balance(currencyType);
+        OnSpendRefused.Invoke(currencyType, price, balance);
+        return false;
+    }
+    AwardCurrency(currencyType, -price, worldPosition);
+    return true;
+}
+
+void CurrencyService::Refresh(const std::map<std::string, int>& currencyData) {
+    if (auto it = currencyData.find(SharedGameConsts::HARD_CURRENCY_KEY); it != currencyData.end()) {
+        int change = it->second - _hardCurrency;
+        _hardCurrency = it->second;
+        if (CurrencyUI* hard = _hardCurrencyUI.get()) hard->InstantUpdateValue(_hardCurrency);
+        OnCurrencyChanged.Invoke(CurrencyType::HC, _hardCurrency, change);
+    } else {
+        vb::Log::Error(std::string("No currency found using key '") + SharedGameConsts::HARD_CURRENCY_KEY + "'");
+    }
+    if (auto it = currencyData.find(SharedGameConsts::SOFT_CURRENCY_KEY); it != currencyData.end()) {
+        int change = it->second - _softCurrency;
+        _softCurrency = it->second;
+        if (CurrencyUI* soft = _softCurrencyUI.get()) soft->InstantUpdateValue(_softCurrency);
+        OnCurrencyChanged.Invoke(CurrencyType::SC, _softCurrency, change);
+    } else {
+        vb::Log::Error(std::string("No currency found using key '") + SharedGameConsts::SOFT_CURRENCY_KEY + "'");
+    }
+}
+
+}  // namespace Pellow

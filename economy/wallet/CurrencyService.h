@@ -1,0 +1,85 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
+#include "foundation/titledata/CurrencyType.h"
+
+namespace Pellow {
+
+class CurrencyUI;
+class LoadingController;
+class ProfileService;
+class ReadOnlyEntityData;
+class UIService;
+
+// The player's wallet: soft currency (coins, SC), earned in play and kept in the player's read-only
+// entity record, and hard currency (HC), kept in memory only. Every balance change goes through
+// AwardCurrency. Registered as a service while it lives:
+//   ServiceLocator::Service<CurrencyService>::Get()->AwardCurrency(CurrencyType::SC, 10, medal->position());
+// Once the start-up has ended the wallet binds the two counters of the currency display, which then
+// animate every award.
+class CurrencyService : public vb::Component {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Adds `value` (negative to spend) to the balance of the currency and plays it on the matching
+    // counter, the coins starting at `worldPosition` (interface world space; as a rule the position of
+    // the element that earned them). Soft currency is added to the stored record too, which is saved at
+    // once. No balance check: spend through TrySpendCurrency, or check CanAfford first. An amount of 0
+    // still plays one coin and saves. Unknown currency: nothing happens.
+    void AwardCurrency(CurrencyType currencyType, int value, const vb::Vector3& worldPosition = vb::Vector3::zero());
+
+    // Spends `price` (0 or more) through AwardCurrency when the balance covers it; otherwise nothing
+    // changes, OnSpendRefused is raised and the answer is false. Soft prices are checked against the
+    // stored record, as purchases are.
+    bool TrySpendCurrency(CurrencyType currencyType, int price, const vb::Vector3& worldPosition = vb::Vector3::zero());
+    // Whether a price of the currency can be paid now (false for Unknown and for negative prices).
+    bool CanAfford(CurrencyType currencyType, int price) const;
+
+    // Sets both balances from a backend currency map keyed by currency code ("SC", "HC"); a missing
+    // code leaves that balance and logs an error. The stored record is not changed.
+    void Refresh(const std::map<std::string, int>& currencyData);
+
+    int SoftCurrency() const { return _softCurrency; }
+    int HardCurrency() const { return _hardCurrency; }
+    // The balance of a currency (0 for Unknown).
+    int Balance(CurrencyType currencyType) const;
+    // The soft balance of the stored record; the wallet's while no record is loaded.
+    int StoredSoftCurrency() const;
+
+    // Whether the start-up has ended and the wallet has taken its soft balance from the record.
+    bool Loaded() const { return _loaded; }
+    CurrencyUI* SoftCurrencyUI() const { return _softCurrencyUI.get(); }
+    CurrencyUI* HardCurrencyUI() const { return _hardCurrencyUI.get(); }
+    // Binds counters directly (nothing: leave that counter as it is) and shows the balances on them at once.
+    void BindCounters(CurrencyUI* soft, CurrencyUI* hard);
+
+    // After every award and refresh of SC or HC: the currency, its new balance, the change.
+    vb::Event<CurrencyType, int, int> OnCurrencyChanged;
+    // After a refused spend: the currency, the price, the balance that fell short.
+    vb::Event<CurrencyType, int, int> OnSpendRefused;
+
+private:
+    vb::Routine WaitForLoad();
+    // The counters of the interface's currency display (else any counter of the currency in the scenes).
+    void FindCounters();
+    ReadOnlyEntityData* Record() const;
+    void SaveRecord() const;
+
+    int _softCurrency = 0;
+    int _hardCurrency = 0;
+    bool _loaded = false;
+    vb::Ref<CurrencyUI> _softCurrencyUI;
+    vb::Ref<CurrencyUI> _hardCurrencyUI;
+    vb::Ref<LoadingController> _loadingController;
+    vb::Ref<UIService> _uiService;
+    mutable vb::Ref<ProfileService> _profileService;
+};
+
+}  // namespace Pellow

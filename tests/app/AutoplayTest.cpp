@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/src/Autoplay.h"
+#include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "tests/support/EngineFixture.h"
+
+namespace Velbrook {
+namespace {
+
+namespace fs = std::filesystem;
+
+vb::Json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return vb::Json::parse(in);
+}
+
+// The keys of the levels a player meets in a campaign, in play order: every map's slots but its
+// last, the wormhole level, which is played only with the wormhole flag (off by default).
+std::vector<std::string> PlayedLevelKeys(const std::string& campaignAsset) {
+    fs::path config = fs::path(VB_SOURCE_DATA_DIR) / "config";
+    std::vector<std::string> keys;
+    vb::Json campaign = ReadJson(config / "campaigns" / (campaignAsset + ".json"));
+    for (const auto& mapName : campaign["Maps"]) {
+        vb::Json map = ReadJson(config / "maps" / (mapName.get<std::string>() + ".json"));
+        int played = std::max(map["LevelCount"].get<int>() - 1, 1);
+        for (int i = 0; i < played; ++i) keys.push_back(map["LevelKeys"][i].get<std::string>());
+    }
+    return keys;
+}
+
+std::string RunGame(const std::string& arguments) {
+    std::string command = std::string(VB_VELBROOK_BIN) + " --headless --data-dir " + VB_SOURCE_DATA_DIR + " " +
+                          arguments + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+int MedalRank(const std::string& medal) {
+    static const std::map<std::string, int> ranks{{"none", 0}, {"bronze", 1}, {"silver", 2}, {"gold", 3}};
+    auto it = ranks.find(medal);
+    return it == ranks.end() ? -1 : it->second;
+}
+
+struct Played {
+    std::string campaign, key, result, medal, required;
+    int level = 0;
+};
+
+std::vector<Played> ParseReport(const std::string& out) {
+    std::vector<Played> played;
+    std::regex line(R"(level (\d+) (\S+) \((\S+)\): (won|not won) after \d+ attempt\(s\), \d+ flip\(s\), medal (\w+) \(needs (\w+)\))");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        played.push_back({m[2], m[3], m[4], m[5], m[6], std::stoi(m[1])});
+    }
+    return played;
+}
+
+// The content check: the bot plays every level of the shipped campaigns from a fresh save and
+// must earn on each at least the medal that opens the next one; the save then continues there.
+TEST(AutoplayCampaignTest, EveryShippedLevelIsWonWithTheMedalThatOpensTheNext) {
+    std::vector<std::string> expected = PlayedLevelKeys("TutorialCampaign");
+    for (const std::string& k : PlayedLevelKeys("MainCampaign")) expected.push_back(k);
+    ASSERT_GE(expected.size(), 17u);
+
+    fs::path save = fs::temp_directory_path() / ("velbrook-autoplay-" + std::to_string(::getpid()));
+    fs::remove_all(save);
+    std::string out = RunGame("--autoplay --medal bronze --levels " + std::to_string(expected.size()) +
+                              " --save-dir " + save.string());
+    std::vector<Played> played = ParseReport(out);
+    ASSERT_EQ(played.size(), expected.size()) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        EXPECT_EQ(played[i].key, expected[i]);
+        EXPECT_EQ(played[i].result, "won");
+        EXPECT_GE(MedalRank(played[i].medal), MedalRank(played[i].required));
+        EXPECT_GE(MedalRank(played[i].required), 1);
+    }
+    EXPECT_EQ(played.front().campaign, "tutorial");
+    EXPECT_EQ(played.back().campaign, "main");
+
+    // The progress is stored: the next run picks up at the main campaign's next level.
+    std::vector<Played> next = ParseReport(RunGame("--autoplay --medal bronze --levels 1 --save-dir " + save.string()));
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].campaign, "main");
+    EXPECT_EQ(next[0].level, played.back().level + 1);
+    fs::remove_all(save);
+}
+
+class AutoplaySweepTest : public vb::test::EngineFixture {};
+
+// The bot's look-ahead: a free fall onto a floor meets it when the sphere's bottom reaches it.
+TEST_F(AutoplaySweepTest, TimeToContactFindsTheFloorUnderAFall) {
+    vb::GameObject* floor = vb::GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->transform()->SetLocalScale({20, 1, 20});
+    floor->AddComponent<vb::BoxCollider>();
+    vb::Physics::SetGravity({0, -9, 0});
+    vb::Physics::SyncTransforms();
+
+    struct Case {
+        vb::Vector3 from, velocity;
+        float expected;  // seconds; -1: nothing met
+    };
+    const float r = 0.4f;
+    for (const Case& c : {Case{{0, 5, 0}, {0, 0, 0}, std::sqrt(2 * (5 - r) / 9.0f)},
+                          Case{{0, 5, 0}, {0, 6, 0}, (6 + std::sqrt(36 + 2 * 9 * (5 - r))) / 9.0f},
+                          Case{{0, 5, 0}, {3, 0, 0}, std::sqrt(2 * (5 - r) / 9.0f)},
+                          // Off the floor's edge the fall meets nothing within the horizon.
+                          Case{{30, 5, 0}, {0, 0, 0}, -1}}) {
+        float t = Autoplay::TimeToContact(c.from, c.velocity, r, 4.0f);
+        if (c.expected < 0)
+            EXPECT_LT(t, 0);
+        else
+            EXPECT_NEAR(t, c.expected, 0.03f);
+    }
+}
+
+}  // namespace
+}  // namespace Velbrook

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/GameConfig.h"
+#include "foundation/config/GraphicsConfig.h"
+#include "foundation/config/VisualsConfig.h"
+#include "tests/gameflow/GameFlowFixture.h"
+
+namespace Pellow::test {
+
+class MapLightingTest : public GameFlowFixture {
+protected:
+    void SetUp() override {
+        GameFlowFixture::SetUp();
+        sun = vb::GameObject::Create("Sun")->AddComponent<vb::Light>();
+        game->SetDirectionalLight(sun);
+        map = vb::GameObject::Create("Map")->AddComponent<Map>();
+        map->SetMapConfig(mapA);
+    }
+    vb::Vector3 SunForward() const { return sun->transform()->forward(); }
+    static vb::Vector3 Forward(const vb::Vector3& euler) { return vb::Quaternion::Euler(euler) * vb::Vector3::forward(); }
+
+    vb::Light* sun = nullptr;
+    Map* map = nullptr;
+};
+
+TEST_F(MapLightingTest, GraphicsOverrideThenMapOverrideThenGameDefault) {
+    GameConfig* config = ConfigFinder::Instance()->GameConfig();
+    const vb::Vector3 gameDirection{30, 10, 0}, mapDirection{60, 200, 0}, lookDirection{10, 90, 0};
+    config->LightDefaultDirection = gameDirection;
+    config->LightDefaultIntensity = 0.8f;
+    mapA->LightOverride = false;
+    GraphicsConfig look;
+    look.LightingOveride = false;
+    look.LightDirection = lookDirection;
+    look.LightIntensity = 1.7f;
+
+    map->ApplyLighting(&look);
+    EXPECT_LT((SunForward() - Forward(gameDirection)).magnitude(), 1e-4f);
+    EXPECT_FLOAT_EQ(sun->intensity(), 0.8f);
+
+    mapA->LightOverride = true;
+    mapA->LightDirection = mapDirection;
+    mapA->LightIntensity = 1.2f;
+    map->ApplyLighting(&look);
+    EXPECT_LT((SunForward() - Forward(mapDirection)).magnitude(), 1e-4f);
+    EXPECT_FLOAT_EQ(sun->intensity(), 1.2f);
+
+    look.LightingOveride = true;  // the graphics look overrides the map's own light
+    map->ApplyLighting(&look);
+    EXPECT_LT((SunForward() - Forward(lookDirection)).magnitude(), 1e-4f);
+    EXPECT_FLOAT_EQ(sun->intensity(), 1.7f);
+    mapA->LightOverride = false;
+}
+
+// The visuals list is cycled by the playthrough: three looks and playthrough 4 give the second.
+TEST_F(MapLightingTest, VisualsFollowThePlaythrough) {
+    VisualsConfig looks[3];
+    map->SetVisualsConfigs({&looks[0], &looks[1], &looks[2]});
+    campaigns->SetActiveCampaignProgress(1);
+    EXPECT_EQ(map->VisualsConfig(), &looks[0]);
+    campaigns->SetActiveCampaignProgress(13);  // three levels a loop: the fifth playthrough
+    ASSERT_EQ(game->PlaythroughCount(), 4);
+    EXPECT_EQ(map->VisualsConfig(), &looks[1]);
+    map->SetVisualsConfigs({});
+    EXPECT_EQ(map->VisualsConfig(), nullptr);
+}
+
+// The campaign service's bonus offer plays the wormhole's offer level outside the campaign: no attempt
+// begins, and the offer level's own staging opens the bonus screen 4.25 s later.
+TEST_F(MapLightingTest, BonusOfferPlaysTheOfferLevelAndOpensTheBonusScreen) {
+    StartUp();
+    auto load = vb::SceneManager::LoadSceneAsync("WormholeFlow");
+    ASSERT_NE(load, nullptr);
+    while (!load->isDone()) vb::Engine::Step();
+    vb::Scene* scene = vb::SceneManager::GetSceneByName("WormholeFlow");
+    ASSERT_NE(scene, nullptr);
+    for (vb::GameObject* root : scene->GetRootGameObjects())
+        if (Wormhole* w = root->GetComponent<Wormhole>()) game->SetWormhole(w);
+    ASSERT_NE(game->Wormhole(), nullptr);
+    game->BeginGame();
+    game->LevelComplete();
+    int resetsBefore = resets;
+
+    campaigns->ShowBonusOffer();
+    EXPECT_EQ(AnalyticsService::CountTracked("Bonus Level Offered"), 1);
+    // Once the screen transition has covered the view, the offer level is switched in.
+    ASSERT_GE(StepUntil([&] {
+        return levels->OverrideLevel() && levels->OverrideLevel()->gameObject()->activeInHierarchy();
+    }, 3.0f), 0.0f);
+    EXPECT_EQ(ActiveKey(), "FLOW_OFFER");
+    float shown = StepUntil([&] { return Shown(bonus); }, 6.0f);
+    EXPECT_NEAR(shown, 4.25f, 3 * kFrame);
+    EXPECT_EQ(resets, resetsBefore + 1);
+    EXPECT_FALSE(game->IsGameInProgress());
+    EXPECT_FALSE(Shown(inGame));
+}
+
+}  // namespace Pellow::test

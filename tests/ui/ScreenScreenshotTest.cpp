@@ -1,0 +1,143 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Renderer.h"
+#include "foundation/config/CampaignsConfig.h"
+#include "foundation/records/ClientEntityData.h"
+#include "gameflow/CampaignService.h"
+#include "gameflow/GameController.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
+#include "tests/ui/ScreenFixture.h"
+#include "ui/IncentiveTextManager.h"
+#include "ui/objectives/BarObjective.h"
+#include "ui/objectives/Objective.h"
+#include "ui/screens/FailedViewModel.h"
+#include "ui/screens/InGameViewModel.h"
+#include "ui/screens/LevelCompleteViewModel.h"
+#include "ui/screens/LevelProgressBar.h"
+#include "ui/screens/ObjectivesBar.h"
+
+namespace Pellow::test {
+
+// Draws the screens with OpenGL offscreen at half the phone's resolution and probes a few pixels.
+// VB_UI_SHOTS_DIR names a folder to keep the images in.
+class ScreenScreenshotTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        vb::RendererOptions options;
+        options.backend = vb::BackendKind::OpenGL;
+        options.width = kWidth;
+        options.height = kHeight;
+        _gl = vb::Renderer::Initialize(options);
+    }
+    void TearDown() override {
+        if (_gl) vb::Renderer::Shutdown();
+        ScreenFixture::TearDown();
+    }
+    // The main campaign at the given level, so that captions and numbers read as in play.
+    void AtCampaignLevel(int level) {
+        _holder.LoadDataFromStorage();
+        vb::GameObject* go = vb::GameObject::Create("Game services");
+        go->AddComponent<GameController>();
+        auto* campaigns = go->AddComponent<CampaignService>();
+        campaigns->SetClientEntityData(&_holder);
+        campaigns->SetPlayTimeSource([] { return 0; });
+        campaigns->Init();
+        levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
+        campaigns->SetActiveCampaignProgress(level);
+    }
+    std::string Capture(const std::string& name) {
+        vb::Engine::Step();
+        vb::SpriteBatch::Overlay().Clear();
+        vb::UIRenderer::DrawCanvases();
+        const char* dir = std::getenv("VB_UI_SHOTS_DIR");
+        std::string folder = dir && *dir ? dir : ::testing::TempDir();
+        std::filesystem::create_directories(folder);
+        std::string path = folder + "/" + name;
+        EXPECT_TRUE(vb::Renderer::CaptureToPng(path));
+        EXPECT_TRUE(vb::Renderer::ReadScreenPixels(_pixels));
+        return path;
+    }
+    // The colour at a point given in phone (1080 x 1920) interface units.
+    vb::Color At(vb::Vector2 p) const {
+        int x = static_cast<int>(p.x * kWidth / 1080.0f), y = static_cast<int>(p.y * kHeight / 1920.0f);
+        size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+        return vb::Color::FromBytes(_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]);
+    }
+    vb::Vector2 CentreUnits(vb::Component* c) const {
+        vb::Vector2 px = c->GetComponent<vb::RectTransform>()->worldRect().center();
+        return {px.x * 1080.0f / kWidth, px.y * 1920.0f / kHeight};
+    }
+
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+    bool _gl = false;
+    ClientEntityData _holder;
+    std::vector<uint8_t> _pixels;
+};
+
+TEST_F(ScreenScreenshotTest, InLevelDisplay) {
+    if (!_gl) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+    MakeLevel(1, 2, 3, LevelAward::Silver);
+    AtCampaignLevel(4);
+    auto* screen = LoadScreen<InGameViewModel>("InGameScreen");
+    screen->Show();
+    flips = 2;
+    screen->ObjectivesBar()->UpdateObjectives();
+    screen->ProgressBar()->SetProgress(0.6f);
+    ui->IncentiveTextManager()->ShowTextIncentive("+2 flips");
+    Seconds(0.5f);
+    Capture("in_level.png");
+    EXPECT_EQ(screen->LevelText()->text(), "Level 4");
+    // Bronze and silver ticked green, gold still showing its number on its medal.
+    vb::Color silverTick = At(CentreUnits(screen->ObjectivesBar()->Entry(1)) + vb::Vector2(-25, 0));
+    EXPECT_GT(silverTick.g, 0.6f);
+    EXPECT_LT(silverTick.r, 0.4f);
+    vb::Color gold = At(CentreUnits(screen->ObjectivesBar()->Entry(2)) + vb::Vector2(-45, 40));
+    EXPECT_GT(gold.r, 0.85f);
+    EXPECT_GT(gold.g, 0.65f);
+}
+
+TEST_F(ScreenScreenshotTest, LevelCompleteScreen) {
+    if (!_gl) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+    MakeLevel(1, 2, 3, LevelAward::Silver, "Dunk without touching the rim");
+    flips = 2;
+    auto* screen = LoadScreen<LevelCompleteViewModel>("LevelCompleteScreen");
+    screen->Show();
+    Seconds(2.5f);
+    Capture("level_complete.png");
+    EXPECT_TRUE(screen->CompletePanel()->gameObject()->activeSelf());
+    // The bar is filled up to the silver medal and empty beyond it, towards gold.
+    vb::Vector2 bar = CentreUnits(screen->Display(0)) + vb::Vector2(150, 0);
+    vb::Color filled = At(bar);
+    EXPECT_GT(filled.r, 0.9f);
+    EXPECT_GT(filled.g, 0.4f);
+    EXPECT_LT(filled.b, 0.3f);
+    vb::Color empty = At(CentreUnits(screen->Display(1)) + vb::Vector2(150, 0));
+    EXPECT_LT(empty.r, 0.5f);
+    // Continue is tinted unlocked (green).
+    vb::Color cont = At(CentreUnits(screen->ContinueButton()) + vb::Vector2(-250, 0));
+    EXPECT_GT(cont.g, 0.6f);
+    EXPECT_LT(cont.r, 0.4f);
+}
+
+TEST_F(ScreenScreenshotTest, FailedScreen) {
+    if (!_gl) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+    MakeLevel(1, 2, 3, LevelAward::Silver);
+    StoreBest(1);
+    auto* screen = LoadScreen<FailedViewModel>("FailedScreen");
+    screen->Show();
+    Capture("failed.png");
+    vb::Color retry = At(CentreUnits(screen->RetryButton()) + vb::Vector2(-250, 0));
+    EXPECT_GT(retry.r, 0.9f);
+    EXPECT_GT(retry.g, 0.4f);
+    vb::Color skip = At(CentreUnits(screen->SkipButton()) + vb::Vector2(-250, 0));
+    EXPECT_GT(skip.b, 0.5f);
+    EXPECT_GT(skip.r, 0.4f);
+}
+
+}  // namespace Pellow::test

@@ -1,0 +1,57 @@
+#include "engine/core/Log.h"
+#include "tests/ui/ScreenFixture.h"
+#include "ui/TransitionScreen.h"
+
+namespace Pellow::test {
+
+using TransitionTest = ScreenFixture;
+
+TEST_F(TransitionTest, OnlyTheFirstCoverRunsItsCallback) {
+    TransitionScreen* cover = ui->TransitionScreen();
+    ASSERT_NE(cover, nullptr);
+    int a = 0, b = 0;
+    float screenIn = cover->ScreenTransitionInDuration();
+    ui->TransitionIn(TransitionType::Screen, [&] { ++a; });
+    EXPECT_TRUE(ui->TransitionScreenActive());
+    Seconds(screenIn * 0.5f);
+    ui->TransitionIn(TransitionType::FadeToBlack, [&] { ++b; });
+    EXPECT_EQ(cover->LastClip(), "FadeToBlackIn");
+    Seconds(screenIn * 0.5f + 2.0f / 60.0f);
+    EXPECT_EQ(a, 1) << "A runs one screen in-clip after the first call";
+    EXPECT_FALSE(ui->TransitionScreenActive());
+    Seconds(2.0f);
+    EXPECT_EQ(b, 0) << "the later callback is never run";
+    ui->TransitionOut();
+    EXPECT_EQ(cover->LastClip(), "FadeToBlackOut");
+}
+
+TEST_F(TransitionTest, OutWaitsForTheCoverAndPlaysOnce) {
+    TransitionScreen* cover = ui->TransitionScreen();
+    ui->TransitionIn(TransitionType::Screen, nullptr);
+    int before = cover->ClipsPlayed();
+    ui->TransitionOut();
+    ui->TransitionOut();
+    EXPECT_EQ(cover->ClipsPlayed(), before) << "nothing while covering";
+    Seconds(cover->ScreenTransitionInDuration() + 0.1f);
+    EXPECT_EQ(cover->ClipsPlayed(), before + 1);
+    EXPECT_EQ(cover->LastClip(), "ScreenOut");
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(cover->Cover(), 0.0f);
+
+    // With nothing covering, the out-clip of the last kind plays at once.
+    ui->TransitionOut();
+    EXPECT_EQ(cover->ClipsPlayed(), before + 2);
+}
+
+TEST_F(TransitionTest, SceneKindIsReplacedByScreen) {
+    vb::LogCapture log;
+    int covered = 0;
+    ui->TransitionIn(TransitionType::Scene, [&] { ++covered; });
+    EXPECT_TRUE(log.Contains("Using Scene transition which has not been designed & implemented yet, switching to screen",
+                             vb::LogLevel::Error));
+    EXPECT_EQ(ui->TransitionScreen()->LastClip(), "ScreenIn");
+    Seconds(ui->TransitionScreen()->ScreenTransitionInDuration() + 0.05f);
+    EXPECT_EQ(covered, 1);
+}
+
+}  // namespace Pellow::test

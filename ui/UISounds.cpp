@@ -1,0 +1,39 @@
+#include "ui/UISounds.h"
+
+#include <algorithm>
+
+#include "engine/audio/SoundManager.h"
+#include "foundation/audio/VibrationController.h"
+#include "foundation/services/Service.h"
+
+namespace Pellow {
+
+using ServiceLocator::Service;
+
+void UISounds::Play(const std::string& group, float pitch) {
+    _played.push_back(group);
+    vb::SoundManager::Play(group, 1.0f, pitch);
+}
+
+void UISounds::ButtonVibration() {
+    _played.push_back("haptic:Button");
+    if (auto* v = Service<VibrationController>::Get()) v->ButtonVibration();
+}
+void UISounds::SmallVibration() {
+    _played.push_back("haptic:Small");
+    if (auto* v = Service<VibrationController>::Get()) v->SmallVibration();
+}
+void UISounds::MediumVibration() {
+    _played.push_back("haptic:Medium");
+    if (auto* v = Service<VibrationController>::Get()) v->MediumVibration();
+}
+void UISounds::LargeVibration() {
+    _played.push_back("haptic:Large");
+    if (auto* v = Service<VibrationController>::Get()) v->LargeVibration();
+}
+
+int UISounds::Count(const std::string& name) {
+    return static_cast<int>(std::count(_played.begin(), _played.end(), name));
+}
+
+}  // namespace Pellow

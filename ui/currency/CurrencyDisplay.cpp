@@ -1,0 +1,57 @@
+#include "ui/currency/CurrencyDisplay.h"
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/services/Service.h"
+#include "foundation/titledata/TitleDataService.h"
+#include "ui/UIService.h"
+#include "ui/currency/CurrencyUI.h"
+
+namespace Pellow {
+
+VB_COMPONENT(CurrencyDisplay);
+
+using ServiceLocator::Service;
+
+void CurrencyDisplay::Awake() { Service<CurrencyDisplay>::Register(this, true); }
+
+void CurrencyDisplay::OnDestroy() { Service<CurrencyDisplay>::Unregister(this); }
+
+void CurrencyDisplay::Serialize(vb::FieldIO& io) {
+    io("_container", _container);
+    io("_currencyUISoft", _currencyUISoft);
+    io("_currencyUIHard", _currencyUIHard);
+}
+
+void CurrencyDisplay::Start() {
+    _uiManager = Service<UIService>::Get();
+    ApplyFeatures();
+    Show();
+}
+
+void CurrencyDisplay::ApplyFeatures() {
+    const auto& economy = TitleDataService::PellowTitleData().Features.EconomyFeatures;
+    if (CurrencyUI* soft = _currencyUISoft.get()) soft->gameObject()->SetActive(economy.HasSoftCurrency);
+    if (CurrencyUI* hard = _currencyUIHard.get()) hard->gameObject()->SetActive(economy.HasHardCurrency);
+}
+
+void CurrencyDisplay::Show() {
+    if (vb::GameObject* c = _container.get()) c->SetActive(true);
+}
+
+void CurrencyDisplay::Hide() {
+    if (vb::GameObject* c = _container.get()) c->SetActive(false);
+}
+
+bool CurrencyDisplay::IsShown() const { return _container && _container->activeSelf(); }
+
+CurrencyUI* CurrencyDisplay::CurrencyUIFor(CurrencyType type) const {
+    switch (type) {
+        case CurrencyType::SC: return _currencyUISoft.get();
+        case CurrencyType::HC: return _currencyUIHard.get();
+        default: return nullptr;
+    }
+}
+
+}  // namespace Pellow
