@@ -106,12 +106,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
 }
 
 float Font::AtlasHeightFor(float pixelHeight) {
-    // Exact below 24 px, where a pixel is a large share of a glyph; then steps of about 4 %.
-    float h = std::clamp(pixelHeight, 1.0f, 1024.0f);
-    if (h <= 24.0f) return std::round(h);
-    const float step = std::log(1.04f);
-    float k = std::round(std::log(h / 24.0f) / step);
-    return std::round(24.0f * std::exp(k * step));
+    static constexpr float kSizes[] = {8, 12, 16, 20, 24, 32, 40, 48, 64};
+    for (float size : kSizes)
+        if (pixelHeight <= size) return size;
+    return kSizes[std::size(kSizes) - 1];
 }
 
 std::shared_ptr<Font> Font::Default(float pixelHeight) {
@@ -226,8 +224,15 @@ std::vector<GlyphQuad> Font::LayoutText(std::string_view text, Vector2 topLeft) 
     return out;
 }
 
-void Font::DrawText(SpriteBatch& batch, std::string_view text, Vector2 topLeft, const Color& color, int order) const {
-    for (const GlyphQuad& q : LayoutText(text, topLeft)) batch.Draw(_atlas.get(), q.rect, q.uv, color, order);
+void Font::DrawText(SpriteBatch& batch, std::string_view text, Vector2 topLeft, const Color& color, int order,
+                    float scale) const {
+    for (const GlyphQuad& q : LayoutText(text, topLeft)) {
+        Rect r = q.rect;
+        if (scale != 1.0f)
+            r = Rect(topLeft.x + (r.x - topLeft.x) * scale, topLeft.y + (r.y - topLeft.y) * scale, r.width * scale,
+                     r.height * scale);
+        batch.Draw(_atlas.get(), r, q.uv, color, order);
+    }
 }
 
 }  // namespace vb

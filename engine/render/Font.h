@@ -31,9 +31,10 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight);
     // DejaVu Sans (data/fonts, else the system copy) at the size; cached per size.
     static std::shared_ptr<Font> Default(float pixelHeight);
-    // The atlas size Default uses for a wanted pixel height: heights are rounded to a ladder of sizes
-    // about 4 % apart, so that text whose size animates (a pop, a pulse) reuses a few atlases instead
-    // of building one per frame and keeping them all.
+    // The atlas size Default uses for a wanted pixel height: the smallest of a few fixed sizes that is
+    // at least that tall, at most 64 px. Text drawn at another size scales its glyph quads (DrawText's
+    // scale), so text whose size animates (a pop, a pulse) never builds atlas after atlas, and large
+    // titles do not cost an atlas of tens of megabytes each.
     static float AtlasHeightFor(float pixelHeight);
     ~Font();
 
@@ -54,7 +55,9 @@ public:
     const std::shared_ptr<Texture2D>& atlas() const { return _atlas; }
 
     // Adds the text's glyphs to the batch.
-    void DrawText(SpriteBatch& batch, std::string_view utf8, Vector2 topLeft, const Color& color, int order = 0) const;
+    // `scale` resizes the glyphs about `topLeft` (1: the atlas's own size).
+    void DrawText(SpriteBatch& batch, std::string_view utf8, Vector2 topLeft, const Color& color, int order = 0,
+                  float scale = 1.0f) const;
 
     // Decodes one UTF-8 character at text[i] and moves i past it (invalid bytes read as U+FFFD).
     static uint32_t NextCodepoint(std::string_view text, size_t& i);

@@ -46,8 +46,9 @@ void SpriteBatch::DrawQuad(const Texture* texture, const SpriteQuad& quad, int o
     _items.push_back(item);
 }
 
-void SpriteBatch::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, const Color& color, int order) {
-    font.DrawText(*this, utf8, topLeft, color, order);
+void SpriteBatch::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, const Color& color, int order,
+                           float scale) {
+    font.DrawText(*this, utf8, topLeft, color, order, scale);
 }
 
 void SpriteBatch::PushClip(const Rect& r) {

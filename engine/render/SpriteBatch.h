@@ -49,7 +49,8 @@ public:
               const Color& color = Color::white(), int order = 0);
     void DrawQuad(const Texture* texture, const SpriteQuad& quad, int order = 0);
     // Text with its first line's top at topLeft.y (see Font::LayoutText).
-    void DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, const Color& color, int order = 0);
+    void DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, const Color& color, int order = 0,
+                  float scale = 1.0f);
 
     // Clipping applies to quads added while pushed; nested clips intersect.
     void PushClip(const Rect& screenRect);

@@ -117,11 +117,13 @@ void Text::Draw(UIDrawContext& ctx) {
             Color c = span.style.hasColor ? span.style.color * _tint : color;
             if (span.style.hasColor) c.a *= ctx.alpha * _color.a;
             if (font) {
-                ctx.batch->DrawText(*font, span.text, topLeft, c, ctx.order);
+                // The atlas may be another size than the text's: the glyphs are scaled to the text's.
+                const float scale = static_cast<float>(pixelSize) / font->pixelHeight();
+                ctx.batch->DrawText(*font, span.text, topLeft, c, ctx.order, scale);
                 // Bold: the same glyphs again, a hair to the right.
                 if (span.style.bold)
                     ctx.batch->DrawText(*font, span.text, {topLeft.x + std::max(1.0f, pixelSize / 18.0f), topLeft.y}, c,
-                                        ctx.order);
+                                        ctx.order, scale);
             }
             int len = static_cast<int>(span.text.size());
             if (_caret >= 0 && _caretVisible && !caretDrawn && _caret <= byteIndex + len) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
 
 #include "engine/render/Font.h"
@@ -97,20 +98,32 @@ TEST(FontTest, DecodesUtf8AndFallsBackForMissingGlyphs) {
 namespace vb::test {
 namespace {
 
-// Text whose size animates asks for a new pixel size every frame; the atlases it gets stay few, and
-// each is within a few percent of what was asked.
-TEST(FontTest, AnimatedSizesShareAFewAtlases) {
+// Text whose size animates asks for a new pixel size every frame; the atlases it gets stay few and
+// small, and drawing at a scale puts the glyphs exactly where the text's own size would.
+TEST(FontTest, AnimatedSizesShareAFewAtlasesAndScaleTheirGlyphs) {
     std::set<const Font*> atlases;
-    for (float size = 24; size <= 240; size += 0.37f) {
+    for (float size = 6; size <= 240; size += 0.37f) {
         auto font = Font::Default(size);
         ASSERT_TRUE(font);
         atlases.insert(font.get());
-        // Half a step of the ladder, plus the rounding to whole pixels.
-        EXPECT_NEAR(font->pixelHeight(), size, size * 0.021f + 0.5f) << size;
+        EXPECT_GE(font->pixelHeight(), std::min(size, 64.0f)) << size;
+        EXPECT_LE(font->pixelHeight(), 64.0f);
     }
-    EXPECT_LE(atlases.size(), 60u);
-    // Small sizes stay exact.
-    for (float size : {8.0f, 12.0f, 16.0f, 24.0f}) EXPECT_FLOAT_EQ(Font::Default(size)->pixelHeight(), size);
+    EXPECT_LE(atlases.size(), 9u);
+
+    auto font = Font::Default(32);
+    SpriteBatch plain, scaled;
+    font->DrawText(plain, "Hi", {10, 100}, Color::white());
+    font->DrawText(scaled, "Hi", {10, 100}, Color::white(), 0, 2.5f);
+    ASSERT_EQ(plain.items().size(), scaled.items().size());
+    ASSERT_FALSE(plain.items().empty());
+    for (size_t i = 0; i < plain.items().size(); ++i)
+        for (int k = 0; k < 4; ++k) {
+            const Vector2& a = plain.items()[i].quad.corners[k];
+            const Vector2& b = scaled.items()[i].quad.corners[k];
+            EXPECT_NEAR(b.x - 10, (a.x - 10) * 2.5f, 1e-3f);
+            EXPECT_NEAR(b.y - 100, (a.y - 100) * 2.5f, 1e-3f);
+        }
 }
 
 }  // namespace
