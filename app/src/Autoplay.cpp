@@ -28,6 +28,7 @@
 #include "gameflow/GameController.h"
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
+#include "gameflow/PlayerController.h"
 #include "ui/ViewModel.h"
 #include "ui/screens/FailedViewModel.h"
 #include "ui/screens/InGameViewModel.h"
@@ -66,6 +67,9 @@ constexpr float kTuckedRate = 170.0f;
 constexpr float kCoachedTimeScale = 0.3f;
 
 Pellow::Character* PlayerFigure() {
+    // The player controller knows its figure; searching the scenes is only the fallback.
+    if (auto* player = Service<Pellow::PlayerController>::Get())
+        if (Pellow::Character* c = player->Character(); c && c->IsPlayer() && c->isActiveAndEnabled()) return c;
     for (Pellow::Character* c : vb::GameObject::FindObjectsOfType<Pellow::Character>())
         if (c->IsPlayer() && c->isActiveAndEnabled()) return c;
     return nullptr;
