@@ -85,12 +85,6 @@ constexpr float kVesselCaptureDistance = 2.0f;
 constexpr float kHangReleaseSpeed = 0.4f;
 constexpr float kHangReleaseAlignment = 0.5f;
 constexpr float kAxisEase = 0.5f;
-constexpr float kEpsilon = 0.00001f;
-
-vb::Vector3 UnitOrZero(const vb::Vector3& v) {
-    float m = v.magnitude();
-    return m < kEpsilon ? vb::Vector3::zero() : v / m;
-}
 
 GameController* Game() { return ServiceLocator::Service<GameController>::Get(); }
 SoundController* Sound() { return ServiceLocator::Service<SoundController>::Get(); }
@@ -655,7 +649,7 @@ void Character::PlayDeathVFX(InjuryType type) {
     if (_injuryImpactVFX) {
         vb::Transform* t = _injuryImpactVFX->transform();
         vb::Vector3 pelvis = rig->RagdollPelvis() ? rig->RagdollPelvis()->transform()->position() : head->position();
-        vb::Vector3 facing = UnitOrZero(pelvis - head->position());
+        vb::Vector3 facing = (pelvis - head->position()).normalized();
         t->SetPosition(head->position());
         if (facing.magnitude() > 0) t->SetForward(facing);
         // Back along its own facing: beyond the head, away from the pelvis.
@@ -719,7 +713,7 @@ void Character::Dunk(HeldProp* ball, IDunkHoop* hoop) {
     if (IncentiveTextManager* texts = Incentives()) texts->ShowDunkIncentive(counter ? counter->Flips() : 0);
     if (ball) {
         // The ball leaves towards the ring at the hand's speed, whichever way the hand was moving.
-        vb::Vector3 direction = UnitOrZero(hoop->HoopCenter() - ball->transform()->position());
+        vb::Vector3 direction = (hoop->HoopCenter() - ball->transform()->position()).normalized();
         vb::Muscle* hand = rig ? rig->RightHandMuscle() : nullptr;
         float speed = hand && hand->rigidbody() ? hand->rigidbody()->velocity().magnitude() : 0.0f;
         ball->Drop(direction * speed, vb::Vector3::zero());
@@ -830,7 +824,7 @@ void Character::TrajectoryCheck() {
     _isApproachingVessel = false;
     if (points.empty()) return;
     const vb::Vector3 chord = points.back() - origin;
-    const vb::Vector3 direction = UnitOrZero(chord);
+    const vb::Vector3 direction = chord.normalized();
     if (direction.magnitude() == 0) return;
     vb::RaycastHit hit;
     if (!vb::Physics::Raycast(origin, direction, &hit, chord.magnitude(), Config().TrajectoryCheckLayers,
@@ -934,7 +928,7 @@ void Character::CannonStep(HumanoidOutfit* rig) {
             LevelTarget* next = target->NextTarget();
             aim = next->TargetTransform() ? next->TargetTransform()->position() : next->transform()->position();
         }
-        rig->ShootRagdoll(UnitOrZero(aim - cannon->CannonPosition()) * cannon->FireForce(), true);
+        rig->ShootRagdoll((aim - cannon->CannonPosition()).normalized() * cannon->FireForce(), true);
         // A bullet flies straight.
         rig->ToggleRagdollGravity(false);
     } else {
@@ -970,7 +964,7 @@ void Character::SetApproachingHole(const vb::Vector3& entryPoint, const vb::Vect
     }
     if (portal == _entryPortal.get()) {
         _impactPointOnHole = entryPoint;
-        _impactDirectionOnHole = UnitOrZero(entryDirection);
+        _impactDirectionOnHole = entryDirection.normalized();
     }
 }
 

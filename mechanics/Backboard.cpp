@@ -48,7 +48,7 @@ void Backboard::Smash() {
         body->gameObject()->SetActive(true);
         body->SetIsKinematic(false);
         vb::Vector3 direction =
-            RedirectRule::NormalizedOrZero(transform()->forward() + vb::Random::insideUnitSphere() * 0.2f);
+            (transform()->forward() + vb::Random::insideUnitSphere() * 0.2f).normalized();
         body->SetVelocity(direction * force * vb::Random::Range(0.2f, 1.0f));
         body->SetAngularVelocity(vb::Random::insideUnitSphere() * angular);
         vb::Draw::Ray(body->transform()->position(), direction, vb::Color::blue(), 3.0f);

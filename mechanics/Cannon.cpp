@@ -138,7 +138,7 @@ vb::Vector3 Cannon::GetBulletVelocity() const {
     LevelTarget* next = own ? own->NextTarget() : nullptr;
     if (!next) return vb::Vector3::zero();
     vb::Vector3 from = _barrelPivot ? _barrelPivot->position() : transform()->position();
-    return RedirectRule::NormalizedOrZero(next->AimPointOrOwnPosition() - from) * _fireForce;
+    return (next->AimPointOrOwnPosition() - from).normalized() * _fireForce;
 }
 
 bool Cannon::PelvisAtCorrectCannonAngle(const vb::Transform* pelvis, const PlayerConfig& config) const {
@@ -157,7 +157,7 @@ InjuryType Cannon::GetInjuryType(const vb::Transform* pelvis) const {
 std::pair<vb::Quaternion, vb::Quaternion> Cannon::GetCannonRotationFromDirection(const vb::Vector3& direction) const {
     vb::Quaternion base = _basePivot ? _basePivot->rotation() : transform()->rotation();
     vb::Quaternion barrel = _barrelPivot ? _barrelPivot->rotation() : transform()->rotation();
-    vb::Vector3 d = RedirectRule::NormalizedOrZero(direction);
+    vb::Vector3 d = direction.normalized();
     // A zero direction has no rotation: the pivots stay where they point.
     if (d == vb::Vector3::zero()) return {base, barrel};
     vb::Vector3 flat = RedirectRule::NewAxis(d);
@@ -248,7 +248,7 @@ vb::Routine Cannon::RotateCannonRoutine() {
             case CannonMode::Bullet:
                 if (CurrentTargetHasTargetTransform()) {
                     vb::Vector3 from = _barrelPivot ? _barrelPivot->position() : transform()->position();
-                    d = RedirectRule::NormalizedOrZero(AimedTarget()->TargetTransform()->position() - from);
+                    d = (AimedTarget()->TargetTransform()->position() - from).normalized();
                 }
                 break;
             case CannonMode::None: break;

@@ -12,11 +12,6 @@
 
 namespace Pellow {
 
-vb::Vector3 RedirectRule::NormalizedOrZero(const vb::Vector3& v) {
-    float m = v.magnitude();
-    return m > cZeroLength ? v / m : vb::Vector3::zero();
-}
-
 float RedirectRule::SignedAngle(const vb::Vector3& from, const vb::Vector3& to, const vb::Vector3& axis) {
     // In double precision, so that a pose exactly on a bound is not pushed over it by rounding.
     const double ax = from.x, ay = from.y, az = from.z, bx = to.x, by = to.y, bz = to.z;
@@ -35,8 +30,8 @@ float RedirectRule::SignedAngle(const vb::Vector3& from, const vb::Vector3& to, 
 
 vb::Vector3 RedirectRule::Tilted(const vb::Vector3& up, const vb::Vector3& axis, float degrees) {
     // A zero axis (a target straight above) leaves the direction untilted.
-    if (axis.magnitude() <= cZeroLength) return NormalizedOrZero(up);
-    return NormalizedOrZero(vb::Quaternion::AngleAxis(degrees, axis.normalized()) * up);
+    if (axis.magnitude() <= cZeroLength) return up.normalized();
+    return (vb::Quaternion::AngleAxis(degrees, axis.normalized()) * up).normalized();
 }
 
 namespace {
@@ -69,19 +64,19 @@ vb::Vector3 RedirectRule::Direction(const Input& in) {
         case Branch::TargetFacing: {
             vb::Vector3 from = in.ownTarget->TargetTransform()->position();
             vb::Vector3 to = in.ownTarget->NextTarget()->TargetTransform()->position();
-            vb::Vector3 d = NormalizedOrZero(to - from);
+            vb::Vector3 d = (to - from).normalized();
             d.y = 0;
             vb::Vector3 tiltAxis = vb::Quaternion::AngleAxis(90, vb::Vector3::up()) * d;
             return Tilted(vb::Vector3::up(), tiltAxis, in.customAngle);
         }
         case Branch::Fallback:
         default:
-            return NormalizedOrZero(in.fallbackDirection);
+            return in.fallbackDirection.normalized();
     }
 }
 
 vb::Vector3 RedirectRule::NewAxis(const vb::Vector3& direction) {
-    return NormalizedOrZero({direction.x, 0, direction.z});
+    return vb::Vector3(direction.x, 0, direction.z).normalized();
 }
 
 }  // namespace Pellow

@@ -15,7 +15,6 @@ public:
     // Lengths at or below this count as zero: normalising them gives the zero vector.
     static constexpr float cZeroLength = 0.00001f;
 
-    static vb::Vector3 NormalizedOrZero(const vb::Vector3& v);
     // Unsigned angle between a and b (0 when either is degenerate), signed by dot(axis, a x b), positive
     // when that is zero or more.
     static float SignedAngle(const vb::Vector3& from, const vb::Vector3& to, const vb::Vector3& axis);

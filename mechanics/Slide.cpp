@@ -102,7 +102,7 @@ std::vector<vb::SplineSample> Slide::SampleSpline() const {
         if (vb::Vector3 t = _world.Tangent(s.percent); t != vb::Vector3::zero()) {
             s.forward = t;
             s.right = RightAt(s.percent);
-            s.up = RedirectRule::NormalizedOrZero(vb::Vector3::Cross(s.forward, s.right));
+            s.up = vb::Vector3::Cross(s.forward, s.right).normalized();
         }
     return samples;
 }
@@ -226,7 +226,7 @@ void Slide::CreateTriggerCollisions() {
 
 vb::Vector3 Slide::RightAt(float percent) const {
     vb::Vector3 t = _world.Tangent(percent);
-    return RedirectRule::NormalizedOrZero(vb::Vector3::Cross(vb::Vector3::up(), t));
+    return vb::Vector3::Cross(vb::Vector3::up(), t).normalized();
 }
 
 vb::Vector3 Slide::GetFireDirection(const std::optional<vb::Vector3>& landingPosition, bool debugMode) const {

@@ -100,7 +100,7 @@ TEST_F(CannonTest, BaseTurnsBeforeTheBarrelAtTheConfiguredSpeed) {
     EXPECT_NEAR(Heading(base), 90, 0.5f);
     float barrelRelative = vb::Quaternion::Angle(barrel->rotation(), base->rotation() * vb::Quaternion::identity());
     EXPECT_LT(barrelRelative, 2) << "the barrel has only just begun (it rides on the base)";
-    const Vector3 aim = RedirectRule::NormalizedOrZero(Vector3(10, 1.2f, 0) - barrel->position());
+    const Vector3 aim = (Vector3(10, 1.2f, 0) - barrel->position()).normalized();
     StepSeconds(0.6f);
     EXPECT_LT(Vector3::Angle(barrel->forward(), aim), 0.5f) << "the barrel looks straight at the target";
     EXPECT_EQ(Cannon::AngleBetween(base->rotation(), base->rotation()), 0) << "no turn takes no time";
@@ -128,7 +128,7 @@ TEST_F(CannonTest, LaunchVelocitiesOfTheModes) {
     {
         Cannon* cannon = MakeCannon(CannonMode::Bullet, {target});
         Vector3 v = cannon->GetBulletVelocity();
-        Vector3 straight = RedirectRule::NormalizedOrZero(Vector3(12, 0, 6) - cannon->BarrelPivot()->position()) * 20;
+        Vector3 straight = (Vector3(12, 0, 6) - cannon->BarrelPivot()->position()).normalized() * 20;
         EXPECT_LT(Vector3::Distance(v, straight), 1e-3f);
         vb::DestroyImmediate(cannon->gameObject());
     }

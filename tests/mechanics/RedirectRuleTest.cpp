@@ -92,7 +92,7 @@ TEST_F(RedirectRuleTest, NearZeroVectorsGiveZeroNotNoise) {
     };
     for (Row row : {Row{{0, 0, 0}, true}, Row{{1e-6f, 0, 0}, true}, Row{{0, 0, 0.00002f}, false}}) {
         SCOPED_TRACE(row.v.magnitude());
-        Vector3 n = RedirectRule::NormalizedOrZero(row.v);
+        Vector3 n = row.v.normalized();
         EXPECT_EQ(n == Vector3::zero(), row.zero);
         if (!row.zero) {
             EXPECT_NEAR(n.magnitude(), 1, 1e-5);

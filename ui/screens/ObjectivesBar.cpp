@@ -65,7 +65,6 @@ void ObjectivesBar::Reset() {
 }
 
 void ObjectivesBar::UpdateObjectives() {
-    ++_updates;
     Level* level = ScreenFlow::ActiveLevel();
     if (!level) return;
     int flips = ScreenFlow::Flips();

@@ -27,14 +27,12 @@ public:
 
     BarObjective* Entry(int i) const;
     BarObjective* BonusEntry() const { return _bonusObjectiveDisplay.get(); }
-    int updates() const { return _updates; }
 
 private:
     std::vector<vb::Ref<BarObjective>> _objectiveBarDisplays;
     vb::Ref<BarObjective> _bonusObjectiveDisplay;
     vb::Ref<GameController> _gameController;
     int _resetSubscription = 0;
-    int _updates = 0;
 };
 
 }  // namespace Pellow
