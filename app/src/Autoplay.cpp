@@ -29,7 +29,9 @@
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
 #include "gameflow/PlayerController.h"
+#include "ui/UIService.h"
 #include "ui/ViewModel.h"
+#include "ui/ViewStack.h"
 #include "ui/screens/FailedViewModel.h"
 #include "ui/screens/InGameViewModel.h"
 #include "ui/screens/LevelCompleteViewModel.h"
@@ -94,10 +96,18 @@ Pellow::Level* ActiveLevel() {
     return levels ? levels->ActiveLevel() : nullptr;
 }
 
+// The screen of that type: the view stack holds every screen once loading has moved them there.
+template <class Screen> std::vector<Screen*> ScreensOf() {
+    if (auto* ui = Service<Pellow::UIService>::Get())
+        if (Pellow::ViewStack* stack = ui->ViewStack())
+            if (Screen* s = stack->GetViewModel<Screen>()) return {s};
+    return vb::GameObject::FindObjectsOfType<Screen>();
+}
+
 // Where a finger goes to hold: the middle of the in-level screen's touch area (the whole screen when
 // that area fills it, as it should).
 vb::Vector2 TouchPoint() {
-    for (Pellow::InGameViewModel* screen : vb::GameObject::FindObjectsOfType<Pellow::InGameViewModel>()) {
+    for (Pellow::InGameViewModel* screen : ScreensOf<Pellow::InGameViewModel>()) {
         for (vb::RectTransform* rect : screen->gameObject()->GetComponentsInChildren<vb::RectTransform>(false)) {
             if (rect->gameObject()->name() != "TapArea") continue;
             auto corners = rect->GetWorldCorners();
@@ -108,7 +118,7 @@ vb::Vector2 TouchPoint() {
 }
 
 template <class Screen> bool Shown() {
-    for (Screen* s : vb::GameObject::FindObjectsOfType<Screen>())
+    for (Screen* s : ScreensOf<Screen>())
         if (s->gameObject()->activeInHierarchy()) return true;
     return false;
 }
@@ -257,7 +267,7 @@ bool Autoplay::Resting(Pellow::Character* figure) {
 }
 
 void Autoplay::AirControl(Pellow::Character* figure) {
-    vb::Vector2 centre = TouchPoint();
+    auto centre = [] { return TouchPoint(); };  // only asked when a finger goes down
     Pellow::HumanoidOutfit* rig = figure->Rig();
     Pellow::CharacterFlipCounter* counter = figure->FlipCounter();
     int flips = counter ? counter->Flips() : 0;
@@ -282,7 +292,7 @@ void Autoplay::AirControl(Pellow::Character* figure) {
                 Release();
                 _coachedRelease = true;
             } else {
-                Press(centre);
+                Press(centre());
             }
         }
         return;
@@ -292,7 +302,7 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     // Seated in a cannon the figure waits to be fired; shot as a cannonball it stays curled up.
     if (figure->CurrentCannonMode() != Pellow::CannonMode::None) {
         if (figure->InCannonBallMode())
-            Press(centre);
+            Press(centre());
         else
             Release();
         _inCannon = true;
@@ -304,7 +314,7 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     }
     // Fired from a cannon: curled up to clear the barrel before anything else.
     if (vb::Time::time() - _firedAt < 0.6f) {
-        Press(centre);
+        Press(centre());
         return;
     }
     float contact = -1;
@@ -337,7 +347,7 @@ void Autoplay::AirControl(Pellow::Character* figure) {
         hold = flips < FlipTarget();
     }
     if (hold)
-        Press(centre);
+        Press(centre());
     else
         Release();
 }
@@ -353,7 +363,7 @@ void Autoplay::BeforeFrame() {
     auto* game = Service<Pellow::GameController>::Get();
     auto* levels = Service<Pellow::LevelController>::Get();
     Pellow::Character* figure = PlayerFigure();
-    vb::Vector2 centre = TouchPoint();
+    auto centre = [] { return TouchPoint(); };  // only asked when a finger goes down
     auto setPhase = [&](Phase p) {
         _phase = p;
         _framesInPhase = 0;
@@ -408,7 +418,7 @@ void Autoplay::BeforeFrame() {
                 break;
             }
             Pellow::GameConfig* config = Pellow::ConfigFinder::Instance()->GameConfig();
-            Press(centre);
+            Press(centre());
             if (config && config->UseTapToJump) {
                 // A tap: the figure leans to the level's angle by itself and leaps.
                 _leanHold = 0;

@@ -144,9 +144,7 @@ void Engine::Internal::DestroyComponentNow(Component* c) {
         if (alive && c->_awoken) Engine::Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
     if (!alive) return;
-    auto& list = go->_components;
-    auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
-    if (it != list.end()) list.erase(it);
+    go->RemoveComponent(c);
 }
 
 void Engine::Internal::DestroyObjectNow(GameObject* go) {

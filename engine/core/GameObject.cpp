@@ -23,7 +23,30 @@ GameObject::GameObject(std::string name) {
 GameObject::~GameObject() {
     // Children first, then components in reverse order of addition.
     while (!_children.empty()) _children.pop_back();
+    ++_lookupsFrozen;
+    _lookups.clear();
     while (!_components.empty()) _components.pop_back();
+}
+
+void* GameObject::CachedLookup(const std::type_info& type) const {
+    for (const Lookup& l : _lookups)
+        if (l.type == &type) return l.found;
+    return nullptr;
+}
+
+void GameObject::RememberLookup(const std::type_info& type, void* found) const {
+    if (_lookupsFrozen == 0) _lookups.push_back({&type, found});
+}
+
+void GameObject::RemoveComponent(Component* component) {
+    auto it = std::find_if(_components.begin(), _components.end(), [component](auto& u) { return u.get() == component; });
+    if (it == _components.end()) return;
+    std::unique_ptr<Component> dying = std::move(*it);
+    _components.erase(it);
+    _lookups.clear();
+    ++_lookupsFrozen;
+    dying.reset();
+    --_lookupsFrozen;
 }
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
@@ -44,6 +67,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
+    _lookups.clear();
     Engine::Internal::Track(c);
     if (IsLive(this) && _activeInHierarchy) {
         Ref<Component> alive(c);

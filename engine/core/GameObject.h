@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -81,6 +82,10 @@ private:
     explicit GameObject(std::string name);
     void UpdateActiveInHierarchy(bool parentActive);
     static void ForEachLoadedRoot(const std::function<bool(GameObject*)>& visitor);
+    // Takes a component off the object and destroys it.
+    void RemoveComponent(Component* component);
+    void* CachedLookup(const std::type_info& type) const;
+    void RememberLookup(const std::type_info& type, void* found) const;
 
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
@@ -92,6 +97,16 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyRequested = false;
+    // GetComponent<T> answers by type, found by a dynamic_cast over every component (a string compare per
+    // class in the chain across libraries); the UI asks for the same few types thousands of times a frame.
+    // Emptied whenever the component list changes; nothing is remembered while components are being
+    // destroyed.
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
+    mutable std::vector<Lookup> _lookups;
+    int _lookupsFrozen = 0;
 };
 
 // Destroys a game object (with its children) or a component at the end of the frame, after `delay` seconds
@@ -109,13 +124,18 @@ GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
 namespace vb {
 
 template <class T> T* GameObject::GetComponent() const {
+    if (void* known = CachedLookup(typeid(T))) return known == this ? nullptr : static_cast<T*>(known);
+    T* found = nullptr;
     for (auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    // The object itself stands for "none" (a null would read as "not asked yet").
+    RememberLookup(typeid(T), found ? static_cast<void*>(found) : const_cast<GameObject*>(this));
+    return found;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    if (!GetComponent<T>()) return out;
     for (auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;

@@ -112,6 +112,8 @@ Transform* Transform::GetChild(int index) const {
     return gameObject()->child(index)->transform();
 }
 
+uint64_t Transform::s_hierarchyVersion = 0;
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* go = gameObject();
     Transform* oldParent = parent();
@@ -137,6 +139,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         owned = go->_scene->ReleaseRoot(go);
     }
     if (!owned) return;
+    ++s_hierarchyVersion;
 
     Scene* targetScene = newParent ? newParent->gameObject()->_scene : go->_scene;
     if (newParent) {

@@ -77,6 +77,8 @@ public:
     uint64_t version() const { return _version; }
     // Set on every change; cleared by whoever watches it.
     bool hasChanged = false;
+    // Grows whenever any object anywhere changes parent (caches built from the hierarchy watch it).
+    static uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
     bool CanBeDisabled() const override { return false; }
 
@@ -92,6 +94,7 @@ private:
     mutable Quaternion _worldRotation;
     mutable bool _dirty = true;
     uint64_t _version = 0;
+    static uint64_t s_hierarchyVersion;
 };
 
 }  // namespace vb

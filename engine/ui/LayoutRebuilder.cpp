@@ -14,6 +14,7 @@ namespace {
 
 template <class T> std::vector<T*> Enabled(GameObject* go) {
     std::vector<T*> out;
+    if (!go->GetComponent<T>()) return out;  // most objects have no layout part: answered from the object's lookups
     for (auto& c : go->components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled()) out.push_back(t);
     return out;

@@ -12,37 +12,49 @@ namespace vb {
 
 VB_COMPONENT(RectTransform);
 
+uint64_t RectTransform::s_layoutVersion = 0;
+
 void RectTransform::Serialize(FieldIO& io) {
     io("anchorMin", _anchorMin);
     io("anchorMax", _anchorMax);
     io("anchoredPosition", _anchoredPosition);
     io("sizeDelta", _sizeDelta);
     io("pivot", _pivot);
+    LayoutChanged();
 }
 
+namespace {
+// Stores the value; true when it differs (the layout then changed).
+bool Store(Vector2& field, Vector2 value) {
+    if (field.x == value.x && field.y == value.y) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
 void RectTransform::SetAnchorMin(Vector2 v) {
-    _anchorMin = v;
+    if (Store(_anchorMin, v)) LayoutChanged();
     Apply();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
-    _anchorMax = v;
+    if (Store(_anchorMax, v)) LayoutChanged();
     Apply();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    _anchorMin = min;
-    _anchorMax = max;
+    bool changed = Store(_anchorMin, min);
+    if (Store(_anchorMax, max) || changed) LayoutChanged();
     Apply();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    _anchoredPosition = v;
+    if (Store(_anchoredPosition, v)) LayoutChanged();
     ApplySelf();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
-    _sizeDelta = v;
+    if (Store(_sizeDelta, v)) LayoutChanged();
     Apply();
 }
 void RectTransform::SetPivot(Vector2 v) {
-    _pivot = v;
+    if (Store(_pivot, v)) LayoutChanged();
     Apply();
 }
 
@@ -50,12 +62,14 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - offsetMin();
     _sizeDelta -= offset;
     _anchoredPosition += Vector2::Scale(offset, Vector2::one() - _pivot);
+    LayoutChanged();
     Apply();
 }
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - offsetMax();
     _sizeDelta += offset;
     _anchoredPosition += Vector2::Scale(offset, _pivot);
+    LayoutChanged();
     Apply();
 }
 
@@ -70,9 +84,14 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    uint64_t hierarchy = Transform::hierarchyVersion();
+    if (_rectLayoutVersion == s_layoutVersion && _rectHierarchyVersion == hierarchy) return _rect;
     Rect parent = parentRect();
     Vector2 size = Vector2::Scale(parent.size(), _anchorMax - _anchorMin) + _sizeDelta;
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rect = {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rectLayoutVersion = s_layoutVersion;
+    _rectHierarchyVersion = hierarchy;
+    return _rect;
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -116,7 +135,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vector2 parentSize = parentRect().size();
     Vector2 sd = _sizeDelta;
     sd[i] = size - parentSize[i] * (_anchorMax[i] - _anchorMin[i]);
-    _sizeDelta = sd;
+    if (Store(_sizeDelta, sd)) LayoutChanged();
     Apply();
 }
 
@@ -124,11 +143,16 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool end = edge == Edge::Top || edge == Edge::Right;
     float anchor = end ? 1.0f : 0.0f;
-    _anchorMin[axis] = anchor;
-    _anchorMax[axis] = anchor;
-    _sizeDelta[axis] = size;
-    float p = end ? -inset - size * (1.0f - _pivot[axis]) : inset + size * _pivot[axis];
-    _anchoredPosition[axis] = p;
+    Vector2 anchorMin = _anchorMin, anchorMax = _anchorMax, sizeDelta = _sizeDelta, position = _anchoredPosition;
+    anchorMin[axis] = anchor;
+    anchorMax[axis] = anchor;
+    sizeDelta[axis] = size;
+    position[axis] = end ? -inset - size * (1.0f - _pivot[axis]) : inset + size * _pivot[axis];
+    bool changed = Store(_anchorMin, anchorMin);
+    changed = Store(_anchorMax, anchorMax) || changed;
+    changed = Store(_sizeDelta, sizeDelta) || changed;
+    changed = Store(_anchoredPosition, position) || changed;
+    if (changed) LayoutChanged();
     Apply();
 }
 

@@ -22,6 +22,8 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
+    RectTransform() { LayoutChanged(); }
+    ~RectTransform() override { LayoutChanged(); }
     void Serialize(FieldIO& io) override;
     void OnEnable() override { Apply(); }
 
@@ -72,6 +74,14 @@ public:
 
 private:
     void ApplySelf();
+    // Any rectangle's layout changed: every remembered rectangle is stale.
+    static void LayoutChanged() { ++s_layoutVersion; }
+    static uint64_t s_layoutVersion;
+    // rect() walks up to the root canvas; it is asked for thousands of times a frame, so the answer
+    // is kept until any rectangle or the hierarchy changes.
+    mutable Rect _rect;
+    mutable uint64_t _rectLayoutVersion = ~0ull;
+    mutable uint64_t _rectHierarchyVersion = ~0ull;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

@@ -66,7 +66,23 @@ int Text::ResolvedFontSize() const {
     return lo;
 }
 
+Text::LayoutInputs Text::CurrentLayoutInputs() const {
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect{};
+    return {_text, _fontSize, _minSize, _maxSize, _richText, _bestFit, _horizontalOverflow, _verticalOverflow,
+            _lineSpacing, r.width, rt ? r.height : -1.0f};
+}
+
 TextLayout::Result Text::VisibleLayout() const {
+    LayoutInputs inputs = CurrentLayoutInputs();
+    if (_visibleFor != inputs) {
+        _visible = ComputeVisibleLayout();
+        _visibleFor = std::move(inputs);
+    }
+    return _visible;
+}
+
+TextLayout::Result Text::ComputeVisibleLayout() const {
     TextLayout::Result layout = LayoutAt(ResolvedFontSize());
     RectTransform* rt = rectTransform();
     if (_verticalOverflow == VerticalWrapMode::Truncate && rt) {
@@ -82,12 +98,21 @@ TextLayout::Result Text::VisibleLayout() const {
 }
 
 float Text::preferredWidth() const {
-    return TextLayout::Layout(TextLayout::Parse(_text, static_cast<float>(_fontSize), _richText), 0, _lineSpacing,
-                              MeasureFont())
-        .width;
+    LayoutInputs inputs = CurrentLayoutInputs();
+    if (_preferredFor != inputs) {
+        _preferredWidth = TextLayout::Layout(TextLayout::Parse(_text, static_cast<float>(_fontSize), _richText), 0,
+                                             _lineSpacing, MeasureFont())
+                              .width;
+        _preferredHeight = LayoutAt(_fontSize).height;
+        _preferredFor = std::move(inputs);
+    }
+    return _preferredWidth;
 }
 
-float Text::preferredHeight() const { return LayoutAt(_fontSize).height; }
+float Text::preferredHeight() const {
+    preferredWidth();
+    return _preferredHeight;
+}
 
 void Text::Draw(UIDrawContext& ctx) {
     RectTransform* rt = rectTransform();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/EnumNames.h"
@@ -67,6 +68,23 @@ public:
 
 private:
     bool Fits(const TextLayout::Result& layout, const Rect& r) const;
+
+    // Everything the visible lines depend on. Laying out is the costly part of drawing text, and
+    // almost every text is drawn unchanged frame after frame, so the last answer is kept.
+    struct LayoutInputs {
+        std::string text;
+        int fontSize, minSize, maxSize;
+        bool richText, bestFit;
+        HorizontalWrapMode horizontal;
+        VerticalWrapMode vertical;
+        float lineSpacing, width, height;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs CurrentLayoutInputs() const;
+    TextLayout::Result ComputeVisibleLayout() const;
+    mutable std::optional<LayoutInputs> _visibleFor, _preferredFor;
+    mutable TextLayout::Result _visible;
+    mutable float _preferredWidth = 0, _preferredHeight = 0;
 
     std::string _text;
     int _fontSize = 14;

@@ -220,6 +220,52 @@ TEST_F(ObjectModelTest, DestroyedComponentLeavesItsObject) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
 }
 
+namespace {
+struct Tagged {
+    virtual ~Tagged() = default;
+};
+class TaggedRecorder : public Recorder, public Tagged {};
+// Asks its object for components while it is being taken off, as clean-up code does.
+class Asker : public Component {
+public:
+    Recorder** seen = nullptr;
+    ~Asker() override {
+        if (seen) *seen = gameObject()->GetComponent<Recorder>();
+    }
+};
+}  // namespace
+
+TEST_F(ObjectModelTest, LookupsByTypeFollowTheComponentList) {
+    GameObject* go = GameObject::Create("A");
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Tagged>(), nullptr);
+    auto* plain = go->AddComponent<Recorder>();
+    EXPECT_EQ(go->GetComponent<Recorder>(), plain);
+    EXPECT_EQ(go->GetComponent<Tagged>(), nullptr);
+    auto* tagged = go->AddComponent<TaggedRecorder>();
+    EXPECT_EQ(go->GetComponent<Recorder>(), plain);  // the first of the type
+    EXPECT_EQ(go->GetComponent<Tagged>(), static_cast<Tagged*>(tagged));  // an interface of a component
+    EXPECT_EQ(go->GetComponents<Recorder>().size(), 2u);
+
+    Destroy(plain);
+    Engine::Step();
+    EXPECT_EQ(go->GetComponent<Recorder>(), tagged);
+
+    Recorder* seenWhileRemoved = plain;
+    go->AddComponent<Asker>()->seen = &seenWhileRemoved;
+    Destroy(tagged);
+    Engine::Step();
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Tagged>(), nullptr);
+    EXPECT_TRUE(go->GetComponents<Recorder>().empty());
+
+    DestroyImmediate(go->GetComponent<Asker>());  // asks while it is being destroyed
+    EXPECT_EQ(seenWhileRemoved, nullptr);
+    EXPECT_EQ(go->GetComponent<Asker>(), nullptr);
+    go->AddComponent<Recorder>();
+    EXPECT_NE(go->GetComponent<Recorder>(), nullptr);
+}
+
 TEST_F(ObjectModelTest, FixedStepsFollowGameTime) {
     GameObject::Create("A")->AddComponent<Recorder>();
     Engine::StepFrames(60);  // one second at 1/60 s

@@ -64,6 +64,31 @@ TEST_F(RectLayoutTest, ChildrenFollowTheirParentsRectangleAndOffsetsRoundTrip) {
     ExpectRectNear(panel->worldRect(), Rect(540 + 100 - 150, 960 - 50, 300, 100), "scaled parent");
 }
 
+// Rectangles are remembered between questions: every change that can move one must show at once.
+TEST_F(RectLayoutTest, RememberedRectanglesFollowEveryChangeAboveThem) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* outer = MakeBox("Outer", canvas, {0, 0}, {400, 200});
+    RectTransform* middle = MakeRect("Middle", outer->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -50});
+    RectTransform* leaf = MakeRect("Leaf", middle->gameObject(), {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* other = MakeBox("Other", canvas, {0, 0}, {800, 1000});
+    Canvas::ForceUpdateCanvases();
+    auto size = [&] { return leaf->rect().size(); };
+    EXPECT_EQ(size(), Vector2(150, 150));
+
+    outer->SetSizeDelta({600, 400});  // two levels up
+    EXPECT_EQ(size(), Vector2(250, 350));
+    middle->SetAnchors({0, 0}, {0.5f, 0.5f});
+    EXPECT_EQ(size(), Vector2(100, 150));
+    middle->transform()->SetParent(other->transform(), false);  // a new parent of another size
+    EXPECT_EQ(size(), Vector2(150, 450));
+    GameObject* otherObject = other->gameObject();
+    DestroyImmediate(other);  // no parent rectangle any more: the anchored area is empty
+    EXPECT_EQ(middle->rect().size(), Vector2(-100, -50));
+    EXPECT_EQ(size(), Vector2(-50, -50));
+    otherObject->AddComponent<RectTransform>()->SetSizeDelta({400, 300});
+    EXPECT_EQ(size(), Vector2(50, 100));
+}
+
 using LayoutGroupTest = UiFixture;
 
 TEST_F(LayoutGroupTest, VerticalGroupStacksWithPaddingSpacingAndExpansion) {

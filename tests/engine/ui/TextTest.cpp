@@ -87,6 +87,43 @@ TEST_F(TextComponentTest, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_EQ(text->VisibleLayout().lines.size(), static_cast<size_t>(60 / text->LayoutAt(20).lines[0].height));
 }
 
+// The lines drawn are kept between frames: each change to the text, its settings or its rectangle
+// (here through the parent) must give the lines a fresh layout gives.
+TEST_F(TextComponentTest, KeptLinesFollowEveryChange) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* panel = MakeBox("Panel", canvas, {0, 0}, {400, 1000});
+    RectTransform* rt = MakeRect("Label", panel->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->SetFontSize(30);
+    text->SetText("one two three four five six seven eight nine ten");
+    auto expectFresh = [&](const char* after) -> size_t {
+        auto fresh = text->LayoutAt(text->ResolvedFontSize());
+        auto kept = text->VisibleLayout();
+        EXPECT_EQ(kept.lines.size(), fresh.lines.size()) << after;
+        EXPECT_FLOAT_EQ(kept.width, fresh.width) << after;
+        EXPECT_FLOAT_EQ(text->preferredHeight(), text->LayoutAt(text->fontSize()).height) << after;
+        return kept.lines.size();
+    };
+    size_t wide = expectFresh("first layout");
+    panel->SetSizeDelta({200, 1000});
+    EXPECT_GT(expectFresh("the parent narrowed"), wide);
+    text->SetText("one");
+    EXPECT_EQ(expectFresh("shorter text"), 1u);
+    float oneWidth = text->preferredWidth();
+    text->SetFontSize(60);
+    expectFresh("larger size");
+    EXPECT_GT(text->preferredWidth(), oneWidth);
+    text->SetText("one two three four five six seven eight nine ten");
+    text->SetHorizontalOverflow(Text::HorizontalWrapMode::Overflow);
+    EXPECT_EQ(expectFresh("no wrapping"), 1u);
+    text->SetLineSpacing(2.0f);
+    expectFresh("line spacing");
+    text->SetSupportRichText(false);
+    text->SetText("<b>bold</b>");
+    expectFresh("rich text off");
+    EXPECT_EQ(text->VisibleLayout().lines[0].spans[0].text, "<b>bold</b>");
+}
+
 TEST_F(TextComponentTest, LocalizedTextFollowsTheLanguage) {
     ASSERT_TRUE(Localization::Load(FixturePath("localization")));
     ASSERT_TRUE(Localization::SetCurrentLanguage("en"));
