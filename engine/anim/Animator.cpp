@@ -227,15 +227,37 @@ void Animator::Rebind() {
         for (auto& p : l->playbacks()) Bind(*p);
 }
 
+void Animator::CaptureRestPose() {
+    _restPose.clear();
+    gameObject()->Visit([this](GameObject* go) {
+        Transform* t = go->transform();
+        _restPose[t] = {t->localPosition(), t->localRotation()};
+        return true;
+    });
+    _restPoseCaptured = true;
+    for (Bone& b : _bones)
+        if (Transform* t = b.transform.get()) {
+            b.restPosition = t->localPosition();
+            b.restRotation = t->localRotation();
+        }
+}
+
 int Animator::BoneIndex(const std::string& n) {
     if (auto it = _boneByName.find(n); it != _boneByName.end()) return it->second;
+    // The rest pose is the skeleton as it stood before any clip ran: a bone first keyed by a later
+    // clip must not take whatever pose it happens to be in then (a ragdoll's landing, say) as its rest.
+    if (!_restPoseCaptured) CaptureRestPose();
     Transform* t = FindBone(n);
     int index = -1;
     if (!t) {
         Log::Warning("Animator '" + name() + "': no bone named '" + n + "'");
     } else {
         index = static_cast<int>(_bones.size());
-        _bones.push_back({n, t, t->localPosition(), t->localRotation()});
+        auto rest = _restPose.find(t);
+        if (rest != _restPose.end())
+            _bones.push_back({n, t, rest->second.position, rest->second.rotation});
+        else
+            _bones.push_back({n, t, t->localPosition(), t->localRotation()});
     }
     _boneByName[n] = index;
     return index;

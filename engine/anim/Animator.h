@@ -93,6 +93,10 @@ public:
     Transform* FindBone(const std::string& nameOrPath) const;
     // Forgets bone bindings and rest poses (after the skeleton changed); they are found again.
     void Rebind();
+    // Takes the skeleton's current local placements as its rest pose: what a bone no playing clip
+    // keys returns to. Taken by itself the first time a clip is bound, before anything has posed
+    // the skeleton; call it again after rebuilding the skeleton.
+    void CaptureRestPose();
 
     // Advances by dt seconds and writes the pose; the module calls it each frame.
     void Evaluate(float dt);
@@ -131,6 +135,12 @@ private:
     std::vector<std::unique_ptr<AnimationLayer>> _layers;
     std::vector<Bone> _bones;
     std::map<std::string, int> _boneByName;
+    struct Rest {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::map<const Transform*, Rest> _restPose;
+    bool _restPoseCaptured = false;
     std::vector<std::vector<char>> _layerAffects;
     std::vector<int> _layerMaskVersions;
     size_t _maskedBoneCount = 0;

@@ -112,3 +112,50 @@ TEST_F(CharacterDunkTest, AiFigureDunkSetsItsOwnFlagsOnly) {
 
 }  // namespace
 }  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+// What a reset leaves: every ragdoll body's place and turn seen from the pelvis, and the joints.
+struct Stance {
+    std::vector<vb::Vector3> places;
+    std::vector<vb::Quaternion> turns;
+};
+
+Stance StanceOf(HumanoidOutfit* rig) {
+    Stance s;
+    vb::Transform* pelvis = rig->RagdollPelvis()->transform();
+    for (vb::Rigidbody* body : rig->RagdollRigidbodies()) {
+        s.places.push_back(pelvis->InverseTransformPoint(body->transform()->position()));
+        s.turns.push_back(vb::Quaternion::Inverse(pelvis->rotation()) * body->transform()->rotation());
+    }
+    return s;
+}
+
+TEST_F(CharacterDunkTest, AResetAfterHangingOnTheRimLeavesTheFigureAsAFreshReset) {
+    character->Reset(figure->transform());
+    vb::Engine::StepFrames(60);
+    const Stance fresh = StanceOf(rig);
+
+    character->SetJumped(true);
+    rig->ActivateRagdoll();
+    rig->ShootRagdoll({0, 2.5f, 1}, true);
+    vb::Engine::StepFrames(8);
+    hoop->landFromHoop = false;  // still hanging when the next level begins
+    character->Dunk(ball, hoop);
+    ASSERT_TRUE(rig->IsGrabbing());
+    vb::Engine::StepFrames(60);
+    character->Reset(figure->transform());
+    vb::Engine::StepFrames(60);
+    const Stance after = StanceOf(rig);
+    ASSERT_EQ(after.places.size(), fresh.places.size());
+    for (size_t i = 0; i < fresh.places.size(); ++i) {
+        EXPECT_LT((after.places[i] - fresh.places[i]).magnitude(), 0.02f) << rig->RagdollRigidbodies()[i]->gameObject()->name();
+        EXPECT_LT(vb::Quaternion::Angle(after.turns[i], fresh.turns[i]), 2.0f) << rig->RagdollRigidbodies()[i]->gameObject()->name();
+    }
+    for (vb::ConfigurableJoint* hand : {character->LeftHandJoint(), character->RightHandJoint()})
+        EXPECT_EQ(hand->connectedBody(), nullptr);
+}
+
+}  // namespace
+}  // namespace Pellow::test

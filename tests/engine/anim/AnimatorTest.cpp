@@ -173,6 +173,30 @@ TEST_F(AnimatorTest, OverrideLayerMovesOnlyItsMaskedBonesByItsWeight) {
     EXPECT_NEAR(TurnZ(rig.hand), 60, 0.05f) << "faded out, the base layer shows again";
 }
 
+// A bone first keyed by a later clip still rests where the skeleton stood before any clip ran, not
+// where something else (a ragdoll mapping its pose back) happened to leave it when that clip came.
+TEST_F(AnimatorTest, BonesReturnToTheSkeletonsRestPoseNotToWhereTheyWereWhenFirstKeyed) {
+    auto armOnly = std::make_shared<AnimationClip>("ArmOnly");
+    armOnly->Track("Arm").AddRotationKey(0, Quaternion::Euler(0, 0, 30));
+    armOnly->RecalculateLength();
+    auto both = std::make_shared<AnimationClip>("Both");
+    both->Track("Arm").AddRotationKey(0, Quaternion::Euler(0, 0, 30));
+    both->Track("Hand").AddRotationKey(0, Quaternion::Euler(0, 0, 45));
+    both->RecalculateLength();
+    const float handAtRest = TurnZ(rig.hand);
+    auto* player = rig.root->AddComponent<ClipPlayer>();
+    player->Play(armOnly, 0, 0);
+    rig.animator->Evaluate(0.02f);
+    rig.hand->SetLocalRotation(Quaternion::Euler(0, 0, -70));  // posed from outside the animator
+    player->Play(both, 0, 0);
+    rig.animator->Evaluate(0.02f);
+    EXPECT_NEAR(TurnZ(rig.hand), 45, 0.05f);
+    player->Play(armOnly, 0.2f, 0);
+    Run(0.5f);
+    EXPECT_NEAR(TurnZ(rig.hand), handAtRest, 0.05f) << "the hand goes back to rest, not to -70";
+    EXPECT_NEAR(TurnZ(rig.arm), 30, 0.05f);
+}
+
 TEST_F(AnimatorTest, RootMotionMovesTheObjectOrGoesToTheHandler) {
     auto walk = std::make_shared<AnimationClip>("Walk");
     walk->rootMotion().AddPositionKey(0, {0, 0, 0});
