@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "app/src/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
@@ -101,7 +104,8 @@ void BM_LevelAttemptHeadless(benchmark::State& state) {
     }
 }
 
-void BM_OffscreenPlay(benchmark::State& state) {
+// `shadows`: the sun's shadows held at that mode every frame; nothing: as the game sets them.
+void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shadows) {
     for (auto _ : state) {
         Velbrook::CommandLine options = Options("render");
         options.width = static_cast<int>(state.range(0));
@@ -114,16 +118,27 @@ void BM_OffscreenPlay(benchmark::State& state) {
         Velbrook::Autoplay bot("gold", 1);
         const int kFrames = 180;
         auto t0 = Clock::now();
+        int shadowed = 0;
         for (int i = 0; i < kFrames; ++i) {
             bot.BeforeFrame();
+            vb::Light* sun = vb::RenderSettings::sun();
+            if (sun && shadows) sun->SetShadows(*shadows);
+            shadowed += sun && sun->shadows() != vb::LightShadows::None ? 1 : 0;
             vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
         }
         double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.counters["shadowed_frames"] = shadowed;
         state.SetIterationTime(wall);
         state.counters["fps"] = kFrames / wall;
         Velbrook::StopEngine();
         fs::remove_all(SaveDir("render"));
     }
+}
+
+void BM_OffscreenPlay(benchmark::State& state) { OffscreenPlay(state, std::nullopt); }
+// Arguments: width, height, 0 no sun shadows / 1 hard / 2 soft.
+void BM_OffscreenPlayShadows(benchmark::State& state) {
+    OffscreenPlay(state, static_cast<vb::LightShadows>(state.range(2)));
 }
 
 // Runs the program with `args`; the seconds until `marker` appeared on its standard error (or -1),
@@ -208,6 +223,15 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
 BENCHMARK(BM_LevelAttemptHeadless)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpToPlay)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenPlay)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenPlayShadows)
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 2})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CampaignRunPeakMemory)->Arg(8)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

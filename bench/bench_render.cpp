@@ -1,6 +1,7 @@
 // Offscreen frame time at 1280x720 on whatever OpenGL the machine has (llvmpipe in CI): a scene of
 // 500 lit objects, and the same scene with four extra cameras drawing into render textures first
-// (what portal screens cost). Prints the medians and their ratio after the runs.
+// (what portal screens cost), and the scene on a ground plane without sun shadows, with hard ones
+// and with soft ones (what the shadow map costs). Prints the medians and their ratios after the runs.
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include <benchmark/benchmark.h>
 
@@ -25,10 +26,10 @@ namespace {
 
 using namespace vb;
 
-std::vector<double> gPlain, gPortals;
+std::vector<double> gPlain, gPortals, gGround, gHard, gSoft;
 constexpr int kScreenLayer = 8;
 
-void BuildScene(int portalCameras) {
+void BuildScene(int portalCameras, bool ground = false, LightShadows shadows = LightShadows::None) {
     Engine::Reset();
     RenderSettings::SetFog(true);
     RenderSettings::SetFogMode(FogMode::Linear);
@@ -36,7 +37,14 @@ void BuildScene(int portalCameras) {
     RenderSettings::SetFogEndDistance(80);
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>();
+    Light* light = sun->AddComponent<Light>();
+    light->SetShadows(shadows);
+    light->SetShadowStrength(0.6f);
+    if (ground) {
+        GameObject* plane = Primitive::Create(PrimitiveType::Plane);
+        plane->transform()->SetPosition({0, 0, 15});
+        plane->transform()->SetLocalScale({5, 1, 4});
+    }
     GameObject* eye = GameObject::Create("Main Camera");
     eye->SetTag("MainCamera");
     eye->transform()->SetPosition({0, 12, -22});
@@ -74,7 +82,8 @@ void BuildScene(int portalCameras) {
     Engine::StepFrames(3);  // uploads and first-use costs out of the way
 }
 
-void RunFrames(benchmark::State& state, int portalCameras, std::vector<double>& times) {
+void RunFrames(benchmark::State& state, int portalCameras, std::vector<double>& times, bool ground = false,
+               LightShadows shadows = LightShadows::None) {
     RendererOptions o;
     o.backend = BackendKind::OpenGL;
     o.width = 1280;
@@ -83,7 +92,7 @@ void RunFrames(benchmark::State& state, int portalCameras, std::vector<double>& 
         state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
         return;
     }
-    BuildScene(portalCameras);
+    BuildScene(portalCameras, ground, shadows);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         Engine::Step();
@@ -96,8 +105,18 @@ void RunFrames(benchmark::State& state, int portalCameras, std::vector<double>& 
 
 void BM_Frame500Lit(benchmark::State& state) { RunFrames(state, 0, gPlain); }
 void BM_Frame500LitWith4PortalCameras(benchmark::State& state) { RunFrames(state, 4, gPortals); }
+void BM_Frame500LitOnGround(benchmark::State& state) { RunFrames(state, 0, gGround, true); }
+void BM_Frame500LitOnGroundHardShadows(benchmark::State& state) {
+    RunFrames(state, 0, gHard, true, LightShadows::Hard);
+}
+void BM_Frame500LitOnGroundSoftShadows(benchmark::State& state) {
+    RunFrames(state, 0, gSoft, true, LightShadows::Soft);
+}
 BENCHMARK(BM_Frame500Lit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame500LitWith4PortalCameras)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500LitOnGround)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500LitOnGroundHardShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500LitOnGroundSoftShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -114,6 +133,12 @@ int main(int argc, char** argv) {
     if (plain > 0)
         std::printf("median frame: plain %.2f ms (%.0f fps), with 4 portal cameras %.2f ms (%.0f fps), ratio %.2f\n",
                     plain, 1000.0 / plain, portals, portals > 0 ? 1000.0 / portals : 0.0, portals / plain);
+    double ground = Median(gGround), hard = Median(gHard), soft = Median(gSoft);
+    if (ground > 0)
+        std::printf("median frame on ground: no shadows %.2f ms (%.0f fps), hard %.2f ms (%.0f fps, x%.2f), "
+                    "soft %.2f ms (%.0f fps, x%.2f)\n",
+                    ground, 1000.0 / ground, hard, hard > 0 ? 1000.0 / hard : 0.0, hard / ground, soft,
+                    soft > 0 ? 1000.0 / soft : 0.0, soft / ground);
     benchmark::Shutdown();
     return 0;
 }

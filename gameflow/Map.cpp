@@ -67,6 +67,9 @@ void Map::ApplyLighting(const GraphicsConfig* look) const {
     }
     sun->transform()->SetEulerAngles(direction);
     sun->SetIntensity(intensity);
+    // The look decides the sun's shadows whichever light was chosen: crisp ones when it has them.
+    if (look) sun->SetShadowStrength(look->ShadowIntensity);
+    sun->SetShadows(look && look->Shadows ? vb::LightShadows::Hard : vb::LightShadows::None);
 }
 
 void Map::Initiate() {

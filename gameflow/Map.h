@@ -49,7 +49,8 @@ public:
     const ::Pellow::VisualsConfig* VisualsConfig() const;
     void SetVisualsConfigs(std::vector<::Pellow::VisualsConfig*> configs) { _visualsConfigs = std::move(configs); }
     // Turns the main scene's sun: the graphics look's override first, then the map's, then the game's
-    // default. `look` is the graphics configuration in force (none: the game's default applies).
+    // default; its shadows and their strength always follow the look. `look` is the graphics
+    // configuration in force (none: the game's default light, without shadows).
     void ApplyLighting(const GraphicsConfig* look) const;
 
     vb::Event<Level*> OnLevelActivated;

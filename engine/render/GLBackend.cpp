@@ -37,12 +37,22 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vEye;
+#if defined(KIND_LIT)
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+out vec3 vShadowPos;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vec4 eye = uView * world;
     vEye = eye.xyz;
     vNormal = uNormalMatrix * aNormal;
+#if defined(KIND_LIT)
+    // Pushed off the surface along its normal so a surface never shadows itself (no acne).
+    vec3 offsetWorld = world.xyz + normalize(vNormal) * uShadowNormalOffset;
+    vShadowPos = (uShadowMatrix * vec4(offsetWorld, 1.0)).xyz * 0.5 + 0.5;
+#endif
     vUV = aUV * _MainTex_ST.xy + _MainTex_ST.zw;
     vColor = aColor;
     gl_Position = uProj * eye;
@@ -68,6 +78,33 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec4 uViewport;
 out vec4 fragColor;
+#if defined(KIND_LIT)
+in vec3 vShadowPos;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;  // 0 none, 1 hard, 2 soft
+uniform float uShadowStrength;
+uniform float uShadowDistance;
+uniform vec2 uShadowTexel;
+// 1 in the light, 0 in full shadow; the strength and the fade toward the shadow distance applied.
+float ShadowFactor() {
+    if (uShadowMode == 0) return 1.0;
+    vec3 p = vShadowPos;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float lit;
+    if (uShadowMode == 1) {
+        lit = texture(uShadowMap, p);
+    } else {
+        // Four filtered comparisons around the point: an edge about three texels wide.
+        vec2 o = uShadowTexel;
+        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+    }
+    float fade = clamp((uShadowDistance - length(vEye)) / (0.1 * uShadowDistance), 0.0, 1.0);
+    return mix(1.0, lit, uShadowStrength * fade);
+}
+#endif
 float FogFactor(float d) {
     if (uFogMode == 1) {
         float range = uFogParams.z - uFogParams.y;
@@ -86,6 +123,7 @@ void main() {
     vec4 base = texture(_MainTex, vUV) * _Color;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
+    if (diffuse > 0.0) diffuse *= ShadowFactor();
     c = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
 #elif defined(KIND_SCREEN)
     vec2 screenUV = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
@@ -101,6 +139,27 @@ void main() {
     c.rgb = mix(uFogColor.rgb, c.rgb, FogFactor(length(vEye)));
 #endif
     fragColor = c;
+}
+)";
+
+// The sun's depth: casters only, no colour.
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uLightViewProj * world;
+}
+)";
+const char* kDepthFragment = R"(
+in vec3 vWorld;
+uniform vec4 sliceCentre;
+uniform vec4 sliceNormal;
+void main() {
+    if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) < 0.0) discard;  // the cut part casts nothing
 }
 )";
 
@@ -153,6 +212,8 @@ struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, view, proj, st, color, mainTex, sliceCentre, sliceNormal, displayMask;
     GLint fogMode, fogColor, fogParams, ambient, lightDir, lightColor, viewport;
+    GLint shadowMatrix, shadowNormalOffset, shadowMap, shadowMode, shadowStrength, shadowDistance, shadowTexel;
+    int lastShadowMode = -1;
     int passStamp = -1;  // the pass whose frame uniforms are loaded
     const Material* lastMaterial = nullptr;
     uint64_t lastMaterialVersion = 0;
@@ -254,7 +315,11 @@ struct GLBackend::Impl {
     SDL_GLContext context = nullptr;
     bool visible = false;
     MeshProgram programs[static_cast<int>(ShaderKind::Count)];
-    GLuint skyProgram = 0, spriteProgram = 0;
+    GLuint skyProgram = 0, spriteProgram = 0, depthProgram = 0;
+    GLint depthModel = -1, depthLightViewProj = -1, depthSliceCentre = -1, depthSliceNormal = -1;
+    GLTarget shadowMap;                        // the sun's depth, compared through a sampler
+    GLuint shadowSampler = 0;                  // filtered depth comparisons
+    bool shadowMapHasCasters = false;  // false: nothing to sample, every lit surface is in the light
     GLint skyTop = -1, skyBottom = -1, spriteSize = -1, spriteTex = -1;
     GLuint emptyVao = 0, spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
     size_t spriteQuadCapacity = 0;
@@ -432,6 +497,17 @@ struct GLBackend::Impl {
         glUniform3f(p.lightColor, r.lightColor.r, r.lightColor.g, r.lightColor.b);
         glUniform4f(p.viewport, float(r.viewport[0]), float(r.viewport[1]), float(r.viewport[2]), float(r.viewport[3]));
         glUniform1i(p.mainTex, 0);
+        if (p.shadowMatrix >= 0) {
+            // Bias from clip space to the map's 0..1 texture and depth range happens in the shader.
+            glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, r.shadowMatrix.data());
+            glUniform1f(p.shadowNormalOffset, r.shadows ? r.shadowNormalOffset : 0.0f);
+            glUniform1i(p.shadowMap, 1);
+            glUniform1f(p.shadowStrength, r.shadowStrength);
+            glUniform1f(p.shadowDistance, std::max(r.shadowDistance, 1e-3f));
+            float texel = 1.0f / static_cast<float>(std::max(shadowMap.width, 1));
+            glUniform2f(p.shadowTexel, texel, texel);
+            p.lastShadowMode = -1;
+        }
         p.passStamp = passStamp;
         p.lastMaterial = nullptr;
     }
@@ -517,7 +593,32 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
         p.lightDir = loc("uLightDir");
         p.lightColor = loc("uLightColor");
         p.viewport = loc("uViewport");
+        p.shadowMatrix = loc("uShadowMatrix");
+        p.shadowNormalOffset = loc("uShadowNormalOffset");
+        p.shadowMap = loc("uShadowMap");
+        p.shadowMode = loc("uShadowMode");
+        p.shadowStrength = loc("uShadowStrength");
+        p.shadowDistance = loc("uShadowDistance");
+        p.shadowTexel = loc("uShadowTexel");
     }
+    s.depthProgram = Link(header + kDepthVertex, header + kDepthFragment, error);
+    if (!s.depthProgram) {
+        error = "shadow depth shader: " + error;
+        return nullptr;
+    }
+    s.depthModel = glGetUniformLocation(s.depthProgram, "uModel");
+    s.depthLightViewProj = glGetUniformLocation(s.depthProgram, "uLightViewProj");
+    s.depthSliceCentre = glGetUniformLocation(s.depthProgram, "sliceCentre");
+    s.depthSliceNormal = glGetUniformLocation(s.depthProgram, "sliceNormal");
+    // Each comparison blends the results of the 2x2 nearest texels, so even one sample gives an
+    // edge a texel wide instead of stair steps.
+    glGenSamplers(1, &s.shadowSampler);
+    glSamplerParameteri(s.shadowSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(s.shadowSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(s.shadowSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s.shadowSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s.shadowSampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glSamplerParameteri(s.shadowSampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     s.skyProgram = Link(header + kSkyVertex, header + kSkyFragment, error);
     s.spriteProgram = s.skyProgram ? Link(header + kSpriteVertex, header + kSpriteFragment, error) : 0;
     if (!s.skyProgram || !s.spriteProgram) {
@@ -550,6 +651,12 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
         error = "the screen image could not be created";
         return nullptr;
     }
+    // A one-texel map until the first shadow pass, so the lit programs' shadow sampler always has a
+    // depth texture behind it.
+    if (!s.MakeTarget(s.shadowMap, 1, 1, 0, RenderTextureFormat::Depth)) {
+        error = "the shadow map could not be created";
+        return nullptr;
+    }
     glFrontFace(GL_CW);  // the engine's front faces wind clockwise
     glCullFace(GL_BACK);
     return b;
@@ -567,6 +674,9 @@ GLBackend::~GLBackend() {
         for (auto& [id, t] : s.textures) glDeleteTextures(1, &t.id);
         for (auto& [id, t] : s.targets) s.FreeTarget(t);
         s.FreeTarget(s.screen);
+        s.FreeTarget(s.shadowMap);
+        if (s.depthProgram) glDeleteProgram(s.depthProgram);
+        if (s.shadowSampler) glDeleteSamplers(1, &s.shadowSampler);
         SDL_GL_DeleteContext(s.context);
     }
     if (s.window) SDL_DestroyWindow(s.window);
@@ -657,6 +767,72 @@ void GLBackend::BeginPass(const RenderPass& pass) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     s.frontFaceFlipped = false;
+    // Unit 1 holds the sun's depth for the lit programs; everything else samples unit 0.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.shadowMap.color);
+    glBindSampler(1, s.shadowSampler);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawCommand>& casters) {
+    Impl& s = *_impl;
+    // Nothing casts: no pass at all (each extra target costs a software rasteriser a sync).
+    s.shadowMapHasCasters = !casters.empty();
+    if (casters.empty()) return;
+    int res = std::max(pass.resolution, 1);
+    // Unbound while drawn into, so no program can read the image being written.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (s.shadowMap.width != res) {
+        s.FreeTarget(s.shadowMap);
+        if (!s.MakeTarget(s.shadowMap, res, res, 0, RenderTextureFormat::Depth)) {
+            Log::Error("The " + std::to_string(res) + " texel shadow map could not be created");
+            s.FreeTarget(s.shadowMap);
+            s.MakeTarget(s.shadowMap, 1, 1, 0, RenderTextureFormat::Depth);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowMap.fbo);
+    glViewport(0, 0, s.shadowMap.width, s.shadowMap.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both sides drawn: single-sided quads and planes cast too. The slope-scaled offset keeps
+    // surfaces at a grazing angle to the light from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(s.depthProgram);
+    glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, pass.viewProjection.data());
+    const Material* lastMaterial = nullptr;
+    for (const DrawCommand& cmd : casters) {
+        if (!cmd.mesh || !cmd.material) continue;
+        GLMesh* mesh = s.MeshOf(*cmd.mesh);
+        if (cmd.submesh < 0 || cmd.submesh >= static_cast<int>(mesh->ranges.size())) continue;
+        const auto& range = mesh->ranges[cmd.submesh];
+        if (range.count == 0 || range.mode != GL_TRIANGLES) continue;
+        if (cmd.material != lastMaterial) {
+            auto vec = [&](const char* name) {
+                auto it = cmd.material->vectors().find(name);
+                if (it != cmd.material->vectors().end()) return it->second;
+                Vector4 g;
+                return Shader::TryGetGlobalVector(name, g) ? g : Vector4(0, 0, 0, 0);
+            };
+            Vector4 sc = vec("sliceCentre"), sn = vec("sliceNormal");
+            glUniform4f(s.depthSliceCentre, sc.x, sc.y, sc.z, sc.w);
+            glUniform4f(s.depthSliceNormal, sn.x, sn.y, sn.z, sn.w);
+            lastMaterial = cmd.material;
+        }
+        glUniformMatrix4fv(s.depthModel, 1, GL_FALSE, cmd.model.data());
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
 }
 
 void GLBackend::Draw(const DrawCommand& cmd) {
@@ -678,6 +854,13 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     Matrix4x4 inv = cmd.model.inverse();
     float nm[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1), inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
     glUniformMatrix3fv(p.normalMatrix, 1, GL_TRUE, nm);  // the inverse read row by row: its transpose
+    if (p.shadowMode >= 0) {
+        int mode = s.pass.shadows && s.shadowMapHasCasters && cmd.receiveShadows ? (s.pass.softShadows ? 2 : 1) : 0;
+        if (mode != p.lastShadowMode) {
+            glUniform1i(p.shadowMode, mode);
+            p.lastShadowMode = mode;
+        }
+    }
 
     glActiveTexture(GL_TEXTURE0);
     auto tex = mat.textures().find("_MainTex");

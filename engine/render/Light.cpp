@@ -6,6 +6,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/math/Mathf.h"
 
 namespace vb {
 
@@ -25,7 +26,12 @@ Light* Light::first() { return Lights().empty() ? nullptr : Lights().front(); }
 void Light::Serialize(FieldIO& io) {
     io("color", _color);
     io("intensity", _intensity);
+    io("shadows", _shadows);
+    io("shadowStrength", _shadowStrength);
+    if (io.reading()) _shadowStrength = Mathf::Clamp01(_shadowStrength);
 }
+
+void Light::SetShadowStrength(float s) { _shadowStrength = Mathf::Clamp01(s); }
 
 void Light::OnEnable() { Lights().push_back(this); }
 Light::~Light() { OnDisable(); }

@@ -52,6 +52,7 @@ void MeshRenderer::Collect(const Camera&, std::vector<DrawCommand>& out) {
 }
 
 void MeshRenderer::Serialize(FieldIO& io) {
+    RenderComponent::Serialize(io);
     // Files describe materials; copies made in play (Instantiate) share the very materials by id.
     std::vector<MaterialDescription> descs;
     std::vector<int64_t> ids;

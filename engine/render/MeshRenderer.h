@@ -19,7 +19,7 @@ struct MaterialDescription {
 };
 
 // Draws the MeshFilter's mesh on the same object, submesh i with material i (submeshes without a
-// material are not drawn). Shadow settings are not modelled.
+// material are not drawn).
 class MeshRenderer : public RenderComponent {
 public:
     const std::vector<std::shared_ptr<Material>>& materials() const { return _materials; }

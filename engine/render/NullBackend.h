@@ -16,6 +16,10 @@ public:
     void Draw(const DrawCommand&) override { ++draws; }
     void DrawSprites(const SpriteBatch&) override { ++spriteBatches; }
     void EndPass() override {}
+    void DrawShadowMap(const ShadowMapPass&, const std::vector<DrawCommand>& casters) override {
+        ++shadowMaps;
+        shadowCasterDraws += static_cast<int>(casters.size());
+    }
     bool ReadPixels(const RenderTexture*, int, int, int, int, std::vector<uint8_t>&) override { return false; }
     void Present() override {}
     void Resize(int, int) override {}
@@ -23,6 +27,8 @@ public:
     int passes = 0;
     int draws = 0;
     int spriteBatches = 0;
+    int shadowMaps = 0;
+    int shadowCasterDraws = 0;
 };
 
 }  // namespace vb

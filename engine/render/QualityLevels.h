@@ -13,7 +13,7 @@ struct QualityLevel {
     std::string name;
     int antiAliasing = 0;     // samples; 0 = off (recorded; the screen image is not multisampled yet)
     float renderScale = 1.0f; // fraction of the screen size cameras draw at (recorded)
-    bool shadows = false;     // no shadow maps are drawn at any level
+    bool shadows = false;     // recorded; sun shadows follow the light (Light::shadows)
     int maxLights = 1;
     void Serialize(FieldIO& io);
 };

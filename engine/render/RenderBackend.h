@@ -34,6 +34,19 @@ struct RenderPass {
     Color ambient;
     Vector3 lightDirection{0, -1, 0};  // the way light travels
     Color lightColor;                   // colour x intensity; black when there is no light
+    // Sun shadows: lit surfaces sample the frame's shadow map (see ShadowMapPass) when `shadows`.
+    bool shadows = false;
+    bool softShadows = false;
+    float shadowStrength = 0;
+    Matrix4x4 shadowMatrix;       // world to the shadow map's clip space
+    float shadowNormalOffset = 0;  // world units receivers are pushed along their normal before the test
+    float shadowDistance = 0;      // shadows fade out toward this distance from the camera
+};
+
+// The sun's depth from its side, drawn once a frame before the cameras that use it.
+struct ShadowMapPass {
+    int resolution = 2048;    // square, in texels
+    Matrix4x4 viewProjection; // world to the map's clip space (orthographic)
 };
 
 // One mesh submesh with a material and a placement. The texture a camera draws into is replaced by
@@ -43,6 +56,7 @@ struct DrawCommand {
     int submesh = 0;
     const Material* material = nullptr;
     Matrix4x4 model;
+    bool receiveShadows = true;
 };
 
 // Where drawing goes: the OpenGL backend or the null one that draws nothing. Scene objects never
@@ -65,6 +79,8 @@ public:
     // The sprite batch over the current pass's viewport (pixels, top-left origin).
     virtual void DrawSprites(const SpriteBatch& batch) = 0;
     virtual void EndPass() = 0;
+    // Draws the casters' depth into the shadow map later passes with `shadows` sample.
+    virtual void DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawCommand>& casters) = 0;
 
     // Pixels of a target (nothing: the screen image) as RGBA rows from the bottom.
     virtual bool ReadPixels(const RenderTexture* target, int x, int y, int width, int height,

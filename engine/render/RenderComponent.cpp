@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldIO.h"
+
 namespace vb {
 
 namespace {
@@ -27,6 +29,11 @@ void RenderComponent::OnEnable() {
 void RenderComponent::OnDisable() {
     if (_registered) Unregister(this);
     _registered = false;
+}
+
+void RenderComponent::Serialize(FieldIO& io) {
+    io("castShadows", _castShadows);
+    io("receiveShadows", _receiveShadows);
 }
 
 const std::vector<RenderComponent*>& RenderComponent::all() { return Registry(); }

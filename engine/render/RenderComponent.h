@@ -20,14 +20,25 @@ public:
     // Appends what to draw for the camera (meshes may be rebuilt here to face it).
     virtual void Collect(const Camera& camera, std::vector<DrawCommand>& out) = 0;
 
+    // Whether it darkens what lies behind it from the sun (only opaque lit materials ever do) and
+    // whether shadows fall on it. Both on by default.
+    bool castShadows() const { return _castShadows; }
+    void SetCastShadows(bool on) { _castShadows = on; }
+    bool receiveShadows() const { return _receiveShadows; }
+    void SetReceiveShadows(bool on) { _receiveShadows = on; }
+
     void OnEnable() override;
     void OnDisable() override;
+    // The shadow flags; renderers that save fields call it from their own Serialize.
+    void Serialize(FieldIO& io) override;
 
     // Every registered renderer, in the order they were enabled.
     static const std::vector<RenderComponent*>& all();
 
 private:
     bool _registered = false;
+    bool _castShadows = true;
+    bool _receiveShadows = true;
 };
 
 }  // namespace vb

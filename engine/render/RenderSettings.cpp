@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Ref.h"
@@ -20,6 +21,8 @@ struct Settings {
     Color skyTop{0.33f, 0.52f, 0.78f, 1};
     Color skyBottom{0.72f, 0.78f, 0.84f, 1};
     Ref<Light> sun;
+    float shadowDistance = 40.0f;
+    int shadowResolution = 2048;
 };
 Settings& S() {
     static Settings s;
@@ -71,6 +74,11 @@ Light* RenderSettings::sun() {
     return Light::first();
 }
 void RenderSettings::SetSun(Light* light) { S().sun = light; }
+
+float RenderSettings::shadowDistance() { return S().shadowDistance; }
+void RenderSettings::SetShadowDistance(float d) { S().shadowDistance = std::max(d, 0.01f); }
+int RenderSettings::shadowResolution() { return S().shadowResolution; }
+void RenderSettings::SetShadowResolution(int texels) { S().shadowResolution = std::clamp(texels, 16, 8192); }
 
 void RenderSettings::Reset() { S() = Settings{}; }
 

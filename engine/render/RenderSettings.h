@@ -43,7 +43,14 @@ public:
     static Light* sun();
     static void SetSun(Light* light);
 
-    // Defaults: no fog, grey ambient, a blue-grey gradient sky.
+    // Sun shadows are drawn up to this distance from the camera (world units) into a square map of
+    // this many texels a side: a shorter distance or a bigger map gives crisper shadows.
+    static float shadowDistance();
+    static void SetShadowDistance(float d);
+    static int shadowResolution();
+    static void SetShadowResolution(int texels);
+
+    // Defaults: no fog, grey ambient, a blue-grey gradient sky, shadows to 40 units in a 2048 map.
     static void Reset();
 };
 

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShadowFrustum.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace vb {
@@ -36,10 +38,85 @@ struct State {
     std::vector<DrawCommand> commands;
     std::shared_ptr<Material> lineMaterial;
     SpriteBatch labels;
+    // The last shadow map drawn, for the backend generation it was drawn on.
+    bool shadowMapDrawn = false;
+    int shadowGeneration = 0;
+    Matrix4x4 shadowMatrix;
+    float shadowTexel = 0;
+    std::vector<DrawCommand> casters, casterScratch;
 };
 State& S() {
     static State* s = new State;  // never destroyed: meshes in static caches outlive everything
     return *s;
+}
+
+Light* ShadowingSun() {
+    Light* sun = RenderSettings::sun();
+    return sun && sun->isActiveAndEnabled() && sun->shadows() != LightShadows::None ? sun : nullptr;
+}
+
+// Only opaque lit surfaces stop the light: unlit, transparent, particle and line materials do not.
+bool CastsShadow(const Material& m) {
+    return m.shader() && m.shader()->kind() == ShaderKind::Lit && !m.shader()->transparent() && m.renderQueue() < 2500;
+}
+
+// The sun's shadow map fitted to `camera`'s view.
+void DrawShadowMap(State& s, Camera& camera, Light& sun) {
+    ShadowFrustum box = ShadowFrustum::Fit(camera, sun.direction(), RenderSettings::shadowDistance(),
+                                           RenderSettings::shadowResolution());
+    // A caster matters when its box, swept along the light through the map's depth, reaches into
+    // the view nearer than the shadow distance.
+    Matrix4x4 view = camera.worldToCameraMatrix();
+    auto planes = GeometryUtility::CalculateFrustumPlanes(camera.projectionMatrix() * view);
+    Matrix4x4 toWorld = view.inverse();
+    Vector3 eye = toWorld.MultiplyPoint3x4(Vector3::zero());
+    Vector3 ahead = toWorld.MultiplyVector({0, 0, -1}).normalized();
+    planes[5] = Plane(-ahead, eye + ahead * RenderSettings::shadowDistance());
+    Vector3 sweep = box.forward * (box.farZ - box.nearZ);
+    auto reachesView = [&](const Bounds& b) {
+        for (const Plane& p : planes) {
+            const Vector3& n = p.normal();
+            const Vector3& e = b.extents();
+            float r = std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z;
+            float d = p.GetDistanceToPoint(b.center());
+            if (std::max(d, d + Vector3::Dot(n, sweep)) + r < 0) return false;
+        }
+        return true;
+    };
+    s.casters.clear();
+    int32_t mask = camera.cullingMask();
+    for (RenderComponent* rc : RenderComponent::all()) {
+        if (!rc->isActiveAndEnabled() || !rc->castShadows()) continue;
+        if (!Layers::MaskContains(mask, rc->gameObject()->layer())) continue;
+        Bounds bounds = rc->worldBounds();
+        if (!reachesView(bounds) || !box.AddCaster(bounds)) continue;
+        s.casterScratch.clear();
+        rc->Collect(camera, s.casterScratch);
+        for (auto& c : s.casterScratch)
+            if (c.mesh && c.material && CastsShadow(*c.material)) s.casters.push_back(c);
+    }
+    ShadowMapPass pass;
+    pass.resolution = box.resolution;
+    pass.viewProjection = box.viewProjection();
+    s.backend->DrawShadowMap(pass, s.casters);
+    ++s.stats.shadowMaps;
+    s.stats.shadowCasters += static_cast<int>(s.casters.size());
+    s.shadowMapDrawn = true;
+    s.shadowGeneration = s.generation;
+    s.shadowMatrix = pass.viewProjection;
+    s.shadowTexel = box.texelSize();
+}
+
+// The camera the frame's shadow map is fitted to: the main one, else the first drawing to the screen.
+Camera* ShadowViewer(const std::vector<Ref<Camera>>& cameras) {
+    if (Camera* main = Camera::main(); main && main->isActiveAndEnabled()) return main;
+    Camera* first = nullptr;
+    for (auto& c : cameras)
+        if (c && c->isActiveAndEnabled()) {
+            if (!c->targetTexture()) return c.get();
+            if (!first) first = c.get();
+        }
+    return first;
 }
 
 struct Sorted {
@@ -64,6 +141,9 @@ void Renderer::OnEngineReset() {
     Camera::onPreRender.Clear();
     Camera::onPostRender.Clear();
     S().warnedFeedback.clear();
+    S().shadowMapDrawn = false;
+    S().casters.clear();
+    S().casterScratch.clear();
 }
 
 bool Renderer::Initialize(const RendererOptions& options) {
@@ -105,6 +185,8 @@ void Renderer::RenderFrame() {
     s.stats = RenderStats{};
     std::vector<Ref<Camera>> cameras;
     for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
+    if (Light* sun = ShadowingSun())
+        if (Camera* viewer = ShadowViewer(cameras)) DrawShadowMap(s, *viewer, *sun);
     for (auto& c : cameras)
         if (c && c->isActiveAndEnabled()) RenderCamera(*c);
 
@@ -186,6 +268,16 @@ void Renderer::RenderCamera(Camera& camera) {
         pass.lightDirection = sun->direction();
         pass.lightColor = sun->color() * sun->intensity();
         pass.lightColor.a = 1;
+        if (sun->shadows() != LightShadows::None) {
+            // Between frames (a camera drawn on demand) the last map serves, or one made for this view.
+            if (!s.shadowMapDrawn || s.shadowGeneration != s.generation) DrawShadowMap(s, camera, *sun);
+            pass.shadows = true;
+            pass.softShadows = sun->shadows() == LightShadows::Soft;
+            pass.shadowStrength = sun->shadowStrength();
+            pass.shadowMatrix = s.shadowMatrix;
+            pass.shadowNormalOffset = s.shadowTexel * 1.5f;
+            pass.shadowDistance = RenderSettings::shadowDistance();
+        }
     } else {
         pass.lightColor = Color::black();
     }
@@ -206,7 +298,10 @@ void Renderer::RenderCamera(Camera& camera) {
             ++s.stats.culled;
             continue;
         }
+        size_t before = cmds.size();
         rc->Collect(camera, cmds);
+        if (!rc->receiveShadows())
+            for (size_t i = before; i < cmds.size(); ++i) cmds[i].receiveShadows = false;
     }
 
     // Opaque front to back (and grouped by material), transparent back to front.

@@ -31,12 +31,17 @@ struct RenderStats {
     int drawCalls = 0;     // mesh draws sent to the backend
     int culled = 0;        // renderers skipped by frustum culling
     int maskedOut = 0;     // renderers skipped by a camera's culling mask
+    int shadowMaps = 0;    // sun shadow maps drawn
+    int shadowCasters = 0; // mesh draws into them
 };
 
 // The drawing module (Render phase): each frame draws every enabled camera in depth order, then the
 // overlay sprite batch, then shows the image. Starts on the null backend, which draws nothing but
 // still runs every camera's hooks, culling and renderers' collection, so game logic hung on them
 // works headless. Initialize() switches to OpenGL.
+// When the sun casts shadows, a shadow map fitted to the main camera's view (RenderSettings::
+// shadowDistance) is drawn once a frame before the cameras; every camera's lit surfaces use it, so a
+// camera drawn on demand between frames reuses the last one.
 class Renderer : public EngineModule {
 public:
     int Order() const override { return 1000; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
@@ -55,6 +56,35 @@ TEST_F(MapLightingTest, GraphicsOverrideThenMapOverrideThenGameDefault) {
     EXPECT_LT((SunForward() - Forward(lookDirection)).magnitude(), 1e-4f);
     EXPECT_FLOAT_EQ(sun->intensity(), 1.7f);
     mapA->LightOverride = false;
+}
+
+// The look's shadows switch the sun's: crisp shadows of the look's strength whichever light is chosen,
+// none without them (or without a look).
+TEST_F(MapLightingTest, SunShadowsFollowTheLook) {
+    struct Case {
+        bool shadows;
+        float intensity;
+        bool mapOverride, lookOverride;
+    };
+    const Case cases[] = {{false, 0.6f, false, false}, {true, 0.6f, false, false}, {true, 0.25f, true, false},
+                          {true, 1.0f, false, true}, {false, 0.4f, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shadows ? "shadows " : "no shadows ") + std::to_string(c.intensity));
+        mapA->LightOverride = c.mapOverride;
+        GraphicsConfig look;
+        look.Shadows = c.shadows;
+        look.ShadowIntensity = c.intensity;
+        look.LightingOveride = c.lookOverride;
+        sun->SetShadows(c.shadows ? vb::LightShadows::Soft : vb::LightShadows::Hard);  // anything else
+        sun->SetShadowStrength(0.9f);
+        map->ApplyLighting(&look);
+        EXPECT_EQ(sun->shadows(), c.shadows ? vb::LightShadows::Hard : vb::LightShadows::None);
+        EXPECT_FLOAT_EQ(sun->shadowStrength(), c.intensity);
+    }
+    mapA->LightOverride = false;
+    sun->SetShadows(vb::LightShadows::Hard);
+    map->ApplyLighting(nullptr);
+    EXPECT_EQ(sun->shadows(), vb::LightShadows::None);
 }
 
 // The visuals list is cycled by the playthrough: three looks and playthrough 4 give the second.
