@@ -61,6 +61,20 @@ def chain_level(key, style="Normal"):
                 mechanics=[("trampoline", (0, 0, 21.0), 14), ("cannon", (0, 0, 32.0), 13.5)])
 
 
+# A chute that meets the leap's steep descent at about 40 degrees and flattens out towards its exit,
+# so the figure keeps its speed on landing instead of stopping at the top; in the slide's own frame.
+SLIDE_CHUTE = [[0, 8, 0], [0, 5.5, 3], [0, 3, 7], [0, 1.8, 12], [0, 1.6, 15]]
+# The same entry with a longer run-out, which the figure leaves faster.
+SLIDE_CHUTE_LONG = [[0, 8, 0], [0, 5.5, 3], [0, 3, 7], [0, 1.8, 13], [0, 1.6, 18]]
+
+
+def slide_level(key, hoop_z, force, style="Normal", chute=SLIDE_CHUTE):
+    # The leap drops into a chute 15 ahead, which carries the figure down and throws it on at the hoop:
+    # the exit's long, high arc leaves time for the flips. `force` is the exit speed for that distance.
+    return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, hoop_z), start=(0, 0, 0), style=style,
+                mechanics=[("slide", (0, 0, 15.0), chute, force)])
+
+
 MAPS = [
     ("Tutorial", "MapTutorial", [
         direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"),
@@ -71,14 +85,14 @@ MAPS = [
         direct("GYM_01", 28),
         direct("GYM_02", 32, tower=2.0),
         trampoline_level("GYM_03"),
-        chain_level("GYM_04"),
+        slide_level("GYM_04", 46.5, 17),
         cannon_level("GYM_05"),
         direct("GYM_06", 30, tower=4.0, base=2.0),
     ]),
     ("Harbour", "MapHarbour", [
         direct("HARBOUR_01", 30, style="Wood"),
         chain_level("HARBOUR_02", style="Wood"),
-        cannon_level("HARBOUR_03", style="Wood"),
+        slide_level("HARBOUR_03", 49.0, 16.5, style="Wood", chute=SLIDE_CHUTE_LONG),
         direct("HARBOUR_04", 28, tower=3.0, nudge=-0.4, style="Wood"),
         trampoline_level("HARBOUR_05", style="Wood"),
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
