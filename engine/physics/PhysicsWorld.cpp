@@ -149,10 +149,18 @@ Side SideOf(const btCollisionObject* o) {
     return s;
 }
 
+// The collider a contact side belongs to. Against a triangle mesh Bullet reports the single triangle
+// (and inside a compound, the child shape), so the wrappers are walked up to a shape a collider owns.
+Collider* ColliderOfWrapper(const btCollisionObjectWrapper* w) {
+    for (; w; w = w->m_parent)
+        if (Collider* c = PhysicsWorld::ColliderOfShape(w->getCollisionShape())) return c;
+    return nullptr;
+}
+
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                   int, int) {
-    Collider* c0 = PhysicsWorld::ColliderOfShape(w0->getCollisionShape());
-    Collider* c1 = PhysicsWorld::ColliderOfShape(w1->getCollisionShape());
+    Collider* c0 = ColliderOfWrapper(w0);
+    Collider* c1 = ColliderOfWrapper(w1);
     if (!c0 || !c1) return false;
     const PhysicMaterial& m0 = c0->material();
     const PhysicMaterial& m1 = c1->material();

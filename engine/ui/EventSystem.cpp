@@ -7,12 +7,17 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace vb {
 
 EventSystem& EventSystem::current() { return Engine::Module<EventSystem>(); }
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
+    if (_laidOutFrame != Time::frameCount()) {
+        Canvas::ForceUpdateCanvases();
+        _laidOutFrame = Time::frameCount();
+    }
     std::vector<GameObject*> hits;
     auto canvases = Canvas::SortedRootCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
@@ -105,7 +110,11 @@ void EventSystem::ProcessRelease(PointerEventData& d, bool canceled) {
 }
 
 void EventSystem::Update() {
-    Canvas::ForceUpdateCanvases();
+    // Without an interface renderer (tools, tests) nothing else lays the interface out each frame.
+    if (!Engine::GetModule<UIRenderer>()) {
+        Canvas::ForceUpdateCanvases();
+        _laidOutFrame = Time::frameCount();
+    }
     if (!_enabled) return;
     for (const Touch& t : Input::touches()) {
         PointerEventData& d = _pointers[t.fingerId];
@@ -141,6 +150,7 @@ void EventSystem::Update() {
 }
 
 void EventSystem::OnEngineReset() {
+    _laidOutFrame = -1;
     _pointers.clear();
     _selected = nullptr;
     _enabled = true;

@@ -73,6 +73,10 @@ private:
     Ref<GameObject> _selected;
     float _dragThreshold = 10.0f;
     bool _enabled = true;
+    // The frame whose interface was last laid out for hit tests. The interface renderer lays
+    // rectangles out where it draws them, each frame; hit tests lay them out once more in frames that
+    // have a touch to test, so that what changed since the last drawing is where the finger sees it.
+    mutable int64_t _laidOutFrame = -1;
 };
 
 }  // namespace vb

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -34,6 +36,62 @@ TEST_F(RigidbodyTest, FallsAsGravitySaysUntilItLands) {
     Steps(50);
     EXPECT_EQ(log->Count("CollisionEnter"), 1);
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+}
+
+// The surfaces' materials decide the bounce and the slide on every kind of ground, a triangle mesh
+// (contacts there are with single triangles of it) as much as a box.
+TEST_F(RigidbodyTest, MaterialsBounceAndSlideOnBoxAndMeshGround) {
+    PhysicMaterial bouncy, slippery, grippy;
+    bouncy.bounciness = 0.9f;
+    bouncy.bounceCombine = PhysicMaterialCombine::Maximum;
+    slippery.dynamicFriction = slippery.staticFriction = 0;
+    slippery.frictionCombine = PhysicMaterialCombine::Minimum;
+    grippy.dynamicFriction = grippy.staticFriction = 1;
+    grippy.frictionCombine = PhysicMaterialCombine::Maximum;
+    struct Case {
+        const char* ground;
+        PhysicMaterial* material;
+        float minBounce, maxBounce;  // highest point after the first contact
+        float minSlide, maxSlide;    // how far a pushed box goes in a second
+    } cases[] = {
+        {"box", &bouncy, 1.0f, 2.0f, -1, 100},
+        {"mesh", &bouncy, 1.0f, 2.0f, -1, 100},
+        {"box", &slippery, -1, 0.6f, 4.5f, 5.5f},
+        {"mesh", &slippery, -1, 0.6f, 4.5f, 5.5f},
+        {"box", &grippy, -1, 0.6f, 0, 1.5f},
+        {"mesh", &grippy, -1, 0.6f, 0, 1.5f},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        SCOPED_TRACE(std::string(c.ground) + (c.material == &bouncy ? " bouncy" : c.material == &slippery ? " slippery" : " grippy"));
+        GameObject* ground = GameObject::Create("Ground");
+        if (std::string(c.ground) == "box") {
+            ground->transform()->SetPosition({0, -0.5f, 0});
+            ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        } else {
+            ground->AddComponent<MeshCollider>()->SetMesh({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}},
+                                                          {0, 1, 2, 0, 2, 3});
+        }
+        ground->GetComponent<Collider>()->SetSharedMaterial(c.material);
+        GameObject* ball = Sphere("Ball", {-5, 2.5f, 0}, 0.5f);
+        GameObject* crate = Box("Crate", {5, 0.5f, 0}, {1, 1, 1}, true);
+        // Kept from tipping: a box on single triangles gets fewer contact points than on a box.
+        crate->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+        Steps(5);
+        crate->GetComponent<Rigidbody>()->SetVelocity({0, 0, 5});
+        float highest = 0, fallenTo = 10;
+        for (int i = 0; i < 50; ++i) {
+            Steps(1);
+            float y = ball->transform()->position().y - 0.5f;
+            if (y < fallenTo) fallenTo = y;
+            if (fallenTo < 0.05f && y > highest) highest = y;
+        }
+        float slid = crate->transform()->position().z;
+        if (c.minBounce >= 0) EXPECT_GT(highest, c.minBounce);
+        EXPECT_LT(highest, c.maxBounce);
+        EXPECT_GE(slid, c.minSlide);
+        EXPECT_LE(slid, c.maxSlide);
+    }
 }
 
 TEST_F(RigidbodyTest, LandingReportsOneEnterWithTheImpulseThatStoppedIt) {
