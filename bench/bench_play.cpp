@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,13 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU seconds this thread has run: a frame's cost on one core, whatever else the machine is doing.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 fs::path SaveDir(const std::string& what) {
     return fs::temp_directory_path() / ("vb-bench-play-" + std::to_string(getpid()) + "-" + what);
@@ -82,13 +90,15 @@ void BM_LevelAttemptHeadless(benchmark::State& state) {
             break;
         }
         Velbrook::Autoplay bot("gold", 1);
-        std::vector<double> frames;
+        std::vector<double> frames, cpu;
         double wall = 0;
         // One level, from the first touch to the press on continue (or a frame limit of 2 minutes).
         for (int i = 0; i < 7200 && !bot.finished(); ++i) {
             bot.BeforeFrame();
             auto t0 = Clock::now();
+            double c0 = ThreadCpuSeconds();
             vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+            cpu.push_back(ThreadCpuSeconds() - c0);
             double dt = std::chrono::duration<double>(Clock::now() - t0).count();
             frames.push_back(dt);
             wall += dt;
@@ -97,6 +107,8 @@ void BM_LevelAttemptHeadless(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(frames.size());
         state.counters["median_ms"] = Percentile(frames, 0.5) * 1e3;
         state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
+        state.counters["cpu_median_ms"] = Percentile(cpu, 0.5) * 1e3;
+        state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99) * 1e3;
         state.counters["sim_per_wall"] = static_cast<double>(frames.size()) * vb::Engine::kHeadlessFrameTime / wall;
         state.counters["won"] = !bot.reports().empty() && bot.reports().front().won ? 1 : 0;
         Velbrook::StopEngine();

@@ -203,4 +203,12 @@ void PlayerController::Apply(PlayerAction action) {
     }
 }
 
+::Pellow::Character* PlayerController::PlayerFigure() {
+    if (auto* player = ServiceLocator::Service<PlayerController>::Get())
+        if (::Pellow::Character* c = player->Character(); c && c->IsPlayer()) return c;
+    for (::Pellow::Character* c : vb::GameObject::FindObjectsOfType<::Pellow::Character>())
+        if (c->IsPlayer()) return c;
+    return nullptr;
+}
+
 }  // namespace Pellow

@@ -37,6 +37,10 @@ public:
     void Serialize(vb::FieldIO& io) override;
 
     ::Pellow::Character* Character() const { return _character.get(); }
+    // The player's figure: the controller's when there is one, else the first player figure in the
+    // loaded scenes (fixtures without a controller); nothing when there is none. Cheap enough to ask
+    // every frame while a controller lives.
+    static ::Pellow::Character* PlayerFigure();
     void SetCharacter(::Pellow::Character* character) { _character = character; }
     const std::vector<CatalogCharacterConfig*>& CharacterConfigs() const { return _characterConfigs; }
     void SetCharacterConfigs(std::vector<CatalogCharacterConfig*> configs) { _characterConfigs = std::move(configs); }

@@ -51,7 +51,10 @@ void Hoop::LateUpdate() {
         _lines->SetVertices(cloth->vertices());
         _lines->SetIndices(std::move(indices), vb::MeshTopology::Lines);
         filter->SetMesh(_lines);
+    } else if (cloth->particleVersion() == _drawnNetVersion) {
+        return;  // a resting net: nothing to redraw
     }
+    _drawnNetVersion = cloth->particleVersion();
     _lines->SetVertices(cloth->vertices());
     _lines->RecalculateBounds();
 }

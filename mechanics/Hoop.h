@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -34,6 +35,7 @@ private:
     int _netAround = 12;
     int _netRings = 5;
     std::shared_ptr<vb::Mesh> _lines;
+    uint64_t _drawnNetVersion = 0;  // the net's particle version the lines show
 };
 
 }  // namespace Pellow

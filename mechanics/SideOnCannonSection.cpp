@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
+#include "gameflow/PlayerController.h"
 #include "rendering/cameras/MainCameraController.h"
 
 namespace Pellow {
@@ -25,8 +26,7 @@ void SideOnCannonSection::Serialize(vb::FieldIO& io) {
 void SideOnCannonSection::OnEnable() { _collider = GetComponent<vb::Collider>(); }
 
 void SideOnCannonSection::FixedUpdate() {
-    for (Character* c : vb::GameObject::FindObjectsOfType<Character>()) {
-        if (!c->IsPlayer()) continue;
+    if (Character* c = PlayerController::PlayerFigure()) {
         HumanoidOutfit* rig = c->Rig();
         vb::Rigidbody* pelvis = rig ? rig->RagdollPelvis() : nullptr;
         UpdateSection(pelvis ? std::optional<vb::Vector3>(pelvis->position()) : std::nullopt, c->CurrentCannonMode());

@@ -18,6 +18,7 @@
 #include "foundation/config/PlayerConfig.h"
 #include "foundation/services/Service.h"
 #include "gameflow/LevelTarget.h"
+#include "gameflow/PlayerController.h"
 #include "mechanics/RedirectRule.h"
 
 namespace Pellow {
@@ -27,10 +28,8 @@ VB_COMPONENT(Trampoline);
 namespace {
 // The right direction of the player's figure's ragdoll pelvis, if there is such a figure.
 std::optional<vb::Vector3> PlayerPelvisRight() {
-    for (Character* c : vb::GameObject::FindObjectsOfType<Character>()) {
-        if (!c->IsPlayer()) continue;
+    if (Character* c = PlayerController::PlayerFigure())
         if (HumanoidOutfit* rig = c->Rig(); rig && rig->RagdollPelvis()) return rig->RagdollPelvis()->transform()->right();
-    }
     return std::nullopt;
 }
 }  // namespace

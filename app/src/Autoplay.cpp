@@ -69,12 +69,8 @@ constexpr float kTuckedRate = 170.0f;
 constexpr float kCoachedTimeScale = 0.3f;
 
 Pellow::Character* PlayerFigure() {
-    // The player controller knows its figure; searching the scenes is only the fallback.
-    if (auto* player = Service<Pellow::PlayerController>::Get())
-        if (Pellow::Character* c = player->Character(); c && c->IsPlayer() && c->isActiveAndEnabled()) return c;
-    for (Pellow::Character* c : vb::GameObject::FindObjectsOfType<Pellow::Character>())
-        if (c->IsPlayer() && c->isActiveAndEnabled()) return c;
-    return nullptr;
+    Pellow::Character* c = Pellow::PlayerController::PlayerFigure();
+    return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
 const char* MedalName(Pellow::LevelAward award) {

@@ -29,8 +29,12 @@ GameObject::~GameObject() {
 }
 
 void* GameObject::CachedLookup(const std::type_info& type) const {
-    for (const Lookup& l : _lookups)
-        if (l.type == &type) return l.found;
+    for (size_t i = 0; i < _lookups.size(); ++i)
+        if (_lookups[i].type == &type) {
+            // What is asked often drifts to the front.
+            if (i > 0) std::swap(_lookups[i], _lookups[i - 1]);
+            return _lookups[i > 0 ? i - 1 : 0].found;
+        }
     return nullptr;
 }
 

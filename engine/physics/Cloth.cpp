@@ -88,29 +88,18 @@ void Cloth::ClearTransformMotion() {
     for (size_t i = 0; i < _rest.size(); ++i) _position[i] = transform()->TransformPoint(_rest[i]);
     _previous = _position;
     _placed = true;
+    _asleep = false;
+    _stillSteps = 0;
+    ++_particleVersion;
 }
 
-void Cloth::Simulate(float dt, const Vector3& gravity) {
-    if (_rest.empty() || dt <= 0) return;
-    if (!_placed || _position.size() != _rest.size()) ClearTransformMotion();
-    Transform* t = transform();
-    Vector3 accel = externalAcceleration + (useGravity ? gravity : Vector3::zero());
-    float keep = std::clamp(1.0f - damping * dt, 0.0f, 1.0f);
-    for (size_t i = 0; i < _position.size(); ++i) {
-        if (_invMass[i] == 0) {
-            _previous[i] = _position[i];
-            _position[i] = t->TransformPoint(_rest[i]);
-            continue;
-        }
-        Vector3 p = _position[i];
-        _position[i] = p + (p - _previous[i]) * keep + accel * (dt * dt);
-        _previous[i] = p;
-    }
+namespace {
+// Below this speed of its fastest particle for this many steps, a net is at rest.
+constexpr float kSleepSpeed = 0.002f;
+constexpr int kStillStepsBeforeSleep = 30;
+}  // namespace
 
-    struct Sphere {
-        Vector3 a, b;
-        float ra, rb;
-    };
+std::vector<Cloth::Sphere> Cloth::CollidingSpheres() const {
     std::vector<Sphere> spheres;
     for (auto& pair : sphereColliders) {
         SphereCollider* first = pair.first.get();
@@ -125,6 +114,50 @@ void Cloth::Simulate(float dt, const Vector3& gravity) {
             s.rb = second->worldRadius();
         }
         spheres.push_back(s);
+    }
+    return spheres;
+}
+
+// Whether a sphere (or capsule) reaches the resting particles' box, grown by the particle radius.
+bool Cloth::SphereNear(const std::vector<Sphere>& spheres) const {
+    for (const Sphere& s : spheres) {
+        float r = std::max(s.ra, s.rb) + particleRadius;
+        Vector3 lo = Vector3::Min(s.a, s.b) - Vector3(r, r, r), hi = Vector3::Max(s.a, s.b) + Vector3(r, r, r);
+        if (lo.x <= _boundsMax.x && hi.x >= _boundsMin.x && lo.y <= _boundsMax.y && hi.y >= _boundsMin.y &&
+            lo.z <= _boundsMax.z && hi.z >= _boundsMin.z)
+            return true;
+    }
+    return false;
+}
+
+void Cloth::WakeUp() {
+    _asleep = false;
+    _stillSteps = 0;
+}
+
+void Cloth::Simulate(float dt, const Vector3& gravity) {
+    if (_rest.empty() || dt <= 0) return;
+    if (!_placed || _position.size() != _rest.size()) {
+        ClearTransformMotion();
+        WakeUp();
+    }
+    Transform* t = transform();
+    Vector3 accel = externalAcceleration + (useGravity ? gravity : Vector3::zero());
+    std::vector<Sphere> spheres = CollidingSpheres();
+    if (_asleep) {
+        if (t->version() == _sleepTransformVersion && accel == _sleepAcceleration && !SphereNear(spheres)) return;
+        WakeUp();
+    }
+    float keep = std::clamp(1.0f - damping * dt, 0.0f, 1.0f);
+    for (size_t i = 0; i < _position.size(); ++i) {
+        if (_invMass[i] == 0) {
+            _previous[i] = _position[i];
+            _position[i] = t->TransformPoint(_rest[i]);
+            continue;
+        }
+        Vector3 p = _position[i];
+        _position[i] = p + (p - _previous[i]) * keep + accel * (dt * dt);
+        _previous[i] = p;
     }
 
     float stiffness = std::clamp(stretchingStiffness, 0.0f, 1.0f);
@@ -156,6 +189,26 @@ void Cloth::Simulate(float dt, const Vector3& gravity) {
                 _position[i] = c + n * r;
             }
         }
+    }
+    ++_particleVersion;
+
+    // At rest long enough: the net sleeps, still (its last motion dropped) and boxed for the wake test.
+    float fastest2 = 0;
+    for (size_t i = 0; i < _position.size(); ++i)
+        if (_invMass[i] != 0) fastest2 = std::max(fastest2, (_position[i] - _previous[i]).sqrMagnitude());
+    if (fastest2 >= kSleepSpeed * dt * kSleepSpeed * dt) {
+        _stillSteps = 0;
+        return;
+    }
+    if (++_stillSteps < kStillStepsBeforeSleep) return;
+    _asleep = true;
+    _previous = _position;
+    _sleepTransformVersion = t->version();
+    _sleepAcceleration = accel;
+    _boundsMin = _boundsMax = _position.front();
+    for (const Vector3& p : _position) {
+        _boundsMin = Vector3::Min(_boundsMin, p);
+        _boundsMax = Vector3::Max(_boundsMax, p);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -53,6 +54,12 @@ public:
 
     // Moves every particle back to the rest pose at the current transform.
     void ClearTransformMotion();
+    // A net that has come to rest sleeps: no step works on it until its transform moves, the
+    // acceleration on it changes or one of its spheres comes near. Any other change: WakeUp().
+    bool isSleeping() const { return _asleep; }
+    void WakeUp();
+    // Grows whenever the particles move (what a mesh drawn from them watches).
+    uint64_t particleVersion() const { return _particleVersion; }
     // One physics step (the world calls it after the bodies moved).
     void Simulate(float dt, const Vector3& gravity);
 
@@ -69,6 +76,19 @@ private:
     std::vector<float> _restLength;
     std::vector<int> _pinned;
     bool _placed = false;
+
+    struct Sphere {
+        Vector3 a, b;
+        float ra, rb;
+    };
+    std::vector<Sphere> CollidingSpheres() const;
+    bool SphereNear(const std::vector<Sphere>& spheres) const;
+    bool _asleep = false;
+    int _stillSteps = 0;
+    uint64_t _sleepTransformVersion = 0;
+    Vector3 _sleepAcceleration;
+    Vector3 _boundsMin, _boundsMax;  // the particles' box while asleep
+    uint64_t _particleVersion = 0;
 };
 
 }  // namespace vb

@@ -5,6 +5,8 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -21,6 +23,33 @@
 namespace vb {
 
 VB_COMPONENT(Canvas);
+
+namespace {
+// Every canvas alive, so that the root canvases are found each frame without walking every object.
+std::vector<Canvas*>& Canvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+
+// Where an object stands in the hierarchy of the loaded scenes: the scene's place, then the sibling
+// index of each object from the root down; empty when its scene is not loaded.
+std::vector<int> HierarchyPlace(GameObject* go, const std::vector<Scene*>& scenes) {
+    auto scene = std::find(scenes.begin(), scenes.end(), go->scene());
+    if (scene == scenes.end()) return {};
+    std::vector<int> place;
+    for (GameObject* g = go; g; g = g->parentObject()) place.push_back(g->transform()->GetSiblingIndex());
+    place.push_back(static_cast<int>(scene - scenes.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+}  // namespace
+
+Canvas::Canvas() { Canvases().push_back(this); }
+
+Canvas::~Canvas() {
+    auto& all = Canvases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
@@ -66,9 +95,15 @@ void Canvas::UpdateCanvas() {
     if (_scale <= 0) _scale = 1.0f;
     RectTransform* rt = GetComponent<RectTransform>();
     Transform* t = transform();
-    t->SetPosition({px.x + px.width * 0.5f, px.y + px.height * 0.5f, 0});
-    t->SetLocalScale({_scale, _scale, _scale});
-    t->SetRotation(Quaternion::identity());
+    // Setting a placement marks the whole interface below as moved: only when it really changes.
+    const Vector3 centre{px.x + px.width * 0.5f, px.y + px.height * 0.5f, 0};
+    const Vector3 scale{_scale, _scale, _scale};
+    const Vector3 at = t->position();
+    const Vector3 size = t->localScale();
+    if (at.x != centre.x || at.y != centre.y || at.z != centre.z) t->SetPosition(centre);
+    if (size.x != scale.x || size.y != scale.y || size.z != scale.z) t->SetLocalScale(scale);
+    const Quaternion turn = t->rotation();
+    if (turn.x != 0 || turn.y != 0 || turn.z != 0 || turn.w != 1) t->SetRotation(Quaternion::identity());
     if (rt->anchorMin() != Vector2::zero() || rt->anchorMax() != Vector2::zero()) rt->SetAnchors({0, 0}, {0, 0});
     if (rt->pivot() != Vector2(0.5f, 0.5f)) rt->SetPivot({0.5f, 0.5f});
     if (rt->anchoredPosition() != Vector2::zero()) rt->SetAnchoredPosition({0, 0});
@@ -119,11 +154,20 @@ std::vector<Canvas::Item> Canvas::CollectItems() const {
 }
 
 std::vector<Canvas*> Canvas::SortedRootCanvases() {
+    std::vector<Scene*> scenes = SceneManager::loadedScenes();
+    scenes.push_back(SceneManager::dontDestroyOnLoadScene());
+    std::vector<std::pair<std::vector<int>, Canvas*>> placed;
+    for (Canvas* c : Canvases()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        std::vector<int> place = HierarchyPlace(c->gameObject(), scenes);
+        if (!place.empty()) placed.emplace_back(std::move(place), c);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder() != b.second->sortingOrder()) return a.second->sortingOrder() < b.second->sortingOrder();
+        return a.first < b.first;
+    });
     std::vector<Canvas*> roots;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    for (auto& p : placed) roots.push_back(p.second);
     return roots;
 }
 

@@ -32,6 +32,8 @@ public:
         Rect clip;  // world rectangle (y up) that masks above the graphic leave visible
     };
 
+    Canvas();
+    ~Canvas() override;
     void Awake() override;
     void Serialize(FieldIO& io) override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UIRenderer.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,9 @@ void UIRenderer::Render() { DrawCanvases(); }
 void UIRenderer::DrawCanvases() {
     auto canvases = Canvas::SortedRootCanvases();
     for (Canvas* canvas : canvases) canvas->UpdateCanvas();
+    // A backend that draws no pixels (headless) gets no sprites: the layout above is what game code
+    // can see of the interface, as the 3D pass still culls and collects without drawing.
+    if (!Renderer::drawsPixels()) return;
     for (Canvas* canvas : canvases) {
         UIDrawContext ctx;
         ctx.batch = &canvas->batch();

@@ -13,7 +13,8 @@ public:
     int Order() const override { return 900; }
     void Render() override;
 
-    // Lays out and draws every canvas now (what Render does).
+    // Lays out and draws every canvas now (what Render does); on a backend that draws no pixels it
+    // only lays them out.
     static void DrawCanvases();
 };
 

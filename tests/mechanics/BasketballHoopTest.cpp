@@ -130,6 +130,8 @@ TEST_F(BasketballHoopTest, FeverDunkSmashesTheBoardAndTheResetRestoresIt) {
     EXPECT_NEAR(Bend(Pivot()), 30, 0.5f);
     ASSERT_TRUE(Board()->Smashed());
     EXPECT_FALSE(Board()->BackboardFull()->activeSelf());
+    // The pieces leave at random speeds (down to a fifth of the smash force): give the slowest time.
+    StepSeconds(0.3f);
     for (size_t i = 0; i < start.size(); ++i) {
         vb::Rigidbody* piece = Board()->Fractures()[i].get();
         EXPECT_TRUE(piece->gameObject()->activeInHierarchy());

@@ -14,6 +14,7 @@
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
 #include "gameflow/Map.h"
+#include "gameflow/PlayerController.h"
 #include "gameflow/tutorial/TutorialLevel.h"
 #include "liveops/MonetizationService.h"
 #include "ui/UIService.h"
@@ -50,12 +51,9 @@ bool ScreenFlow::InBonusCampaign() {
 }
 
 Character* ScreenFlow::PlayerCharacter() {
-    Character* any = nullptr;
-    for (Character* c : vb::GameObject::FindObjectsOfType<Character>()) {
-        if (c->IsPlayer()) return c;
-        if (!any) any = c;
-    }
-    return any;
+    if (Character* c = PlayerController::PlayerFigure()) return c;
+    auto figures = vb::GameObject::FindObjectsOfType<Character>();
+    return figures.empty() ? nullptr : figures.front();
 }
 
 int ScreenFlow::Flips() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Physics.h"
@@ -79,4 +80,44 @@ TEST_F(ClothTest, NetGivesWayToTheBallItIsToldAbout) {
     DestroyImmediate(ball);
     Steps(150);
     EXPECT_NEAR(Lowest(net), restLowest, 0.02f);
+}
+
+// A net at rest costs nothing until something can move it: its hoop, the pull on it, or a listed
+// sphere coming within reach.
+TEST_F(ClothTest, RestingNetSleepsUntilSomethingCanMoveIt) {
+    Physics::SetGravity({0, -9.81f, 0});
+    Cloth* net = Net();
+    GameObject* ball = Sphere("Ball", {0, 8, 0}, 0.35f, false);
+    net->sphereColliders = {{ball->GetComponent<SphereCollider>(), nullptr}};
+    Steps(300);
+    ASSERT_TRUE(net->isSleeping());
+    const uint64_t version = net->particleVersion();
+    const std::vector<Vector3> resting = net->worldVertices();
+    ball->transform()->SetPosition({0, 5, 0});  // listed, but far above
+    Steps(10);
+    EXPECT_TRUE(net->isSleeping());
+    EXPECT_EQ(net->particleVersion(), version);
+    EXPECT_EQ(net->worldVertices(), resting);
+
+    struct Wake {
+        const char* what;
+        std::function<void()> disturb;
+    } wakes[] = {
+        {"a sphere within reach", [&] { ball->transform()->SetPosition({0, 2.6f, 0}); }},
+        {"the hoop moved", [&] { net->transform()->SetPosition({0.5f, 3, 0}); }},
+        {"a new pull", [&] { net->externalAcceleration = {20, 0, 0}; }},
+    };
+    for (const Wake& w : wakes) {
+        SCOPED_TRACE(w.what);
+        ball->transform()->SetPosition({0, 8, 0});
+        Steps(400);
+        ASSERT_TRUE(net->isSleeping());
+        const std::vector<Vector3> before = net->worldVertices();
+        w.disturb();
+        Steps(5);
+        EXPECT_FALSE(net->isSleeping());
+        float moved = 0;
+        for (size_t i = 0; i < before.size(); ++i) moved = std::max(moved, Vector3::Distance(before[i], net->worldVertices()[i]));
+        EXPECT_GT(moved, 0.01f);
+    }
 }

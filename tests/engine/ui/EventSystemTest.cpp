@@ -1,3 +1,4 @@
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -77,6 +78,32 @@ TEST_F(EventSystemTest, HigherSortingOrderCanvasIsOnTopWhateverTheHierarchy) {
     front->SetActive(false);
     Tap({540, 960});
     EXPECT_EQ(clicks.log, (std::vector<std::string>{"OnFront", "OnBack"}));
+}
+
+// Drawing and hit order of root canvases: sorting order, then scene load order and hierarchy order.
+TEST_F(EventSystemTest, RootCanvasesComeInSortingThenHierarchyOrder) {
+    auto names = [] {
+        std::vector<std::string> out;
+        for (Canvas* c : Canvas::SortedRootCanvases()) out.push_back(c->gameObject()->name());
+        return out;
+    };
+    GameObject* a = MakeCanvas("A", 0);
+    GameObject* b = MakeCanvas("B", 0);
+    MakeCanvas("Below", -1);
+    GameObject* nested = MakeCanvas("Nested", -5);
+    nested->transform()->SetParent(b->transform(), false);
+    Scene* later = SceneManager::CreateScene("Later");
+    GameObject* inLater = GameObject::Create("C", later);
+    inLater->AddComponent<RectTransform>();
+    inLater->AddComponent<Canvas>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Below", "A", "B", "C"}));
+    b->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Below", "B", "A", "C"}));
+    a->SetActive(false);
+    b->GetComponent<Canvas>()->SetSortingOrder(3);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Below", "C", "B"}));
+    DestroyImmediate(inLater);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Below", "B"}));
 }
 
 TEST_F(EventSystemTest, MasksClipWhatCanBeHitAndAReleaseElsewhereIsNoClick) {
