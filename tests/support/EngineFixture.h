@@ -6,16 +6,19 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 
 namespace vb::test {
 
-// A clean engine per test: no scenes, no objects, fresh time, data read from `dataDir`.
+// A clean engine per test: no scenes, no objects, fresh time, the same random numbers every run, data
+// read from `dataDir`.
 class EngineFixture : public ::testing::Test {
 protected:
     explicit EngineFixture(std::string dataDir = VB_SOURCE_DATA_DIR) : _dataDir(std::move(dataDir)) {}
     void SetUp() override {
         Engine::Reset();
+        Random::InitState(1);
         AssetDatabase::SetDataRoot(_dataDir);
         SceneManager::SetDataRoot(_dataDir);
         Layers::Reload();

@@ -87,7 +87,9 @@ TEST_F(RigidbodyTest, MaterialsBounceAndSlideOnBoxAndMeshGround) {
             if (fallenTo < 0.05f && y > highest) highest = y;
         }
         float slid = crate->transform()->position().z;
-        if (c.minBounce >= 0) EXPECT_GT(highest, c.minBounce);
+        if (c.minBounce >= 0) {
+            EXPECT_GT(highest, c.minBounce);
+        }
         EXPECT_LT(highest, c.maxBounce);
         EXPECT_GE(slid, c.minSlide);
         EXPECT_LE(slid, c.maxSlide);
