@@ -9,9 +9,8 @@
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -154,11 +153,11 @@ void BM_OffscreenPlayShadows(benchmark::State& state) {
 }
 
 // Runs the program with `args`; the seconds until `marker` appeared on its standard error (or -1),
-// and its peak resident memory in kB.
+// its exit code and what it wrote there and on its standard output.
 struct ChildRun {
     double secondsToMarker = -1;
-    long maxRssKb = 0;
     int exitCode = -1;
+    std::string output;  // its standard error
 };
 
 ChildRun RunChild(std::vector<std::string> args, const std::string& marker) {
@@ -168,7 +167,7 @@ ChildRun RunChild(std::vector<std::string> args, const std::string& marker) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::string binary = (fs::read_symlink("/proc/self/exe").parent_path() / "velbrook").string();
     args.insert(args.begin(), binary);
@@ -194,9 +193,8 @@ ChildRun RunChild(std::vector<std::string> args, const std::string& marker) {
     }
     close(pipeFds[0]);
     int status = 0;
-    struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    run.maxRssKb = usage.ru_maxrss;
+    waitpid(child, &status, 0);
+    run.output = std::move(output);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -227,7 +225,12 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
                                 "");
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         fs::remove_all(dir);
-        state.counters["peak_MB"] = static_cast<double>(run.maxRssKb) / 1024.0;
+        // The child's own count: getrusage would add the benchmark's peak, which the child inherits
+        // when it is started.
+        double peak = -1;
+        if (auto at = run.output.rfind("peak memory "); at != std::string::npos)
+            peak = std::atof(run.output.c_str() + at + 12);
+        state.counters["peak_MB"] = peak;
         state.counters["exit"] = run.exitCode;
     }
 }

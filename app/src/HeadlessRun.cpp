@@ -20,10 +20,27 @@ namespace Velbrook {
 
 std::string RunSummary::ToLine() const {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "velbrook: %d frames, %.2f s of game time, scenes [%s], %d objects, %d errors, %d warnings",
-                  frames, gameTime, scenes.c_str(), objects, errors, warnings);
+    std::snprintf(buf, sizeof buf,
+                  "velbrook: %d frames, %.2f s of game time, scenes [%s], %d objects, %d errors, %d warnings, "
+                  "peak memory %.0f MB",
+                  frames, gameTime, scenes.c_str(), objects, errors, warnings, peakMemoryMb);
     return buf;
 }
+
+namespace {
+// The high-water mark of this program's resident memory. Unlike getrusage's, it starts with this
+// program: a process started from a big one (a benchmark) does not inherit its parent's peak.
+double PeakResidentMb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(status);
+    return static_cast<double>(kb) / 1024.0;
+}
+}  // namespace
 
 RunSummary RunHeadless(const CommandLine& options) {
     RunSummary summary;
@@ -73,6 +90,7 @@ RunSummary RunHeadless(const CommandLine& options) {
         if (vb::Renderer::CaptureToPng(options.screenshot))
             vb::Log::Info("Screenshot written to " + options.screenshot);
     }
+    summary.peakMemoryMb = PeakResidentMb();
     StopEngine();
     vb::Log::RemoveListener(listener);
     summary.errors = errors;

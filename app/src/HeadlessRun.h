@@ -14,6 +14,8 @@ struct RunSummary {
     int objects = 0;
     int errors = 0;
     int warnings = 0;
+    // The run's peak resident memory (MB), as the system counts it for this program image alone.
+    double peakMemoryMb = 0;
     // With --autoplay: one line per level the bot played.
     std::vector<std::string> autoplayLines;
     bool autoplayFinished = false;
