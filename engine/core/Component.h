@@ -41,6 +41,11 @@ public:
     // The fields saved in scene and prefab files, declared once for loading, saving and cloning.
     virtual void Serialize(FieldIO&) {}
 
+    // Reports saved fields that a designer left missing or inconsistent, one line per problem naming the
+    // field ("field '_target': no target set"). The data check calls it on every component of every scene
+    // and prefab after loading them, before anything wakes; play must still cope with what it reports.
+    virtual void CheckData(std::vector<std::string>& /*problems*/) const {}
+
     // Whether the component may be disabled (a transform cannot).
     virtual bool CanBeDisabled() const { return true; }
 

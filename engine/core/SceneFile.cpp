@@ -323,7 +323,16 @@ std::vector<std::string> SceneFile::Check(const std::string& path) {
     std::string error;
     if (!ReadJson(path, doc, error)) return {error};
     Scene scratch("(check)");
-    Build(doc, path, &scratch, errors);
+    auto roots = Build(doc, path, &scratch, errors);
+    for (GameObject* root : roots)
+        root->Visit([&](GameObject* go) {
+            for (auto& c : go->components()) {
+                std::vector<std::string> found;
+                c->CheckData(found);
+                for (auto& f : found) errors.push_back(path + ": object '" + go->name() + "', " + c->TypeName() + ": " + f);
+            }
+            return true;
+        });
     return errors;
 }
 

@@ -92,6 +92,15 @@ TEST_F(SceneTest, BrokenFilesNameFileAndField) {
     EXPECT_EQ(problems.size(), 3u);
 }
 
+TEST_F(SceneTest, TheCheckAsksEveryComponentOfEveryObjectAboutItsFields) {
+    auto problems = SceneFile::Check(FixturePath("core/data/scenes/BadValues.json"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("BadValues.json"), std::string::npos);
+    EXPECT_NE(problems[0].find("object 'Backwards', Recorder: field 'speed': must not be negative"), std::string::npos)
+        << problems[0];
+    EXPECT_EQ(CountCalls("Backwards.Awake"), 0) << "checking wakes nothing";
+}
+
 TEST_F(SceneTest, OnlyBuildListScenesCanBeLoaded) {
     EXPECT_TRUE(SceneManager::CanLoad("Alpha"));
     EXPECT_FALSE(SceneManager::CanLoad("Unlisted"));

@@ -26,6 +26,9 @@ public:
         io("target", target);
         io("partner", partner);
     }
+    void CheckData(std::vector<std::string>& problems) const override {
+        if (speed < 0) problems.push_back("field 'speed': must not be negative");
+    }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
