@@ -1,9 +1,8 @@
 #include "engine/slice/MeshSlicer.h"
 
 #include <cmath>
-#include <map>
+#include <cstring>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -117,9 +116,20 @@ bool MeshSlicer::Cut(const Mesh& mesh, const Plane& plane, Halves& out) {
     // Source vertices welded by position, so that the cut's outline joins up across unwelded faces.
     std::vector<int> weld(count);
     {
-        std::map<std::tuple<float, float, float>, int> byPosition;
-        for (int i = 0; i < count; ++i)
-            weld[i] = byPosition.try_emplace(std::make_tuple(v[i].x, v[i].y, v[i].z), i).first->second;
+        struct PositionHash {
+            size_t operator()(const Vector3& p) const {
+                uint32_t bits[3];
+                std::memcpy(bits, &p, sizeof bits);
+                return (static_cast<size_t>(bits[0]) * 73856093u) ^ (static_cast<size_t>(bits[1]) * 19349663u) ^
+                       (static_cast<size_t>(bits[2]) * 83492791u);
+            }
+        };
+        struct SamePosition {
+            bool operator()(const Vector3& a, const Vector3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+        };
+        std::unordered_map<Vector3, int, PositionHash, SamePosition> byPosition;
+        byPosition.reserve(count);
+        for (int i = 0; i < count; ++i) weld[i] = byPosition.try_emplace(v[i], i).first->second;
     }
 
     const int submeshCount = mesh.subMeshCount();
@@ -147,7 +157,15 @@ bool MeshSlicer::Cut(const Mesh& mesh, const Plane& plane, Halves& out) {
         links[kq].push_back(kp);
     };
 
-    std::vector<Corner> polygon[2];
+    // A triangle clipped by a plane leaves at most four corners on a side.
+    struct Polygon {
+        Corner corners[4];
+        size_t n = 0;
+        void push_back(const Corner& c) { corners[n++] = c; }
+        size_t size() const { return n; }
+        const Corner& operator[](size_t i) const { return corners[i]; }
+    };
+    Polygon polygon[2];
     for (int s = 0; s < submeshCount; ++s) {
         if (mesh.GetTopology(s) != MeshTopology::Triangles) continue;
         const std::vector<int>& tris = mesh.GetIndices(s);
@@ -161,8 +179,7 @@ bool MeshSlicer::Cut(const Mesh& mesh, const Plane& plane, Halves& out) {
                 hasAbove |= dist[k] > 0;
             }
             // Clip into the part at or below the plane (side 0) and at or above it (side 1).
-            polygon[0].clear();
-            polygon[1].clear();
+            polygon[0].n = polygon[1].n = 0;
             for (int e = 0; e < 3; ++e) {
                 int i = idx[e], j = idx[(e + 1) % 3];
                 float di = dist[i], dj = dist[j];
@@ -175,7 +192,7 @@ bool MeshSlicer::Cut(const Mesh& mesh, const Plane& plane, Halves& out) {
             }
             for (int side = 0; side < 2; ++side) {
                 if (side == 0 ? !hasBelow : !hasAbove) continue;  // nothing of the triangle on this side
-                std::vector<Corner>& poly = polygon[side];
+                const Polygon& poly = polygon[side];
                 if (poly.size() < 3) continue;
                 HalfBuilder& half = halves[side];
                 int out[4];

@@ -41,9 +41,19 @@ bool ObjectSlicer::Slice(const Plane& worldPlane, int sliceId, const Completion&
         if (done) done(outcome);
         return true;
     }
-    // The copy is made from the untouched object, so it carries everything the object does.
+    // The copy is made from the object, so it carries everything the object does. Both colliders are rebuilt
+    // from their halves, so the source's collider mesh is left out of the copying (it is most of the work).
+    auto* collider = GetComponent<MeshCollider>();
+    std::vector<Vector3> colliderVertices;
+    std::vector<int> colliderTriangles;
+    if (collider) {
+        colliderVertices = collider->vertices();
+        colliderTriangles = collider->triangles();
+        collider->SetMesh({}, {});
+    }
     GameObject* copy = Instantiate(gameObject(), t->parent());
     if (!copy) {
+        if (collider) collider->SetMesh(std::move(colliderVertices), std::move(colliderTriangles));
         if (done) done(outcome);
         return true;
     }
