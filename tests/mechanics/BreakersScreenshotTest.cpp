@@ -123,14 +123,15 @@ TEST_F(BreakersScreenshotTest, TuckedFigureWithABladeCutsACrate) {
     });
     EXPECT_TRUE(slicing) << "the tucked figure lets its blade slice";
     ASSERT_GT(where.z, 0.5f) << "the figure travels forward";
-    // The crate is put there, and the same leap again.
+    // The crate is put there, standing on the ground, and the same leap again.
     auto roots = Load("BladeCrate.json", Vector3::zero());
     roots.front()->transform()->SetPosition(where);
+    roots.front()->transform()->SetLocalScale({1.2f, 2 * where.y, 1.2f});
     vb::Engine::Step();
     game->OnResetGame.Invoke();
     auto* crate = roots.front()->GetComponent<Sliceable>();
     ASSERT_FALSE(crate->Sliced());
-    Look(where + Vector3(-5.5f, 1.5f, -2.5f), where + Vector3(0, -0.3f, 0));
+    Look(where + Vector3(-2.5f, 1.6f, -6.5f), where + Vector3(0, -0.2f, 0.5f));
     int frame = 0, cutFrame = -1;
     TuckedLeap(start, [&](float t) {
         ++frame;

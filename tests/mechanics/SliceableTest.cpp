@@ -7,6 +7,7 @@
 #include "character/HeldSlicer.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/SceneFile.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -113,6 +114,24 @@ TEST_F(SliceableTest, CutsOnlyWhileTheFigureIsTucked) {
         EXPECT_EQ(renderer->materials().back()->color(), crate->SliceColour());
         EXPECT_NE(half->GetComponent<vb::MeshFilter>()->mesh(), originalMesh);
     }
+}
+
+TEST_F(SliceableTest, TheCutSetsOffTheObjectsCharge) {
+    // A weightless box on the default layer, the only layer the crate's charge searches.
+    vb::GameObject* box = vb::GameObject::Create("Box");
+    box->transform()->SetPosition(crate->transform()->position() + Vector3(0, 0, 2));
+    auto* body = box->AddComponent<vb::Rigidbody>();
+    body->SetUseGravity(false);
+    box->AddComponent<vb::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    game->OnResetGame.Invoke();
+    prop->SetCanSlice(false);
+    Pass();
+    EXPECT_EQ(body->velocity(), Vector3::zero()) << "no cut, no blast";
+    prop->SetCanSlice(true);
+    Pass();
+    ASSERT_EQ(Sliceables(), 2);
+    EXPECT_GT(body->velocity().z, 1.0f) << "thrown away from the crate";
+    EXPECT_GT(body->velocity().y, 0.0f);
 }
 
 TEST_F(SliceableTest, NeverACutHalfAnObjectCutThisAttemptOrADroppedProp) {
