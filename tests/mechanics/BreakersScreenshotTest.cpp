@@ -123,10 +123,9 @@ TEST_F(BreakersScreenshotTest, TuckedFigureWithABladeCutsACrate) {
     });
     EXPECT_TRUE(slicing) << "the tucked figure lets its blade slice";
     ASSERT_GT(where.z, 0.5f) << "the figure travels forward";
-    // The crate is put there, standing on the ground, and the same leap again.
+    // The crate (held in the air, frozen) is put there, and the same leap again.
     auto roots = Load("BladeCrate.json", Vector3::zero());
     roots.front()->transform()->SetPosition(where);
-    roots.front()->transform()->SetLocalScale({1.2f, 2 * where.y, 1.2f});
     vb::Engine::Step();
     game->OnResetGame.Invoke();
     auto* crate = roots.front()->GetComponent<Sliceable>();
