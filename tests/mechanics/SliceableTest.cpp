@@ -134,6 +134,21 @@ TEST_F(SliceableTest, TheCutSetsOffTheObjectsCharge) {
     EXPECT_GT(body->velocity().y, 0.0f);
 }
 
+// A figure heading straight up gives no cutting plane: the slicer reports no cut and nothing changes.
+TEST_F(SliceableTest, NoPlaneNoCutAndNothingChanges) {
+    figure->transform()->SetRotation(vb::Quaternion::LookRotation(Vector3::up(), Vector3::back()));
+    ASSERT_NEAR(Vector3::Cross(Vector3::up(), figure->Axis()).magnitude(), 0, 1e-5f);
+    game->OnResetGame.Invoke();
+    prop->SetCanSlice(true);
+    Pass();
+    EXPECT_EQ(Sliceables(), 1);
+    EXPECT_FALSE(crate->Sliced());
+    EXPECT_FALSE(slicer->MadeSlice());
+    EXPECT_FALSE(crate->GetComponent<LevelGoal>()->IsComplete());
+    EXPECT_EQ(crate->GetComponent<vb::MeshFilter>()->mesh(), originalMesh);
+    EXPECT_EQ(crate->Rigidbody()->constraints(), vb::RigidbodyConstraints::FreezeAll);
+}
+
 TEST_F(SliceableTest, NeverACutHalfAnObjectCutThisAttemptOrADroppedProp) {
     game->OnResetGame.Invoke();
     prop->SetCanSlice(true);
