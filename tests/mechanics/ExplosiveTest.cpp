@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "character/Character.h"
 #include "character/HeldProp.h"
 #include "engine/audio/SoundManager.h"
@@ -126,6 +128,27 @@ TEST_F(ExplosiveTest, CentreBodyOwnObjectIgnoredTagsRangeAndTwoColliders) {
     EXPECT_NEAR(pairBody->velocity().x, 2 * once.x, 1e-4f);
     game->OnResetGame.Invoke();
     EXPECT_TRUE(charge->RigidbodiesInRadius().empty());
+}
+
+// The random extra is at most the margin, drawn apart for the push and the spin.
+TEST_F(ExplosiveTest, RandomExtraStaysWithinTheMargin) {
+    bool pushAndSpinDiffer = false;
+    for (int i = 0; i < 20; ++i) {
+        const Vector3 origin(100.0f * static_cast<float>(i), 0, 0);
+        Explosive* charge = Charge(ForceApplicationType::Even, origin);
+        charge->SetRandomMaxMarginMultiplier(0.15f);
+        vb::Rigidbody* body = Crate("Crate", origin + Vector3(4, 0, 0));
+        vb::Engine::Step();
+        charge->Explode();
+        const float push = body->velocity().x / (6.0f / 10), spin = body->angularVelocity().x / SpinFor(body, 4);
+        EXPECT_GE(push, 1.0f - 1e-4f);
+        EXPECT_LE(push, 1.15f + 1e-4f);
+        EXPECT_NEAR(body->velocity().y / push, 3.0f / 10, 1e-4f) << "one factor for the whole impulse";
+        EXPECT_GE(spin, 1.0f - 1e-3f);
+        EXPECT_LE(spin, 1.15f + 1e-3f);
+        pushAndSpinDiffer |= std::fabs(push - spin) > 1e-3f;
+    }
+    EXPECT_TRUE(pushAndSpinDiffer);
 }
 
 TEST_F(ExplosiveTest, DistanceModeGivesNothingAtTheCentre) {
