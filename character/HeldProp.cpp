@@ -1,6 +1,7 @@
 #include "character/HeldProp.h"
 
 #include "character/Character.h"
+#include "character/HeldSlicer.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@ void HeldProp::Init(Character* character) {
     }
     _soundController = ServiceLocator::Service<SoundController>::Get();
     if (!character) vb::Log::Error("NUll Character passed into HeldProp '" + gameObject()->name() + "'");
+    _heldSlicer = GetComponentInChildren<HeldSlicer>();
     _character = character;
     if (_rigidbody) _rigidbody->SetIsKinematic(true);
     _defaultPropLayer = gameObject()->layer();
@@ -79,7 +81,9 @@ void HeldProp::Freeze() {
     if (_rigidbody) _rigidbody->SetIsKinematic(true);
 }
 
-void HeldProp::SetCanSlice(bool canSlice) { _canSlice = canSlice; }
+void HeldProp::SetCanSlice(bool canSlice) {
+    if (HeldSlicer* slicer = _heldSlicer.get()) slicer->SetCanSlice(canSlice);
+}
 
 float HeldProp::TimeSinceDrop() const { return vb::Time::time() - _timeOfDrop; }
 

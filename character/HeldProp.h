@@ -16,6 +16,7 @@ namespace Pellow {
 
 class Character;
 class GameConfig;
+class HeldSlicer;
 class SoundController;
 
 // A prop the figure carries in its right hand (the ball, a blade): kinematic while held, a free body
@@ -43,6 +44,8 @@ public:
     bool PropBonusAcheived() const { return _propBonusAcheived; }
     float TimeSinceDrop() const;
     int defaultPropLayer() const { return _defaultPropLayer; }
+    // The slicer among the prop's active descendants at the last Init (nothing for a ball).
+    HeldSlicer* heldSlicer() const { return _heldSlicer.get(); }
 
 private:
     vb::Ref<vb::ParticleSystem> _lightningParticles;
@@ -59,7 +62,7 @@ private:
     float _timeOfDrop = 0;
     bool _hasMadeAction = false;
     bool _propBonusAcheived = false;
-    bool _canSlice = false;
+    vb::Ref<HeldSlicer> _heldSlicer;
     int _defaultPropLayer = 0;
     GameConfig* _gameConfig = nullptr;
     SoundController* _soundController = nullptr;

@@ -27,8 +27,32 @@ private:
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
     _vertices = std::move(vertices);
     _triangles = std::move(triangles);
+    UpdateVolumeCentre();
     MarkShapeDirty();
 }
+
+void MeshCollider::UpdateVolumeCentre() {
+    // Each triangle with the origin spans a signed tetrahedron; their centres weighted by volume.
+    double volume = 0;
+    double cx = 0, cy = 0, cz = 0;
+    const int n = static_cast<int>(_vertices.size());
+    for (size_t t = 0; t + 2 < _triangles.size(); t += 3) {
+        int i0 = _triangles[t], i1 = _triangles[t + 1], i2 = _triangles[t + 2];
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
+        const Vector3 &a = _vertices[i0], &b = _vertices[i1], &c = _vertices[i2];
+        double v = Vector3::Dot(a, Vector3::Cross(b, c)) / 6.0;
+        volume += v;
+        cx += v * (a.x + b.x + c.x) / 4.0;
+        cy += v * (a.y + b.y + c.y) / 4.0;
+        cz += v * (a.z + b.z + c.z) / 4.0;
+    }
+    _volumeCentre = std::fabs(volume) > 1e-9
+                        ? Vector3(static_cast<float>(cx / volume), static_cast<float>(cy / volume),
+                                  static_cast<float>(cz / volume))
+                        : Vector3::zero();
+}
+
+Vector3 MeshCollider::ShapeCenter() const { return UsesHull() ? _volumeCentre : Vector3::zero(); }
 
 void MeshCollider::SetConvex(bool convex) {
     _convex = convex;
@@ -37,12 +61,12 @@ void MeshCollider::SetConvex(bool convex) {
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale) const {
     if (_vertices.empty()) return nullptr;
-    bool hull = _convex || partOfBody();
+    bool hull = UsesHull();
     if (!_convex && partOfBody())
         Log::Warning("MeshCollider on '" + name() + "' belongs to a body: using its convex hull");
     if (hull) {
         auto shape = std::make_unique<btConvexHullShape>();
-        for (const Vector3& v : _vertices) shape->addPoint(ToBt(Vector3::Scale(v, scale)), false);
+        for (const Vector3& v : _vertices) shape->addPoint(ToBt(Vector3::Scale(v - _volumeCentre, scale)), false);
         shape->recalcLocalAabb();
         shape->setMargin(0.01f);
         return shape;
@@ -78,6 +102,7 @@ void MeshCollider::Serialize(FieldIO& io) {
     io("convex", _convex);
     io("vertices", _vertices);
     io("triangles", _triangles);
+    if (io.reading()) UpdateVolumeCentre();
 }
 
 }  // namespace vb

@@ -6,7 +6,8 @@
 namespace vb {
 
 // A triangle mesh in the object's frame. Non-convex meshes are static only (on a dynamic body the hull is
-// used, with a warning); with `convex` the convex hull of the vertices is used.
+// used, with a warning); with `convex` the convex hull of the vertices is used. A hull sits around the
+// centre of the volume its triangles enclose, so that a body's centre of mass is where its mass is.
 class MeshCollider : public Collider {
 public:
     // Three indices per triangle. Replacing the mesh rebuilds the shape before the next step.
@@ -19,11 +20,16 @@ public:
     void Serialize(FieldIO& io) override;
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float Volume(const Vector3& scale) const override;
+    Vector3 ShapeCenter() const override;
 
 private:
     std::vector<Vector3> _vertices;
     std::vector<int> _triangles;
     bool _convex = false;
+    Vector3 _volumeCentre;  // of the enclosed volume (zero when the triangles enclose none)
+
+    void UpdateVolumeCentre();
+    bool UsesHull() const { return _convex || partOfBody(); }
 };
 
 }  // namespace vb
