@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/Character.h"
 #include "character/ISlideRide.h"
 #include "character/MechanicHandoffs.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -56,6 +58,17 @@ TEST_F(CollectablesTest, CollectedUntilTheReset) {
     EXPECT_TRUE(plain->Collected());
     game->OnResetGame.Invoke();
     EXPECT_FALSE(plain->Collected());
+}
+
+// The player's figure collects a gem on touching it, and counts it once however often it touches.
+TEST_F(CollectablesTest, TheFigureCountsAGemOnce) {
+    auto* figure = vb::GameObject::Create("Figure")->AddComponent<Character>();
+    vb::Collider* trigger = gem->GetComponent<vb::Collider>();
+    figure->OnTriggerEnter(trigger);
+    figure->OnTriggerEnter(trigger);
+    EXPECT_TRUE(gem->Collected());
+    EXPECT_EQ(figure->Collected(), 1);
+    EXPECT_TRUE(gem->GlassFragments()->activeSelf()) << "shattered once";
 }
 
 // A coin hit twice hides once and plays its effect once; the reset shows it again.

@@ -338,6 +338,26 @@ TEST_F(SimpleDo3000Test, TweensCarryTheObjectsIdAndTheResetKillsThem) {
     EXPECT_LT(vb::Quaternion::Angle(doer->transform()->rotation(), vb::Quaternion::identity()), 1e-3f);
 }
 
+// Following a spline starts on the action; the reset stops it and puts the follower back at the start.
+TEST_F(SimpleDo3000Test, FollowingASplineStartsAndTheResetRewinds) {
+    SimpleDo3000* doer = Make(R"("_doType": "DoFollowSpline", "_doEventType": 4, "_splineFollower": 20)", "", "",
+                              R"(, {"id": 2, "name": "Rider", "components": [{"type": "SplineFollower", "id": 20,
+                                   "_spline": 30, "_speed": 4}]},
+                                 {"id": 3, "name": "Track", "components": [{"type": "LevelSpline", "id": 30,
+                                   "_splineComptuter": {"points": [[0, 0, 0], [0, 0, 10]]}}]})");
+    vb::GameObject* rider = Find("Rider");
+    vb::Engine::StepFrames(5);
+    EXPECT_LT(rider->transform()->position().z, 1e-4f) << "still before the action";
+    doer->Do();
+    EXPECT_TRUE(doer->HasDone());
+    StepSeconds(1.0f);
+    EXPECT_NEAR(rider->transform()->position().z, 4.0f, 0.3f) << "4 units a second along the track";
+    game->OnResetGame.Invoke();
+    EXPECT_LT(Vector3::Distance(rider->transform()->position(), Vector3::zero()), 1e-4f);
+    StepSeconds(0.5f);
+    EXPECT_LT(rider->transform()->position().z, 1e-4f) << "following again only after the next action";
+}
+
 // Missing references are reported with their texts; the data check names the fields.
 TEST_F(SimpleDo3000Test, MissingReferencesAreReported) {
     vb::LogCapture log;
