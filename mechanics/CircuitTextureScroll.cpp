@@ -12,6 +12,11 @@ VB_COMPONENT(CircuitTextureScroll);
 
 void CircuitTextureScroll::Serialize(vb::FieldIO& io) { io("partTextureScrollSpeed", partTextureScrollSpeed); }
 
+void CircuitTextureScroll::CheckData(std::vector<std::string>& problems) const {
+    if (!GetComponent<vb::ParticleSystem>())
+        problems.push_back("CircuitTextureScroll: no particle system on its object to scroll");
+}
+
 void CircuitTextureScroll::Start() {
     ps = GetComponent<vb::ParticleSystem>();
     particleMaterial = ps ? ps->material() : nullptr;

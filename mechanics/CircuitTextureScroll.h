@@ -14,6 +14,7 @@ namespace Pellow {
 class CircuitTextureScroll : public vb::Component {
 public:
     void Serialize(vb::FieldIO& io) override;
+    void CheckData(std::vector<std::string>& problems) const override;
     void Start() override;
     void LateUpdate() override;
     const vb::Vector2& Offset() const { return partOffset; }

@@ -7,6 +7,7 @@ namespace Pellow {
 // again (the level counts a bonus once).
 class LevelBonusTrigger : public LevelBonus {
 public:
+    void CheckData(std::vector<std::string>& problems) const override;
     void OnTriggerEnter(vb::Collider* other) override;
 };
 

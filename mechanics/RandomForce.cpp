@@ -10,6 +10,10 @@ namespace Pellow {
 
 VB_COMPONENT(RandomForce);
 
+void RandomForce::CheckData(std::vector<std::string>& problems) const {
+    if (!GetComponent<vb::Rigidbody>()) problems.push_back("RandomForce: no rigid body on its object to shove");
+}
+
 void RandomForce::OnEnable() {
     vb::Rigidbody* body = GetComponent<vb::Rigidbody>();
     if (!body) return;

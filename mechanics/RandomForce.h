@@ -9,6 +9,7 @@ public:
     static constexpr float cForce = 100.0f;
     static constexpr float cSpin = 150.0f;
 
+    void CheckData(std::vector<std::string>& problems) const override;
     void OnEnable() override;
 };
 

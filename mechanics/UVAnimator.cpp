@@ -11,6 +11,10 @@ VB_COMPONENT(UVAnimator);
 
 void UVAnimator::Serialize(vb::FieldIO& io) { io("blinkSpeed", blinkSpeed); }
 
+void UVAnimator::CheckData(std::vector<std::string>& problems) const {
+    if (!GetComponent<vb::MeshRenderer>()) problems.push_back("UVAnimator: no mesh renderer on its object to blink");
+}
+
 void UVAnimator::Start() {
     rend = GetComponent<vb::MeshRenderer>();
     vb::StartRoutine(this, Blink());

@@ -13,6 +13,7 @@ namespace Pellow {
 class UVAnimator : public vb::Component {
 public:
     void Serialize(vb::FieldIO& io) override;
+    void CheckData(std::vector<std::string>& problems) const override;
     void Start() override;
     float Offset() const { return offset; }
 

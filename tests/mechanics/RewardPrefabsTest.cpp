@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/ObjectPool.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "mechanics/CircuitTextureScroll.h"
+#include "mechanics/LevelBonusTrigger.h"
+#include "mechanics/RandomForce.h"
+#include "mechanics/UVAnimator.h"
 #include "engine/physics/Rigidbody.h"
 #include "mechanics/CollectableGem.h"
 #include "mechanics/LevelCannon.h"
@@ -52,6 +61,42 @@ TEST_F(RewardPrefabsTest, TheLevelCannonFiresItsTemplate) {
     for (vb::Rigidbody* b : vb::GameObject::FindObjectsOfType<vb::Rigidbody>())
         if (vb::ObjectPool::IsPooled(b->gameObject())) ++out;
     EXPECT_EQ(out, 1);
+}
+
+// Props that need a sibling component say so to the data check when it is missing, and say nothing once
+// it is there.
+TEST_F(RewardPrefabsTest, PropsWithoutWhatTheyActOnAreReported) {
+    struct Row {
+        const char* name;
+        std::function<vb::Component*(vb::GameObject*)> add;
+        std::function<void(vb::GameObject*)> complete;
+        const char* problem;
+    };
+    const Row rows[] = {
+        {"UVAnimator", [](vb::GameObject* g) { return g->AddComponent<UVAnimator>(); },
+         [](vb::GameObject* g) { g->AddComponent<vb::MeshRenderer>(); }, "UVAnimator: no mesh renderer on its object to blink"},
+        {"CircuitTextureScroll", [](vb::GameObject* g) { return g->AddComponent<CircuitTextureScroll>(); },
+         [](vb::GameObject* g) { g->AddComponent<vb::ParticleSystem>(); },
+         "CircuitTextureScroll: no particle system on its object to scroll"},
+        {"RandomForce", [](vb::GameObject* g) { return g->AddComponent<RandomForce>(); },
+         [](vb::GameObject* g) { g->AddComponent<vb::Rigidbody>(); }, "RandomForce: no rigid body on its object to shove"},
+        {"LevelBonusTrigger", [](vb::GameObject* g) { return g->AddComponent<LevelBonusTrigger>(); },
+         [](vb::GameObject* g) { g->AddComponent<vb::BoxCollider>()->SetIsTrigger(true); },
+         "LevelBonusTrigger: no trigger collider on its object for the ragdoll to enter"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vb::GameObject* go = vb::GameObject::Create(row.name);
+        vb::Component* c = row.add(go);
+        std::vector<std::string> problems;
+        c->CheckData(problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0], row.problem);
+        row.complete(go);
+        problems.clear();
+        c->CheckData(problems);
+        EXPECT_TRUE(problems.empty());
+    }
 }
 
 }  // namespace
