@@ -3,6 +3,11 @@
 #include <string>
 
 #include "character/Character.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipPlayback.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -356,6 +361,62 @@ TEST_F(SimpleDo3000Test, FollowingASplineStartsAndTheResetRewinds) {
     EXPECT_LT(Vector3::Distance(rider->transform()->position(), Vector3::zero()), 1e-4f);
     StepSeconds(0.5f);
     EXPECT_LT(rider->transform()->position().z, 1e-4f) << "following again only after the next action";
+}
+
+// The clip action plays its clip at its speed and goes back to the idle clip on the next frame; the
+// switch-off action turns the clip player and its animator off, and the reset turns them on again.
+TEST_F(SimpleDo3000Test, ClipActionsAndTheirReset) {
+    SimpleDo3000* doer = Make(R"("_doType": "DoAnimation", "_doEventType": 4, "_clipPlayer": 1,
+        "_idleAnimation": "BreathingIdle", "_animationClipToDo": "Celebrate", "_idleSpeed": 0.5, "_animationSpeed": 2)",
+                              "", R"(, {"type": "ClipPlayer"})");
+    auto* player = doer->GetComponent<vb::ClipPlayer>();
+    vb::Engine::Step();
+    ASSERT_NE(player->current(), nullptr);
+    EXPECT_EQ(player->current()->clip()->name(), "BreathingIdle") << "idle before the action";
+    EXPECT_FLOAT_EQ(player->current()->speed(), 0.5f);
+    doer->Do();
+    EXPECT_EQ(player->current()->clip()->name(), "Celebrate");
+    EXPECT_FLOAT_EQ(player->current()->speed(), 2.0f);
+    vb::Engine::StepFrames(2);
+    EXPECT_EQ(player->current()->clip()->name(), "BreathingIdle") << "back to idle";
+
+    SimpleDo3000* off = Make(R"("_doType": "DoAnimation", "_doEventType": 4, "_clipPlayer": 1,
+        "_idleAnimation": "BreathingIdle", "_turnOffClipPlayerOnDo": true)", "", R"(, {"type": "ClipPlayer"})");
+    auto* offPlayer = off->GetComponent<vb::ClipPlayer>();
+    vb::Engine::Step();
+    off->Do();
+    EXPECT_FALSE(offPlayer->enabled());
+    EXPECT_FALSE(offPlayer->animator()->enabled());
+    game->OnResetGame.Invoke();
+    EXPECT_TRUE(offPlayer->enabled());
+    EXPECT_TRUE(offPlayer->animator()->enabled());
+}
+
+// A sound from the object's own source: a missing source is said and added; the sound plays with the
+// action and fades out after the longest duration; the reset gives the source its volume back.
+TEST_F(SimpleDo3000Test, SoundFromTheObjectsOwnSource) {
+    vb::LogCapture log;
+    SimpleDo3000* silent = Make(R"("_doType": "DoColor", "_doEventType": 4, "_playSoundFromAudioSource": true)", "",
+                                cRenderer);
+    EXPECT_EQ(log.Count("No Audio Source on SimpleDo 3000 on Doer", vb::LogLevel::Error), 1);
+    ASSERT_NE(silent->GetComponent<vb::AudioSource>(), nullptr) << "added";
+    silent->Do();
+    vb::Engine::Step();
+    EXPECT_EQ(log.Count("No Audio Clip passed into Audio Source on Doer", vb::LogLevel::Error), 1);
+
+    SimpleDo3000* doer = Make(R"("_doType": "DoColor", "_doEventType": 4, "_playSoundFromAudioSource": true,
+        "_stopSoundOnceDone": true, "_timeToReachRotation": 0.5)", "",
+                              std::string(cRenderer) + R"(, {"type": "AudioSource", "clip": "boing", "volume": 0.8})");
+    auto* source = doer->GetComponent<vb::AudioSource>();
+    doer->Do();
+    vb::Engine::Step();
+    EXPECT_TRUE(source->isPlaying());
+    StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f) << "not before the longest duration";
+    StepSeconds(0.7f);
+    EXPECT_NEAR(source->volume(), 0.0f, 1e-4f) << "faded out over half a second";
+    game->OnResetGame.Invoke();
+    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
 }
 
 // Missing references are reported with their texts; the data check names the fields.
