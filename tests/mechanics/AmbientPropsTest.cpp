@@ -9,7 +9,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/core/Routine.h"
+#include "gameflow/Level.h"
+#include "gameflow/LevelController.h"
 #include "mechanics/Boombox.h"
+#include "mechanics/PlayerStart.h"
 #include "mechanics/CircuitTextureScroll.h"
 #include "mechanics/RandomForce.h"
 #include "mechanics/RoadTraffic.h"
@@ -128,6 +132,30 @@ TEST_F(AmbientPropsTest, ABoomboxPulsesOnce) {
     box->DoBooming(true);
     vb::Engine::Step();
     EXPECT_EQ(vb::Tween::Kill(static_cast<const void*>(box->transform())), 1);
+}
+
+// The sound controller reaches the active level's boombox through the game: found by the level when it
+// is activated, switched and asked whether the intro fades on the jump.
+TEST_F(AmbientPropsTest, TheGameSwitchesTheActiveLevelsBoombox) {
+    EXPECT_FALSE(game->HasBoombox()) << "no active level";
+    auto* levels = vb::GameObject::Create("Levels")->AddComponent<LevelController>();
+    vb::GameObject* root = vb::GameObject::Create("Level");
+    Level* level = root->AddComponent<Level>();
+    level->SetUniqueLevelKey("BOOM_01");
+    vb::GameObject::Create("PlayerStart")->AddComponent<PlayerStart>()->transform()->SetParent(root->transform());
+    Find("Boombox")->transform()->SetParent(root->transform());
+    level->Initiate();
+    vb::StartRoutine(levels, level->Activate());
+    vb::Engine::StepFrames(2);
+    levels->LoadLevelOverride(nullptr, level);
+    auto* box = Find("Boombox")->GetComponent<Boombox>();
+    ASSERT_EQ(level->Boombox(), box);
+    EXPECT_TRUE(game->HasBoombox());
+    EXPECT_TRUE(game->BoomboxFadesOnJump());
+    game->SetBoomboxBooming(false);
+    EXPECT_FALSE(box->IsBooming());
+    game->SetBoomboxBooming(true);
+    EXPECT_TRUE(box->IsBooming());
 }
 
 // The blink swaps between the texture's halves every blinkSpeed seconds.
