@@ -16,11 +16,14 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/Draw.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweener.h"
 #include "foundation/audio/SoundController.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/DebugConfig.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
 #include "gameflow/PlayerController.h"
@@ -201,6 +204,40 @@ void SimpleDo3000::Start() {
     if (_doType == DoType::DoAnimation && !_idleAnimation.empty())
         if (vb::ClipPlayer* player = _clipPlayer.get())
             if (vb::ClipPlayback* idle = player->Play(_idleAnimation)) idle->SetSpeed(_idleSpeed);
+}
+
+// ---- Design aid ----
+
+void SimpleDo3000::Update() {
+    ConfigFinder* configs = ConfigFinder::Instance();
+    DebugConfig* debug = configs ? configs->DebugConfig() : nullptr;
+    if (debug && debug->DrawSimpleDoTargets) DrawTargets();
+}
+
+int SimpleDo3000::DrawTargets() const {
+    int shapes = 0;
+    if (vb::Rigidbody* body = _rigidbodyToEffect.get(); body && _doType == DoType::DoRigidbody) {
+        vb::Vector3 centre = body->worldCenterOfMass();
+        if (_doRigidbodyType & DoRigidBodyType::AddForceRigidbody) {
+            vb::Draw::Ray(centre, BodyVector(_forceToAdd), vb::Color::blue());
+            vb::Draw::Label(centre + BodyVector(_forceToAdd), "Force Direction", vb::Color::blue());
+            shapes += 2;
+        }
+        if (_doRigidbodyType & DoRigidBodyType::AddTorqueRigidBody) {
+            vb::Draw::Ray(centre, BodyVector(_torqueToAdd), vb::Color::green());
+            vb::Draw::Label(centre + BodyVector(_torqueToAdd), "Torque Axis", vb::Color::green());
+            shapes += 2;
+        }
+    }
+    vb::Transform* t = _transformToEffect.get();
+    if (t && _doType == DoType::DoTransform && (_doTransformType & DoTransformType::MoveTransform)) {
+        vb::Vector3 target = _initialPos + (_useWorldSpace ? _offsetToMoveTo : t->TransformDirection(_offsetToMoveTo));
+        const float arm = 0.25f;
+        for (const vb::Vector3& axis : {vb::Vector3::right(), vb::Vector3::up(), vb::Vector3::forward()})
+            vb::Draw::Line(target - axis * arm, target + axis * arm, vb::Color::red());
+        shapes += 3;
+    }
+    return shapes;
 }
 
 // ---- Events ----

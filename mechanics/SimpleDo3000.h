@@ -63,6 +63,8 @@ public:
     void OnDisable() override;
     void Start() override;
     void FixedUpdate() override;
+    // The design aid, while the debug configuration's switch is on.
+    void Update() override;
     void OnCollisionEnter(const vb::Collision& collision) override;
     void OnTriggerEnter(vb::Collider* other) override;
 
@@ -83,6 +85,9 @@ public:
     vb::Transform* TransformToEffect() const { return _transformToEffect.get(); }
     // The tween id of an action ("DoMoveTransform", "DoRotation", "DoScale") for this object.
     std::string TweenId(const char* action) const;
+    // Draws the force direction (blue), the torque axis (green) and the move target (a red cross) it
+    // would act with; returns how many shapes it drew.
+    int DrawTargets() const;
 
 private:
     void CheckInitialValues();

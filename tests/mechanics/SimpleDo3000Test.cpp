@@ -9,6 +9,8 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
+#include "engine/render/Draw.h"
+#include "foundation/config/DebugConfig.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -417,6 +419,29 @@ TEST_F(SimpleDo3000Test, SoundFromTheObjectsOwnSource) {
     EXPECT_NEAR(source->volume(), 0.0f, 1e-4f) << "faded out over half a second";
     game->OnResetGame.Invoke();
     EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+}
+
+// The design aid draws what the component would do only while the debug switch is on.
+TEST_F(SimpleDo3000Test, TheDesignAidDrawsItsTargetsWhenSwitchedOn) {
+    SimpleDo3000* pusher = Make(R"("_doType": "DoRigidbody", "_doEventType": 4, "_rigidbodyToEffect": 1,
+        "_doRigidbodyType": 6, "_forceToAdd": [0, 2, 0], "_torqueToAdd": [1, 0, 0])", "",
+                                R"(, {"type": "Rigidbody", "useGravity": false})");
+    SimpleDo3000* mover = Make(R"("_doType": "DoTransform", "_doEventType": 4, "_doTransformType": 2,
+        "_offsetToMoveTo": [0, 0, 3])");
+    EXPECT_EQ(pusher->DrawTargets(), 4);
+    EXPECT_EQ(mover->DrawTargets(), 3);
+    DebugConfig* debug = ConfigFinder::Instance()->DebugConfig();
+    const bool was = debug->DrawSimpleDoTargets;
+    debug->DrawSimpleDoTargets = false;
+    vb::Draw::Clear();
+    vb::Engine::Step();
+    EXPECT_EQ(vb::Draw::lineCount(), 0);
+    EXPECT_EQ(vb::Draw::labelCount(), 0);
+    debug->DrawSimpleDoTargets = true;
+    vb::Engine::Step();
+    EXPECT_GT(vb::Draw::lineCount(), 0);
+    EXPECT_EQ(vb::Draw::labelCount(), 2) << "\"Force Direction\" and \"Torque Axis\"";
+    debug->DrawSimpleDoTargets = was;
 }
 
 // Missing references are reported with their texts; the data check names the fields.
