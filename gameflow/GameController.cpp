@@ -34,6 +34,7 @@
 #include "liveops/AnalyticsService.h"
 #include "liveops/MonetizationService.h"
 #include "gameflow/LevelTarget.h"
+#include "mechanics/Boombox.h"
 #include "mechanics/PlayerStart.h"
 #include "rendering/cameras/MainCameraController.h"
 #include "ui/UIService.h"
@@ -192,6 +193,20 @@ float GameController::TimeSinceGameBegin() const { return vb::Time::time() - _ti
 ::Pellow::Level* GameController::ActiveLevel() const {
     LevelController* levels = _levelController ? _levelController.get() : Service<LevelController>::Get();
     return levels ? levels->ActiveLevel() : nullptr;
+}
+
+bool GameController::HasBoombox() const {
+    ::Pellow::Level* level = ActiveLevel();
+    return level && level->Boombox();
+}
+
+bool GameController::BoomboxFadesOnJump() const {
+    ::Pellow::Level* level = ActiveLevel();
+    return level && level->Boombox() && level->Boombox()->DoFadeOnJump();
+}
+
+void GameController::SetBoomboxBooming(bool on) {
+    if (::Pellow::Level* level = ActiveLevel(); level && level->Boombox()) level->Boombox()->DoBooming(on);
 }
 
 int GameController::RegisteredFlips() const {

@@ -133,9 +133,9 @@ public:
     std::string ActiveMapSceneName() const override;
     int ActiveMapLevelIndex() const override;
     int ActiveLevelGoalCount() const override;
-    bool HasBoombox() const override { return false; }
-    bool BoomboxFadesOnJump() const override { return false; }
-    void SetBoomboxBooming(bool) override {}
+    bool HasBoombox() const override;
+    bool BoomboxFadesOnJump() const override;
+    void SetBoomboxBooming(bool on) override;
     bool LevelHasRequiredAward() const override;
     bool LevelRequiredAwardMet() const override;
 

@@ -18,6 +18,9 @@
 #include "gameflow/Map.h"
 #include "foundation/config/VisualsConfig.h"
 #include "gameflow/LevelTarget.h"
+#include "mechanics/Boombox.h"
+#include "mechanics/Collectable.h"
+#include "mechanics/LevelBonus.h"
 #include "gameflow/PlayerController.h"
 #include "character/Character.h"
 #include "mechanics/BasketballHoop.h"
@@ -71,6 +74,7 @@ void Level::Deactivate() { gameObject()->SetActive(false); }
 void Level::LocateObjects() {
     _levelGoals.clear();
     for (LevelGoal* goal : gameObject()->GetComponentsInChildren<LevelGoal>()) _levelGoals.emplace_back(goal);
+    _levelBonus = gameObject()->GetComponentInChildren<::Pellow::LevelBonus>();
     _finalTarget = nullptr;
     if (auto* spot = gameObject()->GetComponentInChildren<LandingSpot>())
         _finalTarget = spot->GetComponent<LevelTarget>();
@@ -80,12 +84,15 @@ void Level::LocateObjects() {
         if (!target) target = hoop->gameObject()->GetComponentInChildren<LevelTarget>(true);
         if (target) _finalTarget = target;
     }
+    if (::Pellow::LevelBonus* bonus = _levelBonus.get()) bonus->Init(this);
+    _boombox = gameObject()->GetComponentInChildren<::Pellow::Boombox>();
     auto starts = gameObject()->GetComponentsInChildren<::Pellow::PlayerStart>();
     if (starts.size() == 1)
         _playerStart = starts.front();
     else
         vb::Log::Error("Problem locating playerstart! '" + std::to_string(starts.size()) +
                        "' found, which is either to little or to many");
+    _totalCollectables = static_cast<int>(gameObject()->GetComponentsInChildren<Collectable>().size());
 }
 
 void Level::Update() {

@@ -16,6 +16,8 @@ namespace Pellow {
 
 class GameController;
 class LevelController;
+class Boombox;
+class LevelBonus;
 class LevelGoal;
 class LevelTarget;
 class PlayerStart;
@@ -90,6 +92,11 @@ public:
     void SetActiveFlag(bool active) { _active = active; }
     ::Pellow::PlayerStart* PlayerStart() const { return _playerStart.get(); }
     LevelTarget* FinalTarget() const { return _finalTarget.get(); }
+    // The level's bonus objective object and sound box, and how many collectables it holds (known once
+    // activated).
+    ::Pellow::LevelBonus* LevelBonus() const { return _levelBonus.get(); }
+    ::Pellow::Boombox* Boombox() const { return _boombox.get(); }
+    int TotalCollectables() const { return _totalCollectables; }
     // What the figure needs of this level at every reset and jump.
     LevelRules Rules() const;
 
@@ -117,6 +124,9 @@ private:
     bool _active = false;
     vb::Ref<::Pellow::PlayerStart> _playerStart;
     vb::Ref<LevelTarget> _finalTarget;
+    vb::Ref<::Pellow::LevelBonus> _levelBonus;
+    vb::Ref<::Pellow::Boombox> _boombox;
+    int _totalCollectables = 0;
     int _goalsComplete = 0;
     vb::Ref<GameController> _gameController;
     vb::Ref<LevelController> _levelController;

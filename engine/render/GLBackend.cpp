@@ -1,5 +1,7 @@
 #include "engine/render/GLBackend.h"
 
+#include "engine/core/Time.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -78,6 +81,15 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec4 uViewport;
 out vec4 fragColor;
+#if defined(KIND_SHINE)
+uniform vec4 _Albedo;
+uniform float _RenderingMode;
+uniform sampler2D _ShineTexture;
+uniform vec4 _ShineTexture_ST;
+uniform vec4 _HologramColor;
+uniform float _ShineIntensity;
+uniform float uTime;
+#endif
 #if defined(KIND_LIT)
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
@@ -125,6 +137,12 @@ void main() {
     float diffuse = max(dot(n, -uLightDir), 0.0);
     if (diffuse > 0.0) diffuse *= ShadowFactor();
     c = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+#elif defined(KIND_SHINE)
+    vec4 base = texture(_MainTex, vUV) * _Albedo;
+    float lit = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c = vec4(base.rgb * (uAmbient + uLightColor * lit), _RenderingMode > 1.5 ? base.a : 1.0);
+    vec4 shine = texture(_ShineTexture, vUV + _ShineTexture_ST.xy * uTime);
+    c.rgb += shine.rgb * shine.a * _HologramColor.rgb * _ShineIntensity;
 #elif defined(KIND_SCREEN)
     vec2 screenUV = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
     c = displayMask > 0.5 ? texture(_MainTex, screenUV) : _Color;
@@ -213,6 +231,8 @@ struct MeshProgram {
     GLint model, normalMatrix, view, proj, st, color, mainTex, sliceCentre, sliceNormal, displayMask;
     GLint fogMode, fogColor, fogParams, ambient, lightDir, lightColor, viewport;
     GLint shadowMatrix, shadowNormalOffset, shadowMap, shadowMode, shadowStrength, shadowDistance, shadowTexel;
+    // The shine kind's own (-1 in the other programs).
+    GLint albedo, renderingMode, shineTexture, shineST, hologramColor, shineIntensity, time;
     int lastShadowMode = -1;
     int passStamp = -1;  // the pass whose frame uniforms are loaded
     const Material* lastMaterial = nullptr;
@@ -294,6 +314,7 @@ const char* KindDefine(ShaderKind k) {
         case ShaderKind::ScreenTexture: return "KIND_SCREEN";
         case ShaderKind::Particles: return "KIND_PARTICLES";
         case ShaderKind::Lines: return "KIND_LINES";
+        case ShaderKind::Shine: return "KIND_SHINE";
         case ShaderKind::Count: break;
     }
     return "KIND_UNLIT_TEXTURE";
@@ -497,6 +518,10 @@ struct GLBackend::Impl {
         glUniform3f(p.lightColor, r.lightColor.r, r.lightColor.g, r.lightColor.b);
         glUniform4f(p.viewport, float(r.viewport[0]), float(r.viewport[1]), float(r.viewport[2]), float(r.viewport[3]));
         glUniform1i(p.mainTex, 0);
+        if (p.time >= 0) {
+            glUniform1f(p.time, Time::time());
+            glUniform1i(p.shineTexture, 2);
+        }
         if (p.shadowMatrix >= 0) {
             // Bias from clip space to the map's 0..1 texture and depth range happens in the shader.
             glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, r.shadowMatrix.data());
@@ -528,6 +553,20 @@ struct GLBackend::Impl {
         glUniform4f(p.sliceNormal, sn.x, sn.y, sn.z, sn.w);
         auto f = m.floats().find("displayMask");
         glUniform1f(p.displayMask, f != m.floats().end() ? f->second : Shader::GetGlobalFloat("displayMask", 1.0f));
+        if (p.albedo >= 0) {
+            // A textured surface keeps its colour as the albedo.
+            Vector4 a = vec("_Albedo", c);
+            glUniform4f(p.albedo, a.x, a.y, a.z, a.w);
+            Vector4 sst = vec("_ShineTexture_ST", {0, 0, 0, 0}), h = vec("_HologramColor", {0, 0, 0, 0});
+            glUniform4f(p.shineST, sst.x, sst.y, sst.z, sst.w);
+            glUniform4f(p.hologramColor, h.x, h.y, h.z, h.w);
+            auto number = [&](const char* name) {
+                auto it = m.floats().find(name);
+                return it != m.floats().end() ? it->second : Shader::GetGlobalFloat(name, 0.0f);
+            };
+            glUniform1f(p.renderingMode, number("_RenderingMode"));
+            glUniform1f(p.shineIntensity, number("_ShineIntensity"));
+        }
         p.lastMaterial = &m;
         p.lastMaterialVersion = m.version();
         p.lastGlobals = Shader::globalsVersion();
@@ -600,6 +639,13 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
         p.shadowStrength = loc("uShadowStrength");
         p.shadowDistance = loc("uShadowDistance");
         p.shadowTexel = loc("uShadowTexel");
+        p.albedo = loc("_Albedo");
+        p.renderingMode = loc("_RenderingMode");
+        p.shineTexture = loc("_ShineTexture");
+        p.shineST = loc("_ShineTexture_ST");
+        p.hologramColor = loc("_HologramColor");
+        p.shineIntensity = loc("_ShineIntensity");
+        p.time = loc("uTime");
     }
     s.depthProgram = Link(header + kDepthVertex, header + kDepthFragment, error);
     if (!s.depthProgram) {
@@ -865,6 +911,12 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     glActiveTexture(GL_TEXTURE0);
     auto tex = mat.textures().find("_MainTex");
     glBindTexture(GL_TEXTURE_2D, s.TextureOf(tex == mat.textures().end() ? nullptr : tex->second.get()));
+    if (kind == ShaderKind::Shine) {
+        auto shine = mat.textures().find("_ShineTexture");
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, s.TextureOf(shine == mat.textures().end() ? nullptr : shine->second.get()));
+        glActiveTexture(GL_TEXTURE0);
+    }
 
     bool transparent = mat.shader()->transparent() || mat.renderQueue() >= 2500;
     if (transparent) {

@@ -34,6 +34,26 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
     else _materials[0] = std::move(material);
 }
 
+void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block, int slot) {
+    if (slot < 0) return;
+    if (static_cast<int>(_blocks.size()) <= slot) _blocks.resize(slot + 1);
+    _blocks[slot].block = block;
+    _blocks[slot].cache = {};
+    bool any = false;
+    for (auto& b : _blocks) any = any || !b.block.isEmpty();
+    if (!any) _blocks.clear();
+}
+
+void MeshRenderer::GetPropertyBlock(MaterialPropertyBlock& block, int slot) const {
+    block = slot >= 0 && slot < static_cast<int>(_blocks.size()) ? _blocks[slot].block : MaterialPropertyBlock{};
+}
+
+const Material* MeshRenderer::DrawnMaterial(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(_materials.size()) || !_materials[slot]) return nullptr;
+    if (slot >= static_cast<int>(_blocks.size())) return _materials[slot].get();
+    return _blocks[slot].block.Apply(*_materials[slot], _blocks[slot].cache);
+}
+
 Bounds MeshRenderer::worldBounds() const {
     auto* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->mesh()) return Bounds(transform()->position(), Vector3::zero());
@@ -47,7 +67,8 @@ void MeshRenderer::Collect(const Camera&, std::vector<DrawCommand>& out) {
     int n = std::min(mesh->subMeshCount(), static_cast<int>(_materials.size()));
     for (int i = 0; i < n; ++i) {
         if (!_materials[i]) continue;
-        out.push_back({mesh, i, _materials[i].get(), transform()->localToWorldMatrix()});
+        const Material* drawn = _blocks.empty() ? _materials[i].get() : DrawnMaterial(i);
+        out.push_back({mesh, i, drawn, transform()->localToWorldMatrix()});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -23,6 +24,7 @@ struct ShaderTable {
         add({"Portal/Screen", "Unlit/ScreenTexture"}, ShaderKind::ScreenTexture);
         add({"Particles"}, ShaderKind::Particles);
         add({"Lines"}, ShaderKind::Lines);
+        add({"Pellow/HoopShine"}, ShaderKind::Shine);
     }
 };
 ShaderTable& T() {
@@ -57,6 +59,16 @@ std::vector<std::string> Shader::names() {
 
 bool Shader::transparent() const {
     return _kind == ShaderKind::Transparent || _kind == ShaderKind::Particles;
+}
+
+bool Shader::HasProperty(const std::string& name) const {
+    static const std::set<std::string> common{"_Color", "_MainTex", "_MainTex_ST", "sliceCentre", "sliceNormal"};
+    static const std::set<std::string> shine{"_Albedo",        "_RenderingMode",  "_ShineTexture",
+                                             "_ShineTexture_ST", "_HologramColor", "_ShineIntensity"};
+    if (common.count(name)) return true;
+    if (_kind == ShaderKind::ScreenTexture) return name == "displayMask";
+    if (_kind == ShaderKind::Shine) return shine.count(name) > 0;
+    return false;
 }
 
 void Shader::SetGlobalFloat(const std::string& name, float value) {

@@ -16,12 +16,16 @@ enum class ShaderKind {
     ScreenTexture,  // "Portal/Screen": samples _MainTex at the fragment's screen position
     Particles,      // "Particles": texture x vertex colour x colour, alpha blended
     Lines,          // "Lines": vertex colour x colour, unlit, no fog (debug and line renderers)
+    Shine,          // "Pellow/HoopShine": lit _MainTex x _Albedo with a scrolling shine texture added on top
     Count
 };
 
 // A shader, looked up by name. Every shader takes the properties _Color, _MainTex, _MainTex_ST,
 // sliceCentre and sliceNormal (fragments with dot(p - centre, normal) < 0 are cut; a zero normal
 // cuts nothing); "Portal/Screen" also takes displayMask (0 shows _Color instead of the texture).
+// "Pellow/HoopShine" also takes _Albedo (the surface colour), _RenderingMode (0 opaque, 2 faded),
+// _ShineTexture, _ShineTexture_ST (xy: scroll speed in texture units a second), _HologramColor (the
+// shine's colour) and _ShineIntensity (0 shows no shine).
 class Shader : public Object {
 public:
     // The built-in shader of that name; nothing (and a warning) for an unknown name.
@@ -30,6 +34,8 @@ public:
 
     ShaderKind kind() const { return _kind; }
     bool transparent() const;
+    // Whether materials with this shader take the property.
+    bool HasProperty(const std::string& name) const;
     // Default queue of materials using it: 2000 opaque, 3000 transparent (drawn back to front).
     int renderQueue() const { return transparent() ? 3000 : 2000; }
 

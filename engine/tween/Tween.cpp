@@ -88,6 +88,16 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
     return *this;
 }
 
+Tween& Tween::SetUpdate(UpdateType type, bool unscaledTime) {
+    _updateType = type;
+    _unscaled = unscaledTime;
+    return *this;
+}
+
+void Tween::ManualUpdate(float deltaTime, float unscaledDeltaTime) {
+    if (auto* m = Engine::GetModule<TweenManager>()) m->Advance(UpdateType::Manual, unscaledDeltaTime, deltaTime);
+}
+
 Tween& Tween::SetAutoKill(bool autoKill) {
     _autoKill = autoKill;
     return *this;

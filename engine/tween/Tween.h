@@ -21,6 +21,12 @@ enum class LoopType { Restart, Yoyo, Incremental };
 VB_ENUM_NAMES(LoopType, {LoopType::Restart, "Restart"}, {LoopType::Yoyo, "Yoyo"},
               {LoopType::Incremental, "Incremental"})
 
+// When a tween advances: with the frame (after the components' Update), after the frame (after
+// LateUpdate), on every physics step (by the fixed step), or only through Tween::ManualUpdate.
+enum class UpdateType { Normal, Late, Fixed, Manual };
+VB_ENUM_NAMES(UpdateType, {UpdateType::Normal, "Normal"}, {UpdateType::Late, "Late"}, {UpdateType::Fixed, "Fixed"},
+              {UpdateType::Manual, "Manual"})
+
 class Tween;
 using TweenPtr = std::shared_ptr<Tween>;
 
@@ -56,6 +62,8 @@ public:
     static bool IsTweening(const std::string& id);
     static bool IsTweening(const char* id) { return IsTweening(std::string(id)); }
     static bool IsTweening(const void* target);
+    // Advances every playing tween whose timing is UpdateType::Manual by the given seconds.
+    static void ManualUpdate(float deltaTime, float unscaledDeltaTime);
 
     // The ease used when a tween leaves its ease Unset.
     static constexpr Ease kDefaultEase = Ease::OutQuad;
@@ -73,6 +81,8 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Unscaled time ignores Time::timeScale (menus during a pause).
     Tween& SetUpdate(bool unscaledTime);
+    // The timing as well; a physics-step tween moves by the fixed step (unscaled: the step over the time scale).
+    Tween& SetUpdate(UpdateType type, bool unscaledTime = false);
     Tween& SetAutoKill(bool autoKill);
 
     // Callbacks: the first time it plays after the delay; each update; at the end of each loop; at the
@@ -103,6 +113,7 @@ public:
     float Elapsed(bool includeLoops = true) const;
     float Duration(bool includeLoops = true) const;
     float delay() const { return _delay; }
+    UpdateType updateType() const { return _updateType; }
     int loops() const { return _loops; }
     int CompletedLoops() const { return _completedLoops; }
     const std::string& id() const { return _id; }
@@ -152,6 +163,7 @@ private:
     int _loops = 1;
     LoopType _loopType = LoopType::Restart;
     bool _unscaled = false, _autoKill = true;
+    UpdateType _updateType = UpdateType::Normal;
     std::function<void()> _onStart, _onUpdate, _onStepComplete, _onComplete, _onKill;
 
     float _elapsed = 0;

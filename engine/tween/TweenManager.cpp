@@ -10,14 +10,23 @@ void TweenManager::Add(const TweenPtr& tween) {
     if (tween) _tweens.push_back(tween);
 }
 
-void TweenManager::Update() {
+void TweenManager::Update() { Advance(UpdateType::Normal, Time::unscaledDeltaTime(), Time::deltaTime()); }
+
+void TweenManager::LateUpdate() { Advance(UpdateType::Late, Time::unscaledDeltaTime(), Time::deltaTime()); }
+
+void TweenManager::FixedStep() {
+    float step = Time::fixedDeltaTime();
+    float scale = Time::timeScale();
+    Advance(UpdateType::Fixed, scale > 0 ? step / scale : step, step);
+}
+
+void TweenManager::Advance(UpdateType type, float unscaledDelta, float scaledDelta) {
     ++_depth;
-    float unscaled = Time::unscaledDeltaTime(), scaled = Time::deltaTime();
     size_t n = _tweens.size();
     for (size_t i = 0; i < n; ++i) {
         // A copy: callbacks may add tweens (moving the list) or drop the last outside handle.
         TweenPtr t = _tweens[i];
-        if (!t->inSequence()) t->Advance(unscaled, scaled);
+        if (!t->inSequence() && t->updateType() == type) t->Advance(unscaledDelta, scaledDelta);
     }
     --_depth;
     Compact();

@@ -7,13 +7,19 @@
 
 namespace vb {
 
-// Runs every playing tween once per frame, after the routines. Tweens created during the pass (by
-// callbacks) start with the next frame.
+// Runs every playing tween by its timing: once per frame after the routines (Normal), after LateUpdate
+// (Late), on each physics step before the simulation (Fixed), or when asked (Manual). Tweens created
+// during a pass (by callbacks) start with the next one.
 class TweenManager : public EngineModule {
 public:
     int Order() const override { return 10; }
     void Update() override;
+    void LateUpdate() override;
+    void FixedStep() override;
     void OnEngineReset() override;
+
+    // One pass over the tweens of that timing.
+    void Advance(UpdateType type, float unscaledDelta, float scaledDelta);
 
     void Add(const TweenPtr& tween);
     // Kills the top-level tweens the predicate picks; returns how many.
