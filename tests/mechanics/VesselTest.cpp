@@ -7,7 +7,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/config/VesselConfig.h"
+#include "engine/core/SceneFile.h"
 #include "mechanics/PhysicsVolume.h"
+#include "mechanics/Trampoline.h"
 #include "mechanics/Vessel.h"
 #include "mechanics/WendleSplineGenerator.h"
 #include "tests/mechanics/MechanicsFixture.h"
@@ -229,6 +231,41 @@ TEST_F(VesselTest, ExtraGravityOnlyOnceRiddenOrLeft) {
     body->SetVelocity({});
     vb::Engine::Step();
     EXPECT_NEAR(body->velocity().y, -config->ExtraGravity * cStep, 1e-4f);
+}
+
+// For half a second after a jump a trampoline within 3 units throws the vessel again (and restarts the
+// half second); later, or out of reach, it does not.
+TEST_F(VesselTest, TrampolinesReJumpOnlyJustAfterAJump) {
+    NoGameGravity();
+    auto* pad = vb::SceneFile::InstantiatePrefab("Trampoline")->GetComponentInChildren<Trampoline>(true);
+    ASSERT_NE(pad, nullptr);
+    const vb::Vector3 bounce = pad->GetBounceDirection(std::nullopt, false) * pad->BounceForce();
+    ASSERT_GT(bounce.magnitude(), 1.0f);
+    Vessel* vessel = MakeVessel({0, 30, 0});
+    vb::Rigidbody* body = vessel->Rigidbody();
+    struct Row {
+        const char* name;
+        float sinceJump;
+        vb::Vector3 at;
+        bool reJumps;
+    };
+    for (Row row : {Row{"just after, in reach", 0, {0, 1.5f, 0}, true},
+                    Row{"just after, out of reach", 0, {0, 1.5f, 5}, false},
+                    Row{"0.6 s after, in reach", 0.6f, {0, 1.5f, 0}, false}}) {
+        SCOPED_TRACE(row.name);
+        body->SetPosition({0, 30, 0});
+        vessel->Jump({0, 0, 1});
+        StepSeconds(row.sinceJump);
+        body->SetPosition(row.at);
+        body->SetVelocity({0, 0, 1});
+        vb::Engine::Step();
+        if (row.reJumps) {
+            EXPECT_LT(vb::Vector3::Distance(body->velocity(), bounce), 0.05f);
+            EXPECT_NEAR(vessel->TimeSinceJump(), 0, 1e-4f) << "the window starts again";
+        } else {
+            EXPECT_LT(vb::Vector3::Distance(body->velocity(), {0, 0, 1}), 0.05f);
+        }
+    }
 }
 
 }  // namespace
