@@ -233,6 +233,52 @@ TEST_F(VesselTest, ExtraGravityOnlyOnceRiddenOrLeft) {
     EXPECT_NEAR(body->velocity().y, -config->ExtraGravity * cStep, 1e-4f);
 }
 
+// The drive pushes along the vessel's forward below the top speed (level in water, with the added
+// torque), and marks the step as driving either way; the brake takes its percentage off the level speed.
+TEST_F(VesselTest, DriveAndBrakeOnGroundAndInWater) {
+    NoGameGravity();
+    config->AccelerationSpeed = 12;
+    config->WaterAccelerationSpeed = 6;
+    config->MaxSpeed = 20;
+    config->WaterMaxSpeed = 8;
+    config->AddedWaterTorque = {0, 3, 0};
+    struct Row {
+        const char* name;
+        bool water;
+        vb::Vector3 startVelocity;
+        vb::Vector3 push;  // expected velocity change over one step of mass 1
+        bool turns;
+    };
+    const vb::Quaternion nose = vb::Quaternion::Euler(30, 0, 0);  // pitched 30 degrees nose down
+    const vb::Vector3 forward = nose * vb::Vector3::forward();
+    for (Row row : {Row{"ground", false, {}, forward * 12 * cStep, false},
+                    Row{"ground at top speed", false, {0, 0, 20}, {}, false},
+                    Row{"water drops the vertical push", true, {}, vb::Vector3(forward.x, 0, forward.z) * 6 * cStep, true},
+                    Row{"water at its own top speed", true, {8, 0, 0}, {}, true}}) {
+        SCOPED_TRACE(row.name);
+        Vessel* vessel = MakeVessel({0, 5, 0});
+        vessel->transform()->SetRotation(nose);
+        vessel->SetInternalAxis(nose);
+        vb::Rigidbody* body = vessel->Rigidbody();
+        body->SetVelocity(row.startVelocity);
+        vessel->SetContactTimes(-100, row.water ? vb::Time::time() + 1 : -100, -100);
+        vessel->SetDepthBeforeSubmerged(5);
+        vessel->Accelerate();
+        EXPECT_TRUE(vessel->Accelerating());
+        vessel->Rigidbody()->SetAngularDrag(0);
+        vb::Engine::Step();
+        const vb::Vector3 dv = body->velocity() - row.startVelocity;
+        if (!row.water) EXPECT_LT(vb::Vector3::Distance(dv, row.push), 1e-3f);
+        else EXPECT_LT(vb::Vector3::Distance({dv.x, 0, dv.z}, {row.push.x, 0, row.push.z}), 1e-3f);
+        EXPECT_EQ(body->angularVelocity().y > 1e-3f, row.turns && row.push != vb::Vector3::zero());
+        vb::DestroyImmediate(vessel->gameObject());
+    }
+    Vessel* vessel = MakeVessel({0, 5, 0});
+    vessel->Rigidbody()->SetVelocity({10, 4, -10});
+    vessel->Brake();
+    EXPECT_LT(vb::Vector3::Distance(vessel->Rigidbody()->velocity(), {9, 4, -9}), 1e-4f);
+}
+
 // For half a second after a jump a trampoline within 3 units throws the vessel again (and restarts the
 // half second); later, or out of reach, it does not.
 TEST_F(VesselTest, TrampolinesReJumpOnlyJustAfterAJump) {
