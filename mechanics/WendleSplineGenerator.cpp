@@ -67,11 +67,10 @@ std::optional<std::vector<vb::Vector3>> WendleSplineGenerator::PathSplinePoints(
 void WendleSplineGenerator::Start() {
     // No editor here: the track and its triggers are laid when the map loads.
     SetupTrack();
-    // The first enable came before the controller existed; the subscription is taken now.
-    if (!_reset.subscribed()) _reset.Subscribe(this, [this] { OnReset(); });
 }
 
 void WendleSplineGenerator::OnEnable() {
+    // The first enable comes before the game controller is known: only later enables subscribe.
     if (started()) _reset.Subscribe(this, [this] { OnReset(); });
 }
 

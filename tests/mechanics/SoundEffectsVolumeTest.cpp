@@ -8,7 +8,11 @@
 #include "foundation/audio/SoundController.h"
 #include "foundation/config/AudioConfig.h"
 #include "gameflow/GameController.h"
+#include "engine/core/AssetDatabase.h"
+#include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
+#include "gameflow/Map.h"
+#include "foundation/config/MapConfig.h"
 #include "mechanics/SoundEffectsVolume.h"
 #include "tests/character/RigFixture.h"
 
@@ -26,7 +30,14 @@ protected:
         game->SetGameInProgress(true);
         sound = vb::GameObject::Create("Audio")->AddComponent<SoundController>();
         sound->Init(game, ConfigFinder::Instance()->AudioConfig());
-        vb::GameObject::Create("Levels")->AddComponent<LevelController>();
+        auto* levels = vb::GameObject::Create("Levels")->AddComponent<LevelController>();
+        // A map whose ambience is the shipped default loop.
+        auto* config = static_cast<MapConfig*>(vb::AssetDatabase::Add(std::make_unique<MapConfig>(), "TestMap"));
+        config->SceneName = "Default";
+        Map* map = vb::GameObject::Create("Map")->AddComponent<Map>();
+        map->SetMapConfig(config);
+        levels->LoadLevelOverride(map, vb::GameObject::Create("Level")->AddComponent<Level>());
+        ASSERT_EQ(levels->ActiveMap(), map);
         EquipAndReset();
         character->Init(true, "Player");
         vb::SoundManager::TransitionToSnapshot("Default", 0);
@@ -67,6 +78,7 @@ TEST_F(SoundEffectsVolumeTest, TheFiguresPelvisInsideSwitchesTheSnapshotAndTheAm
     EXPECT_TRUE(sound->AmbienceOveride());
     EXPECT_TRUE(source->isPlaying());
     EXPECT_TRUE(source->loop());
+    EXPECT_FALSE(vb::SoundManager::IsPlaying("Ambience-Default")) << "the volume's loop replaces the map's";
 
     volume->transform()->SetPosition({0, 0, 40});
     vb::Engine::Step();
@@ -74,6 +86,7 @@ TEST_F(SoundEffectsVolumeTest, TheFiguresPelvisInsideSwitchesTheSnapshotAndTheAm
     EXPECT_FLOAT_EQ(Effects(), 1.0f);
     EXPECT_FALSE(sound->AmbienceOveride());
     EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(vb::SoundManager::IsPlaying("Ambience-Default")) << "the map's ambience is back";
 }
 
 TEST_F(SoundEffectsVolumeTest, AVolumeWithoutASnapshotNeverChangesTheSound) {
@@ -91,10 +104,12 @@ TEST_F(SoundEffectsVolumeTest, DisablingInsideRestoresTheDefaultAtOnce) {
     vb::Engine::Step();
     ASSERT_TRUE(volume->ThisSnapshotIsActive());
     ASSERT_TRUE(sound->AmbienceOveride());
+    vb::SoundManager::Stop("Ambience-Default");
     volume->SetEnabled(false);
     EXPECT_FLOAT_EQ(Effects(), 1.0f);
     EXPECT_FALSE(sound->AmbienceOveride());
     EXPECT_FALSE(volume->GetComponent<vb::AudioSource>()->isPlaying());
+    EXPECT_TRUE(vb::SoundManager::IsPlaying("Ambience-Default")) << "the map's ambience is back";
 }
 
 // A volume told to replace the ambience but given no source says so when enabled; disabling it still
@@ -107,8 +122,10 @@ TEST_F(SoundEffectsVolumeTest, AMissingSourceIsReportedAndDisablingStillRestores
     EXPECT_TRUE(volume->ThisSnapshotIsActive());
     EXPECT_FALSE(sound->AmbienceOveride()) << "nothing to play instead of the map's ambience";
     sound->SetAmbienceOveride(true);
+    vb::SoundManager::Stop("Ambience-Default");
     volume->SetEnabled(false);
     EXPECT_FALSE(sound->AmbienceOveride());
+    EXPECT_TRUE(vb::SoundManager::IsPlaying("Ambience-Default")) << "the map's ambience is back";
     EXPECT_FLOAT_EQ(Effects(), 1.0f);
     std::vector<std::string> problems;
     volume->CheckData(problems);
