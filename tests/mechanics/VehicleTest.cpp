@@ -108,6 +108,54 @@ TEST_F(VehicleTest, TyresLeaveTracks) {
     EXPECT_GT(trail->positions().front().z - trail->positions().back().z, 3.0f) << "newest point first";
 }
 
+// Once occupied, the car tests its traction every frame: on the ground it brakes its level speed by 1 %
+// per step and turns towards a drive direction by at most 4 degrees a call; off the ground it turns
+// by 2 and rights itself.
+TEST_F(VehicleTest, AnOccupiedCarTestsTractionBrakesAndTurns) {
+    vb::Rigidbody* body = vehicle->RigidBody();
+    StepSeconds(0.5f);
+    vehicle->SetOccupied(true);
+    vb::Engine::Step();
+    ASSERT_TRUE(vehicle->HasTraction());
+    // Held just clear of the ground, within the traction ray, so that only the brake acts.
+    NoGameGravity();
+    body->SetPosition({0, 0.9f, 0});
+    body->SetVelocity({});
+    vb::Engine::Step();
+    ASSERT_TRUE(vehicle->HasTraction());
+    body->SetVelocity({0, 0, 10});
+    vb::Engine::Step();
+    EXPECT_NEAR(body->velocity().z, 9.9f, 0.005f);
+
+    struct Row {
+        const char* name;
+        float height;
+        float step;
+    };
+    for (Row row : {Row{"on the ground", 0.5f, 4}, Row{"in the air", 6, 2}}) {
+        SCOPED_TRACE(row.name);
+        NoGameGravity();
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+        body->SetPosition({0, row.height, 0});
+        body->SetRotation(vb::Quaternion::identity());
+        vb::Engine::Step();
+        EXPECT_EQ(vehicle->HasTraction(), row.height < 1);
+        const vb::Quaternion before = body->rotation();
+        vehicle->MoveInDirection({1, 0, 0});
+        EXPECT_NEAR(vb::Quaternion::Angle(before, body->rotation()), row.step, 0.05f);
+        // It turns towards facing away from the direction (the drive pushes along minus forward).
+        EXPECT_LT(vb::Vector3::Dot(body->rotation() * vb::Vector3::forward(), vb::Vector3::right()), 0);
+    }
+    // Tilted in the air it is torqued back upright.
+    body->SetRotation(vb::Quaternion::Euler(0, 0, 40));
+    body->SetAngularVelocity({});
+    vb::Engine::Step();
+    ASSERT_FALSE(vehicle->HasTraction());
+    const vb::Vector3 w = body->angularVelocity();
+    EXPECT_LT(w.z, -1e-3f) << "rolled back towards upright";
+}
+
 // Missing parts are reported, and play copes with them.
 TEST_F(VehicleTest, PartsWithoutVehicleOrBodyLogAndDoNothing) {
     vb::LogCapture log;
