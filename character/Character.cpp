@@ -1022,6 +1022,12 @@ vb::Routine Character::VesselApproachRoutine(HandoffRef<IVesselApproach> vessel)
 
 // ---- What the cameras read ----
 
+const CameraConfig* Character::VesselCameraConfig() const {
+    HumanoidOutfit* rig = Rig();
+    if (!rig || !rig->IsAttachedToVessel() || !rig->ActiveVessel()) return nullptr;
+    return rig->ActiveVessel()->RideCameraConfig();
+}
+
 bool Character::HasOutfit() const { return Rig() != nullptr; }
 
 vb::Vector3 Character::PelvisPosition() const {

@@ -240,7 +240,7 @@ public:
     vb::Vector3 CannonBarrelForward() const override;
     bool InSideOnCannonSection() const override { return false; }
     bool IsInPipe() const override;
-    const CameraConfig* VesselCameraConfig() const override { return nullptr; }
+    const CameraConfig* VesselCameraConfig() const override;
     vb::Transform* LastHeldProp() const override;
 
     // Feedback: a jump snapped to the perfect angle (lean-to-jump only), the launch itself, the kill

@@ -6,6 +6,7 @@
 
 namespace Pellow {
 
+class CameraConfig;
 class HumanoidOutfit;
 
 // What the rig asks of a vessel it rides; the level's vessels implement it.
@@ -26,6 +27,8 @@ public:
     // The player's hold while riding, in place of flips: down every frame it is held, up otherwise.
     virtual void InputDown() {}
     virtual void InputUp() {}
+    // The camera preset used while the figure rides it (nothing: the usual airborne preset).
+    virtual const CameraConfig* RideCameraConfig() const { return nullptr; }
 };
 
 }  // namespace Pellow

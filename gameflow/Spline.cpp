@@ -61,6 +61,24 @@ vb::Vector3 Spline::Tangent(float percent) const {
     return d.normalized();
 }
 
+vb::Quaternion Spline::Orientation(float percent) const {
+    vb::Vector3 forward = Tangent(percent);
+    if (forward == vb::Vector3::zero()) return vb::Quaternion::identity();
+    vb::Vector3 right = vb::Vector3::Cross(vb::Vector3::up(), forward);
+    if (right.magnitude() <= 1e-5f) {
+        // Straight up or down here: borrow the sideways direction from a little way along.
+        for (float d : {0.01f, -0.01f, 0.05f, -0.05f}) {
+            vb::Vector3 near = Tangent(vb::Mathf::Clamp01(percent + d));
+            right = vb::Vector3::Cross(vb::Vector3::up(), near);
+            if (right.magnitude() > 1e-5f) break;
+        }
+        if (right.magnitude() <= 1e-5f) right = vb::Vector3::right();
+    }
+    right = right.normalized();
+    vb::Vector3 up = vb::Vector3::Cross(forward, right).normalized();
+    return vb::Quaternion::LookRotation(forward, up);
+}
+
 float Spline::Project(const vb::Vector3& position, float from, float to) const {
     from = vb::Mathf::Clamp01(from);
     to = vb::Mathf::Clamp01(to);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace vb {
@@ -27,6 +28,10 @@ public:
     vb::Vector3 Tangent(float percent) const;
     // Percent of the point of the curve nearest to `position`, searched within [from, to].
     float Project(const vb::Vector3& position, float from = 0.0f, float to = 1.0f) const;
+    // The path's frame at percent as a rotation: forward along the tangent, right level (across world
+    // up), up across both, as the meshes laid along the path are framed. A vertical stretch keeps the
+    // frame of the nearest level direction; a curve without length answers identity.
+    vb::Quaternion Orientation(float percent) const;
     // Arc length between two percents, by fine polyline sampling.
     float Length(float from = 0.0f, float to = 1.0f) const;
 
