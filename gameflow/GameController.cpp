@@ -26,6 +26,7 @@
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/MapConfig.h"
 #include "foundation/loading/LoadingController.h"
+#include "foundation/loading/LoadingScreenViewModel.h"
 #include "foundation/services/Service.h"
 #include "foundation/storage/DataStore.h"
 #include "foundation/time/TimeService.h"
@@ -51,6 +52,11 @@
 #include "ui/screens/TutorialViewModel.h"
 
 namespace Pellow {
+
+namespace {
+// How long a recovery from a map that did not load waits at most for the start-up to end (10 s).
+constexpr int cLoadFailureWaitFrames = 600;
+}  // namespace
 
 VB_COMPONENT(GameController);
 
@@ -158,20 +164,26 @@ bool GameController::MoveToNextPlayableLevel() {
 }
 
 void GameController::OnMapLoadFailed(const std::string& why) {
-    // One recovery at a time: the one under way takes the newest failure into account when it runs.
+    // The level controller has logged why; one recovery runs at a time, and the one under way takes
+    // the newest failure into account when it runs.
+    vb::Log::Info("[GameController] A map load failed (" + why + ")");
     if (_loadFailureRecovery && vb::IsRunning(_loadFailureRecovery)) return;
-    _loadFailureRecovery = vb::StartRoutine(this, GoOnAfterFailedMap(why));
+    _loadFailureRecovery = vb::StartRoutine(this, GoOnAfterFailedMap());
 }
 
-vb::Routine GameController::GoOnAfterFailedMap(std::string why) {
+vb::Routine GameController::GoOnAfterFailedMap() {
     FetchServices();
     // Let the switch or the start-up that failed come to its end first.
     co_await vb::WaitForNextFrame();
     while (_levelController && _levelController->IsLoading()) co_await vb::WaitForNextFrame();
-    while (LoadingController* loading = Service<LoadingController>::Get()) {
-        if (!loading->IsLoading()) break;
+    // The start-up ends with its loading screen hidden and play begun in the frame after that.
+    for (int frames = 0; frames < cLoadFailureWaitFrames; ++frames) {
+        LoadingController* loading = Service<LoadingController>::Get();
+        LoadingScreenViewModel* screen = loading ? loading->LoadingScreenViewModel() : nullptr;
+        if (!loading || (!loading->IsLoading() && !(screen && screen->gameObject()->activeSelf()))) break;
         co_await vb::WaitForNextFrame();
     }
+    co_await vb::WaitForNextFrame();
     FetchServices();
     MapConfig* failed = LevelMap(Level());
     if (failed && !MapFailed(failed)) _failedMaps.push_back(failed);
@@ -182,15 +194,14 @@ vb::Routine GameController::GoOnAfterFailedMap(std::string why) {
     const bool found = MoveToNextPlayableLevel();
     UIService* ui = _uiService.get();
     if (found) {
-        vb::Log::Error("[GameController] The map '" + name + "' could not be loaded (" + why +
-                       "): going on with the next map, level " + std::to_string(Level()));
+        vb::Log::Error("[GameController] The map '" + name + "' could not be loaded: going on with the next map, level " +
+                       std::to_string(Level()));
         if (ui) ui->ShowErrorPopup(vb::Localization::Get("error"), vb::Localization::Get("map-load-failed"));
         RestartGame(false);
         co_return;
     }
     _stoppedOnLoadFailure = true;
-    vb::Log::Error("[GameController] The map '" + name + "' could not be loaded (" + why +
-                   ") and no other map can be played: the game stops");
+    vb::Log::Error("[GameController] The map '" + name + "' could not be loaded and no other map can be played: the game stops");
     _isGameInProgress = false;
     HideInGameScreen();
     if (ui) ui->ShowErrorPopup(vb::Localization::Get("error"), vb::Localization::Get("map-load-failed-stop"));

@@ -175,7 +175,7 @@ private:
     // Moves the progress to the next level whose map has not failed (a finished tutorial handing over to
     // the main campaign); false, changing nothing, when there is none.
     bool MoveToNextPlayableLevel();
-    vb::Routine GoOnAfterFailedMap(std::string why);
+    vb::Routine GoOnAfterFailedMap();
 
     vb::Ref<::Pellow::Wormhole> _wormhole;
     vb::Ref<MainCameraController> _cameraController;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,14 @@ protected:
         for (int i = 0; i < played; ++i) keys.push_back(map["LevelKeys"][i].get<std::string>());
         return keys;
     }
+    // The levels won, from the run's closing report (one line per level, each starting with "level").
     static std::vector<std::string> WonKeys(const std::string& out) {
         std::vector<std::string> keys;
-        std::regex line(R"(level \d+ \S+ \((\S+)\): won after)");
-        for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
-            keys.push_back((*it)[1]);
+        std::regex won(R"(^level \d+ \S+ \((\S+)\): won after)");
+        std::istringstream lines(out);
+        std::smatch m;
+        for (std::string line; std::getline(lines, line);)
+            if (std::regex_search(line, m, won)) keys.push_back(m[1]);
         return keys;
     }
     static std::string Tail(const std::string& out) { return out.substr(out.size() > 3000 ? out.size() - 3000 : 0); }
