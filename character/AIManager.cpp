@@ -5,6 +5,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/config/ConfigFinder.h"
@@ -76,7 +77,7 @@ Character* AIManager::NearestCharacter(const Character* c) const {
 
 int AIManager::RandomIndex(int count) {
     if (count <= 0) return 0;
-    return std::uniform_int_distribution<int>(0, count - 1)(_random);
+    return _ownStream ? _ownRandom.Range(0, count) : vb::Random::Range(0, count);
 }
 
 std::string AIManager::RandomName() {

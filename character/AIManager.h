@@ -1,9 +1,9 @@
 #pragma once
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/core/Ref.h"
 
 namespace vb {
@@ -36,8 +36,12 @@ public:
     std::string RandomName();
     // A name no pooled figure wears, after at most 100 draws (then possibly a repeat).
     std::string RandomUniqueName();
+    // Drawn from the game's seeded randomness, or from a stream of the manager's own once seeded here.
     int RandomIndex(int count);
-    void SetSeed(unsigned seed) { _random.seed(seed); }
+    void SetSeed(unsigned seed) {
+        _ownRandom.InitState(seed);
+        _ownStream = true;
+    }
     void SetContainer(vb::Transform* container) { _aiContainer = container; }
     // A scene object copied for each new controller, in place of the configured template.
     void SetControllerTemplate(vb::GameObject* original) { _template = original; }
@@ -46,7 +50,8 @@ private:
     vb::Ref<vb::Transform> _aiContainer;
     vb::Ref<vb::GameObject> _template;
     std::vector<vb::Ref<AIController>> _aiControllers;
-    std::mt19937 _random{std::random_device{}()};
+    vb::RandomGenerator _ownRandom;
+    bool _ownStream = false;
 };
 
 }  // namespace Pellow

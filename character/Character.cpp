@@ -42,6 +42,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweener.h"
+#include "foundation/config/CatalogCharacterConfig.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/PlayerConfig.h"
@@ -448,6 +449,37 @@ vb::Vector3 Character::OverideLeanAndReturnJumpVelocity(float angle) {
 
 float Character::HoldTimeForAngle(float angle, const PlayerConfig& config) {
     return CharacterUtils::HoldTimeForAngle(angle, config);
+}
+
+// ---- Equipment, celebration and ground queries ----
+
+vb::Routine Character::EquipItem(CatalogBaseConfig* item) {
+    if (!item || item->ItemType != CatalogItemType::Character) co_return;
+    auto* entry = dynamic_cast<CatalogCharacterConfig*>(item);
+    CharacterOutfit* outfit = Outfit();
+    if (!entry || !outfit) co_return;
+    co_await outfit->SetOutfit(entry);
+}
+
+void Character::Celebrate() {
+    CharacterOutfit* outfit = Outfit();
+    if (outfit && outfit->Ready())
+        if (HumanoidOutfit* rig = outfit->Outfit()) rig->Celebrate();
+}
+
+bool Character::OnGroundCheck() const {
+    return vb::Physics::Raycast(transform()->position(), vb::Vector3::down(), nullptr, 1.5f);
+}
+
+std::optional<vb::RaycastHit> Character::FindGroundPoint() const {
+    HumanoidOutfit* rig = Rig();
+    vb::Transform* com = rig ? rig->CenterOfMassTransform() : nullptr;
+    if (!com) return std::nullopt;
+    vb::RaycastHit hit;
+    if (!vb::Physics::Raycast(com->position(), vb::Vector3::down(), &hit, 10.0f, Config().LandableLayers,
+                              vb::QueryTriggerInteraction::Ignore))
+        return std::nullopt;
+    return hit;
 }
 
 // ---- Flight ----
@@ -913,9 +945,12 @@ void Character::CannonStep(HumanoidOutfit* rig) {
         if (pelvis && cannon->CharacterPoint()) pelvis->transform()->SetPosition(cannon->CharacterPoint()->position());
         rig->FreezeRagdoll();
         if (barrel) {
-            if (pelvis)
+            if (pelvis) {
                 pelvis->transform()->SetRotation(vb::Quaternion::LookRotation(barrel->up()) *
                                                  vb::Quaternion::Euler(-40, 180, 0));
+                // The seat turns the pelvis by hand: its spin axis is the one it sits with now.
+                rig->LockMovementToSingleAxis();
+            }
             ChangeAxis(vb::Quaternion::LookRotation(barrel->forward()), nullptr, kAxisEase, kAxisEase);
         }
         return;

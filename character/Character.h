@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "character/CannonMode.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace vb {
 class ConfigurableJoint;
@@ -24,6 +26,7 @@ class Transform;
 
 namespace Pellow {
 
+class CatalogBaseConfig;
 class CharacterCollider;
 class CharacterDetails;
 class CharacterFlipCounter;
@@ -135,6 +138,18 @@ public:
     float LaunchAngle() const { return _launchAngle; }
     // The unit direction of the last jump.
     vb::Vector3 LaunchDirection() const { return _launchDirection; }
+
+    // ---- Equipment, celebration and ground queries ----
+    // Wears `item` when it is a character model (the outfit swap, run to its end as this routine's one
+    // step); any other kind of item ends the routine at once.
+    vb::Routine EquipItem(CatalogBaseConfig* item);
+    // The rig's celebration, once a rig is attached.
+    void Celebrate();
+    // Something of the default ray layers within 1.5 units straight below the figure's root.
+    bool OnGroundCheck() const;
+    // The landable ground (PlayerConfig.LandableLayers, triggers ignored) within 10 units straight below
+    // the rig's centre-of-mass marker; nothing without a rig or ground.
+    std::optional<vb::RaycastHit> FindGroundPoint() const;
 
     // ---- Flight ----
     void Flip();

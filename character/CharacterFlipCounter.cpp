@@ -58,15 +58,15 @@ void CharacterFlipCounter::Measure(const vb::Vector3& pelvisUp, const vb::Vector
     _windupRotation += direction * delta;
     _fullRotations = std::max(0, static_cast<int>(std::floor(_windupRotation / 360.0f)));
 
-    // Thresholds in the order the turn passed them: flip n at (n - 1) x 360 + angle, the end of
-    // revolution r at r x 360. Ending a revolution re-arms the whoosh for the next flip.
+    // Flip n counts at (n - 1) x 360 + angle; the end of revolution r at r x 360 re-arms the whoosh.
+    // A frame that passes both counts its flips first: the end of a revolution re-arms the whoosh for
+    // the flips of later frames, never for one counted in the same frame.
     const float angle = FlipAngle();
     for (;;) {
         float nextFlip = static_cast<float>(_registeredFlips) * 360.0f + angle;
         bool flipPassed = _windupRotation > nextFlip;
         bool revolutionPassed = _lastFullRotations < _fullRotations;
-        float nextRevolution = static_cast<float>(_lastFullRotations + 1) * 360.0f;
-        if (flipPassed && (!revolutionPassed || nextFlip < nextRevolution)) {
+        if (flipPassed) {
             CountFlip(angularSpeed);
         } else if (revolutionPassed) {
             CompleteRevolution();

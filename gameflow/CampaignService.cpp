@@ -15,6 +15,7 @@
 #include "foundation/records/ClientEntityData.h"
 #include "foundation/records/ProfileEntityData.h"
 #include "foundation/services/Service.h"
+#include "foundation/time/TimeTracker.h"
 #include "gameflow/GameController.h"
 #include "gameflow/LevelController.h"
 #include "liveops/Murrow_RC.h"
@@ -191,8 +192,11 @@ bool CampaignService::IsActiveCampaignComplete() const {
     return _gameController && _levelController && _levelController->PlaythroughCount() > 0;
 }
 
-int CampaignService::TotalSecondsPlayed() const {
-    return _secondsPlayed ? _secondsPlayed() : static_cast<int>(vb::Time::unscaledTime());
+int64_t CampaignService::TotalSecondsPlayed() const {
+    if (_secondsPlayed) return _secondsPlayed();
+    if (TimeTracker* tracker = Service<TimeTracker>::Get()) return tracker->GetTotalSecondsPlayed();
+    // Without a tracker only this run is known.
+    return static_cast<int64_t>(vb::Time::unscaledTime());
 }
 
 float CampaignService::SecondsBeforeFirstBonusOffer() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -65,9 +66,10 @@ public:
     void SetClientEntityData(ClientEntityData* data) { _clientEntityData = data; }
     void SetCampaignsConfig(CampaignsConfig* config) { _campaignsConfig = config; }
     CampaignsConfig* GetCampaignsConfig() const { return _campaignsConfig; }
-    // Whole seconds the player has played in total; the play-time tracker's count.
-    void SetPlayTimeSource(std::function<int()> source) { _secondsPlayed = std::move(source); }
-    int TotalSecondsPlayed() const;
+    // Whole seconds the player has played in total, over every run: the play-time tracker's count
+    // (a source set here replaces it).
+    void SetPlayTimeSource(std::function<int64_t()> source) { _secondsPlayed = std::move(source); }
+    int64_t TotalSecondsPlayed() const;
 
     bool initialised() const { return _initialised; }
 
@@ -79,7 +81,7 @@ private:
     ClientEntityData* _clientEntityData = nullptr;
     vb::Ref<LevelController> _levelController;
     vb::Ref<GameController> _gameController;
-    std::function<int()> _secondsPlayed;
+    std::function<int64_t()> _secondsPlayed;
     int _remoteSubscription = 0;
     bool _initialised = false;
 };

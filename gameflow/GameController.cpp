@@ -1,5 +1,7 @@
 #include "gameflow/GameController.h"
 
+#include <algorithm>
+
 #include "character/Character.h"
 #include "character/CharacterFlipCounter.h"
 #include "character/HumanoidOutfit.h"
@@ -7,6 +9,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,12 +18,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/text/Localization.h"
 #include "foundation/audio/SoundController.h"
 #include "foundation/config/CampaignLevelsConfig.h"
 #include "foundation/config/CampaignsConfig.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/MapConfig.h"
+#include "foundation/loading/LoadingController.h"
+#include "foundation/loading/LoadingScreenViewModel.h"
 #include "foundation/services/Service.h"
 #include "foundation/storage/DataStore.h"
 #include "foundation/time/TimeService.h"
@@ -33,6 +39,7 @@
 #include "gameflow/Wormhole.h"
 #include "liveops/AnalyticsService.h"
 #include "liveops/MonetizationService.h"
+#include "online/backend/NetworkService.h"
 #include "gameflow/LevelTarget.h"
 #include "mechanics/Boombox.h"
 #include "mechanics/PlayerStart.h"
@@ -46,6 +53,11 @@
 #include "ui/screens/TutorialViewModel.h"
 
 namespace Pellow {
+
+namespace {
+// How long a recovery from a map that did not load waits at most for the start-up to end (10 s).
+constexpr int cLoadFailureWaitFrames = 600;
+}  // namespace
 
 VB_COMPONENT(GameController);
 
@@ -75,15 +87,125 @@ template <class T> void HideIfActive(UIService* ui) {
 
 void GameController::Awake() {
     Service<GameController>::Register(this);
+    // The game runs at 60 frames a second, and the screen never dims or sleeps while it runs.
+    vb::Application::SetTargetFrameRate(cTargetFrameRate);
+    vb::Application::SetNeverSleep(true);
+    _pauseSubscription = vb::Application::pauseChanged().Subscribe(this, [this](bool paused) { OnApplicationPause(paused); });
     // The lean-to-jump cohort gets a game configuration of its own; the registry picks it.
     _gameConfig = ConfigFinder::Instance()->GameConfig();
 }
 
 void GameController::OnDestroy() {
     if (_levelController && _shootSubscription) _levelController->OnShootMilestone.Unsubscribe(_shootSubscription);
+    if (_levelController && _loadFailedSubscription) _levelController->OnLoadFailed.Unsubscribe(_loadFailedSubscription);
     if (_campaignService && _bonusOfferSubscription)
         _campaignService->OnBonusOfferRequested.Unsubscribe(_bonusOfferSubscription);
+    vb::Application::pauseChanged().Unsubscribe(_pauseSubscription);
     Service<GameController>::Unregister(this, true);
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    NetworkService* network = Service<NetworkService>::Get();
+    if (!network) return;
+    if (paused) {
+        network->ForceOfflineMode();
+        vb::Log::Info("[GameController] Paused: the network service is offline");
+    } else {
+        network->TryEnableOnlineMode();
+        vb::Log::Info("[GameController] Resumed: the network service tries online mode");
+    }
+}
+
+// ---- a map that does not load ----
+
+MapConfig* GameController::LevelMap(int level) const {
+    if (!_levelController || level < 1) return nullptr;
+    return _levelController->MapConfigFromLevel(_levelController->RemappedIndex(level - 1));
+}
+
+bool GameController::MapFailed(const MapConfig* map) const {
+    return std::find(_failedMaps.begin(), _failedMaps.end(), map) != _failedMaps.end();
+}
+
+int GameController::NextPlayableLevel(int from) const {
+    CampaignLevelsConfig* campaign = _levelController ? _levelController->ActiveCampaign() : nullptr;
+    const int total = _levelController ? _levelController->TotalLevelsInActiveCampaign() : 0;
+    if (!campaign || total <= 0) return 0;
+    // At most one round of the campaign; a campaign that does not loop ends after its last level.
+    for (int level = std::max(from, 1); level < std::max(from, 1) + total; ++level) {
+        if (!campaign->IsLoopable && level > total) break;
+        MapConfig* map = LevelMap(level);
+        if (map && !MapFailed(map)) return level;
+    }
+    return 0;
+}
+
+bool GameController::MoveToNextPlayableLevel() {
+    if (!_levelController || !_campaignService) return false;
+    CampaignLevelsConfig* campaign = _levelController->ActiveCampaign();
+    if (!campaign) return false;
+    if (int level = NextPlayableLevel(Level() + 1)) {
+        _campaignService->SetActiveCampaignProgress(level);
+        return true;
+    }
+    // A campaign that does not loop (the tutorial) hands over to the main campaign, as after its last
+    // level, when the main campaign has a map that loads; nothing changes when it has none.
+    CampaignsConfig* all = _campaignService->GetCampaignsConfig();
+    CampaignLevelsConfig* main = all ? all->MainCampaign : nullptr;
+    if (campaign->IsLoopable || !main || main == campaign) return false;
+    _levelController->SetActiveCampaign(main);
+    const int level = NextPlayableLevel(Level());
+    _levelController->SetActiveCampaign(campaign);
+    if (!level) return false;
+    _campaignService->SetActiveCampaignProgress(campaign->TotalLevels());
+    _campaignService->SetActiveCampaignAsComplete();
+    _levelController->SetActiveCampaign(main);
+    _campaignService->SetActiveCampaignProgress(level);
+    return true;
+}
+
+void GameController::OnMapLoadFailed(const std::string& why) {
+    // The level controller has logged why; one recovery runs at a time, and the one under way takes
+    // the newest failure into account when it runs.
+    vb::Log::Info("[GameController] A map load failed (" + why + ")");
+    if (_loadFailureRecovery && vb::IsRunning(_loadFailureRecovery)) return;
+    _loadFailureRecovery = vb::StartRoutine(this, GoOnAfterFailedMap());
+}
+
+vb::Routine GameController::GoOnAfterFailedMap() {
+    FetchServices();
+    // Let the switch or the start-up that failed come to its end first.
+    co_await vb::WaitForNextFrame();
+    while (_levelController && _levelController->IsLoading()) co_await vb::WaitForNextFrame();
+    // The start-up ends with its loading screen hidden and play begun in the frame after that.
+    for (int frames = 0; frames < cLoadFailureWaitFrames; ++frames) {
+        LoadingController* loading = Service<LoadingController>::Get();
+        LoadingScreenViewModel* screen = loading ? loading->LoadingScreenViewModel() : nullptr;
+        if (!loading || (!loading->IsLoading() && !(screen && screen->gameObject()->activeSelf()))) break;
+        co_await vb::WaitForNextFrame();
+    }
+    co_await vb::WaitForNextFrame();
+    FetchServices();
+    MapConfig* failed = LevelMap(Level());
+    if (failed && !MapFailed(failed)) _failedMaps.push_back(failed);
+    const std::string name = failed ? failed->SceneName : std::string("?");
+
+    // Go on at the first level after it whose map has not failed; the progress stays as it was when
+    // there is none.
+    const bool found = MoveToNextPlayableLevel();
+    UIService* ui = _uiService.get();
+    if (found) {
+        vb::Log::Error("[GameController] The map '" + name + "' could not be loaded: going on with the next map, level " +
+                       std::to_string(Level()));
+        if (ui) ui->ShowErrorPopup(vb::Localization::Get("error"), vb::Localization::Get("map-load-failed"));
+        RestartGame(false);
+        co_return;
+    }
+    _stoppedOnLoadFailure = true;
+    vb::Log::Error("[GameController] The map '" + name + "' could not be loaded and no other map can be played: the game stops");
+    _isGameInProgress = false;
+    HideInGameScreen();
+    if (ui) ui->ShowErrorPopup(vb::Localization::Get("error"), vb::Localization::Get("map-load-failed-stop"));
 }
 
 void GameController::Serialize(vb::FieldIO& io) {
@@ -101,6 +223,9 @@ void GameController::FetchServices() {
     if (_levelController && !_shootSubscription)
         _shootSubscription = _levelController->OnShootMilestone.Subscribe(
             this, [this](int level, float time) { OnShootMilestone(level, time); });
+    if (_levelController && !_loadFailedSubscription)
+        _loadFailedSubscription = _levelController->OnLoadFailed.Subscribe(
+            this, [this](const std::string& why) { OnMapLoadFailed(why); });
     if (_campaignService && !_bonusOfferSubscription)
         _bonusOfferSubscription = _campaignService->OnBonusOfferRequested.Subscribe(
             this, [this](const std::string& id) { OnBonusOfferRequested(id); });

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -38,10 +39,20 @@ public:
     static constexpr float cWinThemeDelay = 2.0f;
     static constexpr float cFailedScreenDelay = 0.5f;
 
+    static constexpr int cTargetFrameRate = 60;
+
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
     void Serialize(vb::FieldIO& io) override;
+    // The program paused (a minimised window: the network service goes offline) or resumed (it is
+    // asked to try online mode again). Nothing without a network service.
+    void OnApplicationPause(bool paused);
+    // A map that did not load (a missing or broken scene file): the player is told and play goes on
+    // at the first level after it whose map has not failed; with none left the game stops there with a
+    // message (StoppedOnLoadFailure; the bot then ends its run).
+    void OnMapLoadFailed(const std::string& why);
+    bool StoppedOnLoadFailure() const { return _stoppedOnLoadFailure; }
 
     // Once per start-up, after the main scene has loaded.
     void Init();
@@ -131,6 +142,7 @@ public:
     vb::Vector3 PelvisPosition() const override;
     float PelvisVerticalVelocity() const override;
     std::string ActiveMapSceneName() const override;
+    vb::Event<>* GameBeginEvent() override { return &OnGameBegin; }
     int ActiveMapLevelIndex() const override;
     int ActiveLevelGoalCount() const override;
     bool HasBoombox() const override;
@@ -154,6 +166,16 @@ private:
     void LogLevelToConsole() const;
     void OnShootMilestone(int level, float levelTime);
     void OnBonusOfferRequested(const std::string& bonusCampaignID);
+    // The map configuration of a (1-based) level of the active campaign.
+    MapConfig* LevelMap(int level) const;
+    bool MapFailed(const MapConfig* map) const;
+    // The first level from `from` on, within one round of the active campaign, whose map has not failed
+    // to load; 0 when there is none.
+    int NextPlayableLevel(int from) const;
+    // Moves the progress to the next level whose map has not failed (a finished tutorial handing over to
+    // the main campaign); false, changing nothing, when there is none.
+    bool MoveToNextPlayableLevel();
+    vb::Routine GoOnAfterFailedMap();
 
     vb::Ref<::Pellow::Wormhole> _wormhole;
     vb::Ref<MainCameraController> _cameraController;
@@ -179,6 +201,11 @@ private:
     vb::Ref<UIService> _uiService;
     vb::RoutineHandle _completionRoutine;
     int _shootSubscription = 0;
+    int _pauseSubscription = 0;
+    int _loadFailedSubscription = 0;
+    vb::RoutineHandle _loadFailureRecovery;
+    std::vector<MapConfig*> _failedMaps;  // maps that failed to load in this run
+    bool _stoppedOnLoadFailure = false;
     int _bonusOfferSubscription = 0;
 };
 

@@ -22,6 +22,9 @@
 #include "mechanics/Collectable.h"
 #include "mechanics/LevelBonus.h"
 #include "gameflow/PlayerController.h"
+#include "character/AIController.h"
+#include "character/AIManager.h"
+#include "character/AIStart.h"
 #include "character/Character.h"
 #include "mechanics/BasketballHoop.h"
 #include "mechanics/LandingSpot.h"
@@ -52,6 +55,12 @@ vb::Routine Level::Activate() {
     _active = true;
     LocateObjects();
     if (_levelGoals.empty()) vb::Log::Error("No level goals set for " + gameObject()->name());
+    // One AI figure per AI start, in order, taken from the manager's pool (named and dressed afresh).
+    if (AIManager* ai = Service<AIManager>::Get()) {
+        for (size_t i = 0; i < _aiStarts.size(); ++i)
+            if (AIController* controller = ai->GetOrCreateAIController(static_cast<int>(i)))
+                controller->Init(_aiStarts[i].get());
+    }
     // The mechanic's configuration must exist for the level's kind; the finder reports a fallback.
     if (auto* finder = ConfigFinder::Instance()->LevelMechanicFinder()) finder->FetchLevelMechanicConfig(_levelMechanicType);
     co_await vb::WaitForSeconds(0);
@@ -72,6 +81,8 @@ vb::Routine Level::Activate() {
 void Level::Deactivate() { gameObject()->SetActive(false); }
 
 void Level::LocateObjects() {
+    _aiStarts.clear();
+    for (AIStart* start : gameObject()->GetComponentsInChildren<AIStart>()) _aiStarts.emplace_back(start);
     _levelGoals.clear();
     for (LevelGoal* goal : gameObject()->GetComponentsInChildren<LevelGoal>()) _levelGoals.emplace_back(goal);
     _levelBonus = gameObject()->GetComponentInChildren<::Pellow::LevelBonus>();

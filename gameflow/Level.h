@@ -16,6 +16,7 @@ namespace Pellow {
 
 class GameController;
 class LevelController;
+class AIStart;
 class Boombox;
 class LevelBonus;
 class LevelGoal;
@@ -75,6 +76,8 @@ public:
     bool BonusWon() const { return _bonusWon; }
     const std::vector<vb::Ref<LevelGoal>>& LevelGoals() const { return _levelGoals; }
     int TotalGoals() const { return static_cast<int>(_levelGoals.size()); }
+    // The AI starts found when the level was last activated.
+    const std::vector<vb::Ref<AIStart>>& AIStarts() const { return _aiStarts; }
     int GoalsComplete() const { return _goalsComplete; }
     // The first goal's start position; the origin without goals.
     vb::Vector3 GoalCenter() const override;
@@ -120,6 +123,7 @@ private:
     bool _isBonusOffer = false;
     bool _bonusWon = false;
     std::vector<vb::Ref<LevelGoal>> _levelGoals;
+    std::vector<vb::Ref<AIStart>> _aiStarts;
     int _flipsRequiredForPass = 0;
     bool _active = false;
     vb::Ref<::Pellow::PlayerStart> _playerStart;

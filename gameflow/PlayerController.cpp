@@ -94,8 +94,7 @@ vb::Routine PlayerController::EquipCharacter(CatalogCharacterConfig* config) {
         co_return;
     }
     vb::Log::Info("Equiping character = " + config->DisplayName);
-    if (_character)
-        if (CharacterOutfit* outfit = _character->Outfit()) co_await outfit->SetOutfit(config);
+    if (_character) co_await _character->EquipItem(config);
     ChangePos(vb::StoredSettings::GetInt(cSelectPosKey, 0));
 }
 

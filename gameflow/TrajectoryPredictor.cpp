@@ -5,6 +5,7 @@
 
 #include "character/Character.h"
 #include "character/HumanoidOutfit.h"
+#include "character/IHoopGrabPoints.h"
 #include "character/ISlideRide.h"
 #include "character/MechanicHandoffs.h"
 #include "engine/core/Component.h"
@@ -134,7 +135,9 @@ vb::Vector3 TrajectoryPredictor::CalculateAngleForTarget(const vb::Vector3& star
         // Moves the hoop's aim point for later solves and the figure; this solve keeps `target`.
         LevelTarget* hoopTarget = hoop->gameObject()->GetComponent<LevelTarget>();
         vb::Transform* aim = hoopTarget ? hoopTarget->TargetTransform() : nullptr;
-        vb::Vector3 centre = hoop->transform()->position();
+        // The dunk point is placed from the hoop's ring, not from the base the hoop stands on.
+        const auto* ring = dynamic_cast<const IHoopGrabPoints*>(hoop);
+        vb::Vector3 centre = ring ? ring->HoopCenter() : hoop->transform()->position();
         if (aim) aim->SetPosition(CalculateOptimumDunkPosition(centre, centre - start));
         else vb::Log::Error("Hoop " + hoop->gameObject()->name() + " has no level target aim transform");
     }

@@ -83,6 +83,8 @@ void Wormhole::OnGameReset() {
 }
 
 void Wormhole::CharacterEntererdWormhole(Character* character) {
+    // One map end at a time: a second crossing while one runs would advance the campaign twice.
+    if (_wormholeActive || _sequenceRunning) return;
     // The restart after the previous map end hides the tunnel; a new entry brings it back.
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
     _character = character;
@@ -138,6 +140,11 @@ void Wormhole::AdvanceCampaign() {
 }
 
 vb::Routine Wormhole::MapEndSequence() {
+    _sequenceRunning = true;
+    struct Ended {
+        bool& running;
+        ~Ended() { running = false; }
+    } ended{_sequenceRunning};
     const WormholeConfig& config = Settings();
     co_await vb::WaitForSeconds(config.TimeBeforeShowZoneComplete);
 

@@ -54,6 +54,7 @@ private:
     vb::Ref<WormholeUVScroller> _electricUVScroller;
     bool _wormholeActive = false;
     bool _zoneCompleteShown = false;
+    bool _sequenceRunning = false;  // the map end runs, from the entry to the restart
     vb::Ref<Character> _character;
     int _resetSubscription = 0;
 };

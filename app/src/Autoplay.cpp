@@ -29,6 +29,7 @@
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
 #include "gameflow/PlayerController.h"
+#include "ui/GenericPopup.h"
 #include "ui/UIService.h"
 #include "ui/ViewModel.h"
 #include "ui/ViewStack.h"
@@ -355,8 +356,19 @@ void Autoplay::BeforeFrame() {
         _hasPendingRelease = false;
         return;
     }
+    // A message for the player (a map that would not open): read it and press OK, as a person does.
+    if (Shown<Pellow::GenericPopup>() && PressButton("GenericPopup", "OKButton")) {
+        vb::Log::Info("[Autoplay] closed a message");
+        return;
+    }
     ++_framesInPhase;
     auto* game = Service<Pellow::GameController>::Get();
+    if (game && game->StoppedOnLoadFailure()) {
+        // No map of the campaign loads: there is nothing left to play.
+        vb::Log::Warning("[Autoplay] stopped: no level can be loaded");
+        _finished = _gaveUp = true;
+        return;
+    }
     auto* levels = Service<Pellow::LevelController>::Get();
     Pellow::Character* figure = PlayerFigure();
     auto centre = [] { return TouchPoint(); };  // only asked when a finger goes down

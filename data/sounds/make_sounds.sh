@@ -35,3 +35,14 @@ $S voice.wav        synth 0.3 sawtooth 320:200 lowpass 1400 fade 0.02 0.3 0.15 v
 $S progress_loop.wav synth 0.5 sine 600:900 vol 0.3
 $S helicopter_loop.wav synth 1.0 brownnoise tremolo 12 95 lowpass 700 vol 0.6
 $S wiggle.wav       synth 0.25 sine 700:760 tremolo 20 60 fade 0 0.25 0.1 vol 0.4
+# Each map's ambience loop and the short intro theme that greets it.
+$S ambience_tutorial.wav synth 3.0 brownnoise lowpass 400 tremolo 0.5 20 vol 0.3
+$S ambience_gym.wav      synth 3.0 brownnoise sine mix 60 lowpass 350 vol 0.3
+$S ambience_harbour.wav  synth 4.0 pinknoise lowpass 700 tremolo 0.25 70 vol 0.35
+$S ambience_rooftops.wav synth 3.0 pinknoise bandpass 1200 800 tremolo 0.4 50 vol 0.3
+$S ambience_bonus.wav    synth 3.0 pinknoise highpass 3000 tremolo 3 40 vol 0.15
+$S intro_tutorial.wav    synth 0.2 sine 392 : synth 0.2 sine 523 : synth 0.5 sine 659 fade 0 0.5 0.3 vol 0.45
+$S intro_gym.wav         synth 0.15 square 330 : synth 0.15 square 440 : synth 0.15 square 554 : synth 0.45 square 659 fade 0 0.45 0.3 vol 0.2
+$S intro_harbour.wav     synth 0.3 sine 294 : synth 0.3 sine 370 : synth 0.6 sine 440 fade 0 0.6 0.4 vol 0.45
+$S intro_rooftops.wav    synth 0.18 triangle 440 : synth 0.18 triangle 587 : synth 0.18 triangle 740 : synth 0.5 triangle 880 fade 0 0.5 0.35 vol 0.4
+$S intro_bonus.wav       synth 0.12 sine 784 : synth 0.12 sine 988 : synth 0.12 sine 1175 : synth 0.4 sine 1568 fade 0 0.4 0.3 vol 0.35

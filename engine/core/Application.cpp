@@ -22,6 +22,8 @@ struct AppState {
     bool developer = false;
     int targetFrameRate = -1;
     bool neverSleep = false;
+    bool paused = false;
+    bool focused = true;
     bool quitting = false;
     std::vector<std::string> urls;
 };
@@ -70,8 +72,37 @@ bool Application::isDebugBuild() {
 
 int Application::targetFrameRate() { return A().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+double Application::FrameWait(double elapsed) {
+    int fps = A().targetFrameRate;
+    if (fps <= 0) return 0.0;
+    double wait = 1.0 / fps - elapsed;
+    return wait > 0 ? wait : 0.0;
+}
 bool Application::neverSleep() { return A().neverSleep; }
 void Application::SetNeverSleep(bool neverSleep) { A().neverSleep = neverSleep; }
+
+Event<bool>& Application::pauseChanged() {
+    static Event<bool> e;
+    return e;
+}
+bool Application::isPaused() { return A().paused; }
+void Application::SetPaused(bool paused) {
+    if (A().paused == paused) return;
+    A().paused = paused;
+    Log::Info(paused ? "Application paused" : "Application resumed");
+    pauseChanged().Invoke(paused);
+}
+
+Event<bool>& Application::focusChanged() {
+    static Event<bool> e;
+    return e;
+}
+bool Application::isFocused() { return A().focused; }
+void Application::SetFocused(bool focused) {
+    if (A().focused == focused) return;
+    A().focused = focused;
+    focusChanged().Invoke(focused);
+}
 
 void Application::OpenURL(const std::string& url) {
     A().urls.push_back(url);

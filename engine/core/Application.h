@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace vb {
 
 // What the program knows about itself: folders, version, run mode.
@@ -28,10 +30,24 @@ public:
     static bool isDeveloper();
     static bool isDebugBuild();
 
+    // Frames a second the window aims at (-1: as fast as the display lets it).
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+    // Seconds the frame that began `elapsed` seconds ago should still wait to keep to the target rate.
+    static double FrameWait(double elapsed);
+    // On: the screen never dims or sleeps while the program runs.
     static bool neverSleep();
     static void SetNeverSleep(bool neverSleep);
+
+    // The program left the foreground (a minimised window) or came back; the window reports it.
+    static bool isPaused();
+    static void SetPaused(bool paused);
+    // Raised with true when the program pauses and false when it resumes; only on a change.
+    static Event<bool>& pauseChanged();
+    // The window lost (false) or gained (true) the input focus; raised on a change.
+    static bool isFocused();
+    static void SetFocused(bool focused);
+    static Event<bool>& focusChanged();
 
     // There is no browser here: the address is recorded and logged.
     static void OpenURL(const std::string& url);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 
 namespace Pellow {
@@ -29,6 +30,8 @@ public:
     // Whether the active level asks for an award to unlock the next, and whether it has it.
     virtual bool LevelHasRequiredAward() const = 0;
     virtual bool LevelRequiredAwardMet() const = 0;
+    // Raised when an attempt begins (nothing: the game has no such event to offer).
+    virtual vb::Event<>* GameBeginEvent() { return nullptr; }
 };
 
 }  // namespace Pellow

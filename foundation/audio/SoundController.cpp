@@ -37,12 +37,31 @@ void SoundController::Awake() {
     ToggleSound(vb::StoredSettings::GetString(cSoundKey));
 }
 
-void SoundController::OnDisable() { _context = nullptr; }
+void SoundController::OnDisable() {
+    UnsubscribeGameBegin();
+    _context = nullptr;
+}
+
+void SoundController::UnsubscribeGameBegin() {
+    // The game's event is only touched while the game that raised it still lives.
+    if (_gameBeginSubscription && _context && (!_gameBeginFromObject || _gameBeginOwner))
+        if (vb::Event<>* begin = _context->GameBeginEvent()) begin->Unsubscribe(_gameBeginSubscription);
+    _gameBeginSubscription = 0;
+    _gameBeginOwner = nullptr;
+    _gameBeginFromObject = false;
+}
 
 void SoundController::OnDestroy() { ServiceLocator::Service<SoundController>::Unregister(this, true); }
 
 void SoundController::Init(ISoundGameContext* context, AudioConfig* config) {
+    UnsubscribeGameBegin();
     _context = context;
+    // Every attempt starts the active map's ambience.
+    if (vb::Event<>* begin = _context ? _context->GameBeginEvent() : nullptr) {
+        _gameBeginSubscription = begin->Subscribe(this, [this] { GameBegin(); });
+        _gameBeginOwner = dynamic_cast<vb::Object*>(_context);
+        _gameBeginFromObject = static_cast<bool>(_gameBeginOwner);
+    }
     _audioConfig = config;
     if (!_audioConfig) {
         ConfigFinder* finder = ConfigFinder::Instance();
@@ -102,7 +121,8 @@ void SoundController::CheckMaterial(int material) {
 // Ambience and music.
 
 void SoundController::GameBegin() {
-    if (_context) PlayAmbience(_context->ActiveMapSceneName());
+    // Without an active map (one that failed to load) there is no ambience to play.
+    if (_context && !_context->ActiveMapSceneName().empty()) PlayAmbience(_context->ActiveMapSceneName());
 }
 
 void SoundController::PlayAmbience(const MapConfig* mapConfig) {

@@ -5,6 +5,7 @@
 
 #include "engine/audio/SoundVoice.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace vb {
@@ -120,7 +121,13 @@ private:
     std::optional<vb::SoundVoice> _introThemeResult, _ambienceSoundResult, _airFallingResult;
     vb::AudioSource* _audioSource = nullptr;
     vb::RoutineHandle _introThemeRoutine, _airFallingRoutine;
+    void UnsubscribeGameBegin();
+
     ISoundGameContext* _context = nullptr;
+    int _gameBeginSubscription = 0;
+    // The game whose begin event is subscribed, when it is an object: its event is left alone once it is gone.
+    vb::Ref<vb::Object> _gameBeginOwner;
+    bool _gameBeginFromObject = false;
     AudioConfig* _audioConfig = nullptr;
 };
 

@@ -13,9 +13,14 @@ VB_COMPONENT(VibrationController);
 void VibrationController::Awake() { ServiceLocator::Service<VibrationController>::Register(this); }
 
 void VibrationController::Start() {
-    _datastore = ServiceLocator::Service<DataStore>::Get();
+    if (!_datastore) _datastore = ServiceLocator::Service<DataStore>::Get();
     if (!_datastore) {
         vb::Log::Error("[VibrationController] No DataStore: vibration stays off");
+        return;
+    }
+    // A switch the player set before the first frame is the newer choice: it stays and is stored.
+    if (_switchSetBeforeStart) {
+        _datastore->SetBool("vibration", _vibration);
         return;
     }
     _vibration = _datastore->GetBool("vibration");
@@ -38,6 +43,8 @@ void VibrationController::ButtonVibration() {
 
 void VibrationController::EnableVibration(bool enabled) {
     _vibration = enabled;
+    if (!started()) _switchSetBeforeStart = true;
+    if (!_datastore) _datastore = ServiceLocator::Service<DataStore>::Get();
     if (_datastore) _datastore->SetBool("vibration", enabled);
 }
 

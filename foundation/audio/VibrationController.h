@@ -25,6 +25,7 @@ public:
 
 private:
     bool _vibration = false;
+    bool _switchSetBeforeStart = false;
     DataStore* _datastore = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "character/Character.h"
 #include "economy/DailyRewardsService.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
@@ -315,9 +316,14 @@ void LoadingController::ShowDeletedAccountMessagePopup() {
 }
 
 void LoadingController::OnLevelControllerLoadStart() {
-    // The figure's wormhole state belongs to the character; while it is not in this build the figure
-    // is never inside the wormhole, and every map load shows the loading screen.
     if (!_playerController) _playerController = Service<PlayerController>::Get();
+    // A map change made inside the wormhole happens behind its tunnel and fade: no loading screen.
+    // The restart that ends the map end puts the figure back at a start before the new map loads, so
+    // the wormhole's own state (active until the new level's reset) counts as well.
+    Character* figure = _playerController ? _playerController->Character() : nullptr;
+    if (figure && figure->IsInWormhole()) return;
+    GameController* game = Service<GameController>::Get();
+    if (game && game->Wormhole() && game->Wormhole()->WormholeActive()) return;
     ShowLoadingScreen();
 }
 

@@ -4,6 +4,7 @@
 
 #include "character/CharacterFlipCounter.h"
 #include "character/HeldProp.h"
+#include "foundation/config/PlayerConfig.h"
 #include "tests/character/RigFixture.h"
 
 namespace Pellow::test {
@@ -116,6 +117,27 @@ TEST_F(FlipCounterTest, WhooshPlaysOncePerRevolutionOnlyWhenSpinningFast) {
     ASSERT_EQ(feedback.size(), 4u);
     EXPECT_TRUE(feedback[2].whoosh);
     EXPECT_TRUE(feedback[3].whoosh);
+}
+
+// With a flip angle of 180 or less one frame can end a revolution and pass the next flip's threshold;
+// that flip is counted with the whoosh as the revolution left it, and only then is the whoosh re-armed.
+TEST_F(FlipCounterTest, FlipInTheFrameThatEndsARevolutionCountsBeforeTheWhooshIsReArmed) {
+    PlayerConfig* config = ConfigFinder::Instance()->PlayerConfig();
+    ASSERT_NE(config, nullptr);
+    const float saved = config->AngleToRegisterFlip;
+    config->AngleToRegisterFlip = 170;
+    StartAttempt(FlipDirection::Forwards, 100);
+    Turn(175, 5, 20.0f);  // flip 1 at 170, with the whoosh
+    Turn(177, 1, 20.0f);  // windup 352
+    ASSERT_EQ(feedback.size(), 1u);
+    EXPECT_TRUE(feedback[0].whoosh);
+    Turn(179, 179, 20.0f);  // one frame from 352 to 531: the end of revolution 1 (360) and flip 2 (530)
+    ASSERT_EQ(feedback.size(), 2u);
+    EXPECT_FALSE(feedback[1].whoosh) << "flip 2 was counted after the revolution re-armed the whoosh";
+    Turn(360, 5, 20.0f);  // the re-armed whoosh plays on flip 3 (at 890)
+    ASSERT_EQ(feedback.size(), 3u);
+    EXPECT_TRUE(feedback[2].whoosh);
+    config->AngleToRegisterFlip = saved;
 }
 
 TEST_F(FlipCounterTest, GoldCountGivesFeverOnlyWithAHeldPropWhoseBonusIsNew) {

@@ -11,6 +11,7 @@
 #include "gameflow/LevelController.h"
 #include "gameflow/Map.h"
 #include "tests/foundation/loading/StartUpFixture.h"
+#include "ui/UIService.h"
 
 namespace Pellow::test {
 
@@ -57,11 +58,18 @@ TEST_F(CampaignHandOverTest, UnloadableMapStillEndsTheStartUp) {
     LoadingController* controller = StartGame();
     tutorialMap->SceneName = shipped;
     ASSERT_NE(controller, nullptr);
-    LevelController* levels = Service<LevelController>::Get();
-    EXPECT_FALSE(levels->IsLoading());
-    EXPECT_EQ(levels->LoadedMap(), nullptr);
     EXPECT_EQ(log.Count("Issue loading map Map_Nowhere", vb::LogLevel::Error), 1);
     EXPECT_EQ(log.Count("Unsuccessfull loading map 'zone-tutorial..'", vb::LogLevel::Error), 1);
+    // The game does not stay on the empty scene: the player is told and play goes on in the main
+    // campaign's first map, the tutorial being left behind.
+    LevelController* levels = Service<LevelController>::Get();
+    for (int i = 0; i < 600 && !(levels->LoadedMap() && !levels->IsLoading()); ++i) vb::Engine::Step();
+    ASSERT_NE(levels->LoadedMap(), nullptr);
+    CampaignsConfig* campaigns = ConfigFinder::Instance()->CampaignsConfig();
+    EXPECT_EQ(levels->ActiveCampaign(), campaigns->MainCampaign);
+    EXPECT_EQ(levels->LoadedMap()->MapConfig(), campaigns->MainCampaign->Maps.front());
+    EXPECT_EQ(log.Count("could not be loaded: going on with the next map", vb::LogLevel::Error), 1);
+    EXPECT_EQ(Service<UIService>::Get()->shownConfirmationPopups().size(), 1u);
 }
 
 }  // namespace Pellow::test

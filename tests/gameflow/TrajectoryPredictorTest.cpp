@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
@@ -11,6 +12,7 @@
 #include "foundation/config/ConfigFinder.h"
 #include "gameflow/LevelTarget.h"
 #include "gameflow/TrajectoryPredictor.h"
+#include "mechanics/BasketballHoop.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Pellow::test {
@@ -241,6 +243,29 @@ TEST_F(TrajectoryPredictorTest, HoopAimPointMovesToTheDunkPositionOnEachSolve) {
     // From another side the point follows the approach.
     TrajectoryPredictor::CalculateAngleForTarget({6, 0, 10}, 13, aimed, true, false, target);
     EXPECT_NEAR((aim->transform()->position() - Vector3(1.5f, 5, 10)).magnitude(), 0.0f, 1e-4f);
+}
+
+// The shipped hoop stands on a post: its ring is metres above its base. The dunk point is placed in
+// front of the ring, whichever way the figure comes from.
+TEST_F(TrajectoryPredictorTest, ShippedHoopAimPointIsPlacedFromItsRing) {
+    _player->DunkPerfectPositionOffset = {0, 1, -1.5f};
+    vb::GameObject* made = vb::SceneFile::InstantiatePrefab("Hoop", nullptr);
+    ASSERT_NE(made, nullptr);
+    made->transform()->SetPosition({0, 0, 10});
+    auto* hoop = made->GetComponentInChildren<BasketballHoop>(true);
+    ASSERT_NE(hoop, nullptr);
+    auto* target = hoop->gameObject()->GetComponent<LevelTarget>();
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->TargetTransform(), nullptr);
+    const Vector3 ring = hoop->HoopCenter();
+    ASSERT_GT((ring - hoop->transform()->position()).magnitude(), 1.0f) << "the ring sits on the base";
+    for (Vector3 start : {Vector3(0, 0, 2), Vector3(6, 1, 10), Vector3(-3, 5, 20)}) {
+        TrajectoryPredictor::CalculateAngleForTarget(start, 13, ring, true, false, hoop);
+        const Vector3 expected = TrajectoryPredictor::CalculateOptimumDunkPosition(ring, ring - start);
+        const Vector3 aim = target->TargetTransform()->position();
+        EXPECT_NEAR((aim - expected).magnitude(), 0.0f, 1e-3f)
+            << "from " << start.x << "," << start.y << "," << start.z << ": " << aim.x << "," << aim.y << "," << aim.z;
+    }
 }
 
 }  // namespace

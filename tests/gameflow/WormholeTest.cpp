@@ -33,9 +33,13 @@ protected:
         int resets = 0;
         int levelSwitches = 0;
         bool zoneCompleteHiddenAfterRestart = false;
+        bool loadingScreenShown = false;
+        int mapLoads = 0;
     };
 
-    Timeline EnterAndRun(float seconds) {
+    // Enters the wormhole and runs `seconds`; a second entry follows `secondEntryAfter` seconds later
+    // when that is given.
+    Timeline EnterAndRun(float seconds, std::optional<float> secondEntryAfter = std::nullopt) {
         GameController* game = Service<GameController>::Get();
         Wormhole* wormhole = game->Wormhole();
         EXPECT_NE(wormhole, nullptr);
@@ -54,9 +58,17 @@ protected:
         wormhole->CharacterEntererdWormhole(Service<PlayerController>::Get()->Character());
         EXPECT_TRUE(wormhole->WormholeActive());
         const float start = vb::Time::time();
+        LoadingScreenViewModel* loading = Controller() ? Controller()->LoadingScreenViewModel() : nullptr;
+        EXPECT_NE(loading, nullptr);
+        bool enteredAgain = false;
         while (now < seconds) {
             vb::Engine::Step();
             now = vb::Time::time() - start;
+            if (secondEntryAfter && !enteredAgain && now >= *secondEntryAfter) {
+                enteredAgain = true;
+                wormhole->CharacterEntererdWormhole(Service<PlayerController>::Get()->Character());
+            }
+            if (loading && loading->gameObject()->activeSelf()) line.loadingScreenShown = true;
             if (!line.zoneCompleteShown && zone && zone->gameObject()->activeSelf()) line.zoneCompleteShown = now;
             if (!line.progressAdvanced && campaigns->GetActiveCampaignProgress() != startLevel)
                 line.progressAdvanced = now;
@@ -66,6 +78,7 @@ protected:
         }
         game->OnResetGame.Unsubscribe(subscription);
         line.levelSwitches = log.Count("Setting new level to");
+        line.mapLoads = log.Count("Successfully loaded map");
         line.zoneCompleteHiddenAfterRestart = zone && !zone->gameObject()->activeSelf();
         return line;
     }
@@ -112,6 +125,30 @@ TEST_F(WormholeTest, TutorialHandsOverOnlyOnceComplete) {
     EnterAndRun(8.0f);
     EXPECT_TRUE(campaigns->GetCampaignProgress(config->TutorialCampaign).Completed);
     EXPECT_EQ(levels->ActiveCampaign(), config->MainCampaign);
+}
+
+TEST_F(WormholeTest, SecondEntryWhileTheMapEndRunsIsIgnored) {
+    ASSERT_NE(StartGame(), nullptr);
+    GameController* game = Service<GameController>::Get();
+    ASSERT_EQ(game->Level(), 1);
+    Timeline line = EnterAndRun(16.0f, 0.5f);
+    EXPECT_EQ(game->Level(), 2) << "the second entry advanced the campaign again";
+    EXPECT_EQ(line.resets, 1);
+    EXPECT_EQ(line.levelSwitches, 1);
+}
+
+TEST_F(WormholeTest, MapChangeInsideTheWormholeShowsNoLoadingScreen) {
+    ASSERT_NE(StartGame(), nullptr);
+    // The tutorial's first level leads to its second on the same map; its last leads into the main
+    // campaign's first map.
+    EnterAndRun(8.0f);
+    vb::Engine::StepFrames(600);
+    Timeline line = EnterAndRun(16.0f);
+    ASSERT_EQ(line.mapLoads, 1) << "no map change to look at";
+    EXPECT_FALSE(line.loadingScreenShown);
+    // A map load outside the wormhole still shows it.
+    Service<LevelController>::Get()->OnLoadStart.Invoke();
+    EXPECT_TRUE(Controller()->LoadingScreenViewModel()->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ public:
     void SetBoomboxBooming(bool on) override { booming = on; }
     bool LevelHasRequiredAward() const override { return false; }
     bool LevelRequiredAwardMet() const override { return false; }
+    vb::Event<>* GameBeginEvent() override { return &begin; }
 
+    vb::Event<> begin;
     bool inProgress = true, levelComplete = false, alive = true, jumped = false, inWormhole = false;
     bool hasBoombox = true, booming = false;
     vb::Vector3 pelvis;
@@ -279,6 +281,23 @@ TEST_F(SoundControllerTest, ATrampolineBounceRestartsItsSound) {
     sound->PlayBackboardSmash(9);
     EXPECT_TRUE(log.Contains("This hoopstyle type isn't added yet into soundController", vb::LogLevel::Error));
     EXPECT_TRUE(log.Contains("did not play", vb::LogLevel::Warning));
+}
+
+TEST_F(SoundControllerTest, EveryAttemptBeginStartsTheMapAmbienceUntilDisabled) {
+    SoundController* sound = Make();
+    EXPECT_FALSE(SoundManager::IsPlaying("Ambience-Park"));
+    _game.begin.Invoke();
+    EXPECT_TRUE(SoundManager::IsPlaying("Ambience-Park"));
+    // The next map's attempt switches the ambience.
+    _game.map = "Beach";
+    _game.begin.Invoke();
+    EXPECT_TRUE(SoundManager::IsPlaying("Ambience-Beach"));
+    EXPECT_FALSE(SoundManager::IsPlaying("Ambience-Park"));
+    // A second Init does not subscribe twice; disabling leaves the event.
+    sound->Init(&_game, &_audioConfig);
+    EXPECT_EQ(_game.begin.subscriberCount(), 1);
+    sound->gameObject()->SetActive(false);
+    EXPECT_EQ(_game.begin.subscriberCount(), 0);
 }
 
 }  // namespace

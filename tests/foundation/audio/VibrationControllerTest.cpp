@@ -84,5 +84,22 @@ TEST_F(VibrationControllerTest, TheSwitchIsStoredAtOnce) {
     EXPECT_EQ(vb::StoredSettings::GetLong("vibration", -1), 0);
 }
 
+TEST_F(VibrationControllerTest, SwitchSetBeforeTheFirstFrameIsKept) {
+    for (bool on : {true, false}) {
+        vb::test::EngineFixture::TearDown();
+        vb::test::EngineFixture::SetUp();
+        vb::StoredSettings::UseInMemory();
+        vb::Haptics::desktop()->Clear();
+        vb::StoredSettings::SetLong("vibration", on ? 0 : 1);  // stored: the opposite
+        VibrationController* v = Make(DataStore::StandardDefaults());
+        v->EnableVibration(on);
+        vb::Engine::Step();
+        EXPECT_EQ(v->Vibration(), on);
+        EXPECT_EQ(vb::StoredSettings::GetLong("vibration", -1), on ? 1 : 0);
+        v->LargeVibration();
+        EXPECT_EQ(Felt(), on ? Kinds{HapticKind::Heavy} : Kinds{});
+    }
+}
+
 }  // namespace
 }  // namespace Pellow::test
