@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
+#include "mechanics/ISmashable.h"
 #include "mechanics/ResetSubscription.h"
 
 namespace vb {
@@ -27,7 +28,7 @@ enum class SmashEventType : int { OnCollision = 2, OnTrigger = 4, OnDunk = 8, Al
 // say) or when the player's figure dunks: it lets go of its own body, shoots its pre-placed pieces away from
 // a centre point, plays a burst, shakes the camera and completes the level goal on its object. Every reset
 // puts it and its pieces back as they were created.
-class Smashable : public vb::Component {
+class Smashable : public vb::Component, public ISmashable {
 public:
     void Serialize(vb::FieldIO& io) override;
     void CheckData(std::vector<std::string>& problems) const override;
@@ -39,7 +40,7 @@ public:
     void OnTriggerEnter(vb::Collider* other) override;
 
     // Shatters the object now, smashed already or not (other mechanics call it: the dunk sign).
-    void Smash();
+    void Smash() override;
     // Whether the object is smashed in this attempt (the name is the game's own spelling).
     bool HasBeenSmahed() const { return _hasBeenSmashed; }
     void Reset();

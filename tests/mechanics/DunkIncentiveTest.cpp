@@ -11,6 +11,7 @@
 #include "mechanics/BasketballProp.h"
 #include "mechanics/DunkIncentive.h"
 #include "mechanics/ISmashable.h"
+#include "mechanics/Smashable.h"
 #include "tests/mechanics/MechanicsFixture.h"
 
 namespace Pellow::test {
@@ -80,6 +81,16 @@ TEST_F(DunkIncentiveTest, LettersFlyInTurnThenTheWordBreaksAndBursts) {
     ASSERT_EQ(smashable->smashed, 1);
     EXPECT_NEAR(smashable->smashedAt - broken, 1.0f, frame + 1e-3f);
     EXPECT_FALSE(sign->IsSequenceRunning());
+}
+
+TEST_F(DunkIncentiveTest, TheBurstSmashesARealSmashableOnTheSign) {
+    vb::DestroyImmediate(smashable);
+    smashable = nullptr;
+    auto* real = sign->gameObject()->AddComponent<Smashable>();
+    vb::Engine::Step();
+    sign->StartSequence();
+    vb::Engine::StepFrames(150);
+    EXPECT_TRUE(real->HasBeenSmahed());
 }
 
 TEST_F(DunkIncentiveTest, AResetDuringTheFlightStopsItAtRest) {
