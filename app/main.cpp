@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,20 @@ int main(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    // Without a display and without options there is nothing to look at: the bot plays the demo.
+    if (args.empty() && !display) options.demo = true;
+    std::string demoSaveDir;
+    if (options.demo) options = DemoOptions(options, demoSaveDir);
     if (!options.headless && display) {
         int code = RunWindow(options);
         if (code != 3) return code;
         std::fprintf(stderr, "velbrook: no window could be opened; running headless\n");
     }
     RunSummary summary = RunHeadless(options);
+    if (!demoSaveDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(demoSaveDir, ignored);
+    }
     for (const std::string& line : summary.autoplayLines) std::printf("%s\n", line.c_str());
     std::printf("%s\n", summary.ToLine().c_str());
     if (options.autoplay && !summary.autoplayFinished) {

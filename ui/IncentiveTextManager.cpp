@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <random>
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
@@ -174,10 +173,14 @@ void IncentiveTextManager::ShowKillIncentive(int points) {
 }
 
 void IncentiveTextManager::ShowDunkIncentive(int combo) {
-    // A fresh generator each call: an even draw that does not disturb the seeded game randomness.
-    std::random_device device;
-    std::mt19937 generator(device());
-    std::string lower = std::uniform_int_distribution<int>(0, 1)(generator) ? "SLAM!" : "DUNK!";
+    // An even draw from the texts' own stream. It starts from the game's seeded randomness without
+    // drawing from it: the same seed gives the same words, and the game's sequence is left as it was.
+    if (!_wordRandomSeeded) {
+        vb::RandomState s = vb::Random::State();
+        _wordRandom.InitState(s.s0 ^ (s.s1 * 0x9E3779B9u) ^ (s.s2 * 0x85EBCA6Bu) ^ (s.s3 * 0xC2B2AE35u));
+        _wordRandomSeeded = true;
+    }
+    std::string lower = _wordRandom.Range(0, 2) ? "SLAM!" : "DUNK!";
     Note("dunk", lower, 1);
     DunkShow(_dunkIncentive.get(), GetIncentiveText(combo, _dunkIncentiveTexts), lower, 1);
 }

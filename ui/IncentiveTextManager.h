@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/core/Ref.h"
 #include "ui/IncentiveTexts.h"
 
@@ -66,6 +67,8 @@ private:
     std::string _lastKind;
     std::string _lastLower;
     float _lastScale = 1;
+    vb::RandomGenerator _wordRandom;
+    bool _wordRandomSeeded = false;
 };
 
 }  // namespace Pellow

@@ -42,9 +42,13 @@ void UIService::Awake() {
 
 void UIService::Start() {
     EnsureOverlay();
-    // The coin counters sit over every screen; the wallet binds to them once loading ends.
-    if (!GetComponentInChildren<::Pellow::CurrencyDisplay>(true) &&
-        !vb::SceneFile::InstantiatePrefab("CurrencyDisplay", transform()))
+    // The coin counters sit over every screen, under the overlay; the wallet binds to them once
+    // loading ends.
+    if (auto* display = GetComponentInChildren<::Pellow::CurrencyDisplay>(true))
+        PlaceUnderOverlay(display->transform());
+    else if (vb::GameObject* made = vb::SceneFile::InstantiatePrefab("CurrencyDisplay", transform()))
+        PlaceUnderOverlay(made->transform());
+    else
         vb::Log::Error("[UIService] The currency display prefab 'CurrencyDisplay' could not be loaded");
     if (_spinnerHolder) _spinnerHolder->SetActive(false);
 }
@@ -76,6 +80,19 @@ void UIService::EnsureOverlay() const {
     if (!_transitionScreen) _transitionScreen = overlay->GetComponentInChildren<::Pellow::TransitionScreen>(true);
     if (!_spinnerHolder)
         if (vb::Transform* s = overlay->transform()->Find("Spinner")) _spinnerHolder = s->gameObject();
+}
+
+void UIService::PlaceUnderOverlay(vb::Transform* child) const {
+    EnsureOverlay();
+    if (!child || !_transitionScreen) return;
+    // The overlay's own object: the cover's ancestor that is a child of the interface root.
+    vb::Transform* overlay = _transitionScreen->transform();
+    while (overlay && overlay->parent() != transform()) overlay = overlay->parent();
+    // Only for what lies below the root beside the overlay; a part of the overlay stays where it is.
+    vb::Transform* top = child;
+    while (top && top->parent() != transform()) top = top->parent();
+    if (!overlay || !top || top == overlay) return;
+    if (top->GetSiblingIndex() > overlay->GetSiblingIndex()) top->SetSiblingIndex(overlay->GetSiblingIndex());
 }
 
 CurrencyDisplay* UIService::CurrencyDisplay() const {

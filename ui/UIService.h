@@ -49,6 +49,9 @@ public:
     ::Pellow::IncentiveTextManager* IncentiveTextManager() const;
     vb::Canvas* Canvas() const;
     vb::RectTransform* CanvasRectTransform() const;
+    // Moves a child of the interface root (the counters, a coin burst) to just below the overlay, so
+    // it draws over the screens and under the popups, the praise texts and the transition cover.
+    void PlaceUnderOverlay(vb::Transform* child) const;
     float UIScale() const;
 
     // Spinner on or off; one hide hides it however many shows came before.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -41,6 +43,23 @@ double PeakResidentMb() {
     return static_cast<double>(kb) / 1024.0;
 }
 }  // namespace
+
+CommandLine DemoOptions(CommandLine options, std::string& madeSaveDir) {
+    madeSaveDir.clear();
+    options.headless = true;
+    options.autoplay = true;
+    if (options.autoplayLevels < 0) options.autoplayLevels = DemoLevels;
+    if (options.saveDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velbrook-demo-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            options.saveDir = pattern;
+            madeSaveDir = pattern;
+        } else {
+            vb::Log::Warning("No save folder could be made for the demo; it plays on the stored settings");
+        }
+    }
+    return options;
+}
 
 RunSummary RunHeadless(const CommandLine& options) {
     RunSummary summary;

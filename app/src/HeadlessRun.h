@@ -25,4 +25,11 @@ struct RunSummary {
 // Loads the first scene of the build list and runs the frames the options ask for.
 RunSummary RunHeadless(const CommandLine& options);
 
+// The demo run (--demo, and a start without options and without a display): headless, the bot plays
+// the tutorial and the first main map (DemoLevels levels unless --levels says otherwise) from the
+// start, on a save folder of its own (unless --save-dir names one), so the player's progress is left
+// alone. The folder made for it is `madeSaveDir` (empty when none was made); the caller removes it.
+inline constexpr int DemoLevels = 7;
+CommandLine DemoOptions(CommandLine options, std::string& madeSaveDir);
+
 }  // namespace Velbrook

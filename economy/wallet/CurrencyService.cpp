@@ -31,7 +31,10 @@ vb::Routine CurrencyService::WaitForLoad() {
     while (_loadingController && _loadingController->IsLoading()) co_await vb::WaitForNextFrame();
     _uiService = Service<UIService>::Get();
     _profileService = Service<ProfileService>::Get();
-    if (ReadOnlyEntityData* record = Record()) _softCurrency = record->SoftCurrency;
+    if (ReadOnlyEntityData* record = Record()) {
+        _softCurrency = record->SoftCurrency;
+        _hardCurrency = record->HardCurrency;
+    }
     _loaded = true;
     FindCounters();
     if (CurrencyUI* soft = _softCurrencyUI.get()) soft->InstantUpdateValue(_softCurrency);
@@ -79,26 +82,23 @@ void CurrencyService::AwardCurrency(CurrencyType currencyType, int value, const 
     if (currencyType != CurrencyType::SC && currencyType != CurrencyType::HC) return;
     // Counters made after the start-up (a display instantiated later) are picked up on first use.
     if (_loaded) FindCounters();
-    if (currencyType == CurrencyType::HC) {
-        _hardCurrency += value;
-        if (CurrencyUI* hard = _hardCurrencyUI.get(); hard && _loaded)
-            hard->EarnCurrency(_hardCurrency, value, worldPosition);
-        OnCurrencyChanged.Invoke(CurrencyType::HC, _hardCurrency, value);
-        return;
-    }
-    _softCurrency += value;
-    if (CurrencyUI* soft = _softCurrencyUI.get(); soft && _loaded)
-        soft->EarnCurrency(_softCurrency, value, worldPosition);
+    const bool hardCurrency = currencyType == CurrencyType::HC;
+    const char* code = hardCurrency ? SharedGameConsts::HARD_CURRENCY_KEY : SharedGameConsts::SOFT_CURRENCY_KEY;
+    int& balance = hardCurrency ? _hardCurrency : _softCurrency;
+    balance += value;
+    if (CurrencyUI* counter = (hardCurrency ? _hardCurrencyUI : _softCurrencyUI).get(); counter && _loaded)
+        counter->EarnCurrency(balance, value, worldPosition);
     if (ReadOnlyEntityData* record = Record()) {
-        record->SoftCurrency += value;
+        int& stored = hardCurrency ? record->HardCurrency : record->SoftCurrency;
+        stored += value;
         SaveRecord();
-        vb::Log::Info("[CurrencyService] Awarded " + std::to_string(value) + " SC: wallet " +
-                      std::to_string(_softCurrency) + ", stored " + std::to_string(record->SoftCurrency));
+        vb::Log::Info("[CurrencyService] Awarded " + std::to_string(value) + " " + code + ": wallet " +
+                      std::to_string(balance) + ", stored " + std::to_string(stored));
     } else {
-        vb::Log::Warning("[CurrencyService] Awarded " + std::to_string(value) +
-                         " SC with no player record loaded; the award is not stored");
+        vb::Log::Warning("[CurrencyService] Awarded " + std::to_string(value) + " " + code +
+                         " with no player record loaded; the award is not stored");
     }
-    OnCurrencyChanged.Invoke(CurrencyType::SC, _softCurrency, value);
+    OnCurrencyChanged.Invoke(currencyType, balance, value);
 }
 
 int CurrencyService::Balance(CurrencyType currencyType) const {
@@ -114,18 +114,25 @@ int CurrencyService::StoredSoftCurrency() const {
     return _softCurrency;
 }
 
+int CurrencyService::StoredHardCurrency() const {
+    if (ReadOnlyEntityData* record = Record()) return record->HardCurrency;
+    return _hardCurrency;
+}
+
 bool CurrencyService::CanAfford(CurrencyType currencyType, int price) const {
     if (price < 0) return false;
     switch (currencyType) {
         case CurrencyType::SC: return StoredSoftCurrency() >= price;
-        case CurrencyType::HC: return _hardCurrency >= price;
+        case CurrencyType::HC: return StoredHardCurrency() >= price;
         default: return false;
     }
 }
 
 bool CurrencyService::TrySpendCurrency(CurrencyType currencyType, int price, const vb::Vector3& worldPosition) {
     if (!CanAfford(currencyType, price)) {
-        int balance = currencyType == CurrencyType::SC ? StoredSoftCurrency() : Balance(currencyType);
+        int balance = currencyType == CurrencyType::SC   ? StoredSoftCurrency()
+                      : currencyType == CurrencyType::HC ? StoredHardCurrency()
+                                                         : 0;
         OnSpendRefused.Invoke(currencyType, price, balance);
         return false;
     }
@@ -134,22 +141,30 @@ bool CurrencyService::TrySpendCurrency(CurrencyType currencyType, int price, con
 }
 
 void CurrencyService::Refresh(const std::map<std::string, int>& currencyData) {
-    if (auto it = currencyData.find(SharedGameConsts::HARD_CURRENCY_KEY); it != currencyData.end()) {
-        int change = it->second - _hardCurrency;
-        _hardCurrency = it->second;
-        if (CurrencyUI* hard = _hardCurrencyUI.get()) hard->InstantUpdateValue(_hardCurrency);
-        OnCurrencyChanged.Invoke(CurrencyType::HC, _hardCurrency, change);
-    } else {
-        vb::Log::Error(std::string("No currency found using key '") + SharedGameConsts::HARD_CURRENCY_KEY + "'");
-    }
-    if (auto it = currencyData.find(SharedGameConsts::SOFT_CURRENCY_KEY); it != currencyData.end()) {
-        int change = it->second - _softCurrency;
-        _softCurrency = it->second;
-        if (CurrencyUI* soft = _softCurrencyUI.get()) soft->InstantUpdateValue(_softCurrency);
-        OnCurrencyChanged.Invoke(CurrencyType::SC, _softCurrency, change);
-    } else {
-        vb::Log::Error(std::string("No currency found using key '") + SharedGameConsts::SOFT_CURRENCY_KEY + "'");
-    }
+    // The record takes the backend's balances with the wallet, so the counters never show coins that
+    // the shop's check (on the record) would refuse, nor the reverse.
+    ReadOnlyEntityData* record = Record();
+    bool changed = false;
+    auto take = [&](const char* code, CurrencyType type, int& balance, int* stored, vb::Ref<CurrencyUI>& counter) {
+        auto it = currencyData.find(code);
+        if (it == currencyData.end()) {
+            vb::Log::Error(std::string("No currency found using key '") + code + "'");
+            return;
+        }
+        int change = it->second - balance;
+        balance = it->second;
+        if (stored && *stored != balance) {
+            *stored = balance;
+            changed = true;
+        }
+        if (CurrencyUI* ui = counter.get()) ui->InstantUpdateValue(balance);
+        OnCurrencyChanged.Invoke(type, balance, change);
+    };
+    take(SharedGameConsts::HARD_CURRENCY_KEY, CurrencyType::HC, _hardCurrency, record ? &record->HardCurrency : nullptr,
+         _hardCurrencyUI);
+    take(SharedGameConsts::SOFT_CURRENCY_KEY, CurrencyType::SC, _softCurrency, record ? &record->SoftCurrency : nullptr,
+         _softCurrencyUI);
+    if (changed) SaveRecord();
 }
 
 }  // namespace Pellow

@@ -17,9 +17,10 @@ class ProfileService;
 class ReadOnlyEntityData;
 class UIService;
 
-// The player's wallet: soft currency (coins, SC), earned in play and kept in the player's read-only
-// entity record, and hard currency (HC), kept in memory only. Every balance change goes through
-// AwardCurrency. Registered as a service while it lives:
+// The player's wallet: soft currency (coins, SC), earned in play, and hard currency (HC), granted by
+// a few rewards, both kept in the player's read-only entity record so that they survive a restart.
+// The record is the one source of truth: every balance change goes through AwardCurrency or Refresh,
+// which change the wallet and the record together. Registered as a service while it lives:
 //   ServiceLocator::Service<CurrencyService>::Get()->AwardCurrency(CurrencyType::SC, 10, medal->position());
 // Once the start-up has ended the wallet binds the two counters of the currency display, which then
 // animate every award.
@@ -30,7 +31,7 @@ public:
 
     // Adds `value` (negative to spend) to the balance of the currency and plays it on the matching
     // counter, the coins starting at `worldPosition` (interface world space; as a rule the position of
-    // the element that earned them). Soft currency is added to the stored record too, which is saved at
+    // the element that earned them). The amount is added to the stored record too, which is saved at
     // once. No balance check: spend through TrySpendCurrency, or check CanAfford first. An amount of 0
     // still plays one coin and saves. Unknown currency: nothing happens.
     void AwardCurrency(CurrencyType currencyType, int value, const vb::Vector3& worldPosition = vb::Vector3::zero());
@@ -42,8 +43,9 @@ public:
     // Whether a price of the currency can be paid now (false for Unknown and for negative prices).
     bool CanAfford(CurrencyType currencyType, int price) const;
 
-    // Sets both balances from a backend currency map keyed by currency code ("SC", "HC"); a missing
-    // code leaves that balance and logs an error. The stored record is not changed.
+    // Sets both balances from a backend currency map keyed by currency code ("SC", "HC"), in the wallet
+    // and in the stored record (saved once), so that what the counters show is what can be spent; a
+    // missing code leaves that balance and logs an error.
     void Refresh(const std::map<std::string, int>& currencyData);
 
     int SoftCurrency() const { return _softCurrency; }
@@ -52,6 +54,8 @@ public:
     int Balance(CurrencyType currencyType) const;
     // The soft balance of the stored record; the wallet's while no record is loaded.
     int StoredSoftCurrency() const;
+    // The hard balance of the stored record; the wallet's while no record is loaded.
+    int StoredHardCurrency() const;
 
     // Whether the start-up has ended and the wallet has taken its soft balance from the record.
     bool Loaded() const { return _loaded; }

@@ -24,13 +24,17 @@ struct Font::Face {
 
 namespace {
 // Latin with its supplements, Greek, Cyrillic, general punctuation, the euro sign, the replacement mark.
-const std::pair<uint32_t, uint32_t> kRanges[] = {{32, 126},       {160, 591},       {0x370, 0x3FF}, {0x400, 0x4FF},
-                                                 {0x2010, 0x2027}, {0x2030, 0x203A}, {0x20AC, 0x20AC}};
+const std::vector<std::pair<uint32_t, uint32_t>> kTextRanges = {{32, 126},       {160, 591},       {0x370, 0x3FF},
+                                                             {0x400, 0x4FF},   {0x2010, 0x2027}, {0x2030, 0x203A},
+                                                             {0x20AC, 0x20AC}};
 }  // namespace
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) { return Load(path, pixelHeight, kTextRanges); }
+
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
+                                 const std::vector<std::pair<uint32_t, uint32_t>>& codepoints) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Cannot open font '" + path + "'");
@@ -55,11 +59,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     // Pack every range into the smallest square atlas that holds it.
     std::vector<stbtt_pack_range> ranges;
     std::vector<std::vector<stbtt_packedchar>> packed;
-    for (auto& [first, last] : kRanges) packed.emplace_back(last - first + 1);
-    for (size_t i = 0; i < std::size(kRanges); ++i) {
+    for (auto& [first, last] : codepoints) packed.emplace_back(last - first + 1);
+    for (size_t i = 0; i < codepoints.size(); ++i) {
         stbtt_pack_range r{};
         r.font_size = pixelHeight;
-        r.first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
+        r.first_unicode_codepoint_in_range = static_cast<int>(codepoints[i].first);
         r.num_chars = static_cast<int>(packed[i].size());
         r.chardata_for_range = packed[i].data();
         ranges.push_back(r);
@@ -79,9 +83,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
         stbtt_PackEnd(&pc);
         if (ok) break;
     }
-    for (size_t i = 0; i < std::size(kRanges); ++i)
+    for (size_t i = 0; i < codepoints.size(); ++i)
         for (size_t k = 0; k < packed[i].size(); ++k) {
-            uint32_t cp = kRanges[i].first + static_cast<uint32_t>(k);
+            uint32_t cp = codepoints[i].first + static_cast<uint32_t>(k);
             if (cp != 32 && cp != 160 && stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)) == 0) continue;
             const stbtt_packedchar& pcd = packed[i][k];
             Glyph g;

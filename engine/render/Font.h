@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -29,6 +30,10 @@ class Font {
 public:
     // Nothing (and an error logged) when the file is missing or not a font.
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight);
+    // Only the glyphs of these code point ranges (first and last included), e.g. an icon font's
+    // private-use block.
+    static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight,
+                                      const std::vector<std::pair<uint32_t, uint32_t>>& ranges);
     // DejaVu Sans (data/fonts, else the system copy) at the size; cached per size.
     static std::shared_ptr<Font> Default(float pixelHeight);
     // The atlas size Default uses for a wanted pixel height: the smallest of a few fixed sizes that is

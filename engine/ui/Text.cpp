@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/IconFont.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vb {
@@ -23,9 +24,23 @@ const Font& Text::MeasureFont() {
     return *font;
 }
 
+std::string Text::Shown() const { return _icon.empty() ? _text : IconFont::Glyph(_icon); }
+
+const Font& Text::Measure() const {
+    if (!_icon.empty())
+        if (const Font* icons = IconFont::Measure()) return *icons;
+    return MeasureFont();
+}
+
+void Text::CheckData(std::vector<std::string>& problems) const {
+    Graphic::CheckData(problems);
+    if (!_icon.empty() && !IconFont::Has(_icon)) problems.push_back("field 'icon': no icon named \"" + _icon + "\"");
+}
+
 void Text::Serialize(FieldIO& io) {
     Graphic::Serialize(io);
     io("text", _text);
+    io("icon", _icon);
     io("fontSize", _fontSize);
     io("alignment", _alignment);
     io("richText", _richText);
@@ -41,8 +56,8 @@ TextLayout::Result Text::LayoutAt(int size) const {
     RectTransform* rt = rectTransform();
     float wrap = (_horizontalOverflow == HorizontalWrapMode::Wrap && rt) ? rt->rect().width : 0.0f;
     if (_horizontalOverflow == HorizontalWrapMode::Wrap && wrap <= 0) wrap = 0.001f;
-    return TextLayout::Layout(TextLayout::Parse(_text, static_cast<float>(size), _richText), wrap, _lineSpacing,
-                              MeasureFont());
+    return TextLayout::Layout(TextLayout::Parse(Shown(), static_cast<float>(size), RichShown()), wrap, _lineSpacing,
+                              Measure());
 }
 
 bool Text::Fits(const TextLayout::Result& layout, const Rect& r) const {
@@ -69,7 +84,7 @@ int Text::ResolvedFontSize() const {
 Text::LayoutInputs Text::CurrentLayoutInputs() const {
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
-    return {_text, _fontSize, _minSize, _maxSize, _richText, _bestFit, _horizontalOverflow, _verticalOverflow,
+    return {_text, _icon, _fontSize, _minSize, _maxSize, _richText, _bestFit, _horizontalOverflow, _verticalOverflow,
             _lineSpacing, r.width, rt ? r.height : -1.0f};
 }
 
@@ -100,8 +115,8 @@ TextLayout::Result Text::ComputeVisibleLayout() const {
 float Text::preferredWidth() const {
     LayoutInputs inputs = CurrentLayoutInputs();
     if (_preferredFor != inputs) {
-        _preferredWidth = TextLayout::Layout(TextLayout::Parse(_text, static_cast<float>(_fontSize), _richText), 0,
-                                             _lineSpacing, MeasureFont())
+        _preferredWidth = TextLayout::Layout(TextLayout::Parse(Shown(), static_cast<float>(_fontSize), RichShown()), 0,
+                                             _lineSpacing, Measure())
                               .width;
         _preferredHeight = LayoutAt(_fontSize).height;
         _preferredFor = std::move(inputs);
@@ -134,11 +149,12 @@ void Text::Draw(UIDrawContext& ctx) {
         float left = r.xMin() + (r.width - line.width) * HorizontalFraction(_alignment);
         float baseline = lineTop - line.ascent;
         for (const TextLayout::Span& span : line.spans) {
-            const Font& measure = MeasureFont();
+            const Font& measure = Measure();
             float spanAscent = measure.ascent() * span.style.size / measure.pixelHeight();
             Vector2 topLeft = ctx.ToTarget(t->TransformPoint({left + span.x, baseline + spanAscent, 0}));
             int pixelSize = std::max(4, static_cast<int>(std::lround(span.style.size * unitsToPixels)));
-            auto font = Font::Default(static_cast<float>(pixelSize));
+            auto font = _icon.empty() ? Font::Default(static_cast<float>(pixelSize))
+                                      : IconFont::AtSize(static_cast<float>(pixelSize));
             Color c = span.style.hasColor ? span.style.color * _tint : color;
             if (span.style.hasColor) c.a *= ctx.alpha * _color.a;
             if (font) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
@@ -16,7 +17,8 @@ class Font;
 // Text in the rectangle, in DejaVu Sans rasterised at the screen's pixel size. Wraps at the
 // rectangle's width (or runs on with horizontal Overflow), drops lines that do not fit (vertical
 // Truncate), and with best fit takes the largest size between the minimum and maximum that fits.
-// Rich text: <color=#rrggbb>, <b>, <size=n> (see TextLayout).
+// Rich text: <color=#rrggbb>, <b>, <size=n> (see TextLayout). With an icon name set the text is that
+// picture of the icon font (IconFont) instead, laid out, sized and coloured as text is.
 class Text : public Graphic, public ILayoutElement {
 public:
     enum class HorizontalWrapMode { Wrap, Overflow };
@@ -27,6 +29,9 @@ public:
 
     const std::string& text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
+    // The picture drawn in place of the text (an IconFont name); empty: the text.
+    const std::string& icon() const { return _icon; }
+    void SetIcon(std::string name) { _icon = std::move(name); }
     int fontSize() const { return _fontSize; }
     void SetFontSize(int s) { _fontSize = s; }
     TextAnchor alignment() const { return _alignment; }
@@ -66,13 +71,20 @@ public:
     // The font text is measured with.
     static const Font& MeasureFont();
 
+    // An icon name that the icon font does not have.
+    void CheckData(std::vector<std::string>& problems) const override;
+
 private:
+    // What is laid out: the text, or the icon's glyph; and the font it is measured with.
+    std::string Shown() const;
+    bool RichShown() const { return _richText && _icon.empty(); }
+    const Font& Measure() const;
     bool Fits(const TextLayout::Result& layout, const Rect& r) const;
 
     // Everything the visible lines depend on. Laying out is the costly part of drawing text, and
     // almost every text is drawn unchanged frame after frame, so the last answer is kept.
     struct LayoutInputs {
-        std::string text;
+        std::string text, icon;
         int fontSize, minSize, maxSize;
         bool richText, bestFit;
         HorizontalWrapMode horizontal;
@@ -87,6 +99,7 @@ private:
     mutable float _preferredWidth = 0, _preferredHeight = 0;
 
     std::string _text;
+    std::string _icon;
     int _fontSize = 14;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _richText = true;

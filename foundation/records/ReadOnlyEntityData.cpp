@@ -8,6 +8,7 @@ void ReadOnlyEntityData::Serialize(vb::FieldIO& io) {
     io("AvatarURL", AvatarURL);
     io("PlayerLevel", PlayerLevel);
     io("SoftCurrency", SoftCurrency);
+    io("HardCurrency", HardCurrency);
 }
 
 std::string ReadOnlyEntityData::ToJson() const { return vb::RecordToText(*this); }

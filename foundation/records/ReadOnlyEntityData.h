@@ -7,7 +7,7 @@
 
 namespace Pellow {
 
-// Name, avatar, level and soft currency: stored as "entityreadonlydata" and kept on the backend as
+// Name, avatar, level, soft and hard currency: stored as "entityreadonlydata" and kept on the backend as
 // the entity object "readonly", whose copy wins.
 class ReadOnlyEntityData {
 public:
@@ -23,6 +23,8 @@ public:
     std::optional<std::string> AvatarURL;
     int PlayerLevel = 1;
     int SoftCurrency = 0;
+    // Added after the first records: a record stored without it reads as 0.
+    int HardCurrency = 0;
 };
 
 }  // namespace Pellow

@@ -1,9 +1,9 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/RandomGenerator.h"
 
 namespace Pellow::ListExtensions {
@@ -19,11 +19,7 @@ template <class T> void Shuffle(std::vector<T>& list, vb::RandomGenerator& rando
     for (int i = 0; i < count; ++i) Swap(list, i, random.Range(i, count));
 }
 
-// With a fresh source seeded from the clock.
-template <class T> void Shuffle(std::vector<T>& list) {
-    vb::RandomGenerator random(
-        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Shuffle(list, random);
-}
+// With the game's seeded random numbers, so that a seeded run shuffles the same way every time.
+template <class T> void Shuffle(std::vector<T>& list) { Shuffle(list, vb::Random::Generator()); }
 
 }  // namespace Pellow::ListExtensions

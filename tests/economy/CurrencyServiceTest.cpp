@@ -140,23 +140,45 @@ TEST_F(CurrencyServiceTest, SpendIsPaidWhenCoveredAndRefusedWhenShort) {
                                             {CurrencyType::Unknown, 0, 0}}));
 }
 
-TEST_F(CurrencyServiceTest, HardAndUnknownAwardsLeaveTheStoredRecordAlone) {
+TEST_F(CurrencyServiceTest, HardAwardsAreStoredAndUnknownAwardsChangeNothing) {
     StoreSoftCurrency(40);
     auto* wallet = StartGame();
-    std::string before = vb::StoredSettings::GetString(ClientEntityData::cReadOnlyEntityDataKey);
-    int events = 0;
+    int events = 0, saves = 0;
     wallet->OnCurrencyChanged.Subscribe([&](CurrencyType, int, int) { ++events; });
+    _profile->ClientPlayerInfo()->ClientEntityData().OnClientEntityDataSaved.Subscribe([&] { ++saves; });
 
     wallet->AwardCurrency(CurrencyType::HC, 5);
     EXPECT_EQ(wallet->HardCurrency(), 5);
+    EXPECT_EQ(Record().HardCurrency, 5);
+    EXPECT_EQ(StoredRecord().HardCurrency, 5);
+    EXPECT_EQ(StoredRecord().SoftCurrency, 40);
+    EXPECT_EQ(saves, 1);
+
+    std::string before = vb::StoredSettings::GetString(ClientEntityData::cReadOnlyEntityDataKey);
     wallet->AwardCurrency(CurrencyType::Unknown, 10);
     EXPECT_EQ(wallet->SoftCurrency(), 40);
     EXPECT_EQ(wallet->HardCurrency(), 5);
     EXPECT_EQ(events, 1);
+    EXPECT_EQ(saves, 1);
     EXPECT_EQ(vb::StoredSettings::GetString(ClientEntityData::cReadOnlyEntityDataKey), before);
 }
 
-TEST_F(CurrencyServiceTest, RefreshTakesTheBackendMapAndNamesAMissingCode) {
+TEST_F(CurrencyServiceTest, RecordsStoredBeforeHardCurrencyReadItAsNothing) {
+    // A record as the game stored it before it kept hard currency: no field for it at all.
+    vb::StoredSettings::SetString(ClientEntityData::cReadOnlyEntityDataKey,
+                                  R"({"DisplayName":"Ana","PlayerLevel":4,"SoftCurrency":75})");
+    auto* wallet = StartGame();
+    EXPECT_EQ(wallet->SoftCurrency(), 75);
+    EXPECT_EQ(wallet->HardCurrency(), 0);
+    wallet->AwardCurrency(CurrencyType::HC, 2);
+    ReadOnlyEntityData stored = StoredRecord();
+    EXPECT_EQ(stored.DisplayName, "Ana");
+    EXPECT_EQ(stored.PlayerLevel, 4);
+    EXPECT_EQ(stored.SoftCurrency, 75);
+    EXPECT_EQ(stored.HardCurrency, 2);
+}
+
+TEST_F(CurrencyServiceTest, RefreshLeavesTheWalletAndTheStoredRecordEqual) {
     StoreSoftCurrency(40);
     auto* wallet = StartGame();
     wallet->AwardCurrency(CurrencyType::HC, 7);
@@ -166,15 +188,25 @@ TEST_F(CurrencyServiceTest, RefreshTakesTheBackendMapAndNamesAMissingCode) {
     EXPECT_EQ(wallet->HardCurrency(), 7);
     EXPECT_EQ(log.CountLevel(vb::LogLevel::Error), 1);
     EXPECT_EQ(log.Count("No currency found using key 'HC'", vb::LogLevel::Error), 1);
-    // The record keeps what was earned here; only a login reply's save replaces it.
-    EXPECT_EQ(StoredRecord().SoftCurrency, 40);
+    // What the counter shows is what the shop's check on the record allows.
+    EXPECT_EQ(StoredRecord().SoftCurrency, 900);
+    EXPECT_EQ(StoredRecord().HardCurrency, 7);
+    EXPECT_TRUE(wallet->CanAfford(CurrencyType::SC, 900));
+    EXPECT_FALSE(wallet->CanAfford(CurrencyType::SC, 901));
 
     wallet->Refresh(std::map<std::string, int>{{"SC", 12}, {"HC", 3}});
     EXPECT_EQ(wallet->SoftCurrency(), 12);
     EXPECT_EQ(wallet->HardCurrency(), 3);
+    EXPECT_EQ(Record().SoftCurrency, 12);
+    EXPECT_EQ(Record().HardCurrency, 3);
+    EXPECT_EQ(StoredRecord().SoftCurrency, 12);
+    EXPECT_EQ(StoredRecord().HardCurrency, 3);
+    EXPECT_FALSE(wallet->TrySpendCurrency(CurrencyType::SC, 13));
+    EXPECT_TRUE(wallet->TrySpendCurrency(CurrencyType::SC, 12));
+    EXPECT_EQ(StoredRecord().SoftCurrency, 0);
 }
 
-TEST_F(CurrencyServiceTest, CoinsSurviveARestartOnTheSameSaveFolderAndHardCurrencyDoesNot) {
+TEST_F(CurrencyServiceTest, BothCurrenciesSurviveARestartOnTheSameSaveFolder) {
     _saveDir = std::filesystem::temp_directory_path() / ("velbrook-wallet-" + std::to_string(::getpid()));
     std::filesystem::remove_all(_saveDir);
     ASSERT_TRUE(vb::StoredSettings::Open(_saveDir / "settings.db"));
@@ -183,6 +215,8 @@ TEST_F(CurrencyServiceTest, CoinsSurviveARestartOnTheSameSaveFolderAndHardCurren
     wallet->AwardCurrency(CurrencyType::SC, 30);
     ASSERT_TRUE(wallet->TrySpendCurrency(CurrencyType::SC, 15));
     wallet->AwardCurrency(CurrencyType::HC, 5);
+    wallet->AwardCurrency(CurrencyType::HC, 4);
+    ASSERT_TRUE(wallet->TrySpendCurrency(CurrencyType::HC, 3));
 
     vb::Engine::Reset();
     vb::StoredSettings::Close();
@@ -190,7 +224,8 @@ TEST_F(CurrencyServiceTest, CoinsSurviveARestartOnTheSameSaveFolderAndHardCurren
     wallet = StartGame();
     EXPECT_EQ(wallet->SoftCurrency(), 40);
     EXPECT_EQ(Record().SoftCurrency, 40);
-    EXPECT_EQ(wallet->HardCurrency(), 0);
+    EXPECT_EQ(wallet->HardCurrency(), 6);
+    EXPECT_EQ(Record().HardCurrency, 6);
     vb::StoredSettings::Close();
 }
 

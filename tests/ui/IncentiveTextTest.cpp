@@ -1,3 +1,4 @@
+#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/IncentiveText.h"
@@ -47,6 +48,29 @@ TEST_F(IncentiveTextTest, FeverComboScaleAndCheerLists) {
     EXPECT_EQ(IncentiveTextManager::GetIncentiveText(4, lists), "B");
     EXPECT_EQ(IncentiveTextManager::GetIncentiveText(5, lists), "C");
     EXPECT_EQ(IncentiveTextManager::GetIncentiveText(5, IncentiveTexts{}), "");
+}
+
+TEST_F(IncentiveTextTest, TheDunkWordFollowsTheSeedAndLeavesTheGameRandomnessAlone) {
+    // The words of sixteen dunks in a fresh run seeded as given (widgets left out: only the words).
+    auto words = [](uint32_t seed) {
+        vb::Random::InitState(seed);
+        vb::GameObject* go = vb::GameObject::Create("Texts");
+        auto* texts = go->AddComponent<IncentiveTextManager>();
+        std::string out;
+        for (int i = 0; i < 16; ++i) {
+            vb::RandomState before = vb::Random::State();
+            texts->ShowDunkIncentive(1);
+            EXPECT_EQ(vb::Random::State(), before) << "the game's own sequence moved";
+            out += texts->LastLowerText() == "SLAM!" ? 'S' : texts->LastLowerText() == "DUNK!" ? 'D' : '?';
+        }
+        vb::DestroyImmediate(go);
+        return out;
+    };
+    std::string first = words(7);
+    EXPECT_EQ(words(7), first);
+    EXPECT_NE(first.find('S'), std::string::npos) << first;
+    EXPECT_NE(first.find('D'), std::string::npos) << first;
+    EXPECT_EQ(first.find('?'), std::string::npos) << first;
 }
 
 }  // namespace Pellow::test

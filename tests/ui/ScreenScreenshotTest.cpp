@@ -97,7 +97,7 @@ TEST_F(ScreenScreenshotTest, InLevelDisplay) {
     vb::Color silverTick = At(CentreUnits(screen->ObjectivesBar()->Entry(1)) + vb::Vector2(-25, 0));
     EXPECT_GT(silverTick.g, 0.6f);
     EXPECT_LT(silverTick.r, 0.4f);
-    vb::Color gold = At(CentreUnits(screen->ObjectivesBar()->Entry(2)) + vb::Vector2(-45, 40));
+    vb::Color gold = At(CentreUnits(screen->ObjectivesBar()->Entry(2)) + vb::Vector2(-28, 0));
     EXPECT_GT(gold.r, 0.85f);
     EXPECT_GT(gold.g, 0.65f);
 }

@@ -1,6 +1,12 @@
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/TransitionScreen.h"
+#include "ui/currency/CurrencyDisplay.h"
+#include "ui/currency/CurrencyUI.h"
 
 namespace Pellow::test {
 
@@ -52,6 +58,38 @@ TEST_F(TransitionTest, SceneKindIsReplacedByScreen) {
     EXPECT_EQ(ui->TransitionScreen()->LastClip(), "ScreenIn");
     Seconds(ui->TransitionScreen()->ScreenTransitionInDuration() + 0.05f);
     EXPECT_EQ(covered, 1);
+}
+
+TEST_F(TransitionTest, CountersAndCoinBurstsDrawUnderTheCover) {
+    CurrencyDisplay* display = ui->CurrencyDisplay();
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(display->SoftCurrencyUI(), nullptr);
+    display->SoftCurrencyUI()->gameObject()->SetActive(true);
+    display->Show();
+    display->SoftCurrencyUI()->EarnCurrency(30, 30, {540, 900, 0});
+    ui->TransitionIn(TransitionType::Screen, nullptr);
+    Seconds(0.2f);
+    vb::Transform* cover = ui->TransitionScreen()->transform();
+    vb::Transform* counters = display->transform();
+    std::vector<vb::Transform*> bursts;
+    for (int i = 0; i < ui->transform()->childCount(); ++i)
+        if (ui->transform()->GetChild(i)->gameObject()->name().rfind("CoinBurst", 0) == 0)
+            bursts.push_back(ui->transform()->GetChild(i));
+    ASSERT_FALSE(bursts.empty()) << "the award flies coins";
+
+    // In drawing order, the last counter or coin graphic comes before the first graphic of the cover.
+    int lastBelow = -1, firstCover = -1, index = 0, coins = 0;
+    for (const vb::Canvas::Item& item : ui->Canvas()->CollectItems()) {
+        vb::Transform* t = item.graphic->transform();
+        bool coin = std::any_of(bursts.begin(), bursts.end(), [&](vb::Transform* b) { return t->IsChildOf(b); });
+        coins += coin ? 1 : 0;
+        if (coin || t->IsChildOf(counters)) lastBelow = index;
+        if (t->IsChildOf(cover) && firstCover < 0) firstCover = index;
+        ++index;
+    }
+    ASSERT_GT(coins, 0);
+    ASSERT_GE(firstCover, 0) << "the cover is drawn";
+    EXPECT_LT(lastBelow, firstCover);
 }
 
 }  // namespace Pellow::test

@@ -13,9 +13,12 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/services/Service.h"
+#include "ui/UIService.h"
 #include "ui/currency/CurrencyVFX.h"
 
 namespace Pellow {
@@ -31,7 +34,7 @@ void CurrencyUI::Serialize(vb::FieldIO& io) {
 }
 
 void CurrencyUI::SetCurrencyText(vb::Text* text) { _currencyText = text; }
-void CurrencyUI::SetIcon(vb::Image* icon) { _icon = icon; }
+void CurrencyUI::SetIcon(vb::Graphic* icon) { _icon = icon; }
 void CurrencyUI::SetVfxTemplate(CurrencyVFX* vfxTemplate) { _vfxTemplate = vfxTemplate; }
 
 void CurrencyUI::OnDestroy() {
@@ -96,6 +99,10 @@ CurrencyVFX* CurrencyUI::TakeBurst() {
         go->AddComponent<CurrencyVFX>();
     }
     go->SetName(std::string("CoinBurst-") + vb::EnumToString(_currencyType));
+    // Over the screens, but under the transition cover: a burst still flying when a cover comes down
+    // is hidden by it.
+    if (auto* ui = ServiceLocator::Service<UIService>::Get(); ui && parent == ui->transform())
+        ui->PlaceUnderOverlay(go->transform());
     if (auto* rt = go->GetComponent<vb::RectTransform>()) {
         rt->SetAnchors({0, 0}, {1, 1});
         rt->SetPivot({0.5f, 0.5f});
@@ -131,7 +138,7 @@ void CurrencyUI::EarnCurrency(int newValue, int gained, const vb::Vector3& world
 }
 
 void CurrencyUI::OnParticleComplete(int incrementValue) {
-    if (vb::Image* icon = _icon.get()) {
+    if (vb::Graphic* icon = _icon.get()) {
         vb::Transform* t = icon->transform();
         vb::Tween::Kill(t);
         t->SetLocalScale(vb::Vector3::one() * cIconPunchScale);

@@ -8,7 +8,7 @@
 #include "foundation/titledata/CurrencyType.h"
 
 namespace vb {
-class Image;
+class Graphic;
 class ParticleSystem;
 class Text;
 }  // namespace vb
@@ -50,8 +50,9 @@ public:
     void SetCurrencyType(CurrencyType type) { _currencyType = type; }
     vb::Text* currencyText() const { return _currencyText.get(); }
     void SetCurrencyText(vb::Text* text);
-    vb::Image* icon() const { return _icon.get(); }
-    void SetIcon(vb::Image* icon);
+    // The counter's picture (an icon text or an image): where the coins fly to, punched as each lands.
+    vb::Graphic* icon() const { return _icon.get(); }
+    void SetIcon(vb::Graphic* icon);
     CurrencyVFX* vfxTemplate() const { return _vfxTemplate.get(); }
     void SetVfxTemplate(CurrencyVFX* vfxTemplate);
 
@@ -72,7 +73,7 @@ private:
 
     CurrencyType _currencyType = CurrencyType::SC;
     vb::Ref<vb::Text> _currencyText;
-    vb::Ref<vb::Image> _icon;
+    vb::Ref<vb::Graphic> _icon;
     vb::Ref<vb::ParticleSystem> _iconVFX;
     vb::Ref<CurrencyVFX> _vfxTemplate;
     int _currentValue = 0;

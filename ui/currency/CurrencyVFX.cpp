@@ -12,6 +12,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Pellow {
@@ -165,12 +166,22 @@ vb::GameObject* CurrencyVFX::TakeCoin() {
     auto* rt = coin->AddComponent<vb::RectTransform>();
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetSizeDelta(_coinSize);
-    auto* image = coin->AddComponent<vb::Image>();
-    image->SetRaycastTarget(false);
-    image->SetColor(_coinColor);
     if (_coinSprite.valid() || !_coinSprite.texturePath.empty()) {
+        auto* image = coin->AddComponent<vb::Image>();
+        image->SetRaycastTarget(false);
+        image->SetColor(_coinColor);
         if (!_coinSprite.valid()) _coinSprite = vb::Sprite::FromFile(_coinSprite.texturePath);
         image->SetSprite(_coinSprite);
+    } else {
+        // Without a sprite the coin is the interface's coin picture.
+        auto* picture = coin->AddComponent<vb::Text>();
+        picture->SetRaycastTarget(false);
+        picture->SetColor(_coinColor);
+        picture->SetIcon(std::string(kCoinIcon));
+        picture->SetAlignment(vb::TextAnchor::MiddleCenter);
+        picture->SetHorizontalOverflow(vb::Text::HorizontalWrapMode::Overflow);
+        picture->SetVerticalOverflow(vb::Text::VerticalWrapMode::Overflow);
+        picture->SetFontSize(static_cast<int>(_coinSize.y));
     }
     _coins.emplace_back(coin);
     return coin;

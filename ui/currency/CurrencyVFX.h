@@ -25,6 +25,8 @@ class CurrencyVFX : public vb::Component {
 public:
     // The most coins one burst carries, whatever the amount.
     static constexpr int cMaxCoins = 30;
+    // The picture a coin shows when no coin sprite is set.
+    static constexpr const char* kCoinIcon = "coin";
     // A coin this close to the target has landed.
     static constexpr float cArrivalDistance = 0.05f;
 

@@ -6,7 +6,7 @@
 
 namespace vb {
 class GameObject;
-class Image;
+class Graphic;
 class RectTransform;
 }  // namespace vb
 
@@ -30,12 +30,13 @@ public:
 
     bool Ticked() const { return _ticked; }
     vb::RectTransform* ObjectiveDisplayRect() const { return _objectiveDisplayRect; }
-    vb::Image* TickImage() const { return _tickImage.get(); }
-    vb::Image* MedalImage() const { return _medalImage.get(); }
+    // The tick and the medal: icon texts or images.
+    vb::Graphic* TickImage() const { return _tickImage.get(); }
+    vb::Graphic* MedalImage() const { return _medalImage.get(); }
 
 protected:
-    vb::Ref<vb::Image> _tickImage;
-    vb::Ref<vb::Image> _medalImage;
+    vb::Ref<vb::Graphic> _tickImage;
+    vb::Ref<vb::Graphic> _medalImage;
     vb::Ref<vb::GameObject> _shine;
     vb::RectTransform* _objectiveDisplayRect = nullptr;
     bool _ticked = false;

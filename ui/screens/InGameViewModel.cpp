@@ -30,6 +30,7 @@
 #include "ui/screens/LevelProgressBar.h"
 #include "ui/screens/ObjectivesBar.h"
 #include "ui/screens/ScreenFlow.h"
+#include "ui/screens/SettingsViewModel.h"
 #include "ui/screens/TutorialPartUI.h"
 #include "ui/screens/ZoneProgressViewModel.h"
 
@@ -107,8 +108,9 @@ void InGameViewModel::SetButtonsActive(bool active) {
         ScreenFlow::ShowCurrencyCounters(active);
     }
     bool layout = active;
-    // The extra buttons stay hidden under the shared popup and on the first two levels.
-    if (GenericPopup::IsOpen || ScreenFlow::CurrentLevel() < 3) layout = false;
+    // The extra buttons stay hidden under the shared popup and the settings screen, and on the first
+    // two levels.
+    if (GenericPopup::IsOpen || SettingsViewModel::IsOpen || ScreenFlow::CurrentLevel() < 3) layout = false;
     if (_buttonsContainer) _buttonsContainer->SetActive(layout);
 }
 
@@ -170,7 +172,7 @@ void InGameViewModel::OnSettings() {
     UIService* ui = ScreenFlow::UI();
     if (!ui || !ui->ViewStack()) return;
     for (ViewModel* vm : ui->ViewStack()->viewModels())
-        if (vm->gameObject()->name() == "SettingsViewModel") {
+        if (dynamic_cast<SettingsViewModel*>(vm) || vm->gameObject()->name() == "SettingsViewModel") {
             vm->transform()->SetAsLastSibling();
             vm->Show();
         }
@@ -208,7 +210,8 @@ void InGameViewModel::Update() {
     Character* c = ScreenFlow::PlayerCharacter();
     Level* level = ScreenFlow::ActiveLevel();
     if (_levelProgressBar && c && level && level->TotalGoals() > 0 && level->PlayerStart()) {
-        vb::Vector3 p = c->transform()->position();
+        // The body in flight: the figure's own object stays where the attempt began.
+        vb::Vector3 p = c->PelvisPosition();
         vb::Vector3 g = level->GoalCenter();
         vb::Vector3 s = level->PlayerStart()->transform()->position();
         float whole = vb::Vector3::Distance(s, g);

@@ -1,0 +1,138 @@
+#include "engine/ui/IconFont.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <utility>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+
+namespace vb {
+
+namespace {
+
+struct Icon {
+    const char* name;
+    uint32_t codepoint;
+};
+
+// Font Awesome 4 code points.
+constexpr Icon kIcons[] = {
+    {"coin", 0xF192},         // a disc with a ring round its centre
+    {"circle", 0xF111},       // a dot, a badge behind a number
+    {"gem", 0xF219},          // hard currency
+    {"medal", 0xF0A3},        // a rosette; tinted bronze, silver or gold
+    {"trophy", 0xF091},
+    {"star", 0xF005},
+    {"lock", 0xF023},
+    {"unlock", 0xF09C},
+    {"key", 0xF084},
+    {"gear", 0xF013},
+    {"menu", 0xF0C9},         // three bars
+    {"reset", 0xF01E},        // a turning arrow
+    {"hand", 0xF25A},         // a pointing hand
+    {"check", 0xF00C},
+    {"close", 0xF00D},
+    {"turn", 0xF0EC},         // two opposed arrows
+    {"flip-direction", 0xF079},
+    {"play", 0xF04B},
+    {"pause", 0xF04C},
+    {"video", 0xF03D},
+    {"gift", 0xF06B},
+    {"sound", 0xF028},
+    {"vibration", 0xF10B},
+};
+
+constexpr float kMeasureSize = 64.0f;
+
+std::string EncodeUtf8(uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// Every code point of the table, one range each, so that the atlas holds only the pictures used.
+std::vector<std::pair<uint32_t, uint32_t>> Ranges() {
+    std::vector<uint32_t> cps;
+    for (const Icon& i : kIcons) cps.push_back(i.codepoint);
+    std::sort(cps.begin(), cps.end());
+    cps.erase(std::unique(cps.begin(), cps.end()), cps.end());
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    for (uint32_t cp : cps) {
+        if (!ranges.empty() && ranges.back().second + 1 == cp)
+            ranges.back().second = cp;
+        else
+            ranges.emplace_back(cp, cp);
+    }
+    return ranges;
+}
+
+}  // namespace
+
+uint32_t IconFont::Codepoint(std::string_view name) {
+    for (const Icon& i : kIcons)
+        if (name == i.name) return i.codepoint;
+    return 0;
+}
+
+std::string IconFont::Glyph(std::string_view name) {
+    uint32_t cp = Codepoint(name);
+    return cp ? EncodeUtf8(cp) : std::string();
+}
+
+std::vector<std::string> IconFont::Names() {
+    std::vector<std::string> names;
+    for (const Icon& i : kIcons) names.emplace_back(i.name);
+    return names;
+}
+
+const std::string& IconFont::Path() {
+    static const std::string path = [] {
+        std::vector<std::string> candidates;
+        if (!Application::dataPath().empty())
+            candidates.push_back(Application::dataPath() + "/fonts/fontawesome-webfont.ttf");
+#ifdef VB_SOURCE_DATA_DIR
+        candidates.push_back(std::string(VB_SOURCE_DATA_DIR) + "/fonts/fontawesome-webfont.ttf");
+#endif
+        candidates.push_back("/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf");
+        candidates.push_back("/usr/share/fonts-font-awesome/fonts/fontawesome-webfont.ttf");
+        for (const std::string& c : candidates)
+            if (std::ifstream(c).good()) return c;
+        Log::Error("The icon font was not found (data/fonts/fontawesome-webfont.ttf or fonts-font-awesome): "
+                   "the interface draws no icons");
+        return std::string();
+    }();
+    return path;
+}
+
+std::shared_ptr<Font> IconFont::AtSize(float pixelHeight) {
+    if (Path().empty()) return nullptr;
+    pixelHeight = Font::AtlasHeightFor(pixelHeight);
+    static std::map<float, std::shared_ptr<Font>> cache;
+    auto& slot = cache[pixelHeight];
+    if (!slot) slot = Font::Load(Path(), pixelHeight, Ranges());
+    return slot;
+}
+
+const Font* IconFont::Measure() {
+    static const std::shared_ptr<Font> font = Path().empty() ? nullptr : Font::Load(Path(), kMeasureSize, Ranges());
+    return font.get();
+}
+
+}  // namespace vb
