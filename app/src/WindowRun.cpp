@@ -26,8 +26,18 @@ int RunWindow(const CommandLine& options) {
         // Only the window's own events are taken here; input events stay queued for the input module.
         SDL_PumpEvents();
         SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0)
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0) {
             if (e.type == SDL_QUIT) running = false;
+            if (e.type != SDL_WINDOWEVENT) continue;
+            // The window's focus and minimising are the application's focus and pause.
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: vb::Engine::SendApplicationFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: vb::Engine::SendApplicationFocus(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: vb::Engine::SendApplicationPause(true); break;
+                case SDL_WINDOWEVENT_RESTORED: vb::Engine::SendApplicationPause(false); break;
+                default: break;
+            }
+        }
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

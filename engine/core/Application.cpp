@@ -24,6 +24,7 @@ struct AppState {
     bool neverSleep = false;
     bool quitting = false;
     std::vector<std::string> urls;
+    std::string absoluteURL;
 };
 AppState& A() {
     static AppState a;
@@ -44,6 +45,7 @@ void Application::Configure(const Options& options) {
     a.persistentPath = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     a.headless = options.headless;
     a.developer = options.developer;
+    a.absoluteURL = options.absoluteURL;
     AssetDatabase::SetDataRoot(a.dataPath);
     SceneManager::SetDataRoot(a.dataPath);
     Layers::Reload();
@@ -86,5 +88,12 @@ void Application::Quit() {
 }
 
 bool Application::isQuitting() { return A().quitting; }
+
+const std::string& Application::absoluteURL() { return A().absoluteURL; }
+
+Event<const std::string&>& Application::deepLinkActivated() {
+    static Event<const std::string&> event;
+    return event;
+}
 
 }  // namespace vb

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace vb {
 
 // What the program knows about itself: folders, version, run mode.
@@ -12,6 +14,7 @@ public:
         std::string saveDir;   // where stored settings and player files live; empty: the XDG default
         bool headless = true;
         bool developer = false;
+        std::string absoluteURL;  // the address the program was opened with (a deep link)
     };
     // Points every facility at the folders and remembers the mode.
     static void Configure(const Options& options);
@@ -36,6 +39,10 @@ public:
     // There is no browser here: the address is recorded and logged.
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls();
+    // The address the program was opened with; empty when none.
+    static const std::string& absoluteURL();
+    // Raised when the program is asked to open an address while it runs.
+    static Event<const std::string&>& deepLinkActivated();
     static void Quit();
     static bool isQuitting();
 };
