@@ -83,6 +83,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             value(c.screenshot);
         } else if (a == "--input") {
             value(c.input);
+        } else if (a == "--url") {
+            value(c.url);
         } else {
             c.errors.push_back("unknown option " + a);
         }
@@ -106,7 +108,8 @@ std::string CommandLine::Usage() {
            "  --check-data         load every asset, scene and prefab and report every error\n"
            "  --data-dir DIR       where data/ is (default: the source tree's data/)\n"
            "  --save-dir DIR       where stored settings live (default: $XDG_DATA_HOME/velbrook)\n"
-           "  --developer          developer tools (options panel, log console, design aids)\n";
+           "  --developer          developer tools (options panel, log console, design aids)\n"
+           "  --url URL            the address the game was opened with (a deep link)\n";
 }
 
 }  // namespace Velbrook

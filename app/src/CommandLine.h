@@ -21,6 +21,7 @@ struct CommandLine {
     std::string saveDir;
     std::string screenshot;
     std::string input;
+    std::string url;  // the address the game was opened with
     std::vector<std::string> errors;
 
     static CommandLine Parse(const std::vector<std::string>& args);

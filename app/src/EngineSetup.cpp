@@ -25,6 +25,7 @@ bool StartEngine(const CommandLine& options, bool window) {
     app.saveDir = options.saveDir;
     app.headless = !window;
     app.developer = options.developer;
+    app.absoluteURL = options.url;
     vb::Application::Configure(app);
     std::filesystem::path save = vb::Application::persistentDataPath();
     if (!vb::StoredSettings::Open(save / "settings.db"))
@@ -62,6 +63,7 @@ bool StartEngine(const CommandLine& options, bool window) {
 }
 
 void StopEngine() {
+    vb::Engine::SendApplicationQuit();
     vb::StoredSettings::Save();
     vb::Engine::Reset();
     vb::Renderer::Shutdown();

@@ -26,6 +26,7 @@ struct AppState {
     bool focused = true;
     bool quitting = false;
     std::vector<std::string> urls;
+    std::string absoluteURL;
 };
 AppState& A() {
     static AppState a;
@@ -46,6 +47,7 @@ void Application::Configure(const Options& options) {
     a.persistentPath = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     a.headless = options.headless;
     a.developer = options.developer;
+    a.absoluteURL = options.absoluteURL;
     AssetDatabase::SetDataRoot(a.dataPath);
     SceneManager::SetDataRoot(a.dataPath);
     Layers::Reload();
@@ -91,6 +93,7 @@ void Application::SetPaused(bool paused) {
     A().paused = paused;
     Log::Info(paused ? "Application paused" : "Application resumed");
     pauseChanged().Invoke(paused);
+    Engine::SendApplicationPause(paused);
 }
 
 Event<bool>& Application::focusChanged() {
@@ -102,6 +105,7 @@ void Application::SetFocused(bool focused) {
     if (A().focused == focused) return;
     A().focused = focused;
     focusChanged().Invoke(focused);
+    Engine::SendApplicationFocus(focused);
 }
 
 void Application::OpenURL(const std::string& url) {
@@ -117,5 +121,12 @@ void Application::Quit() {
 }
 
 bool Application::isQuitting() { return A().quitting; }
+
+const std::string& Application::absoluteURL() { return A().absoluteURL; }
+
+Event<const std::string&>& Application::deepLinkActivated() {
+    static Event<const std::string&> event;
+    return event;
+}
 
 }  // namespace vb

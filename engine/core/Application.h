@@ -14,6 +14,7 @@ public:
         std::string saveDir;   // where stored settings and player files live; empty: the XDG default
         bool headless = true;
         bool developer = false;
+        std::string absoluteURL;  // the address the program was opened with (a deep link)
     };
     // Points every facility at the folders and remembers the mode.
     static void Configure(const Options& options);
@@ -39,7 +40,8 @@ public:
     static bool neverSleep();
     static void SetNeverSleep(bool neverSleep);
 
-    // The program left the foreground (a minimised window) or came back; the window reports it.
+    // The program left the foreground (a minimised window) or came back; the window reports it, and
+    // every component hears OnApplicationPause (focus: OnApplicationFocus).
     static bool isPaused();
     static void SetPaused(bool paused);
     // Raised with true when the program pauses and false when it resumes; only on a change.
@@ -52,6 +54,10 @@ public:
     // There is no browser here: the address is recorded and logged.
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls();
+    // The address the program was opened with; empty when none.
+    static const std::string& absoluteURL();
+    // Raised when the program is asked to open an address while it runs.
+    static Event<const std::string&>& deepLinkActivated();
     static void Quit();
     static bool isQuitting();
 };

@@ -60,6 +60,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The window gained (true) or lost (false) the input focus.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The application was paused (true: minimised, sent to the background) or resumed (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}

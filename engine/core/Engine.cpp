@@ -85,6 +85,28 @@ void Engine::Guarded(Component* component, const char* callback, const std::func
     }
 }
 
+namespace {
+template <class F> void ForEachAwakeEnabled(const char* callback, F&& f) {
+    std::vector<Ref<Component>> targets;
+    for (Component* c : S().behaviours)
+        if (c && c->awoken() && c->isActiveAndEnabled() && IsLive(c)) targets.emplace_back(c);
+    for (auto& ref : targets)
+        if (Component* c = ref.get()) Engine::Guarded(c, callback, [&] { f(c); });
+}
+}  // namespace
+
+void Engine::SendApplicationFocus(bool hasFocus) {
+    ForEachAwakeEnabled("OnApplicationFocus", [&](Component* c) { c->OnApplicationFocus(hasFocus); });
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    ForEachAwakeEnabled("OnApplicationPause", [&](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Engine::SendApplicationQuit() {
+    ForEachAwakeEnabled("OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+}
+
 void Engine::Internal::Track(Component* c) {
     if (dynamic_cast<Transform*>(c)) return;
     EngineState& s = S();

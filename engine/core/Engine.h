@@ -40,6 +40,12 @@ public:
         return *raw;
     }
 
+    // Tell every awake, enabled component of a live scene about the application (window focus, pause,
+    // quit), in creation order.
+    static void SendApplicationFocus(bool hasFocus);
+    static void SendApplicationPause(bool paused);
+    static void SendApplicationQuit();
+
     static void RequestQuit();
     static bool quitRequested();
 

@@ -12,7 +12,22 @@ static int HexDigit(char c) {
 }
 
 bool Color::TryParseHtml(const char* text, Color& out) {
-    if (!text || text[0] != '#') return false;
+    if (!text) return false;
+    if (text[0] != '#') {
+        // The colour names rich text accepts, as the tag <color=red> writes them.
+        static const struct {
+            const char* name;
+            const char* hex;
+        } names[] = {{"aqua", "#00FFFF"},    {"black", "#000000"},   {"blue", "#0000FF"},   {"brown", "#A52A2A"},
+                     {"cyan", "#00FFFF"},    {"darkblue", "#0000A0"}, {"fuchsia", "#FF00FF"}, {"green", "#008000"},
+                     {"grey", "#808080"},    {"lightblue", "#ADD8E6"}, {"lime", "#00FF00"},  {"magenta", "#FF00FF"},
+                     {"maroon", "#800000"},  {"navy", "#000080"},    {"olive", "#808000"},  {"orange", "#FFA500"},
+                     {"purple", "#800080"},  {"red", "#FF0000"},     {"silver", "#C0C0C0"}, {"teal", "#008080"},
+                     {"white", "#FFFFFF"},   {"yellow", "#FFFF00"}};
+        for (auto& n : names)
+            if (std::strcmp(text, n.name) == 0) return TryParseHtml(n.hex, out);
+        return false;
+    }
     size_t n = std::strlen(text + 1);
     if (n != 6 && n != 8) return false;
     int bytes[4] = {0, 0, 0, 255};

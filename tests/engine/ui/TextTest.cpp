@@ -38,6 +38,13 @@ TEST(TextLayoutTest, RichTextSubsetBecomesStyledRuns) {
     EXPECT_EQ(coloured[0].style.color, Color(1, 0, 0, 128 / 255.0f));
     EXPECT_FLOAT_EQ(coloured[1].style.size, 30);
     EXPECT_EQ(TextLayout::Parse("<b>x</b>", 20, false)[0].text, "<b>x</b>");
+    // Colours by name, as log lines write them.
+    auto named = TextLayout::Parse("<color=yellow>careful</color><color=nosuch>x</color>", 20, true);
+    ASSERT_FALSE(named.empty());
+    EXPECT_TRUE(named[0].style.hasColor);
+    EXPECT_EQ(named[0].style.color, Color(1, 1, 0, 1));
+    EXPECT_EQ(named[0].text, "careful");
+    EXPECT_FALSE(named.back().style.hasColor) << "an unknown name is no colour";
 }
 
 TEST(TextLayoutTest, WrapsAtWordsAndBreaksOverlongWords) {

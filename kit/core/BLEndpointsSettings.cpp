@@ -1,0 +1,7 @@
+#include "kit/core/BLEndpointsSettings.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Brightloop {
+VB_ASSET(BLEndpointsSettings);
+}

@@ -1,0 +1,7 @@
+#include "kit/core/BLRemoteConfigSettings.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Brightloop {
+VB_ASSET(BLRemoteConfigSettings);
+}

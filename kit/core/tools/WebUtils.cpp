@@ -1,0 +1,71 @@
+#include "kit/core/tools/WebUtils.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/web/WebClient.h"
+
+namespace Brightloop {
+
+void WebUtils::SendRequest(const vb::WebRequest& request, std::function<void(const vb::WebResult&)> callback) {
+    vb::WebClient::Send(request, std::move(callback));
+}
+
+vb::WebRequest WebUtils::DownloadRequest(const std::string& url) {
+    vb::WebRequest request;
+    request.url = url;
+    return request;
+}
+
+void WebUtils::DownloadFile(const std::string& url, const std::string& path, std::function<void()> action) {
+    vb::WebClient::Send(DownloadRequest(url), [path, action](const vb::WebResult& result) {
+        if (result.ok()) {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << result.body;
+            vb::Log::Info("File downloaded: " + path);
+        } else {
+            vb::Log::Warning("File download error: " + result.message);
+        }
+        if (action) action();
+    });
+}
+
+std::string WebUtils::Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> WebUtils::ParseQueryParams(const std::string& url) {
+    std::map<std::string, std::string> out;
+    auto q = url.find('?');
+    if (q == std::string::npos) return out;
+    std::string query = url.substr(q + 1, url.find('#', q) == std::string::npos ? std::string::npos : url.find('#', q) - q - 1);
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t amp = query.find('&', start);
+        std::string part = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        if (!part.empty()) {
+            auto eq = part.find('=');
+            std::string name = Unescape(part.substr(0, eq));
+            std::string value = eq == std::string::npos ? "" : Unescape(part.substr(eq + 1));
+            out[name] = value;
+        }
+        if (amp == std::string::npos) break;
+        start = amp + 1;
+    }
+    return out;
+}
+
+}  // namespace Brightloop

@@ -1,0 +1,55 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/StoredSettings.h"
+#include "engine/web/WebClient.h"
+#include "kit/core/BLMainSettings.h"
+#include "kit/core/BLRemoteConfigSettings.h"
+#include "kit/core/tools/DateUtils.h"
+#include "kit/core/tools/KitEndpoints.h"
+#include "kit/monetisation/BLAnalytics.h"
+#include "tests/support/EngineFixture.h"
+
+namespace Brightloop::test {
+
+// A clean engine, empty stored settings, recorded design events, a fixed clock and kit settings made
+// in code (module ids and versions a test can read).
+class KitFixture : public vb::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        vb::StoredSettings::UseInMemory();
+        vb::StoredSettings::DeleteAll();
+        BLAnalytics::ClearRecorded();
+        KitEndpoints::Reset();
+        now = vb::DateTime(2024, 3, 7, 14, 5, 9, 0, vb::DateTimeKind::Local);
+        DateUtils::SetClock([this] { return now; });
+        AddSettings<BLMainSettings>("BLMainSettings", "bl_core", "SDK", "2.1.0");
+        AddSettings<BLRemoteConfigSettings>("BLRemoteConfigSettings", "bl_remote_config", "RemoteConfig", "2.0.3");
+    }
+    void TearDown() override {
+        vb::WebClient::WaitAll(5.0f);
+        vb::WebClient::ClearDefaultHeaders();
+        EngineFixture::TearDown();
+        DateUtils::SetClock(nullptr);
+        KitEndpoints::Reset();
+    }
+
+    template <class T> T* AddSettings(const std::string& name, const std::string& id, const std::string& moduleName,
+                                      const std::string& version) {
+        auto settings = std::make_unique<T>();
+        settings->moduleInfo.Id = id;
+        settings->moduleInfo.Name = moduleName;
+        settings->moduleInfo.Version = version;
+        return static_cast<T*>(vb::AssetDatabase::Add(std::move(settings), name));
+    }
+
+    vb::DateTime now;
+};
+
+}  // namespace Brightloop::test
