@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -37,8 +38,11 @@ void ShowRefusal(const std::vector<std::string>& problems) {
         text += p + "\n";
     }
     text += "\nReinstalling the game restores its data.";
+    // The message window needs the video subsystem, which the renderer has not started yet.
+    bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velbrook cannot start", text.c_str(), nullptr) != 0)
         vb::Log::Warning(std::string("The reason could not be shown in a window: ") + SDL_GetError());
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 }  // namespace
 
@@ -59,9 +63,16 @@ bool StartEngine(const CommandLine& options, bool window) {
     vb::Random::InitState(options.seed);
 
     // Play cannot go without its configuration: a damaged one ends the start-up here, named.
+    std::vector<std::string> logged;
+    int listener = vb::Log::AddListener([&logged](const vb::LogEntry& e) {
+        if (e.level == vb::LogLevel::Error) logged.push_back(e.text);
+    });
     std::vector<std::string> broken = Pellow::ConfigCheck::StartupProblems();
+    vb::Log::RemoveListener(listener);
     if (!broken.empty()) {
-        for (const std::string& p : broken) vb::Log::Error(p);
+        // Loading logged most of them already; the rest are logged here, once.
+        for (const std::string& p : broken)
+            if (std::find(logged.begin(), logged.end(), p) == logged.end()) vb::Log::Error(p);
         vb::Log::Error("The configuration is damaged (" + std::to_string(broken.size()) +
                        " problem(s) above); the game cannot start");
         if (window) ShowRefusal(broken);
