@@ -15,6 +15,7 @@
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Font.h"
 #include "foundation/config/ConfigCheck.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/support/EngineFixture.h"
@@ -316,6 +317,30 @@ TEST_F(DamagedDataCheckTest, DamagedSoundBanksAndClipsAreRefusedInPlay) {
     EXPECT_EQ(vb::AnimationClip::Load("../outside"), nullptr);
     EXPECT_TRUE(log.Contains("\"../outside\" is refused", vb::LogLevel::Error));
     vb::AnimationClip::ClearCache();
+}
+
+// A font cut short or with damaged bytes is refused before the TrueType reader follows its offsets.
+TEST_F(DamagedDataCheckTest, ADamagedFontIsRefusedBeforeItIsRead) {
+    std::string font;
+    std::string error;
+    ASSERT_TRUE(vb::JsonFile::ReadText(std::string(VB_SOURCE_DATA_DIR) + "/fonts/DejaVuSans.ttf", font, error)) << error;
+    ScratchFolder scratch("damaged-font");
+    std::string flipped = font;
+    for (size_t at = 4096; at < flipped.size(); at += 4099) flipped[at] = static_cast<char>(~flipped[at]);
+    std::string moved = font;
+    moved[12 + 5 * 16 + 11] = static_cast<char>(moved[12 + 5 * 16 + 11] ^ 0x04);  // the sixth table's offset
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"cut in half", font.substr(0, font.size() / 2)}, Case{"damaged bytes", flipped},
+                          Case{"a table moved by a damaged offset", moved}, Case{"random bytes", vb::test::RandomBytes()}}) {
+        std::string path = scratch.Write("Font.ttf", c.bytes);
+        vb::LogCapture log;
+        EXPECT_EQ(vb::Font::Load(path, 16), nullptr) << c.what;
+        EXPECT_TRUE(log.Contains("Font.ttf' is not a TrueType font", vb::LogLevel::Error)) << c.what;
+    }
+    EXPECT_NE(vb::Font::Load(scratch.Write("Font.ttf", font), 16), nullptr) << "the whole font still loads";
 }
 
 // The scan that finds the terms the code uses: literals, ternaries, named constants and helpers.
