@@ -1,5 +1,8 @@
 #include "app/src/EngineSetup.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -16,10 +19,37 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
+#include "foundation/config/ConfigCheck.h"
 
 namespace Velbrook {
 
+namespace {
+bool g_refused = false;
+
+// A player without a terminal sees why the game does not start.
+void ShowRefusal(const std::vector<std::string>& problems) {
+    std::string text = "The game's data is damaged, so the game cannot start:\n\n";
+    size_t shown = 0;
+    for (const std::string& p : problems) {
+        if (++shown > 12) {
+            text += "... and " + std::to_string(problems.size() - 12) + " more (see the log)\n";
+            break;
+        }
+        text += p + "\n";
+    }
+    text += "\nReinstalling the game restores its data.";
+    // The message window needs the video subsystem, which the renderer has not started yet.
+    bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velbrook cannot start", text.c_str(), nullptr) != 0)
+        vb::Log::Warning(std::string("The reason could not be shown in a window: ") + SDL_GetError());
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
+
+bool StartupRefused() { return g_refused; }
+
 bool StartEngine(const CommandLine& options, bool window) {
+    g_refused = false;
     vb::Application::Options app;
     app.dataDir = options.dataDir;
     app.saveDir = options.saveDir;
@@ -32,6 +62,24 @@ bool StartEngine(const CommandLine& options, bool window) {
         vb::Log::Warning("Stored settings could not be opened in " + save.string() + "; this run keeps them in memory");
     vb::Localization::Load(vb::Application::dataPath() + "/localization");
     vb::Random::InitState(options.seed);
+
+    // Play cannot go without its configuration: a damaged one ends the start-up here, named.
+    std::vector<std::string> logged;
+    int listener = vb::Log::AddListener([&logged](const vb::LogEntry& e) {
+        if (e.level == vb::LogLevel::Error) logged.push_back(e.text);
+    });
+    std::vector<std::string> broken = Pellow::ConfigCheck::StartupProblems();
+    vb::Log::RemoveListener(listener);
+    if (!broken.empty()) {
+        // Loading logged most of them already; the rest are logged here, once.
+        for (const std::string& p : broken)
+            if (std::find(logged.begin(), logged.end(), p) == logged.end()) vb::Log::Error(p);
+        vb::Log::Error("The configuration is damaged (" + std::to_string(broken.size()) +
+                       " problem(s) above); the game cannot start");
+        if (window) ShowRefusal(broken);
+        g_refused = true;
+        return false;
+    }
 
     // Modules are installed here, in their order, rather than on first use in the middle of a frame.
     auto& input = vb::Engine::Module<vb::InputModule>();

@@ -68,9 +68,12 @@ RunSummary RunHeadless(const CommandLine& options) {
         if (e.level == vb::LogLevel::Error) ++errors;
         if (e.level == vb::LogLevel::Warning) ++warnings;
     });
-    if (!StartEngine(options, false)) vb::Log::Error("The offscreen renderer for --screenshot could not be started");
-    std::string first = vb::SceneManager::GetSceneNameByBuildIndex(0);
-    if (first.empty())
+    bool started = StartEngine(options, false);
+    if (!started && !StartupRefused()) vb::Log::Error("The offscreen renderer for --screenshot could not be started");
+    std::string first = StartupRefused() ? "" : vb::SceneManager::GetSceneNameByBuildIndex(0);
+    if (StartupRefused()) {
+        // Nothing runs on damaged configuration; the errors are logged.
+    } else if (first.empty())
         vb::Log::Error(vb::Application::dataPath() + "/scenes/build.json: field 'scenes': no scene to start with");
     else
         vb::SceneManager::LoadSceneAsync(first);
@@ -82,7 +85,7 @@ RunSummary RunHeadless(const CommandLine& options) {
     }
     // The bot stops the run when it is done; the frame limit guards a level it cannot finish
     // (an hour of play).
-    int frames = options.frames >= 0 ? options.frames : bot ? 60 * 60 * 60 : 600;
+    int frames = StartupRefused() ? 0 : options.frames >= 0 ? options.frames : bot ? 60 * 60 * 60 : 600;
     for (int i = 0; i < frames && !vb::Engine::quitRequested(); ++i) {
         if (bot) {
             bot->BeforeFrame();

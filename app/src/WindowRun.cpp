@@ -46,7 +46,8 @@ void ApplyScreenSaver(bool neverSleep) {
 int RunWindow(const CommandLine& options) {
     if (!StartEngine(options, true)) {
         StopEngine();
-        return 3;
+        // Damaged data ends the run (the reason was shown); a window that cannot open falls back.
+        return StartupRefused() ? 1 : 3;
     }
     std::string first = vb::SceneManager::GetSceneNameByBuildIndex(0);
     if (!first.empty()) vb::SceneManager::LoadSceneAsync(first);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/DataPath.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 
@@ -17,11 +18,15 @@ std::map<std::string, std::shared_ptr<AnimationClip>>& Cache() {
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& name) {
-    std::string path = AssetDatabase::dataRoot() + "/anim/" + name + ".json";
+    std::string error;
+    std::string path = DataPath::Join(AssetDatabase::dataRoot(), "anim", name, ".json", &error);
+    if (path.empty()) {
+        Log::Error("Animation clip " + error);
+        return nullptr;
+    }
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     Json doc;
-    std::string error;
     if (!SceneFile::ReadJson(path, doc, error)) {
         Log::Error(error);
         return nullptr;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataPath.h"
 #include "engine/core/Log.h"
 
 namespace vb {
@@ -59,7 +60,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
 std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto clip = LoadWav(Application::dataPath() + "/sounds/" + name + ".wav");
+    std::string error;
+    std::string path = DataPath::Join(Application::dataPath(), "sounds", name, ".wav", &error);
+    if (path.empty()) {
+        Log::Error("[Audio] Sound " + error);
+        return nullptr;
+    }
+    auto clip = LoadWav(path);
     if (clip) cache[name] = clip;
     return clip;
 }

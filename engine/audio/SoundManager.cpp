@@ -1,9 +1,12 @@
 #include "engine/audio/SoundManager.h"
 
+#include <filesystem>
 #include <map>
+#include <set>
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataPath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RandomGenerator.h"
@@ -74,6 +77,36 @@ std::optional<SoundVoice> Start(const std::string& name, Transform* at, float vo
 
 }  // namespace
 
+std::vector<std::string> SoundManager::Check(const std::string& path) {
+    Json doc;
+    std::string error;
+    if (!SceneFile::ReadJson(path, doc, error)) return {error};
+    if (!doc.is_object()) return {path + ": expected an object {\"snapshots\": [...], \"groups\": [...]}"};
+    SoundBank bank;
+    FieldIO io = FieldIO::Reader(doc, path);
+    bank.Serialize(io);
+    std::vector<std::string> problems = io.errors();
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    std::set<std::string> names;
+    for (size_t i = 0; i < bank.groups.size(); ++i) {
+        const SoundGroup& g = bank.groups[i];
+        std::string field = path + ": field 'groups[" + std::to_string(i) + "]";
+        if (g.name.empty()) problems.push_back(field + ".name': a group has no name");
+        else if (!names.insert(g.name).second) problems.push_back(field + ".name': a second group named \"" + g.name + "\"");
+        if (g.clips.empty()) problems.push_back(field + ".clips': the group \"" + g.name + "\" has no clips");
+        for (size_t k = 0; k < g.clips.size(); ++k) {
+            std::string clipField = field + ".clips[" + std::to_string(k) + "]': ";
+            std::string wav = DataPath::Join(folder, "", g.clips[k], ".wav", &error);
+            std::error_code ec;
+            if (wav.empty())
+                problems.push_back(clipField + "sound " + error);
+            else if (!std::filesystem::is_regular_file(wav, ec))
+                problems.push_back(clipField + "no sound file " + wav);
+        }
+    }
+    return problems;
+}
+
 bool SoundManager::Load(const std::string& path) {
     State& s = S();
     s.loaded = true;
@@ -81,6 +114,10 @@ bool SoundManager::Load(const std::string& path) {
     std::string error;
     if (!SceneFile::ReadJson(path, doc, error)) {
         Log::Error("[SoundManager] " + error);
+        return false;
+    }
+    if (!doc.is_object()) {
+        Log::Error("[SoundManager] " + path + ": expected an object {\"snapshots\": [...], \"groups\": [...]}");
         return false;
     }
     SoundBank bank;

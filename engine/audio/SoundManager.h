@@ -18,6 +18,10 @@ public:
     // Reads a sound bank, replacing every group and adding its snapshots to the mixer. False (with the
     // problem logged, naming file and field) when it cannot be read.
     static bool Load(const std::string& path);
+    // Reads a sound bank as Load does, without loading it, and returns every problem, each naming the
+    // file and field: what Load would log, a group without a name or clips, and a clip whose WAV file
+    // under the bank's folder is missing or named outside it.
+    static std::vector<std::string> Check(const std::string& path);
     // Adds or replaces a group (tests, tools).
     static void AddGroup(const SoundGroup& group);
     static const SoundGroup* FindGroup(const std::string& name);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -41,24 +40,33 @@ void Index() {
     db.indexed = true;
     fs::path dir = fs::path(db.root) / "config";
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;
+    if (!fs::is_directory(dir, ec)) {
+        db.indexProblems.push_back(dir.string() + ": no configuration folder");
+        return;
+    }
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) db.indexProblems.push_back(dir.string() + ": cannot be read (" + ec.message() + ")");
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         Entry e;
         e.name = file.stem().string();
         e.path = file.string();
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        e.fields = Json::parse(text.str(), nullptr, false);
-        if (e.fields.is_discarded() || !e.fields.is_object()) {
-            e.problems.push_back(e.path + ": malformed JSON");
+        std::string error;
+        if (!JsonFile::Read(e.path, e.fields, error)) {
+            e.problems.push_back(error);
             e.fields = Json::object();
-        } else if (auto t = e.fields.find("$type"); t != e.fields.end() && t->is_string()) {
-            e.type = t->get<std::string>();
+        } else if (!e.fields.is_object()) {
+            e.problems.push_back(e.path + ": expected an object of fields, not " + std::string(e.fields.type_name()));
+            e.fields = Json::object();
+        } else if (auto t = e.fields.find("$type"); t != e.fields.end()) {
+            if (t->is_string()) {
+                e.type = t->get<std::string>();
+            } else {
+                e.problems.push_back(e.path + ": field '$type': expected a class name");
+            }
         } else {
             e.type = e.name;
         }
@@ -71,6 +79,13 @@ void Index() {
     }
 }
 
+}  // namespace
+
+struct AssetLoader {
+    static void SetPath(DataAsset* asset, const std::string& path) { AssetDatabase::SetPath(asset, path); }
+};
+
+namespace {
 DataAsset* LoadEntry(Entry& e) {
     if (e.asset || e.tried) return e.asset.get();
     e.tried = true;
@@ -85,6 +100,7 @@ DataAsset* LoadEntry(Entry& e) {
         return nullptr;
     }
     asset->SetName(e.name);
+    AssetLoader::SetPath(asset.get(), e.path);
     // Published before its fields are read so that assets referring to each other resolve.
     e.asset = std::move(asset);
     DataAsset* a = e.asset.get();
@@ -151,8 +167,28 @@ std::vector<std::string> AssetDatabase::CheckAll() {
     Index();
     std::vector<std::string> problems = Db().indexProblems;
     LoadAllAssets();
-    for (auto& [n, e] : Db().entries) problems.insert(problems.end(), e.problems.begin(), e.problems.end());
+    for (auto& [n, e] : Db().entries) {
+        problems.insert(problems.end(), e.problems.begin(), e.problems.end());
+        if (!e.asset || e.path.empty()) continue;
+        std::vector<std::string> found;
+        e.asset->CheckData(found);
+        for (auto& f : found) problems.push_back(e.path + ": " + f);
+    }
     return problems;
+}
+
+std::vector<std::string> AssetDatabase::LoadProblems() {
+    Index();
+    std::vector<std::string> problems = Db().indexProblems;
+    for (auto& [n, e] : Db().entries)
+        if (e.tried) problems.insert(problems.end(), e.problems.begin(), e.problems.end());
+    return problems;
+}
+
+std::string AssetDatabase::PathOf(const std::string& name) {
+    Index();
+    auto it = Db().entries.find(name);
+    return it == Db().entries.end() ? std::string() : it->second.path;
 }
 
 std::vector<std::string> AssetDatabase::Names() {

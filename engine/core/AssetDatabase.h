@@ -29,10 +29,19 @@ public:
     // Adds an asset made in code (tests); it replaces a file asset of the same name.
     static DataAsset* Add(std::unique_ptr<DataAsset> asset, const std::string& name);
     // Loads every asset and returns every problem found, each naming file and field.
+    // Also runs every loaded asset's CheckData.
     static std::vector<std::string> CheckAll();
+    // The problems of the folder and of every asset that was tried so far (not loading any other).
+    static std::vector<std::string> LoadProblems();
+    // The file of the asset of that name; empty when there is none.
+    static std::string PathOf(const std::string& name);
     static std::vector<std::string> Names();
     // Drops every loaded asset (tests).
     static void Clear();
+
+private:
+    static void SetPath(DataAsset* asset, const std::string& path) { asset->_path = path; }
+    friend struct AssetLoader;
 };
 
 }  // namespace vb

@@ -1,6 +1,8 @@
 #include "engine/core/FieldIO.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 
 #include "engine/core/AssetDatabase.h"
@@ -79,10 +81,22 @@ double FloatForJson(float value) {
     return std::strtod(buf, nullptr);
 }
 
+bool FitsFloat(const Json& j) {
+    if (!j.is_number_float()) return true;
+    double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 namespace {
+float Number(const Json& j) {
+    if (!j.is_number()) throw Json::type_error::create(302, "expected a number, not " + std::string(j.type_name()), &j);
+    if (!FitsFloat(j)) throw Json::out_of_range::create(406, "the number " + j.dump() + " is out of range", &j);
+    return j.get<float>();
+}
 float Num(const Json& j, const char* key, size_t index) {
-    if (j.is_array()) return j.at(index).get<float>();
-    return j.value(key, 0.0f);
+    if (j.is_array()) return Number(j.at(index));
+    auto it = j.find(key);
+    return it == j.end() ? 0.0f : Number(*it);
 }
 void RequireShape(const Json& j, size_t minItems, const char* what) {
     if (j.is_array() && j.size() >= minItems) return;
@@ -117,7 +131,8 @@ void from_json(const Json& j, Quaternion& q) {
     if (j.is_array() && j.size() == 3) {
         q = Quaternion::Euler(Num(j, "x", 0), Num(j, "y", 1), Num(j, "z", 2));
     } else {
-        q = Quaternion::Normalize({Num(j, "x", 0), Num(j, "y", 1), Num(j, "z", 2), j.is_array() ? j.at(3).get<float>() : j.value("w", 1.0f)});
+        q = Quaternion::Normalize({Num(j, "x", 0), Num(j, "y", 1), Num(j, "z", 2),
+                                   j.is_array() ? Number(j.at(3)) : (j.contains("w") ? Number(j.at("w")) : 1.0f)});
     }
 }
 void to_json(Json& j, const Color& c) { j = Floats({c.r, c.g, c.b, c.a}); }
@@ -129,9 +144,9 @@ void from_json(const Json& j, Color& c) {
     }
     RequireShape(j, 3, "[r, g, b, a]");
     if (j.is_array())
-        c = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() > 3 ? j.at(3).get<float>() : 1.0f};
+        c = {Number(j.at(0)), Number(j.at(1)), Number(j.at(2)), j.size() > 3 ? Number(j.at(3)) : 1.0f};
     else
-        c = {j.value("r", 0.0f), j.value("g", 0.0f), j.value("b", 0.0f), j.value("a", 1.0f)};
+        c = {Num(j, "r", 0), Num(j, "g", 0), Num(j, "b", 0), j.contains("a") ? Number(j.at("a")) : 1.0f};
 }
 
 }  // namespace vb

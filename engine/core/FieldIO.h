@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -107,9 +109,10 @@ template <SerializableRecord T> bool RecordFromJson(const Json& j, T& record, st
     return true;
 }
 template <SerializableRecord T> bool RecordFromText(const std::string& text, T& record, std::string* error = nullptr) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "malformed JSON";
+    Json j;
+    std::string why;
+    if (!JsonFile::Parse(text, j, why)) {
+        if (error) *error = why;
         return false;
     }
     return RecordFromJson(j, record, error);
@@ -117,6 +120,21 @@ template <SerializableRecord T> bool RecordFromText(const std::string& text, T& 
 
 // Floats are written in their shortest form (0.1, not 0.10000000149011612).
 double FloatForJson(float value);
+
+// Whether a JSON number converts to a float without overflowing (1e39 does not).
+bool FitsFloat(const Json& j);
+// Whether a JSON integer fits T (no wrapping of 4294967296 into an int).
+template <class T> bool FitsInteger(const Json& j) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return true;
+    } else if (j.is_number_unsigned()) {
+        return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    } else {
+        int64_t v = j.get<int64_t>();
+        if constexpr (std::is_unsigned_v<T>) return v >= 0 && static_cast<uint64_t>(v) <= std::numeric_limits<T>::max();
+        else return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) && v <= static_cast<int64_t>(std::numeric_limits<T>::max());
+    }
+}
 
 namespace detail {
 template <class T> struct IsVector : std::false_type {};
@@ -195,6 +213,8 @@ template <class T> void FieldIO::ReadValue(const Json& j, T& value, const std::s
             value = typed;
         } else if constexpr (NamedEnum<T>) {
             if (j.is_number_integer()) {
+                if (!FitsInteger<std::underlying_type_t<T>>(j))
+                    return Error(path, "the number " + j.dump() + " is out of range");
                 value = static_cast<T>(j.get<long long>());
             } else if (j.is_string()) {
                 if (!TryParseEnum(j.get<std::string>(), value)) Error(path, "unknown name \"" + j.get<std::string>() + "\"");
@@ -203,12 +223,17 @@ template <class T> void FieldIO::ReadValue(const Json& j, T& value, const std::s
             }
         } else if constexpr (std::is_same_v<T, float>) {
             if (!j.is_number()) return Error(path, "expected a number");
+            if (!FitsFloat(j)) return Error(path, "the number " + j.dump() + " is out of range");
             value = j.get<float>();
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (!j.is_number()) return Error(path, "expected a number");
+            value = j.get<double>();
         } else if constexpr (std::is_same_v<T, bool>) {
             if (!j.is_boolean()) return Error(path, "expected true or false");
             value = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) return Error(path, "expected an integer");
+            if (!FitsInteger<T>(j)) return Error(path, "the number " + j.dump() + " is out of range");
             value = j.get<T>();
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (j.is_null()) {

@@ -31,8 +31,10 @@ void Scene::AddRoot(std::unique_ptr<GameObject> object, int index) {
 }
 
 std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* object) {
-    auto it = std::find_if(_roots.begin(), _roots.end(), [object](auto& u) { return u.get() == object; });
-    if (it == _roots.end()) return nullptr;
+    // From the back: a scene is torn down from its last root.
+    auto rit = std::find_if(_roots.rbegin(), _roots.rend(), [object](auto& u) { return u.get() == object; });
+    if (rit == _roots.rend()) return nullptr;
+    auto it = std::next(rit).base();
     std::unique_ptr<GameObject> owned = std::move(*it);
     _roots.erase(it);
     return owned;

@@ -20,6 +20,8 @@ public:
     bool isLoaded() const { return _loaded; }
     int rootCount() const { return static_cast<int>(_roots.size()); }
     std::vector<GameObject*> GetRootGameObjects() const;
+    // The last root object; null when there is none.
+    GameObject* LastRoot() const { return _roots.empty() ? nullptr : _roots.back().get(); }
 
 private:
     friend class GameObject;

@@ -1,13 +1,16 @@
 #include "engine/core/SceneFile.h"
 
-#include <fstream>
+#include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/DataPath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -37,6 +40,35 @@ std::map<std::string, Json>& PrefabCache() {
 
 const std::set<std::string> kComponentKeys = {"type", "id", "enabled"};
 
+// Objects one prefab instance may expand to, nested prefabs included.
+constexpr size_t kMaxPrefabObjects = 20000;
+constexpr int kMaxPrefabDepth = 16;
+
+// What one build shares across the prefabs it expands.
+struct BuildState {
+    // Prefabs being expanded, outermost first (to refuse a prefab that includes itself).
+    std::vector<std::string> including;
+    // Objects made so far by the outermost prefab instance being expanded.
+    size_t prefabObjects = 0;
+    bool overBudget = false;
+};
+
+// Ids and parents are whole numbers: 1.5 or 1e30 are refused rather than cut or overflowed.
+bool ReadId(const Json& entry, const char* key, int64_t& out, const std::string& ctx, std::vector<std::string>& errors) {
+    auto it = entry.find(key);
+    if (it == entry.end() || it->is_null()) return false;
+    if (!it->is_number_integer()) {
+        errors.push_back(ctx + ": field '" + key + "': expected a whole number id, not " + it->dump());
+        return false;
+    }
+    if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+        errors.push_back(ctx + ": field '" + key + "': id " + it->dump() + " is out of range");
+        return false;
+    }
+    out = it->get<int64_t>();
+    return true;
+}
+
 template <class T> bool ReadOptional(const Json& entry, const char* key, T& out, const std::string& ctx,
                                      std::vector<std::string>& errors) {
     auto it = entry.find(key);
@@ -52,19 +84,7 @@ template <class T> bool ReadOptional(const Json& entry, const char* key, T& out,
 }  // namespace
 
 bool SceneFile::ReadJson(const std::string& path, Json& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = Json::parse(text.str(), nullptr, false);
-    if (out.is_discarded()) {
-        error = path + ": malformed JSON";
-        return false;
-    }
-    return true;
+    return JsonFile::Read(path, out, error);
 }
 
 std::string SceneFile::PrefabPath(const std::string& name) {
@@ -72,7 +92,11 @@ std::string SceneFile::PrefabPath(const std::string& name) {
 }
 
 static bool LoadPrefabJson(const std::string& name, const Json*& out, std::string& error) {
-    std::string path = SceneFile::PrefabPath(name);
+    std::string path = DataPath::Join(AssetDatabase::dataRoot(), "prefabs", name, ".json", &error);
+    if (path.empty()) {
+        error = "prefab " + error;
+        return false;
+    }
     auto& cache = PrefabCache();
     auto it = cache.find(path);
     if (it == cache.end()) {
@@ -85,13 +109,18 @@ static bool LoadPrefabJson(const std::string& name, const Json*& out, std::strin
 }
 
 static std::vector<GameObject*> BuildWith(const Json& doc, const std::string& context, Scene* scene,
-                                          std::vector<std::string>& errors, FileRefs& refs, int depth) {
+                                          std::vector<std::string>& errors, FileRefs& refs, BuildState& state) {
     std::vector<GameObject*> roots;
+    if (!doc.is_object()) {
+        errors.push_back(context + ": expected an object {\"objects\": [...]}, not " + std::string(doc.type_name()));
+        return roots;
+    }
     auto objects = doc.find("objects");
-    if (!doc.is_object() || objects == doc.end() || !objects->is_array()) {
+    if (objects == doc.end() || !objects->is_array()) {
         errors.push_back(context + ": field 'objects': expected an array of objects");
         return roots;
     }
+    const bool inPrefab = !state.including.empty();
     struct Built {
         const Json* entry;
         GameObject* go;
@@ -104,6 +133,15 @@ static std::vector<GameObject*> BuildWith(const Json& doc, const std::string& co
         const Json& entry = (*objects)[i];
         std::string name = "GameObject";
         std::string ctx = context + ": objects[" + std::to_string(i) + "]";
+        if (inPrefab) {
+            if (state.overBudget) break;
+            if (++state.prefabObjects > kMaxPrefabObjects) {
+                state.overBudget = true;
+                errors.push_back(ctx + ": prefab \"" + state.including.front() + "\" expands to more than " +
+                                 std::to_string(kMaxPrefabObjects) + " objects; the rest is left out");
+                break;
+            }
+        }
         if (!entry.is_object()) {
             errors.push_back(ctx + ": expected an object");
             continue;
@@ -115,14 +153,30 @@ static std::vector<GameObject*> BuildWith(const Json& doc, const std::string& co
         if (ReadOptional(entry, "prefab", prefab, ctx, errors)) {
             const Json* prefabDoc = nullptr;
             std::string error;
-            if (depth > 16) {
-                errors.push_back(ctx + ": field 'prefab': prefabs nest too deeply (a prefab that contains itself?)");
+            auto cycle = std::find(state.including.begin(), state.including.end(), prefab);
+            if (cycle != state.including.end()) {
+                std::string chain;
+                for (auto it = cycle; it != state.including.end(); ++it) chain += "\"" + *it + "\" includes ";
+                errors.push_back(ctx + ": field 'prefab': a prefab includes itself (" + chain + "\"" + prefab + "\")");
+            } else if (static_cast<int>(state.including.size()) >= kMaxPrefabDepth) {
+                errors.push_back(ctx + ": field 'prefab': prefabs nest more than " + std::to_string(kMaxPrefabDepth) +
+                                 " deep");
+            } else if (state.overBudget) {
+                // Already reported once for this prefab instance.
             } else if (!LoadPrefabJson(prefab, prefabDoc, error)) {
                 errors.push_back(ctx + ": field 'prefab': " + error);
             } else {
                 FileRefs inner;
                 inner.allowInstanceIds = refs.allowInstanceIds;
-                auto prefabRoots = BuildWith(*prefabDoc, SceneFile::PrefabPath(prefab), scene, errors, inner, depth + 1);
+                bool outermost = state.including.empty();
+                if (outermost) {
+                    state.prefabObjects = 0;
+                    state.overBudget = false;
+                }
+                state.including.push_back(prefab);
+                auto prefabRoots = BuildWith(*prefabDoc, SceneFile::PrefabPath(prefab), scene, errors, inner, state);
+                state.including.pop_back();
+                if (outermost) state.overBudget = false;
                 if (!prefabRoots.empty()) {
                     go = prefabRoots.front();
                     if (entry.contains("name")) go->SetName(name);
@@ -133,8 +187,8 @@ static std::vector<GameObject*> BuildWith(const Json& doc, const std::string& co
         std::string tag;
         if (ReadOptional(entry, "tag", tag, ctx, errors)) go->SetTag(tag);
         if (auto l = entry.find("layer"); l != entry.end()) {
-            if (l->is_number_integer())
-                go->SetLayer(l->get<int>());
+            if (l->is_number_integer() && l->get<int64_t>() >= 0 && l->get<int64_t>() <= 31)
+                go->SetLayer(static_cast<int>(l->get<int64_t>()));
             else if (l->is_string() && Layers::NameToLayer(l->get<std::string>()) >= 0)
                 go->SetLayer(Layers::NameToLayer(l->get<std::string>()));
             else
@@ -143,9 +197,9 @@ static std::vector<GameObject*> BuildWith(const Json& doc, const std::string& co
         bool active = true;
         if (ReadOptional(entry, "active", active, ctx, errors)) go->SetActive(active);
         Built b{&entry, go, ctx, {}, 0};
-        ReadOptional(entry, "parent", b.parent, ctx, errors);
+        ReadId(entry, "parent", b.parent, ctx, errors);
         int64_t id = 0;
-        if (ReadOptional(entry, "id", id, ctx, errors) && id != 0) {
+        if (ReadId(entry, "id", id, ctx, errors) && id != 0) {
             if (refs.byId.count(id)) errors.push_back(ctx + ": field 'id': id " + std::to_string(id) + " is used twice");
             refs.byId[id] = go;
         }
@@ -177,7 +231,7 @@ static std::vector<GameObject*> BuildWith(const Json& doc, const std::string& co
                         c = go->AddComponent(std::move(made));
                     }
                     int64_t cid = 0;
-                    if (ReadOptional(ce, "id", cid, cctx, errors) && cid != 0) {
+                    if (ReadId(ce, "id", cid, cctx, errors) && cid != 0) {
                         if (refs.byId.count(cid))
                             errors.push_back(cctx + ": field 'id': id " + std::to_string(cid) + " is used twice");
                         refs.byId[cid] = c;
@@ -225,12 +279,25 @@ static std::vector<GameObject*> BuildWith(const Json& doc, const std::string& co
     return roots;
 }
 
-std::vector<GameObject*> SceneFile::Build(const Json& doc, const std::string& context, Scene* scene,
-                                          std::vector<std::string>& errors) {
+static std::vector<GameObject*> BuildTop(const Json& doc, const std::string& context, Scene* scene,
+                                         std::vector<std::string>& errors, BuildState& state) {
     FileRefs refs;
     // Copies refer to outside objects by instance id.
-    refs.allowInstanceIds = doc.value("instanceIds", false);
-    return BuildWith(doc, context, scene, errors, refs, 0);
+    if (doc.is_object()) {
+        if (auto it = doc.find("instanceIds"); it != doc.end()) {
+            if (it->is_boolean())
+                refs.allowInstanceIds = it->get<bool>();
+            else
+                errors.push_back(context + ": field 'instanceIds': expected true or false, not " + it->dump());
+        }
+    }
+    return BuildWith(doc, context, scene, errors, refs, state);
+}
+
+std::vector<GameObject*> SceneFile::Build(const Json& doc, const std::string& context, Scene* scene,
+                                          std::vector<std::string>& errors) {
+    BuildState state;
+    return BuildTop(doc, context, scene, errors, state);
 }
 
 void SceneFile::Activate(const std::vector<GameObject*>& roots) {
@@ -269,7 +336,9 @@ GameObject* SceneFile::InstantiatePrefab(const std::string& name, Transform* par
     }
     Scene construction("(prefab " + name + ")");
     std::vector<std::string> errors;
-    auto roots = Build(*doc, PrefabPath(name), &construction, errors);
+    BuildState state;
+    state.including.push_back(name);
+    auto roots = BuildTop(*doc, PrefabPath(name), &construction, errors, state);
     for (auto& e : errors) Log::Error(e);
     if (roots.empty()) return nullptr;
     GameObject* root = roots.front();
@@ -323,7 +392,11 @@ std::vector<std::string> SceneFile::Check(const std::string& path) {
     std::string error;
     if (!ReadJson(path, doc, error)) return {error};
     Scene scratch("(check)");
-    auto roots = Build(doc, path, &scratch, errors);
+    BuildState state;
+    // A prefab file is checked as it is instantiated: its own name is on the include chain.
+    std::filesystem::path file(path);
+    if (file.parent_path().filename() == "prefabs") state.including.push_back(file.stem().string());
+    auto roots = BuildTop(doc, path, &scratch, errors, state);
     for (GameObject* root : roots)
         root->Visit([&](GameObject* go) {
             for (auto& c : go->components()) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/DataPath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -79,18 +80,26 @@ void ReadBuildList() {
         Log::Error(path + ": field 'scenes': expected an array of scene names");
         return;
     }
-    for (auto& n : *it)
-        if (n.is_string()) m.buildList.push_back(n.get<std::string>());
+    for (size_t i = 0; i < it->size(); ++i) {
+        const Json& n = (*it)[i];
+        std::string field = path + ": field 'scenes[" + std::to_string(i) + "]': ";
+        std::string why;
+        if (!n.is_string())
+            Log::Error(field + "expected a scene name, not " + n.dump());
+        else if (!DataPath::IsSafeName(n.get<std::string>(), &why))
+            Log::Error(field + "\"" + n.get<std::string>() + "\" is refused: " + why);
+        else
+            m.buildList.push_back(n.get<std::string>());
+    }
 }
 
-std::string ScenePath(const std::string& name) { return M().dataRoot + "/scenes/" + name + ".json"; }
+// Empty when the name would reach outside the scenes folder.
+std::string ScenePath(const std::string& name) { return DataPath::Join(M().dataRoot, "scenes", name, ".json"); }
 
 void DestroyScene(Scene* scene) {
-    // Destroy root by root; callbacks may add or remove roots.
-    while (!scene->GetRootGameObjects().empty()) {
-        GameObject* root = scene->GetRootGameObjects().front();
-        Engine::Internal::DestroyNow(root);
-    }
+    // Destroy root by root from the last, so that each release is at the end of the list (linear in the
+    // number of roots); callbacks may add or remove roots.
+    while (GameObject* root = scene->LastRoot()) Engine::Internal::DestroyNow(root);
 }
 
 }  // namespace
@@ -123,7 +132,9 @@ bool SceneManager::Impl::Advance(PendingOp& p) {
     switch (p.stage++) {
         case 0: {
             std::string error;
-            if (!SceneFile::ReadJson(ScenePath(p.name), p.doc, error)) {
+            std::string path = DataPath::Join(m.dataRoot, "scenes", p.name, ".json", &error);
+            if (path.empty()) error = "scene " + error;
+            if (path.empty() || !SceneFile::ReadJson(path, p.doc, error)) {
                 Log::Error(error);
                 p.op->Finish();
                 return true;

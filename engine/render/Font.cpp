@@ -27,6 +27,33 @@ namespace {
 const std::vector<std::pair<uint32_t, uint32_t>> kTextRanges = {{32, 126},       {160, 591},       {0x370, 0x3FF},
                                                              {0x400, 0x4FF},   {0x2010, 0x2027}, {0x2030, 0x203A},
                                                              {0x20AC, 0x20AC}};
+
+// Whether the font's table directory lies inside the file, every table it lists does too and each
+// table's checksum is right. The TrueType reader trusts the offsets inside the tables, so a cut or
+// damaged file is refused before it reads them.
+bool TablesIntact(const std::vector<uint8_t>& data) {
+    auto u16 = [&](size_t at) { return static_cast<uint32_t>(data[at] << 8 | data[at + 1]); };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    if (data.size() < 12) return false;
+    size_t tables = u16(4);
+    if (tables == 0 || 12 + tables * 16 > data.size()) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        size_t record = 12 + i * 16;
+        uint64_t offset = u32(record + 8), length = u32(record + 12);
+        if (offset + length > data.size()) return false;
+        bool head = data[record] == 'h' && data[record + 1] == 'e' && data[record + 2] == 'a' && data[record + 3] == 'd';
+        uint32_t sum = 0;
+        for (uint64_t at = offset; at < offset + length; at += 4) {
+            uint32_t word = 0;
+            for (uint64_t k = 0; k < 4; ++k) word = word << 8 | (at + k < offset + length ? data[at + k] : 0u);
+            // The head table's whole-file adjustment is left out of its own sum.
+            if (head && at == offset + 8) word = 0;
+            sum += word;
+        }
+        if (sum != u32(record + 4)) return false;
+    }
+    return true;
+}
 }  // namespace
 
 Font::~Font() = default;
@@ -44,7 +71,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
     font->_face = std::make_unique<Face>();
     Face& face = *font->_face;
     face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face.data.empty() || !stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
+    if (!TablesIntact(face.data) || !stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
         Log::Error("'" + path + "' is not a TrueType font");
         return nullptr;
     }

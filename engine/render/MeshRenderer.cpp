@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/DataPath.h"
+#include "engine/core/Log.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -23,8 +25,12 @@ std::shared_ptr<Material> MaterialDescription::Build() const {
     auto m = std::make_shared<Material>(shader);
     m->SetColor(color);
     if (!texture.empty()) {
-        std::string path = texture[0] == '/' ? texture : Application::dataPath() + "/" + texture;
-        if (auto t = Texture2D::Load(path)) m->SetMainTexture(t);
+        std::string error;
+        std::string path = DataPath::Join(Application::dataPath(), "", texture, "", &error);
+        if (path.empty())
+            Log::Error("Material texture " + error);
+        else if (auto t = Texture2D::Load(path))
+            m->SetMainTexture(t);
     }
     return m;
 }

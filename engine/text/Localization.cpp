@@ -1,12 +1,11 @@
 #include "engine/text/Localization.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace vb {
@@ -40,26 +39,21 @@ void NotifyListeners() {
     for (auto& listener : listeners) listener();
 }
 
-bool ReadTable(const std::filesystem::path& file, Table& table) {
-    nlohmann::json json;
-    try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            Log::Error("Localization: cannot read " + file.string() + "; skipped");
-            return false;
-        }
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("Localization: " + file.string() + " is malformed (" + e.what() + "); skipped");
+// Reads one table; every problem goes to `problems` (the table is skipped when false).
+bool ReadTable(const std::filesystem::path& file, Table& table, std::vector<std::string>& problems) {
+    Json json;
+    std::string error;
+    if (!JsonFile::Read(file.string(), json, error)) {
+        problems.push_back("Localization: " + error + "; skipped");
         return false;
     }
     if (!json.is_object()) {
-        Log::Error("Localization: " + file.string() + " is malformed (not an object of terms); skipped");
+        problems.push_back("Localization: " + file.string() + " is malformed (not an object of terms); skipped");
         return false;
     }
     for (auto& [term, text] : json.items()) {
         if (!text.is_string()) {
-            Log::Error("Localization: " + file.string() + ": term \"" + term + "\" is not text; skipped");
+            problems.push_back("Localization: " + file.string() + ": term \"" + term + "\" is not text; skipped");
             continue;
         }
         table.emplace(term, text.get<std::string>());
@@ -67,29 +61,55 @@ bool ReadTable(const std::filesystem::path& file, Table& table) {
     return true;
 }
 
-}  // namespace
-
-bool Localization::Load(const std::filesystem::path& folder) {
+// Every table of the folder; false with the reason when the folder cannot be read.
+bool ReadFolder(const std::filesystem::path& folder, std::map<std::string, Table, std::less<>>& tables,
+                std::vector<std::string>& problems) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        problems.push_back("Localization: cannot read the folder " + folder.string() + ": not a folder");
+        return false;
+    }
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
+        // A folder named like a table is reported, not skipped silently.
+        if (it->path().extension() == ".json") files.push_back(it->path());
     }
     if (ec) {
-        Log::Error("Localization: cannot read the folder " + folder.string() + ": " + ec.message());
+        problems.push_back("Localization: cannot read the folder " + folder.string() + ": " + ec.message());
         return false;
     }
     // In name order, so that the log reads the same on every machine.
     std::sort(files.begin(), files.end());
-    std::map<std::string, Table, std::less<>> tables;
     for (const auto& file : files) {
         Table table;
-        if (ReadTable(file, table)) tables[file.stem().string()] = std::move(table);
+        if (ReadTable(file, table, problems)) tables[file.stem().string()] = std::move(table);
     }
     if (tables.empty()) {
-        Log::Error("Localization: no term table in " + folder.string());
+        problems.push_back("Localization: no term table in " + folder.string());
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> Localization::Check(const std::filesystem::path& folder,
+                                             std::map<std::string, std::set<std::string>>* terms) {
+    std::map<std::string, Table, std::less<>> tables;
+    std::vector<std::string> problems;
+    ReadFolder(folder, tables, problems);
+    if (terms)
+        for (auto& [code, table] : tables)
+            for (auto& [term, text] : table) (*terms)[code].insert(term);
+    return problems;
+}
+
+bool Localization::Load(const std::filesystem::path& folder) {
+    std::map<std::string, Table, std::less<>> tables;
+    std::vector<std::string> problems;
+    bool read = ReadFolder(folder, tables, problems);
+    for (const std::string& p : problems) Log::Error(p);
+    if (!read) return false;
     {
         std::lock_guard lock(GetState().mutex);
         State& s = GetState();

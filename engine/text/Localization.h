@@ -2,6 +2,8 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +21,10 @@ public:
     // language when it is still there, else picks "en" when present, else the first code in order.
     // False when no table could be read.
     static bool Load(const std::filesystem::path& folder);
+    // Reads the folder as Load does, without loading it: every problem Load would log, and (when asked)
+    // the terms of each language.
+    static std::vector<std::string> Check(const std::filesystem::path& folder,
+                                          std::map<std::string, std::set<std::string>>* terms = nullptr);
     // Forgets tables, language, listeners and reported terms (for tests).
     static void Reset();
 

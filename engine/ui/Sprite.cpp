@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataPath.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace vb {
@@ -11,7 +13,13 @@ namespace {
 std::shared_ptr<Texture2D> LoadShared(const std::string& path) {
     static std::map<std::string, std::weak_ptr<Texture2D>> cache;
     if (auto t = cache[path].lock()) return t;
-    auto t = Texture2D::Load(Application::dataPath() + "/" + path);
+    std::string error;
+    std::string file = DataPath::Join(Application::dataPath(), "", path, "", &error);
+    if (file.empty()) {
+        Log::Error("Sprite texture " + error);
+        return nullptr;
+    }
+    auto t = Texture2D::Load(file);
     if (t) cache[path] = t;
     return t;
 }

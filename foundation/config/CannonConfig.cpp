@@ -1,5 +1,7 @@
 #include "foundation/config/CannonConfig.h"
 
+#include "foundation/config/ConfigRange.h"
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -16,6 +18,13 @@ void CannonConfig::Serialize(vb::FieldIO& io) {
     io("BaseTweenEaseType", BaseTweenEaseType);
     io("RotateBarrelAndBaseAtSameTime", RotateBarrelAndBaseAtSameTime);
     io("CanEnterCannonWhileTucked", CanEnterCannonWhileTucked);
+}
+
+void CannonConfig::CheckData(std::vector<std::string>& problems) const {
+    ConfigRange r(problems);
+    r.Within("CannonRotationDelay", CannonRotationDelay, 0, 60, "seconds");
+    r.Above("BaseRotateSpeed", BaseRotateSpeed, 0, 1e5f, "degrees per second; a turn takes angle / speed");
+    r.Above("BarrelRotateSpeed", BarrelRotateSpeed, 0, 1e5f, "degrees per second; a turn takes angle / speed");
 }
 
 }  // namespace Pellow

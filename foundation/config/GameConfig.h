@@ -64,6 +64,8 @@ public:
     bool TagKillsPlayer(const std::string& tag) const;
 
     void Serialize(vb::FieldIO& io) override;
+    // Values outside the ranges play can work with.
+    void CheckData(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace Pellow

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include "engine/core/DataAsset.h"
 
 namespace Pellow {
@@ -22,6 +24,8 @@ public:
     bool DoSlowMoOnShatter = false;
 
     void Serialize(vb::FieldIO& io) override;
+    // Values outside the ranges play can work with.
+    void CheckData(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace Pellow

@@ -1,5 +1,7 @@
 #include "foundation/config/PlayerConfig.h"
 
+#include "foundation/config/ConfigRange.h"
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -102,6 +104,56 @@ InjuryIntensity PlayerConfig::DefineInjuryIntensity(float collisionMagnitude) co
     if (collisionMagnitude < MediumInjuryMax) return InjuryIntensity::Medium;
     if (collisionMagnitude < HighInjuryMax) return InjuryIntensity::High;
     return InjuryIntensity::Insane;
+}
+
+void PlayerConfig::CheckData(std::vector<std::string>& problems) const {
+    ConfigRange r(problems);
+    r.Above("PlayerSpeed", PlayerSpeed, 0, 100, "ground movement speed");
+    r.Above("CharacterColliderRadius", CharacterColliderRadius, 0, 10, "radius of the figure's sphere casts");
+    r.Within("PerfectRange", PerfectRange, 0, 90, "degrees from the perfect angle");
+    r.Above("MaxLean", MaxLean, 0, 90, "largest lean angle in degrees; hold times divide by it");
+    r.Within("AddedLeanAmount", AddedLeanAmount, -90, 90, "degrees added to a lean");
+    r.Above("LeanDuration", LeanDuration, 0, 60, "seconds of a full lean");
+    r.Above("JumpForce", JumpForce, 0, 1000, "jump strength");
+    r.Within("StretchedAngularDrag", StretchedAngularDrag, 0, 100, "angular drag");
+    r.Within("StretchedMuscleSpring", StretchedMuscleSpring, 0, 1000, "muscle spring");
+    r.Within("StretchedMuscleDamping", StretchedMuscleDamping, 0, 1000, "muscle damping");
+    r.Above("StretchedAnimationSpeed", StretchedAnimationSpeed, 0, 100, "animation speed");
+    r.Bounded("RotateForce", RotateForce, 1000, "spin torque while tucked");
+    r.Above("RotateForceMax", RotateForceMax, 0, 1000, "spin limit while tucked");
+    r.Within("AngularXDrivePositionDamper", AngularXDrivePositionDamper, 0, 100000, "joint damper");
+    r.Within("TuckVelocityResistance", TuckVelocityResistance, 0, 0.99f, "share of velocity lost while tucked");
+    r.Above("AngleToRegisterFlip", AngleToRegisterFlip, 0, 360, "degrees of a turn that count one flip");
+    r.Within("TuckAngularDrag", TuckAngularDrag, 0, 100, "angular drag");
+    r.Within("TuckMuscleSpring", TuckMuscleSpring, 0, 1000, "muscle spring");
+    r.Within("TuckMuscleDamping", TuckMuscleDamping, 0, 1000, "muscle damping");
+    r.Above("TuckAnimationSpeed", TuckAnimationSpeed, 0, 100, "animation speed");
+    r.Within("TuckSliceSwitchDistance", TuckSliceSwitchDistance, 0, 1000, "metres");
+    r.Within("TuckSliceSwitchTransitionTime", TuckSliceSwitchTransitionTime, 0, 60, "seconds");
+    r.Within("TuckRightArmMappingWeight", TuckRightArmMappingWeight, 0, 1, "a weight");
+    r.Above("LandingCheckRayLength", LandingCheckRayLength, 0, 1000, "metres");
+    r.Within("LandingAngleMin", LandingAngleMin, -180, 180, "degrees");
+    r.Within("LandingAngleMax", LandingAngleMax, -180, 180, "degrees");
+    r.Within("LandingMappingWeightTime", LandingMappingWeightTime, 0, 60, "seconds");
+    r.Within("LandingPinWeightTime", LandingPinWeightTime, 0, 60, "seconds");
+    r.Within("SliceAnimationDuration", SliceAnimationDuration, 0, 60, "seconds");
+    r.Bounded("HoopHangDamping", HoopHangDamping, 1000, "velocity damping");
+    r.Within("GrabHoopReleaseSelfCorrectForce", GrabHoopReleaseSelfCorrectForce, -10000, 10000, "a force");
+    r.Within("GrabHoopReleaseSelfCorrectLeanAmount", GrabHoopReleaseSelfCorrectLeanAmount, -360, 360, "degrees");
+    r.Bounded("DunkPerfectPositionOffset", DunkPerfectPositionOffset, 100, "metres");
+    r.Bounded("PositionDamping", PositionDamping, 1000, "position damping");
+    r.Within("TrampolineAllowedPelvisAngle", TrampolineAllowedPelvisAngle, 0, 180, "degrees");
+    r.Within("EasyTrampolineDeathAngle", EasyTrampolineDeathAngle, -360, 360, "degrees");
+    r.Within("EasyTrampolineDeathAngleThreshold", EasyTrampolineDeathAngleThreshold, 0, 180, "degrees");
+    r.Within("CannonsAllowedPelvisAngle", CannonsAllowedPelvisAngle, 0, 180, "degrees");
+    r.Above("LowInjuryMax", LowInjuryMax, 0, 1e6f, "collision magnitude");
+    r.Above("MediumInjuryMax", MediumInjuryMax, 0, 1e6f, "collision magnitude");
+    r.Above("HighInjuryMax", HighInjuryMax, 0, 1e6f, "collision magnitude");
+    r.Ordered("LowInjuryMax", LowInjuryMax, "MediumInjuryMax", MediumInjuryMax, false, "injury bounds rise");
+    r.Ordered("MediumInjuryMax", MediumInjuryMax, "HighInjuryMax", HighInjuryMax, false, "injury bounds rise");
+    r.Above("DetailsFadeEnd", DetailsFadeEnd, 0, 1e4f, "name tag opacity divides by it");
+    r.Above("WalkSpeed", WalkSpeed, 0, 100, "animation speed");
+    r.Above("RunSpeed", RunSpeed, 0, 100, "animation speed");
 }
 
 }  // namespace Pellow

@@ -108,6 +108,8 @@ public:
     InjuryIntensity DefineInjuryIntensity(float collisionMagnitude) const;
 
     void Serialize(vb::FieldIO& io) override;
+    // Values outside the ranges play can work with.
+    void CheckData(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace Pellow

@@ -1,5 +1,7 @@
 #include "foundation/config/TrajectoryPredictorConfig.h"
 
+#include "foundation/config/ConfigRange.h"
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -20,5 +22,13 @@ void TrajectoryPredictorConfig::Serialize(vb::FieldIO& io) {
 }
 
 void TrajectoryPredictorConfig::ClearPoints() { AllPoints.clear(); }
+
+void TrajectoryPredictorConfig::CheckData(std::vector<std::string>& problems) const {
+    ConfigRange r(problems);
+    r.WithinInt("LaunchAngle", LaunchAngle, -90, 90, "degrees");
+    r.WithinInt("DistanceAlongSlideToLand", DistanceAlongSlideToLand, 0, 1000, "points along a slide");
+    r.WithinInt("ScoutTrajectories", ScoutTrajectories, 1, 1000, "coarse trajectories of the search");
+    r.WithinInt("HoningTrajectories", HoningTrajectories, 0, 1000, "refining trajectories of the search");
+}
 
 }  // namespace Pellow

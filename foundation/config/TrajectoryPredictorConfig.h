@@ -25,6 +25,8 @@ public:
     void ClearPoints();
 
     void Serialize(vb::FieldIO& io) override;
+    // Values outside the ranges play can work with.
+    void CheckData(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace Pellow

@@ -1,5 +1,7 @@
 #include "foundation/config/TutorialLevelConfig.h"
 
+#include "foundation/config/ConfigRange.h"
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -28,6 +30,20 @@ void TutorialLevelConfig::Serialize(vb::FieldIO& io) {
     io("SlowDownTimeScale", SlowDownTimeScale);
     io("TimeScaleTweenTime", TimeScaleTweenTime);
     io("SecondsBeforeStoppingTime", SecondsBeforeStoppingTime);
+}
+
+void TutorialLevelConfig::CheckData(std::vector<std::string>& problems) const {
+    ConfigRange r(problems);
+    r.Within("TimeBeforeFlip", TimeBeforeFlip, 0, 60, "seconds");
+    r.Within("TimeBeforeDunk", TimeBeforeDunk, 0, 60, "seconds");
+    r.Above("AngleToReleaseFlip", AngleToReleaseFlip, 0, 720, "degrees");
+    r.Within("TimeBeforeFlipTrampoline", TimeBeforeFlipTrampoline, 0, 60, "seconds");
+    r.Above("AngleToReleaseFlipTrampoline", AngleToReleaseFlipTrampoline, 0, 720, "degrees");
+    r.Above("AngleToReleaseSecondFlipTrampoline", AngleToReleaseSecondFlipTrampoline, 0, 720, "degrees");
+    r.Within("TimeBeforeTrampolineLand", TimeBeforeTrampolineLand, 0, 60, "seconds");
+    r.Within("SlowDownTimeScale", SlowDownTimeScale, 0, 1, "a time scale");
+    r.Within("TimeScaleTweenTime", TimeScaleTweenTime, 0, 60, "seconds");
+    r.Within("SecondsBeforeStoppingTime", SecondsBeforeStoppingTime, 0, 60, "seconds");
 }
 
 }  // namespace Pellow

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <vector>
+#include <string>
 
 #include "engine/core/DataAsset.h"
 
@@ -30,6 +32,8 @@ public:
     float SecondsBeforeStoppingTime = 0.0f;
 
     void Serialize(vb::FieldIO& io) override;
+    // Values outside the ranges play can work with.
+    void CheckData(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace Pellow

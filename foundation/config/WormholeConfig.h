@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include "engine/core/DataAsset.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,6 +20,8 @@ public:
     float TimeBeforeLoadingNextMap = 5.0f;
 
     void Serialize(vb::FieldIO& io) override;
+    // Values outside the ranges play can work with.
+    void CheckData(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace Pellow

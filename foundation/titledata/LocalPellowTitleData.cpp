@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/DataPath.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 
@@ -13,20 +15,23 @@ namespace Pellow {
 void LocalPellowTitleData::Serialize(vb::FieldIO& io) { io("_file", _file); }
 
 std::string LocalPellowTitleData::FilePath() const {
-    return (std::filesystem::path(vb::AssetDatabase::dataRoot()) / _file).string();
+    // Empty (and so unreadable) when the name reaches outside the data folder.
+    return vb::DataPath::Join(vb::AssetDatabase::dataRoot(), "", _file, "");
 }
 
 bool LocalPellowTitleData::Read(const std::string& path, ::Pellow::PellowTitleData& out,
                                 std::vector<std::string>& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back(path + ": cannot be read");
+    if (path.empty()) {
+        problems.push_back("title data: the file name is refused (empty, absolute or outside the data folder)");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    vb::Json j = vb::Json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    vb::Json j;
+    std::string error;
+    if (!vb::JsonFile::Read(path, j, error)) {
+        problems.push_back(error);
+        return false;
+    }
+    if (!j.is_object()) {
         problems.push_back(path + ": not a JSON object");
         return false;
     }

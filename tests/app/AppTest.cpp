@@ -69,12 +69,14 @@ TEST(DataCheckTest, ReportsEveryProblemWithFileAndField) {
              "Torn.json: malformed JSON",
              "layers.json: field 'layers': expected an array",
              "titledata.json: field 'Features': expected an object",
+             "Localization: cannot read the folder ",
+             "sounds/sounds.json: cannot be read (no such file)",
          }) {
         EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                                 [&](auto& p) { return p.find(expected) != std::string::npos; }))
             << "missing: " << expected;
     }
-    EXPECT_EQ(problems.size(), 8u);
+    EXPECT_EQ(problems.size(), 10u);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace Pellow {
+
+// What the start-up needs of the configuration before any scene loads.
+class ConfigCheck {
+public:
+    // Problems that keep the game from starting, each naming its file and field: the registry
+    // (ConfigFinder) missing or unreadable, an asset it names broken, or one of the assets play cannot
+    // go without (GameConfig, PlayerConfig, CampaignsConfig and its main and tutorial campaigns) unset.
+    // Loads the registry; empty when the game can start.
+    static std::vector<std::string> StartupProblems();
+};
+
+}  // namespace Pellow
