@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutElement.h"
@@ -20,15 +19,14 @@ template <class T> std::vector<T*> Enabled(GameObject* go) {
     return out;
 }
 
-void PostOrder(GameObject* go, const std::function<void(GameObject*)>& f) {
+// The active objects below `go` (itself included) that have layout parts: `controllers` parents first,
+// `elements` (any layout part) children first.
+void Gather(GameObject* go, std::vector<GameObject*>& controllers, std::vector<GameObject*>& elements) {
     if (!go->activeInHierarchy()) return;
-    for (int i = 0; i < go->childCount(); ++i) PostOrder(go->child(i), f);
-    f(go);
-}
-void PreOrder(GameObject* go, const std::function<void(GameObject*)>& f) {
-    if (!go->activeInHierarchy()) return;
-    f(go);
-    for (int i = 0; i < go->childCount(); ++i) PreOrder(go->child(i), f);
+    bool controls = go->GetComponent<ILayoutController>() != nullptr;
+    if (controls) controllers.push_back(go);
+    for (int i = 0; i < go->childCount(); ++i) Gather(go->child(i), controllers, elements);
+    if (controls || go->GetComponent<ILayoutElement>()) elements.push_back(go);
 }
 
 float Property(RectTransform* rt, float fallback, float (ILayoutElement::*getter)() const) {
@@ -53,19 +51,18 @@ float Property(RectTransform* rt, float fallback, float (ILayoutElement::*getter
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
     if (!root) return;
-    GameObject* go = root->gameObject();
-    PostOrder(go, [](GameObject* g) {
+    // One walk finds the active objects with layout parts (most have none), children first and
+    // parents first; the four passes then visit only those.
+    std::vector<GameObject*> postOrder, preOrder;
+    Gather(root->gameObject(), preOrder, postOrder);
+    for (GameObject* g : postOrder)
         for (ILayoutElement* e : Enabled<ILayoutElement>(g)) e->CalculateLayoutInputHorizontal();
-    });
-    PreOrder(go, [](GameObject* g) {
+    for (GameObject* g : preOrder)
         for (ILayoutController* c : Enabled<ILayoutController>(g)) c->SetLayoutHorizontal();
-    });
-    PostOrder(go, [](GameObject* g) {
+    for (GameObject* g : postOrder)
         for (ILayoutElement* e : Enabled<ILayoutElement>(g)) e->CalculateLayoutInputVertical();
-    });
-    PreOrder(go, [](GameObject* g) {
+    for (GameObject* g : preOrder)
         for (ILayoutController* c : Enabled<ILayoutController>(g)) c->SetLayoutVertical();
-    });
 }
 
 float LayoutRebuilder::GetMinSize(RectTransform* rt, int axis) {
