@@ -19,14 +19,15 @@ template <class T> std::vector<T*> Enabled(GameObject* go) {
     return out;
 }
 
-// The active objects below `go` (itself included) that have layout parts: `controllers` parents first,
-// `elements` (any layout part) children first.
-void Gather(GameObject* go, std::vector<GameObject*>& controllers, std::vector<GameObject*>& elements) {
+// The active objects below `go` (itself included) with a layout controller: parents first and
+// children first. Only these calculate layout input (groups sum their children's sizes); every other
+// element answers its sizes when asked.
+void Gather(GameObject* go, std::vector<GameObject*>& parentsFirst, std::vector<GameObject*>& childrenFirst) {
     if (!go->activeInHierarchy()) return;
     bool controls = go->GetComponent<ILayoutController>() != nullptr;
-    if (controls) controllers.push_back(go);
-    for (int i = 0; i < go->childCount(); ++i) Gather(go->child(i), controllers, elements);
-    if (controls || go->GetComponent<ILayoutElement>()) elements.push_back(go);
+    if (controls) parentsFirst.push_back(go);
+    for (int i = 0; i < go->childCount(); ++i) Gather(go->child(i), parentsFirst, childrenFirst);
+    if (controls) childrenFirst.push_back(go);
 }
 
 float Property(RectTransform* rt, float fallback, float (ILayoutElement::*getter)() const) {
@@ -51,7 +52,7 @@ float Property(RectTransform* rt, float fallback, float (ILayoutElement::*getter
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
     if (!root) return;
-    // One walk finds the active objects with layout parts (most have none), children first and
+    // One walk finds the active objects with layout controllers (most have none), children first and
     // parents first; the four passes then visit only those.
     std::vector<GameObject*> postOrder, preOrder;
     Gather(root->gameObject(), preOrder, postOrder);
