@@ -413,9 +413,14 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
             peak = std::atof(run.output.c_str() + at + 12);
         state.counters["peak_MB"] = peak;
         state.counters["exit"] = run.exitCode;
+        // The report's lines ("level N campaign (KEY): won after ..."), not the log's copies of them.
         int levels = 0;
-        for (size_t at = run.output.find("): won after "); at != std::string::npos; at = run.output.find("): won after ", at + 1))
-            ++levels;
+        for (size_t at = 0; at < run.output.size();) {
+            size_t end = run.output.find('\n', at);
+            if (end == std::string::npos) end = run.output.size();
+            if (run.output.compare(at, 6, "level ") == 0 && run.output.find("): won after ", at) < end) ++levels;
+            at = end + 1;
+        }
         state.counters["levels_won"] = levels;
     }
 }
