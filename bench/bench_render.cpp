@@ -96,6 +96,8 @@ void RunFrames(benchmark::State& state, int portalCameras, std::map<Size, std::v
     o.height = static_cast<int>(state.range(1));
     std::vector<double>& times = results[{o.width, o.height}];
     bool ready = Renderer::drawsPixels() && Screen::width() == o.width && Screen::height() == o.height;
+    // Another size: the old context goes first, so that the new one is the one drawn with.
+    if (!ready) Renderer::Shutdown();
     if (!ready && !Renderer::Initialize(o)) {
         state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
         return;
