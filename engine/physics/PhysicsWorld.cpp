@@ -177,6 +177,17 @@ bool CompoundChildFilter(const btCollisionShape* a, const btCollisionShape* b) {
     return PhysicsWorld::ChildPairAllowed(a, b);
 }
 
+// Runs a contact callback as Engine::Guarded does (an exception is logged, the next component still
+// gets its call), without wrapping every call in a std::function: only a throw reaches Guarded, which
+// logs the exception being handled.
+template <class F> void GuardedCall(Component* c, const char* name, const F& call) {
+    try {
+        call();
+    } catch (...) {
+        Engine::Guarded(c, name, [] { throw; });
+    }
+}
+
 // The components a report goes to, held for the length of one delivery; deliveries started from a
 // callback stack theirs above.
 std::vector<Ref<Component>>& DeliveryScratch() {
@@ -1046,7 +1057,7 @@ void PhysicsWorld::ReportContacts() {
                                    : e.phase == Phase::Stay ? "OnTriggerStay"
                                                             : "OnTriggerExit";
                 DeliverTo(self, [&](Component* c) {
-                    Engine::Guarded(c, name, [&] {
+                    GuardedCall(c, name, [&] {
                         Collider* o = otherRef.get();
                         if (!o) return;
                         if (e.phase == Phase::Enter) c->OnTriggerEnter(o);
@@ -1078,7 +1089,7 @@ void PhysicsWorld::ReportContacts() {
                                : e.phase == Phase::Stay ? "OnCollisionStay"
                                                         : "OnCollisionExit";
             DeliverTo(self, [&](Component* c) {
-                Engine::Guarded(c, name, [&] {
+                GuardedCall(c, name, [&] {
                     if (e.phase == Phase::Enter) c->OnCollisionEnter(col);
                     else if (e.phase == Phase::Stay) c->OnCollisionStay(col);
                     else c->OnCollisionExit(col);
