@@ -1,7 +1,10 @@
-// Step cost of a ragdoll-like chain through our physics wrapper against the same scene built directly on
-// Bullet: 11 bodies (capsules, boxes, a sphere) in a humanoid tree, jointed with angular limits and
-// spring-damper drives holding the starting pose, dropped on a ground box. Each episode is 150 steps of
-// 0.02 s from the moment of release (standing, toppling, lying).
+// Step cost of a ragdoll-like figure through our physics wrapper against the same scene built directly on
+// Bullet: 12 bodies (capsules, boxes, a sphere) in a humanoid tree, jointed with angular limits and
+// spring-damper drives holding the starting pose, released on a ground box leaning 10 degrees forward.
+// An episode is 150 steps of 0.02 s from the moment of release: the figure topples (by about step 60)
+// and lies on the ground, with contacts, for the rest. Each scene is built once; every episode starts
+// from the same poses at rest. Times are per step; the counters say how many bodies there were, how
+// many contact points the ground holds at an episode's end and how low the pelvises lie then.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -16,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/DriveConstraint.h"
@@ -30,7 +34,8 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr int kSteps = 150;
 
-// One segment of the figure (12 with the pelvis; the brief asks for about 11): shape, placement relative to the figure's root, parent segment.
+// One segment of the figure (12 with the pelvis): shape, placement relative to the figure's feet, parent
+// segment.
 struct Segment {
     int shape;  // 0 box, 1 capsule (along Y), 2 sphere
     Vector3 size;  // box: size; capsule: (radius, height, -); sphere: (radius, -, -)
@@ -65,15 +70,38 @@ Vector3 JointPoint(int i) {
 }
 
 constexpr float kSpring = 400, kDamper = 20, kSwing = 40;
+// The figure is released leaning forward about its feet, so that it falls over.
+const Quaternion& Lean() {
+    static const Quaternion q = Quaternion::AngleAxis(10, Vector3::right());
+    return q;
+}
+Vector3 Placed(const Vector3& origin, const Vector3& p) { return origin + Lean() * p; }
+
+struct EpisodeEnd {
+    int contacts = 0;          // contact points in the world's manifolds
+    float pelvisHeight = 0;    // mean over the figures
+};
+
+int ContactPoints(btDiscreteDynamicsWorld& world) {
+    int n = 0;
+    btDispatcher* d = world.getDispatcher();
+    for (int i = 0; i < d->getNumManifolds(); ++i) n += d->getManifoldByIndexInternal(i)->getNumContacts();
+    return n;
+}
 
 // ---- through the wrapper ----
 
-void BuildWrapped(const Vector3& origin) {
+struct WrappedSegment {
+    Rigidbody* body;
+    Vector3 position;
+};
+
+void BuildWrapped(const Vector3& origin, std::vector<WrappedSegment>& all) {
     std::vector<Rigidbody*> bodies;
     for (size_t i = 0; i < Figure().size(); ++i) {
         const Segment& s = Figure()[i];
         GameObject* go = GameObject::Create("Segment");
-        go->transform()->SetPosition(origin + s.position);
+        go->transform()->SetPositionAndRotation(Placed(origin, s.position), Lean());
         if (s.shape == 0) go->AddComponent<BoxCollider>()->SetSize(s.size);
         if (s.shape == 1) {
             auto* c = go->AddComponent<CapsuleCollider>();
@@ -85,6 +113,7 @@ void BuildWrapped(const Vector3& origin) {
         rb->SetMass(s.mass);
         rb->SetSleepThreshold(0);  // an active ragdoll never sleeps; keeps both sides doing the same work
         bodies.push_back(rb);
+        all.push_back({rb, Placed(origin, s.position)});
         if (s.parent < 0) continue;
         auto* j = go->AddComponent<ConfigurableJoint>();
         j->SetConnectedBody(bodies[s.parent]);
@@ -100,14 +129,37 @@ void BuildWrapped(const Vector3& origin) {
     }
 }
 
-void SceneWrapped(int figures) {
-    Engine::Reset();
-    GameObject* ground = GameObject::Create("Ground");
-    ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
-    for (int f = 0; f < figures; ++f) BuildWrapped({(f % 10) * 2.0f, 0.01f, (f / 10) * 2.0f});
-    PhysicsWorld::Get().Sync();
-}
+struct WrappedScene {
+    std::vector<WrappedSegment> segments;
+    int figures;
+
+    explicit WrappedScene(int n) : figures(n) {
+        Engine::Reset();
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+        for (int f = 0; f < figures; ++f) BuildWrapped({(f % 10) * 2.0f, 0.01f, (f / 10) * 2.0f}, segments);
+        PhysicsWorld::Get().Sync();
+    }
+    ~WrappedScene() { Engine::Reset(); }
+
+    // Every segment back at its starting pose, at rest.
+    void Restart() {
+        for (auto& s : segments) {
+            s.body->transform()->SetPositionAndRotation(s.position, Lean());
+            s.body->SetVelocity(Vector3::zero());
+            s.body->SetAngularVelocity(Vector3::zero());
+        }
+    }
+    void Step() { PhysicsWorld::Get().Simulate(kStep); }
+    EpisodeEnd End() const {
+        EpisodeEnd e;
+        e.contacts = ContactPoints(*PhysicsWorld::Get().bulletWorld());
+        for (size_t i = 0; i < segments.size(); i += Figure().size())
+            e.pelvisHeight += segments[i].body->transform()->position().y / static_cast<float>(figures);
+        return e;
+    }
+};
 
 // ---- straight on Bullet ----
 
@@ -122,8 +174,10 @@ struct RawScene {
     std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
     std::vector<std::unique_ptr<DriveConstraint>> drives;
     std::unique_ptr<btCollisionObject> ground;
+    std::vector<btTransform> starts;
+    int figures;
 
-    explicit RawScene(int figures) {
+    explicit RawScene(int n) : figures(n) {
         world.setGravity(btVector3(0, -9.81f, 0));
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100)));
         ground = std::make_unique<btCollisionObject>();
@@ -143,15 +197,15 @@ struct RawScene {
             btVector3 inertia;
             shapes.back()->calculateLocalInertia(s.mass, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(s.mass, nullptr, shapes.back().get(), inertia);
-            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), origin + btVector3(s.position.x, s.position.y, s.position.z));
+            info.m_startWorldTransform = btTransform(ToBt(Lean()), ToBt(Placed(FromBt(origin), s.position)));
+            starts.push_back(info.m_startWorldTransform);
             bodies.push_back(std::make_unique<btRigidBody>(info));
             bodies.back()->forceActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(bodies.back().get());
             if (s.parent < 0) continue;
             btRigidBody& a = *bodies.back();
             btRigidBody& b = *bodies[first + s.parent];
-            Vector3 p = JointPoint(static_cast<int>(i));
-            btTransform at(btQuaternion::getIdentity(), origin + btVector3(p.x, p.y, p.z));
+            btTransform at(ToBt(Lean()), ToBt(Placed(FromBt(origin), JointPoint(static_cast<int>(i)))));
             auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, a.getWorldTransform().inverse() * at,
                                                                       b.getWorldTransform().inverse() * at, RO_XYZ);
             for (int k = 0; k < 3; ++k) c->setLimit(k, 0, 0);
@@ -186,6 +240,25 @@ struct RawScene {
         world.stepSimulation(kStep, 0, kStep);
     }
 
+    void Restart() {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            btRigidBody& b = *bodies[i];
+            b.setWorldTransform(starts[i]);
+            b.setInterpolationWorldTransform(starts[i]);
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            b.clearForces();
+            world.updateSingleAabb(&b);
+        }
+    }
+    EpisodeEnd End() {
+        EpisodeEnd e;
+        e.contacts = ContactPoints(world);
+        for (size_t i = 0; i < bodies.size(); i += ::Figure().size())
+            e.pelvisHeight += bodies[i]->getWorldTransform().getOrigin().y() / static_cast<float>(figures);
+        return e;
+    }
+
     ~RawScene() {
         for (auto& d : drives) world.removeConstraint(d.get());
         for (auto& j : joints) world.removeConstraint(j.get());
@@ -194,42 +267,44 @@ struct RawScene {
     }
 };
 
-double TimeWrapped(int figures) {
-    SceneWrapped(figures);
-    PhysicsWorld& w = PhysicsWorld::Get();
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) w.Simulate(kStep);
-    auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count() / kSteps;
-}
-
-double TimeRaw(int figures) {
-    RawScene scene(figures);
+// One episode from the starting poses: seconds per step.
+template <class Scene> double TimeEpisode(Scene& scene) {
+    scene.Restart();
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kSteps; ++i) scene.Step();
     auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(t1 - t0).count() / kSteps;
 }
 
+template <class Scene> void Counters(benchmark::State& state, Scene& scene) {
+    EpisodeEnd e = scene.End();
+    state.counters["bodies"] = scene.figures * static_cast<double>(Figure().size());
+    state.counters["contacts"] = e.contacts;
+    state.counters["pelvis_y"] = e.pelvisHeight;
+}
+
 void BM_StepWrapped(benchmark::State& state) {
-    int figures = static_cast<int>(state.range(0));
-    for (auto _ : state) state.SetIterationTime(TimeWrapped(figures));
-    state.counters["bodies"] = figures * 12.0;
+    WrappedScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) state.SetIterationTime(TimeEpisode(scene));
+    Counters(state, scene);
 }
 
 void BM_StepBullet(benchmark::State& state) {
-    int figures = static_cast<int>(state.range(0));
-    for (auto _ : state) state.SetIterationTime(TimeRaw(figures));
-    state.counters["bodies"] = figures * 12.0;
+    RawScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) state.SetIterationTime(TimeEpisode(scene));
+    Counters(state, scene);
 }
 
-// Both, alternated in one run so that they share the machine's state; reports wrapper / Bullet.
+// Both, alternated episode by episode in one run so that they share the machine's state; reports
+// wrapper / Bullet of the medians.
 void BM_StepRatio(benchmark::State& state) {
     int figures = static_cast<int>(state.range(0));
+    WrappedScene wrappedScene(figures);
+    RawScene rawScene(figures);
     std::vector<double> wrapped, raw;
     for (auto _ : state) {
-        double w = TimeWrapped(figures);
-        double r = TimeRaw(figures);
+        double w = TimeEpisode(wrappedScene);
+        double r = TimeEpisode(rawScene);
         wrapped.push_back(w);
         raw.push_back(r);
         state.SetIterationTime(w);
@@ -238,6 +313,8 @@ void BM_StepRatio(benchmark::State& state) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
+    Counters(state, wrappedScene);
+    state.counters["bullet_contacts"] = rawScene.End().contacts;
     state.counters["wrapped_us"] = median(wrapped) * 1e6;
     state.counters["bullet_us"] = median(raw) * 1e6;
     state.counters["ratio"] = median(wrapped) / median(raw);

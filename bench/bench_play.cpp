@@ -1,11 +1,19 @@
 // Play with the bot, headless and offscreen:
-// - a whole level attempt: the wall-clock cost of every frame (physics and all game logic, no
-//   drawing), its median and 99th percentile, and simulated seconds per wall-clock second
-//   (goal: at most 0.25 ms a frame on one core, over 60 times faster than real time);
-// - start-up to the first frame of play, as a child process (goal: under 0.5 s);
-// - offscreen frames per second during play at 540x960 and 1080x1920 (goal: 60 at 540x960);
-// - peak memory (maximum resident set) of a headless campaign run as a child process (goal: under
-//   200 MB).
+// - every shipped level, headless: the bot plays a whole loop of the campaigns from a fresh save (the
+//   tutorial, then the main campaign until it comes round to a level it has finished), three times, and
+//   every frame's wall-clock and thread CPU time is kept against the level it belongs to. One case per
+//   level (BM_LevelAttemptHeadless/<number>:<campaign>:<key>) gives that level's median and 99th
+//   percentile; BM_LevelAttemptHeadless/all gives the median and 99th percentile over every frame, and
+//   the median and the worst of the level medians (goals: median over the campaign at most 0.20 ms,
+//   no level's median above 0.40 ms);
+// - start-up to the first frame of play, as a child process, with the frames and game time the
+//   loading sequence took (headless frames do not wait, so the wall time alone hides how long a
+//   60 Hz window would take);
+// - offscreen frames during play at 540x960 and 1080x1920, each frame waited for (a pixel read back
+//   after it, so the rasteriser has finished): median and 99th percentile frame time and frames per
+//   second (goals: at most 5 ms at 540x960 with the game's shadows, at least 60 fps at 1080x1920);
+// - peak memory (maximum resident set) of a headless run of a whole loop of the campaigns, as a child
+//   process (goal: at most 64 MB).
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include <benchmark/benchmark.h>
 
@@ -17,8 +25,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,12 +38,15 @@
 #include "app/src/CommandLine.h"
 #include "app/src/EngineSetup.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
+#include "gameflow/Level.h"
+#include "gameflow/LevelController.h"
 
 extern char** environ;
 
@@ -81,38 +96,150 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-void BM_LevelAttemptHeadless(benchmark::State& state) {
-    for (auto _ : state) {
-        Velbrook::CommandLine options = Options("attempt");
-        if (!StartToPlay(options)) {
-            state.SkipWithError("play never began");
-            break;
-        }
-        Velbrook::Autoplay bot("gold", 1);
-        std::vector<double> frames, cpu;
-        double wall = 0;
-        // One level, from the first touch to the press on continue (or a frame limit of 2 minutes).
-        for (int i = 0; i < 7200 && !bot.finished(); ++i) {
-            bot.BeforeFrame();
-            auto t0 = Clock::now();
-            double c0 = ThreadCpuSeconds();
-            vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
-            cpu.push_back(ThreadCpuSeconds() - c0);
-            double dt = std::chrono::duration<double>(Clock::now() - t0).count();
-            frames.push_back(dt);
-            wall += dt;
-        }
-        state.SetIterationTime(wall);
-        state.counters["frames"] = static_cast<double>(frames.size());
-        state.counters["median_ms"] = Percentile(frames, 0.5) * 1e3;
-        state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
-        state.counters["cpu_median_ms"] = Percentile(cpu, 0.5) * 1e3;
-        state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99) * 1e3;
-        state.counters["sim_per_wall"] = static_cast<double>(frames.size()) * vb::Engine::kHeadlessFrameTime / wall;
-        state.counters["won"] = !bot.reports().empty() && bot.reports().front().won ? 1 : 0;
+// ---- every level, headless ----
+
+// The frames of one level over every play of the campaign.
+struct LevelFrames {
+    std::string name;  // <number>:<campaign>:<key>
+    std::vector<double> wall, cpu;
+    int attempts = 0;
+    bool won = false;
+};
+
+struct CampaignFrames {
+    std::vector<LevelFrames> levels;
+    std::vector<double> wall, cpu;  // every frame of play
+    std::string error;
+};
+
+constexpr int kCampaignPlays = 3;
+
+// Plays a whole loop of the campaigns from a fresh save, keeping each frame's cost against the level
+// the bot is on (from the first frame of play to its press on continue after the last level).
+void PlayCampaign(CampaignFrames& out) {
+    Velbrook::CommandLine options = Options("levels");
+    if (!StartToPlay(options)) {
+        out.error = "play never began";
         Velbrook::StopEngine();
-        fs::remove_all(options.saveDir);
+        return;
     }
+    Velbrook::Autoplay bot("gold", -1);
+    std::vector<std::vector<double>> wall(1), cpu(1);
+    for (int i = 0; i < 60 * 60 * 60 && !bot.finished(); ++i) {
+        bot.BeforeFrame();
+        if (bot.finished()) break;
+        size_t level = bot.reports().size();
+        auto t0 = Clock::now();
+        double c0 = ThreadCpuSeconds();
+        vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+        double c = ThreadCpuSeconds() - c0;
+        double w = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (level >= wall.size()) {
+            wall.resize(level + 1);
+            cpu.resize(level + 1);
+        }
+        wall[level].push_back(w);
+        cpu[level].push_back(c);
+    }
+    if (!bot.finished() || bot.gaveUp()) out.error = "the bot did not finish the campaigns";
+    const auto& reports = bot.reports();
+    for (size_t i = 0; i < reports.size() && i < wall.size(); ++i) {
+        const Velbrook::LevelReport& r = reports[i];
+        char name[200];
+        std::snprintf(name, sizeof name, "%02zu:%s:%s", i + 1, r.campaign.c_str(), r.key.c_str());
+        if (out.levels.size() <= i) out.levels.push_back({name, {}, {}, 0, false});
+        LevelFrames& level = out.levels[i];
+        level.wall.insert(level.wall.end(), wall[i].begin(), wall[i].end());
+        level.cpu.insert(level.cpu.end(), cpu[i].begin(), cpu[i].end());
+        level.attempts = r.attempts;
+        level.won = r.won;
+        out.wall.insert(out.wall.end(), wall[i].begin(), wall[i].end());
+        out.cpu.insert(out.cpu.end(), cpu[i].begin(), cpu[i].end());
+    }
+    Velbrook::StopEngine();
+    fs::remove_all(options.saveDir);
+}
+
+CampaignFrames& Campaign() {
+    static CampaignFrames frames;
+    return frames;
+}
+
+double Sum(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return s;
+}
+
+void FrameCounters(benchmark::State& state, const std::vector<double>& wall, const std::vector<double>& cpu) {
+    state.SetIterationTime(Sum(wall) / kCampaignPlays);
+    state.counters["frames"] = static_cast<double>(wall.size()) / kCampaignPlays;
+    state.counters["median_ms"] = Percentile(wall, 0.5) * 1e3;
+    state.counters["p99_ms"] = Percentile(wall, 0.99) * 1e3;
+    state.counters["cpu_median_ms"] = Percentile(cpu, 0.5) * 1e3;
+    state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99) * 1e3;
+    double wallSum = Sum(wall);
+    state.counters["sim_per_wall"] = wallSum > 0 ? static_cast<double>(wall.size()) * vb::Engine::kHeadlessFrameTime / wallSum : 0;
+}
+
+void BM_LevelAttemptHeadlessLevel(benchmark::State& state, size_t index) {
+    const LevelFrames& level = Campaign().levels[index];
+    for (auto _ : state) FrameCounters(state, level.wall, level.cpu);
+    state.counters["attempts"] = level.attempts;
+    state.counters["won"] = level.won ? 1 : 0;
+}
+
+void BM_LevelAttemptHeadlessAll(benchmark::State& state) {
+    const CampaignFrames& c = Campaign();
+    if (!c.error.empty()) {
+        state.SkipWithError(c.error.c_str());
+        return;
+    }
+    std::vector<double> medians, cpuMedians;
+    for (const LevelFrames& l : c.levels) {
+        medians.push_back(Percentile(l.wall, 0.5));
+        cpuMedians.push_back(Percentile(l.cpu, 0.5));
+    }
+    for (auto _ : state) FrameCounters(state, c.wall, c.cpu);
+    state.counters["levels"] = static_cast<double>(c.levels.size());
+    state.counters["level_median_ms"] = Percentile(medians, 0.5) * 1e3;
+    state.counters["worst_level_median_ms"] = medians.empty() ? 0 : *std::max_element(medians.begin(), medians.end()) * 1e3;
+    state.counters["cpu_worst_level_median_ms"] =
+        cpuMedians.empty() ? 0 : *std::max_element(cpuMedians.begin(), cpuMedians.end()) * 1e3;
+}
+
+// Whether the command line's filter selects a benchmark of this name (as the library matches it).
+bool Selected(int argc, char** argv, const std::string& name) {
+    std::string filter = ".";
+    for (int i = 1; i < argc; ++i) {
+        const char* prefix = "--benchmark_filter=";
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) filter = argv[i] + std::strlen(prefix);
+    }
+    if (filter.empty() || filter == "all") return true;
+    bool negative = filter[0] == '-';
+    if (negative) filter = filter.substr(1);
+    try {
+        bool match = std::regex_search(name, std::regex(filter));
+        return negative ? !match : match;
+    } catch (const std::regex_error&) {
+        return true;
+    }
+}
+
+// The campaign is played before the cases are made: they are named after the levels it had.
+void RegisterLevelCases(bool selected) {
+    if (!selected) return;
+    for (int play = 0; play < kCampaignPlays && Campaign().error.empty(); ++play) PlayCampaign(Campaign());
+    for (size_t i = 0; i < Campaign().levels.size(); ++i)
+        benchmark::RegisterBenchmark(("BM_LevelAttemptHeadless/" + Campaign().levels[i].name).c_str(),
+                                     BM_LevelAttemptHeadlessLevel, i)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LevelAttemptHeadless/all", BM_LevelAttemptHeadlessAll)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 // `shadows`: the sun's shadows held at that mode every frame; nothing: as the game sets them.
@@ -128,19 +255,30 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
         }
         Velbrook::Autoplay bot("gold", 1);
         const int kFrames = 180;
-        auto t0 = Clock::now();
         int shadowed = 0;
+        std::vector<double> frames, cpu;
+        double wall = 0;
         for (int i = 0; i < kFrames; ++i) {
             bot.BeforeFrame();
             vb::Light* sun = vb::RenderSettings::sun();
             if (sun && shadows) sun->SetShadows(*shadows);
             shadowed += sun && sun->shadows() != vb::LightShadows::None ? 1 : 0;
+            auto t0 = Clock::now();
+            double c0 = ThreadCpuSeconds();
             vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+            // Reading a pixel back waits for the rasteriser: the frame is drawn, not only queued.
+            benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
+            cpu.push_back(ThreadCpuSeconds() - c0);
+            double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+            frames.push_back(dt);
+            wall += dt;
         }
-        double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         state.counters["shadowed_frames"] = shadowed;
         state.SetIterationTime(wall);
         state.counters["fps"] = kFrames / wall;
+        state.counters["median_ms"] = Percentile(frames, 0.5) * 1e3;
+        state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
+        state.counters["main_thread_cpu_median_ms"] = Percentile(cpu, 0.5) * 1e3;
         Velbrook::StopEngine();
         fs::remove_all(SaveDir("render"));
     }
@@ -199,6 +337,42 @@ ChildRun RunChild(std::vector<std::string> args, const std::string& marker) {
     return run;
 }
 
+// Start-up as frames: the same start in this process, counting the frames (of 1/60 s game time) until
+// each step of the loading sequence logs that it is done, and until play begins.
+struct StartUpFrames {
+    int mapLoaded = -1;      // "Successfully loaded map"
+    int loadingEnded = -1;   // "[LoadingController] Loading ended"
+    int playBegun = -1;      // the game in progress, the figure waiting for a touch
+    double wall = 0;
+};
+
+StartUpFrames CountStartUpFrames() {
+    StartUpFrames out;
+    int frame = 0;
+    int listener = vb::Log::AddListener([&](const vb::LogEntry& e) {
+        if (out.mapLoaded < 0 && e.text.find("Successfully loaded map") != std::string::npos) out.mapLoaded = frame;
+        if (out.loadingEnded < 0 && e.text.find("[LoadingController] Loading ended") != std::string::npos)
+            out.loadingEnded = frame;
+    });
+    Velbrook::CommandLine options = Options("startup-frames");
+    auto t0 = Clock::now();
+    if (Velbrook::StartEngine(options, false)) {
+        vb::SceneManager::LoadSceneAsync(vb::SceneManager::GetSceneNameByBuildIndex(0));
+        for (frame = 1; frame <= 600; ++frame) {
+            vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+            if (Playing() && out.loadingEnded >= 0) {
+                out.playBegun = frame;
+                break;
+            }
+        }
+    }
+    out.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    Velbrook::StopEngine();
+    vb::Log::RemoveListener(listener);
+    fs::remove_all(options.saveDir);
+    return out;
+}
+
 void BM_StartUpToPlay(benchmark::State& state) {
     for (auto _ : state) {
         fs::path dir = SaveDir("startup");
@@ -213,6 +387,13 @@ void BM_StartUpToPlay(benchmark::State& state) {
         }
         state.SetIterationTime(run.secondsToMarker);
     }
+    StartUpFrames f = CountStartUpFrames();
+    state.counters["frames_to_map"] = f.mapLoaded;
+    state.counters["frames_to_loading_end"] = f.loadingEnded;
+    state.counters["frames_to_play"] = f.playBegun;
+    // What the same frames take in a window showing 60 frames a second.
+    state.counters["game_s_to_play"] = f.playBegun * static_cast<double>(vb::Engine::kHeadlessFrameTime);
+    state.counters["in_process_wall_ms"] = f.wall * 1e3;
 }
 
 void BM_CampaignRunPeakMemory(benchmark::State& state) {
@@ -220,8 +401,8 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
         fs::path dir = SaveDir("campaign");
         fs::remove_all(dir);
         auto t0 = Clock::now();
-        ChildRun run = RunChild({"--headless", "--autoplay", "--levels", std::to_string(state.range(0)), "--data-dir",
-                                 VB_SOURCE_DATA_DIR, "--save-dir", dir.string()},
+        // No level count: the bot plays until the campaigns come round to a level it has finished.
+        ChildRun run = RunChild({"--headless", "--autoplay", "--data-dir", VB_SOURCE_DATA_DIR, "--save-dir", dir.string()},
                                 "");
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         fs::remove_all(dir);
@@ -232,10 +413,18 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
             peak = std::atof(run.output.c_str() + at + 12);
         state.counters["peak_MB"] = peak;
         state.counters["exit"] = run.exitCode;
+        // The report's lines ("level N campaign (KEY): won after ..."), not the log's copies of them.
+        int levels = 0;
+        for (size_t at = 0; at < run.output.size();) {
+            size_t end = run.output.find('\n', at);
+            if (end == std::string::npos) end = run.output.size();
+            if (run.output.compare(at, 6, "level ") == 0 && run.output.find("): won after ", at) < end) ++levels;
+            at = end + 1;
+        }
+        state.counters["levels_won"] = levels;
     }
 }
 
-BENCHMARK(BM_LevelAttemptHeadless)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpToPlay)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenPlay)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenPlayShadows)
@@ -247,8 +436,17 @@ BENCHMARK(BM_OffscreenPlayShadows)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CampaignRunPeakMemory)->Arg(8)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CampaignRunPeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Asked before the library takes its own arguments out.
+    bool levels = Selected(argc, argv, "BM_LevelAttemptHeadless/all");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterLevelCases(levels);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

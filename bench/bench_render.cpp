@@ -1,4 +1,4 @@
-// Offscreen frame time at 1280x720 on whatever OpenGL the machine has (llvmpipe in CI): a scene of
+// Offscreen frame time at 1280x720 and at 540x960 (a phone held upright) on whatever OpenGL the machine has (llvmpipe in CI): a scene of
 // 500 lit objects, and the same scene with four extra cameras drawing into render textures first
 // (what portal screens cost), and the scene on a ground plane without sun shadows, with hard ones
 // and with soft ones (what the shadow map costs). Prints the medians and their ratios after the runs.
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -21,12 +23,15 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace {
 
 using namespace vb;
 
-std::vector<double> gPlain, gPortals, gGround, gHard, gSoft;
+// Frame times in milliseconds, per frame size.
+using Size = std::pair<int, int>;
+std::map<Size, std::vector<double>> gPlain, gPortals, gGround, gHard, gSoft;
 constexpr int kScreenLayer = 8;
 
 void BuildScene(int portalCameras, bool ground = false, LightShadows shadows = LightShadows::None) {
@@ -82,13 +87,18 @@ void BuildScene(int portalCameras, bool ground = false, LightShadows shadows = L
     Engine::StepFrames(3);  // uploads and first-use costs out of the way
 }
 
-void RunFrames(benchmark::State& state, int portalCameras, std::vector<double>& times, bool ground = false,
-               LightShadows shadows = LightShadows::None) {
+// Arguments: width, height.
+void RunFrames(benchmark::State& state, int portalCameras, std::map<Size, std::vector<double>>& results,
+               bool ground = false, LightShadows shadows = LightShadows::None) {
     RendererOptions o;
     o.backend = BackendKind::OpenGL;
-    o.width = 1280;
-    o.height = 720;
-    if (!Renderer::drawsPixels() && !Renderer::Initialize(o)) {
+    o.width = static_cast<int>(state.range(0));
+    o.height = static_cast<int>(state.range(1));
+    std::vector<double>& times = results[{o.width, o.height}];
+    bool ready = Renderer::drawsPixels() && Screen::width() == o.width && Screen::height() == o.height;
+    // Another size: the old context goes first, so that the new one is the one drawn with.
+    if (!ready) Renderer::Shutdown();
+    if (!ready && !Renderer::Initialize(o)) {
         state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
         return;
     }
@@ -112,11 +122,11 @@ void BM_Frame500LitOnGroundHardShadows(benchmark::State& state) {
 void BM_Frame500LitOnGroundSoftShadows(benchmark::State& state) {
     RunFrames(state, 0, gSoft, true, LightShadows::Soft);
 }
-BENCHMARK(BM_Frame500Lit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame500LitWith4PortalCameras)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame500LitOnGround)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame500LitOnGroundHardShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Frame500LitOnGroundSoftShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500Lit)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500LitWith4PortalCameras)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500LitOnGround)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500LitOnGroundHardShadows)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame500LitOnGroundSoftShadows)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -129,16 +139,20 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    double plain = Median(gPlain), portals = Median(gPortals);
-    if (plain > 0)
-        std::printf("median frame: plain %.2f ms (%.0f fps), with 4 portal cameras %.2f ms (%.0f fps), ratio %.2f\n",
-                    plain, 1000.0 / plain, portals, portals > 0 ? 1000.0 / portals : 0.0, portals / plain);
-    double ground = Median(gGround), hard = Median(gHard), soft = Median(gSoft);
-    if (ground > 0)
-        std::printf("median frame on ground: no shadows %.2f ms (%.0f fps), hard %.2f ms (%.0f fps, x%.2f), "
-                    "soft %.2f ms (%.0f fps, x%.2f)\n",
-                    ground, 1000.0 / ground, hard, hard > 0 ? 1000.0 / hard : 0.0, hard / ground, soft,
-                    soft > 0 ? 1000.0 / soft : 0.0, soft / ground);
+    for (const Size& size : {Size{1280, 720}, Size{540, 960}}) {
+        double plain = Median(gPlain[size]), portals = Median(gPortals[size]);
+        if (plain > 0)
+            std::printf("%dx%d median frame: plain %.2f ms (%.0f fps), with 4 portal cameras %.2f ms (%.0f fps), "
+                        "ratio %.2f\n",
+                        size.first, size.second, plain, 1000.0 / plain, portals, portals > 0 ? 1000.0 / portals : 0.0,
+                        portals / plain);
+        double ground = Median(gGround[size]), hard = Median(gHard[size]), soft = Median(gSoft[size]);
+        if (ground > 0)
+            std::printf("%dx%d median frame on ground: no shadows %.2f ms (%.0f fps), hard %.2f ms (%.0f fps, x%.2f), "
+                        "soft %.2f ms (%.0f fps, x%.2f)\n",
+                        size.first, size.second, ground, 1000.0 / ground, hard, hard > 0 ? 1000.0 / hard : 0.0,
+                        hard / ground, soft, soft > 0 ? 1000.0 / soft : 0.0, soft / ground);
+    }
     benchmark::Shutdown();
     return 0;
 }

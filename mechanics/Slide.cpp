@@ -40,6 +40,46 @@ std::shared_ptr<vb::Mesh> ShapeNamed(const std::string& name) {
 std::vector<vb::Vector2> DefaultProfile() {
     return {{-1.2f, 0.6f}, {-1.0f, 0.1f}, {-0.6f, 0.0f}, {0.6f, 0.0f}, {1.0f, 0.1f}, {1.2f, 0.6f}};
 }
+
+// How far the solid surface may stray from the drawn one.
+constexpr float cCollisionTolerance = 0.01f;
+
+// A cross-section's point on a frame, as the extruded channel places it.
+vb::Vector3 RingPoint(const vb::SplineSample& r, const vb::SplineMesh::Channel& c, const vb::Quaternion& tilt, size_t k) {
+    vb::Vector3 local = tilt * vb::Vector3(c.profile[k].x * c.scale.x, c.profile[k].y * c.scale.y, 0);
+    return r.position + r.right * (local.x + c.offset.x) + r.up * (local.y + c.offset.y) + r.forward * (local.z * c.scale.z);
+}
+
+// The fewest frames whose straight stretches stay within the tolerance of the surface the given frames
+// sweep: a frame between two kept ones is dropped while every point of its cross-section lies that
+// close to where the stretch between them passes. Straight runs keep only their ends.
+std::vector<vb::SplineSample> CollisionFrames(const std::vector<vb::SplineSample>& samples,
+                                              const vb::SplineMesh::Channel& c) {
+    if (samples.size() <= 2 || c.profile.size() < 2) return samples;
+    const vb::Quaternion tilt = vb::Quaternion::Euler(c.rotationOffset);
+    auto fits = [&](size_t a, size_t b) {
+        float span = samples[b].distance - samples[a].distance;
+        if (span <= 0) return false;
+        for (size_t i = a + 1; i < b; ++i) {
+            float t = (samples[i].distance - samples[a].distance) / span;
+            for (size_t k = 0; k < c.profile.size(); ++k) {
+                vb::Vector3 straight = vb::Vector3::LerpUnclamped(RingPoint(samples[a], c, tilt, k),
+                                                                  RingPoint(samples[b], c, tilt, k), t);
+                if (vb::Vector3::Distance(straight, RingPoint(samples[i], c, tilt, k)) > cCollisionTolerance) return false;
+            }
+        }
+        return true;
+    };
+    std::vector<vb::SplineSample> kept{samples.front()};
+    size_t from = 0;
+    for (size_t next = 2; next < samples.size(); ++next)
+        if (!fits(from, next)) {
+            from = next - 1;
+            kept.push_back(samples[from]);
+        }
+    kept.push_back(samples.back());
+    return kept;
+}
 }  // namespace
 
 void Slide::Serialize(vb::FieldIO& io) {
@@ -162,21 +202,24 @@ void Slide::CreateOrUpdateSlide() {
 
     const auto samples = SampleSpline();
     // The meshes are built in world space; their objects sit at the world origin unturned.
-    auto place = [&](vb::GameObject* go, const vb::SplineMesh& generator) -> std::shared_ptr<vb::Mesh> {
+    auto place = [&](vb::GameObject* go, const vb::SplineMesh& generator,
+                     const std::vector<vb::SplineSample>& frames) -> std::shared_ptr<vb::Mesh> {
         if (!go) return nullptr;
         go->transform()->SetParent(nullptr, false);
         go->transform()->SetPositionAndRotation(vb::Vector3::zero(), vb::Quaternion::identity());
         go->transform()->SetLocalScale(vb::Vector3::one());
         go->transform()->SetParent(transform(), true);
-        auto mesh = generator.Build(samples);
+        auto mesh = generator.Build(frames);
         auto* filter = go->GetComponent<vb::MeshFilter>();
         if (!filter) filter = go->AddComponent<vb::MeshFilter>();
         filter->SetMesh(mesh);
         return mesh;
     };
-    place(_splineSlideMesh.get(), _slideMesh);
-    place(_polesSplineMesh.get(), _polesMesh);
-    auto collisionMesh = place(_splineCollider.get(), _collisionMesh);
+    place(_splineSlideMesh.get(), _slideMesh, samples);
+    place(_polesSplineMesh.get(), _polesMesh, samples);
+    // The solid surface is the drawn one with its straight stretches in one piece: far fewer triangles
+    // for the figure's limbs to be tested against.
+    auto collisionMesh = place(_splineCollider.get(), _collisionMesh, CollisionFrames(samples, collision));
     _splineMeshCollider = _splineCollider->GetComponent<vb::MeshCollider>();
     if (vb::MeshCollider* collider = _splineMeshCollider.get(); collider && collisionMesh)
         collider->SetMesh(collisionMesh->vertices(), collisionMesh->triangles());

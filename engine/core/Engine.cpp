@@ -25,6 +25,7 @@ struct EngineState {
     std::unordered_map<Component*, size_t> index;
     size_t removed = 0;
     size_t unstarted = 0;  // tracked components whose Start has not run yet
+    std::vector<Component*> pending;  // those components, in creation order (nullptr where one was removed)
     std::vector<PendingDestroy> destroyQueue;
     bool quit = false;
 };
@@ -113,6 +114,7 @@ void Engine::Internal::Track(Component* c) {
     s.index[c] = s.behaviours.size();
     s.behaviours.push_back(c);
     ++s.unstarted;
+    s.pending.push_back(c);
 }
 
 void Engine::Internal::Untrack(Component* c) {
@@ -122,18 +124,25 @@ void Engine::Internal::Untrack(Component* c) {
     s.behaviours[it->second] = nullptr;
     s.index.erase(it);
     ++s.removed;
-    if (!c->_started) --s.unstarted;
+    if (!c->_started) {
+        --s.unstarted;
+        if (auto p = std::find(s.pending.begin(), s.pending.end(), c); p != s.pending.end()) *p = nullptr;
+    }
 }
 
 void Engine::Internal::RunPendingStarts() {
-    auto& list = S().behaviours;
+    // Only the components still waiting are walked (in creation order, as the tracked list has them),
+    // not every tracked one.
+    auto& list = S().pending;
     for (size_t i = 0; i < list.size() && S().unstarted > 0; ++i) {
         Component* c = list[i];
         if (!c || c->_started || !c->_awoken || !c->isActiveAndEnabled() || !IsLive(c)) continue;
         c->_started = true;
         --S().unstarted;
+        list[i] = nullptr;
         Guarded(c, "Start", [c] { c->Start(); });
     }
+    std::erase(list, nullptr);
 }
 
 void Engine::Internal::NotifyDeactivated(Component* c) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/FieldIO.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/DriveConstraint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,6 +13,14 @@
 namespace vb {
 
 Joint::Joint() = default;
+
+Vector3 Joint::currentForce() const {
+    return _constraint && _feedback ? FromBt(_feedback->m_appliedForceBodyA) : _currentForce;
+}
+
+Vector3 Joint::currentTorque() const {
+    return _constraint && _feedback ? FromBt(_feedback->m_appliedTorqueBodyA) : _currentTorque;
+}
 
 Joint::~Joint() {
     if (_registered)

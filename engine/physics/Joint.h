@@ -53,8 +53,8 @@ public:
     bool enableCollision() const { return _enableCollision; }
     void SetEnableCollision(bool on);
     // Force and torque the joint applied to this body in the last step.
-    Vector3 currentForce() const { return _currentForce; }
-    Vector3 currentTorque() const { return _currentTorque; }
+    Vector3 currentForce() const;
+    Vector3 currentTorque() const;
 
     // Runs when the joint breaks, before it is destroyed (and before OnJointBreak reaches the components
     // of this object).

@@ -39,6 +39,12 @@ bool OursProxy(btBroadphaseProxy* proxy) {
     return static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex() != 0;
 }
 
+// Whether an object can give a hit the filter accepts, asked before its shape is tested: none of its
+// colliders on a layer in the mask, it gives none. What it lets through is judged again hit by hit.
+bool MayPass(btBroadphaseProxy* proxy, const Filter& filter) {
+    return PhysicsWorld::MayMeetLayers(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter.mask);
+}
+
 RaycastHit MakeHit(Collider* c, const Vector3& point, const Vector3& normal, float distance) {
     RaycastHit h;
     h.point = point;
@@ -50,36 +56,58 @@ RaycastHit MakeHit(Collider* c, const Vector3& point, const Vector3& normal, flo
     return h;
 }
 
+// Whether `a` comes before `b` among the hits (nearer, then the older collider).
+bool Before(const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+}
+
+// Keeps a hit: every one, or with `closestOnly` the first of them; then what is still worth testing.
+// Only the first wanted, nothing beyond it is (a hair further still is, so that a hit as near as the
+// kept one, on an older collider, is not lost).
+btScalar Keep(std::vector<RaycastHit>& hits, bool closestOnly, RaycastHit hit, btScalar fraction, btScalar& closest) {
+    if (!closestOnly) {
+        hits.push_back(std::move(hit));
+        return closest;
+    }
+    if (hits.empty()) hits.push_back(std::move(hit));
+    else if (Before(hit, hits.front())) hits.front() = std::move(hit);
+    closest = std::min(closest, fraction * btScalar(1.0001));
+    return closest;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     Filter filter;
     btVector3 from, to;
     float length;
+    bool closestOnly = false;
     std::vector<RaycastHit> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return OursProxy(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayPass(proxy, filter); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, index);
         if (!c || !filter.Accept(c) || r.m_hitFraction <= 0) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hits.push_back(MakeHit(c, FromBt(from.lerp(to, r.m_hitFraction)), FromBt(n), r.m_hitFraction * length));
-        return m_closestHitFraction;  // keep looking: every hit is collected
+        return Keep(hits, closestOnly, MakeHit(c, FromBt(from.lerp(to, r.m_hitFraction)), FromBt(n), r.m_hitFraction * length),
+                    r.m_hitFraction, m_closestHitFraction);
     }
 };
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     Filter filter;
     float length;
+    bool closestOnly = false;
     std::vector<RaycastHit> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return OursProxy(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayPass(proxy, filter); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, index);
         if (!c || !filter.Accept(c) || r.m_hitFraction <= 0) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hits.push_back(MakeHit(c, FromBt(r.m_hitPointLocal), FromBt(n), r.m_hitFraction * length));
-        return m_closestHitFraction;
+        return Keep(hits, closestOnly, MakeHit(c, FromBt(r.m_hitPointLocal), FromBt(n), r.m_hitFraction * length),
+                    r.m_hitFraction, m_closestHitFraction);
     }
 };
 
@@ -99,12 +127,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-void SortHits(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        if (a.distance != b.distance) return a.distance < b.distance;
-        return a.collider->GetInstanceID() < b.collider->GetInstanceID();
-    });
-}
+void SortHits(std::vector<RaycastHit>& hits) { std::stable_sort(hits.begin(), hits.end(), Before); }
 
 btDiscreteDynamicsWorld* QueryWorld() {
     PhysicsWorld& w = PhysicsWorld::Get();
@@ -134,8 +157,9 @@ void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Get().SetGravity(g); 
 bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers(); }
 void Physics::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Get().SetQueriesHitTriggers(hit); }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int32_t layerMask, QueryTriggerInteraction triggers) {
+namespace {
+std::vector<RaycastHit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, int32_t layerMask,
+                                QueryTriggerInteraction triggers, bool closestOnly) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return {};
     float length = std::fmin(maxDistance, kLongestCast);
@@ -145,21 +169,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * length);
     cb.length = length;
+    cb.closestOnly = closestOnly;
     world->rayTest(cb.from, cb.to, cb);
     SortHits(cb.hits);
     return cb.hits;
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                      int32_t layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
-    if (hits.empty()) return false;
-    if (hit) *hit = hits.front();
-    return true;
-}
-
-std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                               float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> CastSphere(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                                   int32_t layerMask, QueryTriggerInteraction triggers, bool closestOnly) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance > 0) || !(radius > 0)) return {};
     float length = std::fmin(maxDistance, kLongestCast);
@@ -168,16 +185,36 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
     SweepCollector cb;
     cb.filter = {layerMask, SeesTriggers(triggers)};
     cb.length = length;
+    cb.closestOnly = closestOnly;
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
     world->convexSweepTest(&sphere, from, to, cb, 0.0f);
     SortHits(cb.hits);
     return cb.hits;
 }
+}  // namespace
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            int32_t layerMask, QueryTriggerInteraction triggers) {
+    return CastRay(origin, direction, maxDistance, layerMask, triggers, false);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                      int32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits = CastRay(origin, direction, maxDistance, layerMask, triggers, true);
+    if (hits.empty()) return false;
+    if (hit) *hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                               float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers) {
+    return CastSphere(origin, radius, direction, maxDistance, layerMask, triggers, false);
+}
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                          float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits = SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
+    std::vector<RaycastHit> hits = CastSphere(origin, radius, direction, maxDistance, layerMask, triggers, true);
     if (hits.empty()) return false;
     if (hit) *hit = hits.front();
     return true;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,7 @@ constexpr int kBodyObject = 1;  // user pointer is a Rigidbody
 constexpr int kOwnObject = 2;   // user pointer is a Collider (static collider or trigger)
 // Shapes this close count as touching for contact events (points further apart are only speculative).
 constexpr float kContactOffset = 0.01f;
+constexpr float kNeverBreaks = std::numeric_limits<float>::infinity();
 
 PhysicsWorld* g_world = nullptr;
 
@@ -175,18 +177,39 @@ bool CompoundChildFilter(const btCollisionShape* a, const btCollisionShape* b) {
     return PhysicsWorld::ChildPairAllowed(a, b);
 }
 
-void DeliverTo(Collider* self, const std::function<void(Component*)>& call) {
+// Runs a contact callback as Engine::Guarded does (an exception is logged, the next component still
+// gets its call), without wrapping every call in a std::function: only a throw reaches Guarded, which
+// logs the exception being handled.
+template <class F> void GuardedCall(Component* c, const char* name, const F& call) {
+    try {
+        call();
+    } catch (...) {
+        Engine::Guarded(c, name, [] { throw; });
+    }
+}
+
+// The components a report goes to, held for the length of one delivery; deliveries started from a
+// callback stack theirs above.
+std::vector<Ref<Component>>& DeliveryScratch() {
+    static std::vector<Ref<Component>> scratch;
+    return scratch;
+}
+
+template <class F> void DeliverTo(Collider* self, const F& call) {
     GameObject* objects[2] = {self->gameObject(), nullptr};
     if (Rigidbody* b = self->attachedRigidbody())
         if (b->gameObject() != objects[0]) objects[1] = b->gameObject();
+    std::vector<Ref<Component>>& comps = DeliveryScratch();
     for (GameObject* go : objects) {
         if (!go) continue;
-        std::vector<Ref<Component>> comps;
+        const size_t base = comps.size();
         for (auto& c : go->components()) comps.emplace_back(c.get());
-        for (auto& rc : comps) {
-            Component* c = rc.get();
+        const size_t end = comps.size();
+        for (size_t i = base; i < end; ++i) {
+            Component* c = comps[i].get();
             if (c && c->isActiveAndEnabled()) call(c);
         }
+        comps.resize(base);
     }
 }
 }  // namespace
@@ -209,6 +232,17 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
         return ColliderOfShape(compound->getChildShape(childIndex));
     }
     return ColliderOfShape(shape);
+}
+
+bool PhysicsWorld::MayMeetLayers(const btCollisionObject* object, int32_t mask) {
+    if (!object) return false;
+    int kind = object->getUserIndex();
+    if (kind == kOwnObject)
+        return Layers::MaskContains(mask, static_cast<const Collider*>(object->getUserPointer())->gameObject()->layer());
+    if (kind != kBodyObject) return false;
+    for (const Collider* c : static_cast<const Rigidbody*>(object->getUserPointer())->_colliders)
+        if (!c->_isTrigger && Layers::MaskContains(mask, c->gameObject()->layer())) return true;
+    return false;
 }
 
 bool PhysicsWorld::Queryable(const Collider* c) {
@@ -634,6 +668,11 @@ void PhysicsWorld::BuildStatic(Collider* c) {
 }
 
 void PhysicsWorld::DestroyJoint(Joint* j) {
+    if (j->_feedback) {
+        // What it last applied stays readable.
+        j->_currentForce = FromBt(j->_feedback->m_appliedForceBodyA);
+        j->_currentTorque = FromBt(j->_feedback->m_appliedTorqueBodyA);
+    }
     if (j->_drive) {
         if (_world) _world->removeConstraint(j->_drive.get());
         j->_drive.reset();
@@ -773,12 +812,12 @@ void PhysicsWorld::SyncTransforms() {
         if (!bt) continue;
         Transform* t = b->transform();
         uint64_t version = t->version();
-        btTransform com = ToBt(b->_comOffset, b->_comRotation);
+        auto com = [b] { return ToBt(b->_comOffset, b->_comRotation); };
         if (b->_isKinematic) {
             if (b->_hasMoveTarget) {
-                bt->setWorldTransform(ToBt(b->_movePosition, b->_moveRotation) * com);
+                bt->setWorldTransform(ToBt(b->_movePosition, b->_moveRotation) * com());
             } else if (version != b->_transformVersion) {
-                bt->setWorldTransform(BodyPose(b) * com);
+                bt->setWorldTransform(BodyPose(b) * com());
                 b->_transformVersion = version;
             }
         } else if (version != b->_transformVersion) {
@@ -787,7 +826,7 @@ void PhysicsWorld::SyncTransforms() {
                     b->_dirty = true;
                     _anyDirty = true;
                 }
-            btTransform w = BodyPose(b) * com;
+            btTransform w = BodyPose(b) * com();
             bt->setWorldTransform(w);
             bt->setInterpolationWorldTransform(w);
             bt->activate(true);
@@ -929,7 +968,8 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::CheckJointBreaks() {
     std::vector<Joint*> broken;
     for (Joint* j : _joints) {
-        if (!j->_constraint || !j->_feedback) continue;
+        // A joint that cannot break is only read when asked (currentForce, currentTorque).
+        if (!j->_constraint || !j->_feedback || (j->_breakForce == kNeverBreaks && j->_breakTorque == kNeverBreaks)) continue;
         j->_currentForce = FromBt(j->_feedback->m_appliedForceBodyA);
         j->_currentTorque = FromBt(j->_feedback->m_appliedTorqueBodyA);
         if (j->_currentForce.magnitude() > j->_breakForce || j->_currentTorque.magnitude() > j->_breakTorque)
@@ -1004,7 +1044,7 @@ void PhysicsWorld::ReportContacts() {
             Collider* b = t.high.get();
             if (a && b && a->_registered && b->_registered) events.push_back({Phase::Exit, t});
         }
-    before = now;
+    before = std::move(now);
 
     for (Event& e : events) {
         for (int side = 0; side < 2; ++side) {
@@ -1017,7 +1057,7 @@ void PhysicsWorld::ReportContacts() {
                                    : e.phase == Phase::Stay ? "OnTriggerStay"
                                                             : "OnTriggerExit";
                 DeliverTo(self, [&](Component* c) {
-                    Engine::Guarded(c, name, [&] {
+                    GuardedCall(c, name, [&] {
                         Collider* o = otherRef.get();
                         if (!o) return;
                         if (e.phase == Phase::Enter) c->OnTriggerEnter(o);
@@ -1049,7 +1089,7 @@ void PhysicsWorld::ReportContacts() {
                                : e.phase == Phase::Stay ? "OnCollisionStay"
                                                         : "OnCollisionExit";
             DeliverTo(self, [&](Component* c) {
-                Engine::Guarded(c, name, [&] {
+                GuardedCall(c, name, [&] {
                     if (e.phase == Phase::Enter) c->OnCollisionEnter(col);
                     else if (e.phase == Phase::Stay) c->OnCollisionStay(col);
                     else c->OnCollisionExit(col);

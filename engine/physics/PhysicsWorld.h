@@ -86,6 +86,9 @@ public:
     static Collider* ColliderOfShape(const btCollisionShape* shape);
     // Whether the collider takes part in queries now (registered, its body detecting collisions).
     static bool Queryable(const Collider* c);
+    // Whether any collider behind a Bullet object of ours is on a layer in `mask` now (for a body, any
+    // of its solid colliders); false for objects that are not ours.
+    static bool MayMeetLayers(const btCollisionObject* object, int32_t mask);
     // The pair filter: detection switches, same body, static pairs, the layer matrix, ignored pairs.
     static bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
     static bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b);

@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
@@ -44,11 +45,15 @@ struct State {
     Matrix4x4 shadowMatrix;
     float shadowTexel = 0;
     std::vector<DrawCommand> casters, casterScratch;
+    bool listsWithoutPixels = false;
 };
 State& S() {
     static State* s = new State;  // never destroyed: meshes in static caches outlive everything
     return *s;
 }
+
+// Whether the frame's shadow map and draw lists are made: only where they are drawn, unless asked for.
+bool MakesDrawLists(const State& s) { return s.listsWithoutPixels || s.backend->drawsPixels(); }
 
 Light* ShadowingSun() {
     Light* sun = RenderSettings::sun();
@@ -60,10 +65,27 @@ bool CastsShadow(const Material& m) {
     return m.shader() && m.shader()->kind() == ShaderKind::Lit && !m.shader()->transparent() && m.renderQueue() < 2500;
 }
 
+}  // namespace
+
+int Renderer::ShadowMapSize(const Camera& camera) {
+    // The map spans the view's width out to the shadow distance: about one texel per pixel along the
+    // view's longer side (at the quality level's render scale) keeps the shadows' edges as sharp as
+    // the image shows them, twice that where the level asks for shadows; soft shadows of small views
+    // still need 1024. Never above the settings' map.
+    const QualityLevel& quality = QualitySettings::current();
+    Rect view = camera.pixelRect();
+    float pixels = std::max(view.width, view.height) * std::max(quality.renderScale, 0.1f) * (quality.shadows ? 2.0f : 1.0f);
+    int size = 1024;
+    while (size < pixels && size < 8192) size *= 2;
+    return std::min(size, RenderSettings::shadowResolution());
+}
+
+namespace {
+
 // The sun's shadow map fitted to `camera`'s view.
 void DrawShadowMap(State& s, Camera& camera, Light& sun) {
     ShadowFrustum box = ShadowFrustum::Fit(camera, sun.direction(), RenderSettings::shadowDistance(),
-                                           RenderSettings::shadowResolution());
+                                           Renderer::ShadowMapSize(camera));
     // A caster matters when its box, swept along the light through the map's depth, reaches into
     // the view nearer than the shadow distance.
     Matrix4x4 view = camera.worldToCameraMatrix();
@@ -144,6 +166,7 @@ void Renderer::OnEngineReset() {
     S().shadowMapDrawn = false;
     S().casters.clear();
     S().casterScratch.clear();
+    S().listsWithoutPixels = false;
 }
 
 bool Renderer::Initialize(const RendererOptions& options) {
@@ -176,6 +199,8 @@ void Renderer::Shutdown() {
 RenderBackend& Renderer::backend() { return *S().backend; }
 bool Renderer::drawsPixels() { return S().backend->drawsPixels(); }
 int Renderer::backendGeneration() { return S().generation; }
+void Renderer::SetDrawListsWithoutPixels(bool on) { S().listsWithoutPixels = on; }
+bool Renderer::drawListsWithoutPixels() { return S().listsWithoutPixels; }
 RenderStats& Renderer::stats() { return S().stats; }
 
 void Renderer::ForgetResource(int64_t id) { S().backend->Forget(id); }
@@ -185,7 +210,7 @@ void Renderer::RenderFrame() {
     s.stats = RenderStats{};
     std::vector<Ref<Camera>> cameras;
     for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
-    if (Light* sun = ShadowingSun())
+    if (Light* sun = MakesDrawLists(s) ? ShadowingSun() : nullptr)
         if (Camera* viewer = ShadowViewer(cameras)) DrawShadowMap(s, *viewer, *sun);
     for (auto& c : cameras)
         if (c && c->isActiveAndEnabled()) RenderCamera(*c);
@@ -231,6 +256,11 @@ void Renderer::RenderCamera(Camera& camera) {
 
     RenderTexture* target = camera.targetTexture().get();
     if (target && !target->IsCreated()) target->Create();
+    if (!MakesDrawLists(s)) {
+        // Nothing is drawn: the hooks have run, there is nothing to cull, collect or sort for.
+        Camera::onPostRender.Invoke(&camera);
+        return;
+    }
 
     RenderPass pass;
     pass.target = target;

@@ -37,8 +37,9 @@ struct RenderStats {
 
 // The drawing module (Render phase): each frame draws every enabled camera in depth order, then the
 // overlay sprite batch, then shows the image. Starts on the null backend, which draws nothing but
-// still runs every camera's hooks, culling and renderers' collection, so game logic hung on them
-// works headless. Initialize() switches to OpenGL.
+// still runs every camera's hooks (pre-cull, OnPreRender, pre-render, post-render), so game logic hung
+// on them works headless; it makes no shadow map and no draw lists (culling, renderers' collection,
+// sorting) unless asked to with SetDrawListsWithoutPixels. Initialize() switches to OpenGL.
 // When the sun casts shadows, a shadow map fitted to the main camera's view (RenderSettings::
 // shadowDistance) is drawn once a frame before the cameras; every camera's lit surfaces use it, so a
 // camera drawn on demand between frames reuses the last one.
@@ -58,6 +59,14 @@ public:
     static bool drawsPixels();
     // Changes whenever the backend changes (resources made for an older one are stale).
     static int backendGeneration();
+    // On a backend that draws no pixels, still fit the shadow map and cull, collect and sort every
+    // camera's draws (what tools and tests that count them need). Off by default and after a reset.
+    static void SetDrawListsWithoutPixels(bool on);
+    static bool drawListsWithoutPixels();
+    // Texels a side of the sun's shadow map for a view: the power of two at or above the view's longer
+    // side at the quality level's render scale (doubled when the level asks for shadows), at least 1024
+    // and at most RenderSettings::shadowResolution().
+    static int ShadowMapSize(const Camera& camera);
 
     // One whole frame: cameras, overlay, present. Render() calls it.
     static void RenderFrame();

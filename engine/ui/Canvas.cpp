@@ -109,7 +109,23 @@ void Canvas::UpdateCanvas() {
     if (rt->anchoredPosition() != Vector2::zero()) rt->SetAnchoredPosition({0, 0});
     rt->SetSizeDelta(px.size() / _scale);
     LayoutRebuilder::Rebuild(rt);
+    // Every rectangle is placed from its own fields and its parent's rectangle: while none of them
+    // and no parent changed, only a transform moved from elsewhere needs placing again.
+    if (RectTransform::layoutVersion() == _placedLayoutVersion && Transform::hierarchyVersion() == _placedHierarchyVersion) {
+        for (RectTransform* placed : _placed) placed->ApplyIfMoved();
+        return;
+    }
     rt->Apply();
+    _placed.clear();
+    std::function<void(RectTransform*)> collect = [&](RectTransform* r) {
+        _placed.push_back(r);
+        GameObject* go = r->gameObject();
+        for (int i = 0; i < go->childCount(); ++i)
+            if (auto* child = go->child(i)->GetComponent<RectTransform>()) collect(child);
+    };
+    collect(rt);
+    _placedLayoutVersion = RectTransform::layoutVersion();
+    _placedHierarchyVersion = Transform::hierarchyVersion();
 }
 
 std::vector<Canvas::Item> Canvas::CollectItems() const {

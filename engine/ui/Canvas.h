@@ -11,6 +11,7 @@ namespace vb {
 
 class Camera;
 class Graphic;
+class RectTransform;
 class SpriteBatch;
 
 // The root of an interface tree. A screen-space overlay covers the screen; a camera-space canvas
@@ -56,7 +57,9 @@ public:
     // The batch it draws into: the camera's overlay for a camera canvas with one, else the screen's.
     SpriteBatch& batch() const;
 
-    // Places the root over its target, lays out every layout group and rectangle below it.
+    // Places the root over its target, lays out every layout group below it, and places the
+    // rectangles below it: all of them after any rectangle or parent changed, else only those whose
+    // transforms moved.
     void UpdateCanvas();
     // Graphics in drawing order (active, enabled), with groups and masks applied.
     std::vector<Item> CollectItems() const;
@@ -72,6 +75,11 @@ private:
     Ref<Camera> _worldCamera;
     float _planeDistance = 100.0f;
     float _scale = 1.0f;
+    // The rectangles below the root in placing order (parents first) as the last whole placing found
+    // them, and the layout and hierarchy versions it was done at.
+    std::vector<RectTransform*> _placed;
+    uint64_t _placedLayoutVersion = ~0ull;
+    uint64_t _placedHierarchyVersion = ~0ull;
 };
 
 VB_ENUM_NAMES(Canvas::RenderMode, {Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},

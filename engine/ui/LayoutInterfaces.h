@@ -9,6 +9,8 @@ class ILayoutElement {
 public:
     virtual ~ILayoutElement() = default;
     // Called children first, before sizes are read: horizontal, then (after widths are set) vertical.
+    // Only on objects that also have a layout controller (groups, fitters): the sizes of texts, images
+    // and layout elements are answered when asked.
     virtual void CalculateLayoutInputHorizontal() {}
     virtual void CalculateLayoutInputVertical() {}
     virtual float minWidth() const { return -1; }

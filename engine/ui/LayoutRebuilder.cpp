@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutElement.h"
@@ -20,15 +19,15 @@ template <class T> std::vector<T*> Enabled(GameObject* go) {
     return out;
 }
 
-void PostOrder(GameObject* go, const std::function<void(GameObject*)>& f) {
+// The active objects below `go` (itself included) with a layout controller: parents first and
+// children first. Only these calculate layout input (groups sum their children's sizes); every other
+// element answers its sizes when asked.
+void Gather(GameObject* go, std::vector<GameObject*>& parentsFirst, std::vector<GameObject*>& childrenFirst) {
     if (!go->activeInHierarchy()) return;
-    for (int i = 0; i < go->childCount(); ++i) PostOrder(go->child(i), f);
-    f(go);
-}
-void PreOrder(GameObject* go, const std::function<void(GameObject*)>& f) {
-    if (!go->activeInHierarchy()) return;
-    f(go);
-    for (int i = 0; i < go->childCount(); ++i) PreOrder(go->child(i), f);
+    bool controls = go->GetComponent<ILayoutController>() != nullptr;
+    if (controls) parentsFirst.push_back(go);
+    for (int i = 0; i < go->childCount(); ++i) Gather(go->child(i), parentsFirst, childrenFirst);
+    if (controls) childrenFirst.push_back(go);
 }
 
 float Property(RectTransform* rt, float fallback, float (ILayoutElement::*getter)() const) {
@@ -53,19 +52,18 @@ float Property(RectTransform* rt, float fallback, float (ILayoutElement::*getter
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
     if (!root) return;
-    GameObject* go = root->gameObject();
-    PostOrder(go, [](GameObject* g) {
+    // One walk finds the active objects with layout controllers (most have none), children first and
+    // parents first; the four passes then visit only those.
+    std::vector<GameObject*> postOrder, preOrder;
+    Gather(root->gameObject(), preOrder, postOrder);
+    for (GameObject* g : postOrder)
         for (ILayoutElement* e : Enabled<ILayoutElement>(g)) e->CalculateLayoutInputHorizontal();
-    });
-    PreOrder(go, [](GameObject* g) {
+    for (GameObject* g : preOrder)
         for (ILayoutController* c : Enabled<ILayoutController>(g)) c->SetLayoutHorizontal();
-    });
-    PostOrder(go, [](GameObject* g) {
+    for (GameObject* g : postOrder)
         for (ILayoutElement* e : Enabled<ILayoutElement>(g)) e->CalculateLayoutInputVertical();
-    });
-    PreOrder(go, [](GameObject* g) {
+    for (GameObject* g : preOrder)
         for (ILayoutController* c : Enabled<ILayoutController>(g)) c->SetLayoutVertical();
-    });
 }
 
 float LayoutRebuilder::GetMinSize(RectTransform* rt, int axis) {

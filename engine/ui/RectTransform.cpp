@@ -32,31 +32,28 @@ bool Store(Vector2& field, Vector2 value) {
 }
 }  // namespace
 
-void RectTransform::SetAnchorMin(Vector2 v) {
-    if (Store(_anchorMin, v)) LayoutChanged();
-    Apply();
+// A setter that changes nothing leaves the rectangles below where they are.
+void RectTransform::Reapply(bool changed) {
+    if (changed) {
+        LayoutChanged();
+        Apply();
+    } else {
+        ApplySelf();
+    }
 }
-void RectTransform::SetAnchorMax(Vector2 v) {
-    if (Store(_anchorMax, v)) LayoutChanged();
-    Apply();
-}
+
+void RectTransform::SetAnchorMin(Vector2 v) { Reapply(Store(_anchorMin, v)); }
+void RectTransform::SetAnchorMax(Vector2 v) { Reapply(Store(_anchorMax, v)); }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     bool changed = Store(_anchorMin, min);
-    if (Store(_anchorMax, max) || changed) LayoutChanged();
-    Apply();
+    Reapply(Store(_anchorMax, max) || changed);
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     if (Store(_anchoredPosition, v)) LayoutChanged();
     ApplySelf();
 }
-void RectTransform::SetSizeDelta(Vector2 v) {
-    if (Store(_sizeDelta, v)) LayoutChanged();
-    Apply();
-}
-void RectTransform::SetPivot(Vector2 v) {
-    if (Store(_pivot, v)) LayoutChanged();
-    Apply();
-}
+void RectTransform::SetSizeDelta(Vector2 v) { Reapply(Store(_sizeDelta, v)); }
+void RectTransform::SetPivot(Vector2 v) { Reapply(Store(_pivot, v)); }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - offsetMin();
@@ -135,8 +132,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vector2 parentSize = parentRect().size();
     Vector2 sd = _sizeDelta;
     sd[i] = size - parentSize[i] * (_anchorMax[i] - _anchorMin[i]);
-    if (Store(_sizeDelta, sd)) LayoutChanged();
-    Apply();
+    Reapply(Store(_sizeDelta, sd));
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -152,8 +148,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     changed = Store(_anchorMax, anchorMax) || changed;
     changed = Store(_sizeDelta, sizeDelta) || changed;
     changed = Store(_anchoredPosition, position) || changed;
-    if (changed) LayoutChanged();
-    Apply();
+    Reapply(changed);
 }
 
 void RectTransform::ApplySelf() {
@@ -166,6 +161,11 @@ void RectTransform::ApplySelf() {
     Vector2 p = pr.position() + Vector2::Scale(pr.size(), anchorRef) + _anchoredPosition;
     Vector3 lp = transform()->localPosition();
     if (lp.x != p.x || lp.y != p.y) transform()->SetLocalPosition({p.x, p.y, lp.z});
+    _placedVersion = transform()->version();
+}
+
+void RectTransform::ApplyIfMoved() {
+    if (transform()->version() != _placedVersion) ApplySelf();
 }
 
 void RectTransform::Apply() {

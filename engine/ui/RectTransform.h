@@ -71,9 +71,17 @@ public:
 
     // Places the Transform (local x, y) from the layout, for this rectangle and every one below it.
     void Apply();
+    // Places only this Transform, and only when it moved since it was last placed (its own placement or
+    // an ancestor's changed): what a frame needs when no rectangle and no parent changed.
+    void ApplyIfMoved();
+    // Grows whenever any rectangle's layout changes (added, removed, or a field set to a new value).
+    static uint64_t layoutVersion() { return s_layoutVersion; }
 
 private:
     void ApplySelf();
+    // Apply when a field changed, else only this rectangle's own placement.
+    void Reapply(bool changed);
+    uint64_t _placedVersion = ~0ull;  // the Transform's version when it was last placed
     // Any rectangle's layout changed: every remembered rectangle is stale.
     static void LayoutChanged() { ++s_layoutVersion; }
     static uint64_t s_layoutVersion;

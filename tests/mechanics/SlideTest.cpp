@@ -172,5 +172,66 @@ TEST_F(SlideTest, FallbackExitUsesTheEndTangent) {
     EXPECT_LT(Vector3::Distance(slide->GetNewAxis(std::nullopt), {0, 0, 1}), 1e-4f);
 }
 
+// The nearest point of triangle abc to p.
+Vector3 NearestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {
+    const Vector3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = Vector3::Dot(ab, ap), d2 = Vector3::Dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const Vector3 bp = p - b;
+    const float d3 = Vector3::Dot(ab, bp), d4 = Vector3::Dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const Vector3 cp = p - c;
+    const float d5 = Vector3::Dot(ab, cp), d6 = Vector3::Dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// The solid chute is the drawn one in fewer pieces: a straight run is a single stretch, the shipped
+// chute's gentle curve a third of the drawn stretches, and every point of the drawn surface lies within
+// a centimetre of the solid one.
+TEST_F(SlideTest, SolidChuteIsTheDrawnSurfaceInFewerPieces) {
+    Slide* slide = LoadSlide("StraightSlide.json");
+    struct Case {
+        const char* what;
+        std::vector<Vector3> points;
+        float share;  // solid triangles at most this share of one drawn side's
+    };
+    const Case cases[] = {
+        {"straight", {{0, 0, 0}, {0, 0, 20}}, 1.0f / 12},
+        {"quarter turn", {{0, 0, 0}, {0, 0, 10}, {10, 0, 20}, {10, 0, 30}}, 1.0f},
+        {"the shipped chute", {{0, 8, 0}, {0, 5.5f, 3}, {0, 3, 7}, {0, 1.8f, 12}, {0, 1.6f, 15}}, 1.0f / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        slide->SetSpline(c.points);
+        slide->CreateOrUpdateSlide();
+        auto chute = Find("SlideMesh")->GetComponent<vb::MeshFilter>()->mesh();
+        ASSERT_NE(chute, nullptr);
+        const std::vector<int> drawn = chute->GetIndices(0);  // both sides
+        vb::MeshCollider* solid = slide->SplineMeshCollider();
+        ASSERT_NE(solid, nullptr);
+        const auto& v = solid->vertices();
+        const auto& t = solid->triangles();
+        ASSERT_GT(t.size(), 0u);
+        EXPECT_LE(static_cast<float>(t.size()), c.share * static_cast<float>(drawn.size() / 2));
+        float worst = 0;
+        for (int i : drawn) {
+            const Vector3 p = chute->vertices()[i];
+            float nearest = 1e9f;
+            for (size_t k = 0; k + 2 < t.size(); k += 3)
+                nearest = std::min(nearest, Vector3::Distance(p, NearestOnTriangle(p, v[t[k]], v[t[k + 1]], v[t[k + 2]])));
+            worst = std::max(worst, nearest);
+        }
+        EXPECT_LT(worst, 0.011f);
+    }
+}
+
 }  // namespace
 }  // namespace Pellow::test

@@ -180,3 +180,56 @@ TEST_F(QueryAndLayerTest, TriggerEnterAndExitOncePerCrossing) {
     Steps(5);
     EXPECT_EQ(ballLog->Count("TriggerExit"), 2);
 }
+
+// A single cast answers with the first of all the hits a cast for every hit finds, whatever the mask
+// and the triggers; two colliders met at once go to the older; a body whose layer changed since the
+// last step is judged by its layer now.
+TEST_F(QueryAndLayerTest, SingleCastsAnswerTheFirstOfAllHits) {
+    const int ragdoll = Layers::NameToLayer("CharacterRagdoll");
+    ASSERT_GE(ragdoll, 8);
+    Box("Zone", {0, 0, 2}, {2, 2, 1})->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* body = Sphere("Body", {0, 0, 4}, 0.5f, true);
+    body->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* wall = Box("Wall", {0, 0, 8}, {2, 2, 1});
+    Box("Twin", {0, 0, 8}, {2, 2, 1});
+    Steps(1);
+    body->SetLayer(ragdoll);
+    struct Case {
+        int32_t mask;
+        QueryTriggerInteraction triggers;
+        const char* first;
+    };
+    const Case cases[] = {
+        {Physics::AllLayers, QueryTriggerInteraction::Collide, "Zone"},
+        {Physics::AllLayers, QueryTriggerInteraction::Ignore, "Body"},
+        {Layers::GetMask({"Default"}), QueryTriggerInteraction::Ignore, "Wall"},
+        {Layers::GetMask({"CharacterRagdoll"}), QueryTriggerInteraction::Collide, "Body"},
+        {Layers::GetMask({"Water"}), QueryTriggerInteraction::Collide, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mask) + " " + EnumToString(c.triggers));
+        for (float radius : {0.0f, 0.3f}) {
+            SCOPED_TRACE(radius);
+            std::vector<RaycastHit> all = radius > 0
+                ? Physics::SphereCastAll({0, 0, 0}, radius, {0, 0, 1}, 20, c.mask, c.triggers)
+                : Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20, c.mask, c.triggers);
+            RaycastHit hit;
+            bool found = radius > 0 ? Physics::SphereCast({0, 0, 0}, radius, {0, 0, 1}, &hit, 20, c.mask, c.triggers)
+                                    : Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 20, c.mask, c.triggers);
+            ASSERT_EQ(found, c.first != nullptr);
+            if (!found) {
+                EXPECT_TRUE(all.empty());
+                continue;
+            }
+            ASSERT_FALSE(all.empty());
+            EXPECT_EQ(hit.collider->gameObject()->name(), c.first);
+            EXPECT_EQ(hit.collider, all.front().collider);
+            EXPECT_FLOAT_EQ(hit.distance, all.front().distance);
+            EXPECT_EQ(hit.point, all.front().point);
+        }
+    }
+    // The wall and its twin are met at the same distance: the older one answers.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 20, Layers::GetMask({"Default"}), QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject(), wall);
+}

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cmath>
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
+#include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 using namespace vb;
@@ -13,6 +16,29 @@ using namespace vb::test;
 namespace {
 class RigidbodyTest : public PhysicsFixture {};
 }  // namespace
+
+// Throws from its contact callbacks.
+class ThrowsOnContact : public Component {
+public:
+    void OnCollisionEnter(const Collision&) override { throw std::runtime_error("bad landing"); }
+    void OnCollisionStay(const Collision&) override { throw std::runtime_error("bad landing"); }
+};
+
+// A contact callback that throws is logged with its component and object, and the components after it
+// still get theirs.
+TEST_F(RigidbodyTest, AThrowingContactCallbackIsLoggedAndTheOthersStillRun) {
+    Ground();
+    GameObject* ball = Sphere("Ball", {0, 0.6f, 0}, 0.5f);
+    ball->AddComponent<ThrowsOnContact>();
+    auto* log = ball->AddComponent<ContactLog>();
+    LogCapture errors;
+    Steps(20);
+    EXPECT_EQ(log->Count("CollisionEnter"), 1);
+    EXPECT_GT(log->Count("CollisionStay"), 10);
+    EXPECT_EQ(errors.Count("Exception in ThrowsOnContact.OnCollisionEnter on 'Ball': bad landing", LogLevel::Error), 1);
+    EXPECT_EQ(errors.Count("Exception in ThrowsOnContact.OnCollisionStay on 'Ball': bad landing", LogLevel::Error),
+              log->Count("CollisionStay"));
+}
 
 TEST_F(RigidbodyTest, FallsAsGravitySaysUntilItLands) {
     Ground();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
@@ -69,7 +70,35 @@ TEST_F(NullRenderTest, DisabledCamerasDrawOnlyOnDemand) {
     EXPECT_EQ(Camera::main(), nullptr);  // main() is the first *enabled* camera tagged MainCamera
 }
 
+// Without pixels a frame runs every hook but makes no draw lists and no shadow map.
+TEST_F(NullRenderTest, HeadlessFramesRunTheHooksWithoutDrawLists) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->gameObject()->AddComponent<PreRenderProbe>()->gameObject()->SetName("eye");
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50, 0, 0});
+    sun->AddComponent<Light>()->SetShadows(LightShadows::Hard);
+    Primitive::Create(PrimitiveType::Cube);
+    Camera::onPreCull.Add([&](Camera*) { _trace.push_back("cull"); });
+    Camera::onPreRender.Add([&](Camera*) { _trace.push_back("pre"); });
+    Camera::onPostRender.Add([&](Camera*) { _trace.push_back("post"); });
+    Engine::Step();
+    std::vector<std::string> expected = {"cull", "component eye", "pre", "post"};
+    EXPECT_EQ(_trace, expected);
+    const RenderStats& s = Renderer::lastFrameStats();
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(s.drawCalls, 0);
+    EXPECT_EQ(s.shadowMaps, 0);
+    // Asked for, the same frame makes both.
+    Renderer::SetDrawListsWithoutPixels(true);
+    Engine::Step();
+    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(Renderer::lastFrameStats().shadowMaps, 1);
+    Engine::Reset();
+    EXPECT_FALSE(Renderer::drawListsWithoutPixels()) << "a reset goes back to the default";
+}
+
 TEST_F(NullRenderTest, CullingCountsMaskedAndOutOfViewRenderersHeadless) {
+    Renderer::SetDrawListsWithoutPixels(true);
     const int hidden = 9;
     Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
     cam->SetCullingMask(~(1 << hidden));

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Primitive.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShadowFrustum.h"
@@ -160,7 +161,14 @@ TEST_F(ShadowGLTest, RenderTextureCamerasUseTheFramesShadowMap) {
     EXPECT_NEAR(px[0] / 255.0f, kAmbient.r, 0.03f);
 }
 
-class ShadowHeadlessTest : public NullRenderFixture {};
+// The shadow map is fitted and its casters chosen without pixels when the draw lists are asked for.
+class ShadowHeadlessTest : public NullRenderFixture {
+protected:
+    void SetUp() override {
+        NullRenderFixture::SetUp();
+        Renderer::SetDrawListsWithoutPixels(true);
+    }
+};
 
 // Only opaque lit surfaces near the view cast; the map is drawn once a frame, and only with shadows on.
 TEST_F(ShadowHeadlessTest, OnlyOpaqueLitCastersNearTheViewAreDrawnIntoTheMap) {
@@ -241,6 +249,27 @@ TEST_F(ShadowHeadlessTest, MapBoxMovesInWholeTexelsAndHoldsTheView) {
     EXPECT_TRUE(f.AddCaster(Bounds(high, Vector3::one())));
     EXPECT_GE((f.viewProjection() * Vector4(high, 1)).z, -1.0f);
     EXPECT_FALSE(f.AddCaster(Bounds(high + f.right * (f.halfSize * 3), Vector3::one())));
+}
+
+// The map is sized from the view and the quality level, within the settings' map.
+TEST_F(ShadowHeadlessTest, MapSizeFollowsTheViewAndTheQualityLevel) {
+    struct Case {
+        int width, height, quality, settingsMap, expected;
+    };
+    const Case cases[] = {
+        {540, 960, 2, 2048, 1024},   {720, 1280, 2, 2048, 2048}, {1080, 1920, 2, 2048, 2048},
+        {1080, 1920, 2, 1024, 1024}, {160, 120, 2, 2048, 1024},  {1440, 2560, 0, 4096, 2048},
+        {1440, 2560, 2, 4096, 4096},
+    };
+    Camera* cam = MakeCamera({0, 5, -10}, {0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " quality " + std::to_string(c.quality));
+        Screen::SetSize(c.width, c.height);
+        QualitySettings::SetQualityLevel(c.quality);
+        RenderSettings::SetShadowResolution(c.settingsMap);
+        EXPECT_EQ(Renderer::ShadowMapSize(*cam), c.expected);
+    }
+    QualitySettings::Reload();
 }
 
 // Shadow settings survive saving and copying; shadows are saved by name.

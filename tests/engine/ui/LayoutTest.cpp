@@ -89,6 +89,36 @@ TEST_F(RectLayoutTest, RememberedRectanglesFollowEveryChangeAboveThem) {
     EXPECT_EQ(size(), Vector2(50, 100));
 }
 
+// A frame with no rectangle changed places only what moved: a rectangle's transform moved from
+// elsewhere is put back by the next layout, a setter given the value it has puts back its own, and a
+// change (a parent's size, a new parent, the screen) still places everything it moves.
+TEST_F(RectLayoutTest, EachLayoutPutsBackWhatMovedAndFollowsEveryChange) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* panel = MakeBox("Panel", canvas, {100, 0}, {400, 200});
+    RectTransform* leaf = MakeRect("Leaf", panel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50});
+    RectTransform* other = MakeBox("Other", canvas, {-200, 300}, {100, 100});
+    Canvas::ForceUpdateCanvases();
+    const Rect placed = leaf->worldRect();
+    ExpectRectNear(placed, Rect(540 + 100 + 200 - 10 - 50, 960 + 100 - 10 - 50, 50, 50), "placed");
+
+    leaf->transform()->SetLocalPosition({0, 0, 0});
+    panel->transform()->SetLocalPosition({0, 0, 0});
+    Canvas::ForceUpdateCanvases();
+    ExpectRectNear(leaf->worldRect(), placed, "moved from elsewhere, put back");
+    leaf->transform()->SetLocalPosition({5, 5, 0});
+    leaf->SetSizeDelta({50, 50});
+    ExpectRectNear(leaf->worldRect(), placed, "a setter without a change puts back its own");
+
+    panel->SetSizeDelta({600, 200});
+    ExpectRectNear(leaf->worldRect(), Rect(540 + 100 + 300 - 10 - 50, 960 + 100 - 10 - 50, 50, 50), "parent grew");
+    leaf->transform()->SetParent(other->transform(), false);
+    Canvas::ForceUpdateCanvases();
+    ExpectRectNear(leaf->worldRect(), Rect(540 - 200 + 50 - 10 - 50, 960 + 300 + 50 - 10 - 50, 50, 50), "new parent");
+    Screen::SetSize(540, 960);
+    Canvas::ForceUpdateCanvases();
+    ExpectRectNear(other->worldRect(), Rect(270 - 100 - 25, 480 + 150 - 25, 50, 50), "half the screen");
+}
+
 using LayoutGroupTest = UiFixture;
 
 TEST_F(LayoutGroupTest, VerticalGroupStacksWithPaddingSpacingAndExpansion) {
