@@ -90,7 +90,6 @@ void GameController::Awake() {
     // The game runs at 60 frames a second, and the screen never dims or sleeps while it runs.
     vb::Application::SetTargetFrameRate(cTargetFrameRate);
     vb::Application::SetNeverSleep(true);
-    _pauseSubscription = vb::Application::pauseChanged().Subscribe(this, [this](bool paused) { OnApplicationPause(paused); });
     // The lean-to-jump cohort gets a game configuration of its own; the registry picks it.
     _gameConfig = ConfigFinder::Instance()->GameConfig();
 }
@@ -100,7 +99,6 @@ void GameController::OnDestroy() {
     if (_levelController && _loadFailedSubscription) _levelController->OnLoadFailed.Unsubscribe(_loadFailedSubscription);
     if (_campaignService && _bonusOfferSubscription)
         _campaignService->OnBonusOfferRequested.Unsubscribe(_bonusOfferSubscription);
-    vb::Application::pauseChanged().Unsubscribe(_pauseSubscription);
     Service<GameController>::Unregister(this, true);
 }
 

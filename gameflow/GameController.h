@@ -47,7 +47,7 @@ public:
     void Serialize(vb::FieldIO& io) override;
     // The program paused (a minimised window: the network service goes offline) or resumed (it is
     // asked to try online mode again). Nothing without a network service.
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
     // A map that did not load (a missing or broken scene file): the player is told and play goes on
     // at the first level after it whose map has not failed; with none left the game stops there with a
     // message (StoppedOnLoadFailure; the bot then ends its run).
@@ -201,7 +201,6 @@ private:
     vb::Ref<UIService> _uiService;
     vb::RoutineHandle _completionRoutine;
     int _shootSubscription = 0;
-    int _pauseSubscription = 0;
     int _loadFailedSubscription = 0;
     vb::RoutineHandle _loadFailureRecovery;
     std::vector<MapConfig*> _failedMaps;  // maps that failed to load in this run
