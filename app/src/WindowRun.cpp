@@ -6,8 +6,10 @@
 #include <chrono>
 
 #include "app/src/EngineSetup.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/storage/StoredSettings.h"
 
 namespace Velbrook {
 
@@ -15,6 +17,17 @@ int RunWindow(const CommandLine& options) {
     if (!StartEngine(options, true)) {
         StopEngine();
         return 3;
+    }
+    if (!vb::StoredSettings::IsPersistent() || vb::StoredSettings::IsReadOnly()) {
+        // The player must know before playing that nothing of this session will be kept.
+        std::string folder = vb::Application::persistentDataPath();
+        std::string text = vb::StoredSettings::IsReadOnly()
+                               ? "The save folder " + folder +
+                                     " cannot be written (read-only, or the disk is full). Your saved progress is "
+                                     "loaded, but progress will not be kept from this session."
+                               : "The save folder " + folder +
+                                     " cannot be used. You can play, but progress will not be kept.";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Velbrook: progress will not be kept", text.c_str(), nullptr);
     }
     std::string first = vb::SceneManager::GetSceneNameByBuildIndex(0);
     if (!first.empty()) vb::SceneManager::LoadSceneAsync(first);
