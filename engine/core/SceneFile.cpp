@@ -229,7 +229,9 @@ std::vector<GameObject*> SceneFile::Build(const Json& doc, const std::string& co
                                           std::vector<std::string>& errors) {
     FileRefs refs;
     // Copies refer to outside objects by instance id.
-    refs.allowInstanceIds = doc.value("instanceIds", false);
+    auto ids = doc.is_object() ? doc.find("instanceIds") : doc.end();
+    if (ids != doc.end() && !ids->is_boolean()) errors.push_back(context + ": field 'instanceIds': expected true or false");
+    refs.allowInstanceIds = ids != doc.end() && ids->is_boolean() && ids->get<bool>();
     return BuildWith(doc, context, scene, errors, refs, 0);
 }
 
