@@ -8,6 +8,7 @@
 #include "app/src/EngineSetup.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
 
@@ -21,13 +22,14 @@ int RunWindow(const CommandLine& options) {
     if (!vb::StoredSettings::IsPersistent() || vb::StoredSettings::IsReadOnly()) {
         // The player must know before playing that nothing of this session will be kept.
         std::string folder = vb::Application::persistentDataPath();
+        // Short lines: the box does not wrap.
         std::string text = vb::StoredSettings::IsReadOnly()
-                               ? "The save folder " + folder +
-                                     " cannot be written (read-only, or the disk is full). Your saved progress is "
-                                     "loaded, but progress will not be kept from this session."
-                               : "The save folder " + folder +
-                                     " cannot be used. You can play, but progress will not be kept.";
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Velbrook: progress will not be kept", text.c_str(), nullptr);
+                               ? "The save folder\n" + folder +
+                                     "\ncannot be written (it is read-only, or the disk is full).\n\n"
+                                     "Your saved progress is loaded,\nbut progress will not be kept from this session."
+                               : "The save folder\n" + folder + "\ncannot be used.\n\nYou can play, but progress will not be kept.";
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Velbrook: progress will not be kept", text.c_str(), nullptr) != 0)
+            vb::Log::Warning("The notice that progress will not be kept could not be shown: " + std::string(SDL_GetError()));
     }
     std::string first = vb::SceneManager::GetSceneNameByBuildIndex(0);
     if (!first.empty()) vb::SceneManager::LoadSceneAsync(first);
