@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,12 @@ const std::string& ScratchDir() {
         std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         std::filesystem::path d = base / ("velbrook-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
+        // Gone when the process ends normally; scripts/fuzz clears what a crash leaves.
+        static const std::string kept = d.string();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(kept, ec);
+        });
         return d.string();
     }();
     return dir;
