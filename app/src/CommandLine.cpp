@@ -1,6 +1,9 @@
 #include "app/src/CommandLine.h"
 
 #include <charconv>
+#include <limits>
+
+#include "engine/input/InputScript.h"
 
 namespace Velbrook {
 
@@ -20,6 +23,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             }
             out = args[++i];
             return true;
+        };
+        // A path may not be empty: an empty one would silently mean the default.
+        auto path = [&](std::string& out) {
+            std::string given;
+            if (!value(given)) return;
+            if (given.empty()) c.errors.push_back(a + " needs a path, not an empty one");
+            else out = given;
         };
         std::string v;
         long long n = 0;
@@ -51,7 +61,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.help = true;
         } else if (a == "--frames") {
             if (value(v)) {
-                if (!ParseInt(v, n) || n < 0)
+                if (!ParseInt(v, n) || n < 0 || n > std::numeric_limits<int>::max())
                     c.errors.push_back("--frames takes a whole number of frames, not \"" + v + "\"");
                 else
                     c.frames = static_cast<int>(n);
@@ -76,18 +86,24 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 }
             }
         } else if (a == "--data-dir") {
-            value(c.dataDir);
+            path(c.dataDir);
         } else if (a == "--save-dir") {
-            value(c.saveDir);
+            path(c.saveDir);
         } else if (a == "--screenshot") {
-            value(c.screenshot);
+            path(c.screenshot);
         } else if (a == "--input") {
-            value(c.input);
+            path(c.input);
         } else if (a == "--url") {
             value(c.url);
         } else {
             c.errors.push_back("unknown option " + a);
         }
+    }
+    // A script that cannot be played is refused before anything starts, naming its line.
+    if (!c.input.empty()) {
+        vb::InputScript script;
+        std::string error;
+        if (!script.Load(c.input, error)) c.errors.push_back("--input: " + error);
     }
     return c;
 }

@@ -59,7 +59,8 @@ bool StartEngine(const CommandLine& options, bool window) {
     vb::Application::Configure(app);
     std::filesystem::path save = vb::Application::persistentDataPath();
     if (!vb::StoredSettings::Open(save / "settings.db"))
-        vb::Log::Warning("Stored settings could not be opened in " + save.string() + "; this run keeps them in memory");
+        vb::Log::Warning("Stored settings could not be opened in " + save.string() +
+                         "; this run keeps them in memory: progress will not be kept");
     vb::Localization::Load(vb::Application::dataPath() + "/localization");
     vb::Random::InitState(options.seed);
 

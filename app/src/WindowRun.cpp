@@ -9,7 +9,9 @@
 #include "app/src/EngineSetup.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/storage/StoredSettings.h"
 
 namespace Velbrook {
 
@@ -48,6 +50,18 @@ int RunWindow(const CommandLine& options) {
         StopEngine();
         // Damaged data ends the run (the reason was shown); a window that cannot open falls back.
         return StartupRefused() ? 1 : 3;
+    }
+    if (!vb::StoredSettings::IsPersistent() || vb::StoredSettings::IsReadOnly()) {
+        // The player must know before playing that nothing of this session will be kept.
+        std::string folder = vb::Application::persistentDataPath();
+        // Short lines: the box does not wrap.
+        std::string text = vb::StoredSettings::IsReadOnly()
+                               ? "The save folder\n" + folder +
+                                     "\ncannot be written (it is read-only, or the disk is full).\n\n"
+                                     "Your saved progress is loaded,\nbut progress will not be kept from this session."
+                               : "The save folder\n" + folder + "\ncannot be used.\n\nYou can play, but progress will not be kept.";
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Velbrook: progress will not be kept", text.c_str(), nullptr) != 0)
+            vb::Log::Warning("The notice that progress will not be kept could not be shown: " + std::string(SDL_GetError()));
     }
     std::string first = vb::SceneManager::GetSceneNameByBuildIndex(0);
     if (!first.empty()) vb::SceneManager::LoadSceneAsync(first);

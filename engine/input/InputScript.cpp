@@ -1,5 +1,8 @@
 #include "engine/input/InputScript.h"
 
+#include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,22 +12,36 @@ namespace vb {
 
 namespace {
 
+// A finite number (no NaN, no infinity) that is the whole word.
 bool ReadNumber(std::istringstream& in, double& out) {
     std::string word;
     if (!(in >> word)) return false;
     try {
         size_t used = 0;
         out = std::stod(word, &used);
-        return used == word.size();
+        return used == word.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
+}
+
+// A whole number in [low, high].
+bool ReadWhole(std::istringstream& in, double low, double high, int64_t& out) {
+    double value = 0;
+    if (!ReadNumber(in, value) || value < low || value > high || value != std::floor(value)) return false;
+    out = static_cast<int64_t>(value);
+    return true;
 }
 
 }  // namespace
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
     _entries.clear();
+    _fed.clear();
+    if (text.size() > kMaxBytes) {
+        error = "input script is larger than " + std::to_string(kMaxBytes) + " bytes";
+        return false;
+    }
     std::istringstream lines(text);
     std::string line;
     int lineNo = 0;
@@ -43,11 +60,11 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         entry.line = lineNo;
         double at = 0;
         if (when == "frame") {
-            if (!ReadNumber(in, at) || at < 0 || at != static_cast<double>(static_cast<int64_t>(at)))
-                return fail("expected a frame number");
-            entry.frame = static_cast<int64_t>(at);
+            if (!ReadWhole(in, 0, kMaxFrame, entry.frame))
+                return fail("expected a frame number from 0 to " + std::to_string(kMaxFrame));
         } else if (when == "t") {
-            if (!ReadNumber(in, at) || at < 0) return fail("expected a time in seconds");
+            if (!ReadNumber(in, at) || at < 0 || at > kMaxSeconds)
+                return fail("expected a time in seconds from 0 to " + std::to_string(static_cast<int64_t>(kMaxSeconds)));
             entry.byFrame = false;
             entry.time = at;
         } else {
@@ -60,8 +77,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         auto readFinger = [&](InputEvent& e) -> bool {
             std::string word;
             if (!(in >> word)) return true;
-            double f = 0;
-            if (word != "finger" || !ReadNumber(in, f) || f < 1) return false;
+            int64_t f = 0;
+            if (word != "finger" || !ReadWhole(in, 1, kMaxFinger, f)) return false;
             e.pointerId = static_cast<int>(f);
             e.mouse = false;
             std::string extra;
@@ -69,7 +86,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
         };
         auto readPosition = [&](InputEvent& e) -> bool {
             double x = 0, y = 0;
-            if (!ReadNumber(in, x) || !ReadNumber(in, y)) return false;
+            if (!ReadNumber(in, x) || !ReadNumber(in, y) || std::abs(x) > kMaxPixels || std::abs(y) > kMaxPixels)
+                return false;
             e.position = {static_cast<float>(x), static_cast<float>(y)};
             return true;
         };
@@ -78,7 +96,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             InputEvent e;
             e.type = what == "move" ? InputEvent::Type::PointerMove : InputEvent::Type::PointerDown;
             if (!readPosition(e)) return fail("expected X Y after '" + what + "'");
-            if (!readFinger(e)) return fail("expected 'finger N' (N >= 1) or the end of the line");
+            if (!readFinger(e)) return fail("expected 'finger N' (N from 1 to " + std::to_string(kMaxFinger) + ") or the end of the line");
             entry.events.push_back(e);
             if (what == "tap") {
                 InputEvent u = e;
@@ -104,12 +122,16 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
                 e.hasPosition = false;
             }
             in.clear();
-            if (!readFinger(e)) return fail("expected 'finger N' (N >= 1) or the end of the line");
+            if (!readFinger(e)) return fail("expected 'finger N' (N from 1 to " + std::to_string(kMaxFinger) + ") or the end of the line");
             entry.events.push_back(e);
         } else if (what == "key" || what == "keydown" || what == "keyup") {
             std::string name;
             KeyCode key = KeyCode::None;
-            if (!(in >> name) || !TryParseEnum(name, key, true) || key == KeyCode::None || key == KeyCode::Count)
+            // Names only: a number or a list of names is no key.
+            bool named = in >> name && !name.empty() && name.find(',') == std::string::npos &&
+                         !std::isdigit(static_cast<unsigned char>(name[0])) && name[0] != '-' && name[0] != '+';
+            if (!named || !TryParseEnum(name, key, true) || static_cast<int>(key) <= static_cast<int>(KeyCode::None) ||
+                static_cast<int>(key) >= static_cast<int>(KeyCode::Count))
                 return fail("unknown key '" + name + "'");
             InputEvent e;
             e.key = key;
@@ -121,7 +143,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             }
         } else if (what == "scroll") {
             double dx = 0, dy = 0;
-            if (!ReadNumber(in, dx) || !ReadNumber(in, dy)) return fail("expected DX DY after 'scroll'");
+            if (!ReadNumber(in, dx) || !ReadNumber(in, dy) || std::abs(dx) > kMaxPixels || std::abs(dy) > kMaxPixels)
+                return fail("expected DX DY after 'scroll'");
             InputEvent e;
             e.type = InputEvent::Type::Scroll;
             e.scroll = {static_cast<float>(dx), static_cast<float>(dy)};
@@ -144,14 +167,29 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "input script " + path + " is a folder";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read input script " + path;
         return false;
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    if (!Parse(buffer.str(), error)) {
+    // At most one byte past the limit: a device that never ends (/dev/zero) is refused, not read.
+    std::string text(kMaxBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        error = "cannot read input script " + path;
+        return false;
+    }
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (text.size() > kMaxBytes) {
+        error = "input script " + path + " is larger than " + std::to_string(kMaxBytes) + " bytes";
+        return false;
+    }
+    if (!Parse(text, error)) {
         error = path + ": " + error;
         return false;
     }

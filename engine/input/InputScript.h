@@ -30,8 +30,17 @@ namespace vb {
 //   frame 20 move 540 700
 //   t 0.5 up
 //   frame 40 key escape
+// Limits (a line outside them is refused with its number): frames 0 to kMaxFrame, times 0 to
+// kMaxSeconds, fingers 1 to kMaxFinger, positions and scrolls within kMaxPixels of 0, no NaN or
+// infinity anywhere; a script of at most kMaxBytes.
 class InputScript {
 public:
+    static constexpr int64_t kMaxFrame = 2147483647;
+    static constexpr double kMaxSeconds = 1e7;
+    static constexpr int64_t kMaxFinger = 100;
+    static constexpr double kMaxPixels = 1e6;
+    static constexpr size_t kMaxBytes = 4 * 1024 * 1024;
+
     struct Entry {
         bool byFrame = true;
         int64_t frame = 0;
@@ -40,8 +49,10 @@ public:
         std::vector<InputEvent> events;
     };
 
-    // False with `error` naming the line when the text is malformed.
+    // False with `error` naming the line when the text is malformed (or larger than kMaxBytes).
     bool Parse(const std::string& text, std::string& error);
+    // False with the reason for a folder, a file that cannot be read, one larger than kMaxBytes (a
+    // device that never ends) or a malformed script.
     bool Load(const std::string& path, std::string& error);
 
     // Queues into Input everything due at this frame and time that has not been queued yet.

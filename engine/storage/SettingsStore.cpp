@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -51,23 +52,41 @@ bool SettingsStore::Open(const std::filesystem::path& path) {
     std::lock_guard lock(_mutex);
     CloseDatabase();
     _values.clear();
+    _pending.clear();
+    _clearPending = false;
+    _failing = false;
     _path = path;
 
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) {
-        Log::Error("Stored settings: cannot create the folder " + path.parent_path().string() + ": " + ec.message());
-        _path.clear();
-        return false;
-    }
+    std::string folderError = ec ? "cannot create the folder " + path.parent_path().string() + ": " + ec.message() : "";
 
-    std::string error;
-    OpenResult result = OpenDatabase(error);
+    std::string error = folderError;
+    OpenResult result = folderError.empty() ? OpenDatabase(Mode::ReadWrite, error) : OpenResult::Failed;
     if (result == OpenResult::Damaged) {
         CloseDatabase();
         _values.clear();
-        if (SetAside(error)) result = OpenDatabase(error);
+        if (SetAside(error)) result = OpenDatabase(Mode::ReadWrite, error);
         else result = OpenResult::Failed;
+    }
+    if (result == OpenResult::Failed && std::filesystem::is_regular_file(path, ec)) {
+        // A save that can be read is the player's progress: show it, even if nothing new can be kept.
+        std::string writeError = error;
+        CloseDatabase();
+        _values.clear();
+        result = OpenDatabase(Mode::ReadOnly, error);
+        if (result != OpenResult::Ok) {
+            CloseDatabase();
+            _values.clear();
+            // A write-ahead log needs its index file; a folder that cannot hold one is read as it is.
+            result = OpenDatabase(Mode::Immutable, error);
+        }
+        if (result == OpenResult::Ok) {
+            _readOnly = true;
+            Log::Error("Stored settings: " + path.string() + " cannot be written (" + writeError +
+                       "); loaded read-only: progress will not be kept");
+            return true;
+        }
     }
     if (result != OpenResult::Ok) {
         Log::Error("Stored settings: cannot open " + path.string() + ": " + error + "; keeping settings in memory");
@@ -79,22 +98,49 @@ bool SettingsStore::Open(const std::filesystem::path& path) {
     return true;
 }
 
-SettingsStore::OpenResult SettingsStore::OpenDatabase(std::string& error) {
+SettingsStore::OpenResult SettingsStore::OpenDatabase(Mode mode, std::string& error) {
     auto fail = [&](int rc) {
         error = Describe(_db, rc);
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     };
-    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (mode == Mode::ReadWrite) {
+        rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else if (mode == Mode::ReadOnly) {
+        rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr);
+    } else {
+        // The path as a URI: every character but the unreserved ones and '/' escaped.
+        std::string uri = "file:";
+        for (unsigned char c : _path.string()) {
+            if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+                uri += static_cast<char>(c);
+            } else {
+                const char* hex = "0123456789ABCDEF";
+                uri += '%';
+                uri += hex[c >> 4];
+                uri += hex[c & 15];
+            }
+        }
+        uri += "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(_db, 1);
     // Another process (a second copy of the game, a tool) may hold the file for a moment.
     sqlite3_busy_timeout(_db, 2000);
 
-    // WAL with NORMAL sync: a commit is in the log file when it returns, which survives the process
-    // being killed; Save syncs the log for power loss. Reading the mode is also the first read of the
-    // file, where a file that is not a database shows.
-    if ((rc = Run(_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
-    if ((rc = Run(_db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
+    if (mode == Mode::ReadWrite) {
+        // WAL with NORMAL sync: a commit is in the log file when it returns, which survives the process
+        // being killed; Save syncs the log for power loss. Reading the mode is also the first read of
+        // the file, where a file that is not a database shows.
+        if ((rc = Run(_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
+        if ((rc = Run(_db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
+        // SQLite opens a write-protected file read-only without saying so.
+        if (sqlite3_db_readonly(_db, "main") != 0) {
+            error = "the file is write-protected";
+            return OpenResult::Failed;
+        }
+    }
 
     // One finding is enough to know the file is damaged, and keeps the log line short.
     sqlite3_stmt* check = nullptr;
@@ -110,15 +156,23 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(std::string& error) {
         return OpenResult::Damaged;
     }
 
-    rc = Run(_db,
-             "CREATE TABLE IF NOT EXISTS settings ("
-             "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-    if (rc != SQLITE_OK) return fail(rc);
-    Run(_db, ("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
+    if (mode == Mode::ReadWrite) {
+        rc = Run(_db,
+                 "CREATE TABLE IF NOT EXISTS settings ("
+                 "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+        if (rc != SQLITE_OK) return fail(rc);
+        Run(_db, ("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
+    }
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(_db, "SELECT key, type, value FROM settings", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) {
+        // A read-only file without the table has no settings yet.
+        if (mode != Mode::ReadWrite && std::string(sqlite3_errmsg(_db)).find("no such table") != std::string::npos)
+            return OpenResult::Ok;
+        return fail(rc);
+    }
+    std::vector<std::pair<std::string, Value>> mismatched;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
         int type = sqlite3_column_int(select, 1);
@@ -134,12 +188,27 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(std::string& error) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
             _values[key] = std::string(text ? text : "", sqlite3_column_bytes(select, 2));
         } else {
-            Log::Warning("Stored settings: ignoring key \"" + key + "\" in " + _path.string() +
-                         ": its value does not match its type");
+            // What the row holds, as the type it has.
+            Value held;
+            if (column == SQLITE_INTEGER) held = static_cast<int64_t>(sqlite3_column_int64(select, 2));
+            else if (column == SQLITE_FLOAT) held = static_cast<float>(sqlite3_column_double(select, 2));
+            else if (column == SQLITE_NULL) held = std::string();
+            else {
+                const void* bytes = sqlite3_column_blob(select, 2);
+                held = std::string(bytes ? static_cast<const char*>(bytes) : "", sqlite3_column_bytes(select, 2));
+            }
+            mismatched.emplace_back(std::move(key), std::move(held));
         }
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc);
+
+    if (mode != Mode::ReadWrite) {
+        for (const auto& [key, held] : mismatched)
+            Log::Warning("Stored settings: ignoring key \"" + key + "\" in " + _path.string() +
+                         ": its value does not match its type");
+        return OpenResult::Ok;
+    }
 
     const struct {
         sqlite3_stmt** statement;
@@ -155,7 +224,30 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(std::string& error) {
         rc = sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
+    SetAsideMismatchedRows(mismatched);
     return OpenResult::Ok;
+}
+
+std::string SettingsStore::UniqueBackupKey(const std::string& key) const {
+    int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+    std::string base = key + ".damaged-" + std::to_string(now);
+    std::string candidate = base;
+    for (int n = 2; _values.count(candidate) || _pending.count(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+void SettingsStore::SetAsideMismatchedRows(const std::vector<std::pair<std::string, Value>>& rows) {
+    for (const auto& [key, held] : rows) {
+        std::string backup = UniqueBackupKey(key);
+        _values[backup] = held;
+        _pending.insert(backup);
+        _pending.insert(key);
+        Log::Warning("Stored settings: key \"" + key + "\" in " + _path.string() +
+                     " holds a value that does not match its type; kept under \"" + backup + "\"");
+    }
+    if (!rows.empty()) Flush();
 }
 
 bool SettingsStore::SetAside(const std::string& reason) {
@@ -184,6 +276,9 @@ bool SettingsStore::SetAside(const std::string& reason) {
 }
 
 void SettingsStore::CloseDatabase() {
+    // A change that could not be written so far gets a last chance.
+    if (_db != nullptr && !_readOnly && (!_pending.empty() || _clearPending)) Flush();
+    _readOnly = false;
     for (sqlite3_stmt** s : {&_upsert, &_delete, &_deleteAll}) {
         sqlite3_finalize(*s);
         *s = nullptr;
@@ -199,6 +294,8 @@ void SettingsStore::Close() {
     std::lock_guard lock(_mutex);
     CloseDatabase();
     _values.clear();
+    _pending.clear();
+    _clearPending = false;
     _path.clear();
 }
 
@@ -212,41 +309,68 @@ std::filesystem::path SettingsStore::Path() const {
     return _path;
 }
 
-bool SettingsStore::Execute(sqlite3_stmt* statement, const char* verb, std::string_view key) {
+bool SettingsStore::Step(sqlite3_stmt* statement) {
     int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) return true;
-    std::string what = verb;
-    if (!key.empty()) what += " \"" + std::string(key) + "\"";
-    Log::Error("Stored settings: cannot " + what + " in " + _path.string() + ": " + Describe(_db, rc));
-    return false;
+    return rc == SQLITE_DONE;
+}
+
+bool SettingsStore::Flush() {
+    if (_db == nullptr || _readOnly) return false;
+    if (_pending.empty() && !_clearPending) return true;
+    auto failed = [&](const std::string& what) {
+        std::string reason = Describe(_db, sqlite3_extended_errcode(_db));
+        if (sqlite3_get_autocommit(_db) == 0) Run(_db, "ROLLBACK");
+        Log::Error("Stored settings: cannot " + what + " in " + _path.string() + ": " + reason + "; " +
+                   std::to_string(_pending.size()) + " change(s) kept in memory until the next write");
+        _failing = true;
+        return false;
+    };
+    // One transaction: every pending change reaches the disk, or none does and all stay pending.
+    if (Run(_db, "BEGIN IMMEDIATE") != SQLITE_OK) return failed("start a write");
+    if (_clearPending && !Step(_deleteAll)) return failed("delete all keys");
+    for (const std::string& key : _pending) {
+        auto it = _values.find(key);
+        if (it == _values.end()) {
+            sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (!Step(_delete)) return failed("delete \"" + key + "\"");
+            continue;
+        }
+        // Bound parameters only: keys and values come from players and data.
+        sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const Value& stored = it->second;
+        if (auto i = std::get_if<int64_t>(&stored)) {
+            sqlite3_bind_int(_upsert, 2, IntegerType);
+            sqlite3_bind_int64(_upsert, 3, *i);
+        } else if (auto f = std::get_if<float>(&stored)) {
+            sqlite3_bind_int(_upsert, 2, FloatType);
+            sqlite3_bind_double(_upsert, 3, *f);
+        } else {
+            const std::string& s = std::get<std::string>(stored);
+            sqlite3_bind_int(_upsert, 2, StringType);
+            sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        if (!Step(_upsert)) return failed("write \"" + key + "\"");
+    }
+    if (Run(_db, "COMMIT") != SQLITE_OK) return failed("commit");
+    if (_failing) Log::Info("Stored settings: every pending change is written to " + _path.string());
+    _failing = false;
+    _pending.clear();
+    _clearPending = false;
+    return true;
 }
 
 bool SettingsStore::Write(std::string_view key, Value value) {
     std::lock_guard lock(_mutex);
     auto it = _values.find(key);
     // Games set the same value every frame; only changes reach the disk.
-    if (it != _values.end() && SameValue(it->second, value)) return true;
+    if (it != _values.end() && SameValue(it->second, value) && _pending.empty() && !_clearPending) return !_readOnly;
     if (it == _values.end()) it = _values.emplace(std::string(key), std::move(value)).first;
     else it->second = std::move(value);
     if (_db == nullptr) return true;
-
-    // Bound parameters only: keys and values come from players and data.
-    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const Value& stored = it->second;
-    if (auto i = std::get_if<int64_t>(&stored)) {
-        sqlite3_bind_int(_upsert, 2, IntegerType);
-        sqlite3_bind_int64(_upsert, 3, *i);
-    } else if (auto f = std::get_if<float>(&stored)) {
-        sqlite3_bind_int(_upsert, 2, FloatType);
-        sqlite3_bind_double(_upsert, 3, *f);
-    } else {
-        const std::string& s = std::get<std::string>(stored);
-        sqlite3_bind_int(_upsert, 2, StringType);
-        sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
-    return Execute(_upsert, "write", key);
+    _pending.emplace(key);
+    return Flush();
 }
 
 bool SettingsStore::SetLong(std::string_view key, int64_t value) { return Write(key, value); }
@@ -291,18 +415,20 @@ bool SettingsStore::HasKey(std::string_view key) const {
 bool SettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_mutex);
     auto it = _values.find(key);
-    if (it == _values.end()) return true;
+    if (it == _values.end()) return !_readOnly && (_pending.empty() || Flush());
     _values.erase(it);
     if (_db == nullptr) return true;
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    return Execute(_delete, "delete", key);
+    _pending.emplace(key);
+    return Flush();
 }
 
 bool SettingsStore::DeleteAll() {
     std::lock_guard lock(_mutex);
     _values.clear();
     if (_db == nullptr) return true;
-    return Execute(_deleteAll, "delete all keys", {});
+    _pending.clear();
+    _clearPending = true;
+    return Flush();
 }
 
 std::vector<std::string> SettingsStore::Keys() const {
@@ -313,9 +439,22 @@ std::vector<std::string> SettingsStore::Keys() const {
     return keys;
 }
 
+std::vector<std::string> SettingsStore::PendingKeys() const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> keys(_pending.begin(), _pending.end());
+    if (_clearPending) keys.insert(keys.begin(), "*");
+    return keys;
+}
+
+bool SettingsStore::IsReadOnly() const {
+    std::lock_guard lock(_mutex);
+    return _readOnly;
+}
+
 bool SettingsStore::Save() {
     std::lock_guard lock(_mutex);
     if (_db == nullptr) return true;
+    if (_readOnly || !Flush()) return false;
     // FULL syncs the log, copies it into the database file and syncs that too.
     int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;

@@ -21,6 +21,8 @@ public:
     // A fresh, empty store in memory (closing the file if one is open).
     static void UseInMemory() { Store().Close(); }
     static bool IsPersistent() { return Store().IsOpen(); }
+    // The save was loaded from a file that cannot be written: this run's progress will not be kept.
+    static bool IsReadOnly() { return Store().IsReadOnly(); }
 
     static bool SetInt(std::string_view key, int32_t value) { return Store().SetInt(key, value); }
     static bool SetLong(std::string_view key, int64_t value) { return Store().SetLong(key, value); }

@@ -1,5 +1,7 @@
 #include "foundation/records/ProfileEntityData.h"
 
+#include "foundation/records/RecordReader.h"
+
 namespace Pellow {
 
 void ProfileEntityData::Serialize(vb::FieldIO& io) {
@@ -12,8 +14,17 @@ void ProfileEntityData::Serialize(vb::FieldIO& io) {
 std::string ProfileEntityData::ToJson() const { return vb::RecordToText(*this); }
 
 bool ProfileEntityData::FromJson(const std::string& json, ProfileEntityData& out, std::string* error) {
+    vb::Json j;
+    if (!RecordReader::Parse(json, j, error)) return false;
+    if (j.is_object()) {
+        auto list = j.find("CampaignProgress");
+        if (list != j.end() && list->is_array())
+            for (size_t i = 0; i < list->size(); ++i)
+                RecordReader::ClampInteger((*list)[i], "CurrentLevel", 1, ::Pellow::CampaignProgress::cMaxLevel,
+                                           "CampaignProgress[" + std::to_string(i) + "].CurrentLevel");
+    }
     ProfileEntityData record;
-    if (!vb::RecordFromText(json, record, error)) return false;
+    if (!vb::RecordFromJson(j, record, error)) return false;
     out = std::move(record);
     return true;
 }

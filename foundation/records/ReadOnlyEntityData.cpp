@@ -1,5 +1,7 @@
 #include "foundation/records/ReadOnlyEntityData.h"
 
+#include "foundation/records/RecordReader.h"
+
 namespace Pellow {
 
 void ReadOnlyEntityData::Serialize(vb::FieldIO& io) {
@@ -14,8 +16,12 @@ void ReadOnlyEntityData::Serialize(vb::FieldIO& io) {
 std::string ReadOnlyEntityData::ToJson() const { return vb::RecordToText(*this); }
 
 bool ReadOnlyEntityData::FromJson(const std::string& json, ReadOnlyEntityData& out, std::string* error) {
+    vb::Json j;
+    if (!RecordReader::Parse(json, j, error)) return false;
+    RecordReader::ClampInteger(j, "SoftCurrency", 0, cMaxSoftCurrency, "SoftCurrency");
+    RecordReader::ClampInteger(j, "PlayerLevel", 1, cMaxPlayerLevel, "PlayerLevel");
     ReadOnlyEntityData record;
-    if (!vb::RecordFromText(json, record, error)) return false;
+    if (!vb::RecordFromJson(j, record, error)) return false;
     out = std::move(record);
     return true;
 }

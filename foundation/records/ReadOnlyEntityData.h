@@ -12,6 +12,10 @@ namespace Pellow {
 class ReadOnlyEntityData {
 public:
     static constexpr const char* cObjectName = "readonly";
+    // Stored values outside these are read as the nearest one (logged): far beyond what play earns,
+    // and far enough below the largest int that adding a payout cannot overflow.
+    static constexpr int cMaxSoftCurrency = 1'000'000'000;
+    static constexpr int cMaxPlayerLevel = 1'000'000;
 
     std::string ToJson() const;
     static bool FromJson(const std::string& json, ReadOnlyEntityData& out, std::string* error = nullptr);

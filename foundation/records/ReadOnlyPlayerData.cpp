@@ -1,5 +1,7 @@
 #include "foundation/records/ReadOnlyPlayerData.h"
 
+#include "foundation/records/RecordReader.h"
+
 namespace Pellow {
 
 void ReadOnlyPlayerData::Serialize(vb::FieldIO& io) {
@@ -13,8 +15,10 @@ void ReadOnlyPlayerData::Serialize(vb::FieldIO& io) {
 std::string ReadOnlyPlayerData::ConvertToJson() const { return vb::RecordToText(*this); }
 
 bool ReadOnlyPlayerData::CreateFromJson(const std::string& json, ReadOnlyPlayerData& out, std::string* error) {
+    vb::Json j;
+    if (!RecordReader::Parse(json, j, error)) return false;
     ReadOnlyPlayerData record;
-    if (!vb::RecordFromText(json, record, error)) return false;
+    if (!vb::RecordFromJson(j, record, error)) return false;
     out = std::move(record);
     return true;
 }

@@ -168,6 +168,7 @@ void LevelCompleteViewModel::ResetStates() {
     }
     TintContinue(false);
     _fillEnded = false;
+    _bestStored = false;
     _celebrated = false;
     _leaving = false;
 }
@@ -378,6 +379,9 @@ void LevelCompleteViewModel::MedalCheck(float width) {
         float x = AnchoredX(i);
         bool reached = std::fabs(width - x) < 1.0f || (width > x && flips >= t);
         if (!reached) continue;
+        // The best is stored before the first medal pays: a game killed between the two would
+        // otherwise pay the medal again when the level is played again.
+        StoreBest();
         d->ObjectiveComplete(prices.MedalCoins(i, map ? map->MapConfig() : nullptr));
         UISounds::Play("SFX-UI-Objective-Display", 1.0f + kSemitone * static_cast<float>(kSteps[i]));
         if (i == 0) UISounds::SmallVibration();
@@ -386,9 +390,15 @@ void LevelCompleteViewModel::MedalCheck(float width) {
     }
 }
 
+void LevelCompleteViewModel::StoreBest() {
+    if (_bestStored) return;
+    _bestStored = true;
+    ScreenFlow::CheckIfNewHighScore();
+}
+
 void LevelCompleteViewModel::EndStep() {
     _fillEnded = true;
-    ScreenFlow::CheckIfNewHighScore();
+    StoreBest();
     if (_requiredLevelReached && ScreenFlow::IsNewHighScore()) _celebrated = true;
 }
 

@@ -86,6 +86,8 @@ private:
     void TintContinue(bool unlocked);
     void MedalCheck(float width);
     void EndStep();
+    // The attempt's best flips to the stored settings, once per showing.
+    void StoreBest();
     bool Busy() const;
     float AnchoredX(int medal) const;
     void SetFillWidth(vb::RectTransform* fill, float width);
@@ -126,6 +128,7 @@ private:
     std::string _clip;
     float _fillTarget = 0;
     bool _fillEnded = false;
+    bool _bestStored = false;
     bool _celebrated = false;
     // A press that leaves through a transition is under way: other presses wait for its outcome.
     bool _leaving = false;

@@ -39,7 +39,7 @@ protected:
 TEST_F(DeveloperToolsTest, ThePanelExistsOnlyForDevelopers) {
     struct Case {
         bool developerFlag, releaseBuild, allowed;
-    } cases[] = {{false, false, true}, {true, false, true}, {true, true, true}, {false, true, false}};
+    } cases[] = {{false, false, Application::isDebugBuild()}, {true, false, true}, {true, true, true}, {false, true, false}};
     for (const Case& c : cases) {
         Configure(c.developerFlag);
         DeveloperTools::SimulateReleaseBuild(c.releaseBuild);
