@@ -61,7 +61,7 @@ pid_t StartBot(const fs::path& save) {
     if (child == 0) {
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
-        execl(VB_VELBROOK_BIN, VB_VELBROOK_BIN, "--headless", "--autoplay", "--medal", "bronze", "--levels", "40",
+        execl(VB_VELBROOK_BIN, VB_VELBROOK_BIN, "--headless", "--autoplay", "--medal", "bronze", "--levels", "400",
               "--data-dir", VB_SOURCE_DATA_DIR, "--save-dir", save.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

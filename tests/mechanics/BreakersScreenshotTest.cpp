@@ -123,9 +123,10 @@ TEST_F(BreakersScreenshotTest, TuckedFigureWithABladeCutsACrate) {
     });
     EXPECT_TRUE(slicing) << "the tucked figure lets its blade slice";
     ASSERT_GT(where.z, 0.5f) << "the figure travels forward";
-    // The crate (held in the air, frozen) is put there, and the same leap again.
+    // The crate (held in the air, frozen) is put just above there, where the blade swings up into it
+    // ahead of the head, and the same leap again.
     auto roots = Load("BladeCrate.json", Vector3::zero());
-    roots.front()->transform()->SetPosition(where);
+    roots.front()->transform()->SetPosition(where + Vector3(0, 0.45f, 0));
     vb::Engine::Step();
     game->OnResetGame.Invoke();
     auto* crate = roots.front()->GetComponent<Sliceable>();

@@ -15,7 +15,7 @@ TEST_F(SceneFileDocumentTest, JsonThatIsNoSceneIsAnErrorNotAnAbort) {
         const char* text;
         const char* expected;
     };
-    for (const Case& c : {Case{"42", "field 'objects'"}, Case{"999999999999", "field 'objects'"}, Case{"[]", "field 'objects'"},
+    for (const Case& c : {Case{"42", "expected an object"}, Case{"999999999999", "expected an object"}, Case{"[]", "expected an object"},
                           Case{R"({"instanceIds": "yes", "objects": []})", "field 'instanceIds'"}}) {
         SCOPED_TRACE(c.text);
         Scene scratch("(test)");
