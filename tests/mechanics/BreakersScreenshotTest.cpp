@@ -22,6 +22,7 @@
 #include "mechanics/Sliceable.h"
 #include "mechanics/Smashable.h"
 #include "tests/character/RigFixture.h"
+#include "tests/mechanics/OffscreenStage.h"
 
 namespace Pellow::test {
 namespace {
@@ -38,22 +39,11 @@ class BreakersScreenshotTest : public RigFixture {
 protected:
     void SetUp() override {
         RigFixture::SetUp();
-        vb::RendererOptions o;
-        o.backend = vb::BackendKind::OpenGL;
-        o.width = kWidth;
-        o.height = kHeight;
-        if (!vb::Renderer::Initialize(o)) GTEST_SKIP() << "no OpenGL context (run with SDL_VIDEODRIVER=offscreen)";
-        const char* dir = std::getenv("VB_SHOTS_DIR");
-        shots = dir ? dir : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(shots);
+        if (!stage.Open(kWidth, kHeight, false)) GTEST_SKIP() << "no OpenGL context (run with SDL_VIDEODRIVER=offscreen)";
+        shots = stage.shots;
+        camera = stage.camera;
         game = vb::GameObject::Create("GameController")->AddComponent<GameController>();
         game->SetGameInProgress(true);
-        vb::GameObject* sun = vb::GameObject::Create("Sun");
-        sun->transform()->SetRotation(vb::Quaternion::Euler(50, -30, 0));
-        sun->AddComponent<vb::Light>();
-        camera = vb::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<vb::Camera>();
         vb::GameObject* floor = vb::Primitive::Create(vb::PrimitiveType::Cube);
         auto m = std::make_shared<vb::Material>("Standard");
         m->SetColor({0.42f, 0.5f, 0.4f, 1});
@@ -62,14 +52,11 @@ protected:
         floor->transform()->SetLocalScale({40, 1, 40});
     }
     void TearDown() override {
-        vb::Renderer::Shutdown();
+        stage.Close();
         RigFixture::TearDown();
     }
-    void Look(const Vector3& from, const Vector3& at) {
-        camera->transform()->SetPosition(from);
-        camera->transform()->LookAt(at);
-    }
-    void Shot(const std::string& name) { EXPECT_TRUE(vb::Renderer::CaptureToPng(shots + "/" + name + ".png")); }
+    void Look(const Vector3& from, const Vector3& at) { stage.Look(from, at); }
+    void Shot(const std::string& name) { stage.Capture(name); }
     static std::vector<vb::GameObject*> Load(const std::string& file, const Vector3& offset) {
         vb::Json doc;
         std::string error;
@@ -102,6 +89,7 @@ protected:
         }
     }
 
+    OffscreenStage stage;
     std::string shots;
     vb::GameObject* camera = nullptr;
     GameController* game = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "foundation/config/PlayerConfig.h"
 #include "mechanics/Vehicle.h"
+#include "tests/mechanics/OffscreenStage.h"
 #include "tests/mechanics/VesselRideFixture.h"
 
 namespace Pellow::test {
@@ -25,41 +26,18 @@ class CarrierScreenshotTest : public VesselRideTest {
 protected:
     void SetUp() override {
         VesselRideTest::SetUp();
-        vb::RendererOptions o;
-        o.backend = vb::BackendKind::OpenGL;
-        o.width = kWidth;
-        o.height = kHeight;
-        if (!vb::Renderer::Initialize(o)) GTEST_SKIP() << "no OpenGL context (run with SDL_VIDEODRIVER=offscreen)";
-        const char* dir = std::getenv("VB_SHOTS_DIR");
-        shots = dir ? dir : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(shots);
-        vb::GameObject* sun = vb::GameObject::Create("Sun");
-        sun->transform()->SetRotation(vb::Quaternion::Euler(50, -30, 0));
-        sun->AddComponent<vb::Light>();
-        camera = vb::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<vb::Camera>();
+        if (!stage.Open(kWidth, kHeight, false)) GTEST_SKIP() << "no OpenGL context (run with SDL_VIDEODRIVER=offscreen)";
+        shots = stage.shots;
+        camera = stage.camera;
     }
     void TearDown() override {
-        vb::Renderer::Shutdown();
+        stage.Close();
         VesselRideTest::TearDown();
     }
-    void Look(const vb::Vector3& from, const vb::Vector3& at) {
-        camera->transform()->SetPosition(from);
-        camera->transform()->LookAt(at);
-    }
+    void Look(const vb::Vector3& from, const vb::Vector3& at) { stage.Look(from, at); }
     // Captures a picture; the share of pixels that differ from the top-left (sky) pixel.
-    float Shot(const std::string& name) {
-        EXPECT_TRUE(vb::Renderer::CaptureToPng(shots + "/" + name + ".png"));
-        std::vector<uint8_t> rgba;
-        if (!vb::Renderer::ReadScreenPixels(rgba)) return 0;
-        const uint8_t* sky = &rgba[(static_cast<size_t>(kHeight - 1) * kWidth) * 4];
-        int differing = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            if (std::abs(rgba[i] - sky[0]) + std::abs(rgba[i + 1] - sky[1]) + std::abs(rgba[i + 2] - sky[2]) > 30)
-                ++differing;
-        return static_cast<float>(differing) / (kWidth * kHeight);
-    }
+    float Shot(const std::string& name) { return stage.Capture(name); }
+    OffscreenStage stage;
     std::string shots;
     vb::GameObject* camera = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "mechanics/Trampoline.h"
 #include "tests/mechanics/LandingBody.h"
 #include "tests/mechanics/MechanicsFixture.h"
+#include "tests/mechanics/OffscreenStage.h"
 
 namespace Pellow::test {
 namespace {
@@ -41,47 +42,17 @@ class MechanicsScreenshotTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        vb::RendererOptions o;
-        o.backend = vb::BackendKind::OpenGL;
-        o.width = kWidth;
-        o.height = kHeight;
-        if (!vb::Renderer::Initialize(o)) GTEST_SKIP() << "no OpenGL context (run with SDL_VIDEODRIVER=offscreen)";
-        const char* dir = std::getenv("VB_SHOTS_DIR");
-        shots = dir ? dir : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(shots);
-        vb::GameObject* sun = vb::GameObject::Create("Sun");
-        sun->transform()->SetRotation(vb::Quaternion::Euler(50, -30, 0));
-        sun->AddComponent<vb::Light>();
-        camera = vb::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<vb::Camera>();
-        vb::GameObject* ground = vb::Primitive::Create(vb::PrimitiveType::Cube);
-        auto m = std::make_shared<vb::Material>("Standard");
-        m->SetColor({0.42f, 0.5f, 0.4f, 1});
-        ground->GetComponent<vb::MeshRenderer>()->SetMaterial(m);
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->transform()->SetLocalScale({80, 1, 80});
-        ground->AddComponent<vb::BoxCollider>();
+        if (!stage.Open(kWidth, kHeight, true)) GTEST_SKIP() << "no OpenGL context (run with SDL_VIDEODRIVER=offscreen)";
+        shots = stage.shots;
+        camera = stage.camera;
     }
     void TearDown() override {
-        vb::Renderer::Shutdown();
+        stage.Close();
         MechanicsFixture::TearDown();
     }
-    void Look(const Vector3& from, const Vector3& at) {
-        camera->transform()->SetPosition(from);
-        camera->transform()->LookAt(at);
-    }
+    void Look(const Vector3& from, const Vector3& at) { stage.Look(from, at); }
     // Captures a picture and returns how much of it differs from the sky colour of its top-left pixel.
-    float Shot(const std::string& name) {
-        EXPECT_TRUE(vb::Renderer::CaptureToPng(shots + "/" + name + ".png"));
-        std::vector<uint8_t> rgba;
-        if (!vb::Renderer::ReadScreenPixels(rgba)) return 0;
-        const uint8_t* sky = &rgba[(static_cast<size_t>(kHeight - 1) * kWidth) * 4];
-        int differing = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            if (std::abs(rgba[i] - sky[0]) + std::abs(rgba[i + 1] - sky[1]) + std::abs(rgba[i + 2] - sky[2]) > 30) ++differing;
-        return static_cast<float>(differing) / (kWidth * kHeight);
-    }
+    float Shot(const std::string& name) { return stage.Capture(name); }
     static vb::GameObject* Ball(const Vector3& at, float radius) {
         vb::GameObject* go = vb::Primitive::Create(vb::PrimitiveType::Sphere);
         auto m = std::make_shared<vb::Material>("Standard");
@@ -94,6 +65,7 @@ protected:
         return go;
     }
 
+    OffscreenStage stage;
     std::string shots;
     vb::GameObject* camera = nullptr;
 };

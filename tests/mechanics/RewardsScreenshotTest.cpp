@@ -16,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "mechanics/CollectableGem.h"
 #include "tests/mechanics/MechanicsFixture.h"
+#include "tests/mechanics/OffscreenStage.h"
 
 namespace Pellow::test {
 namespace {
@@ -31,36 +32,15 @@ class RewardsScreenshotTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        vb::RendererOptions o;
-        o.backend = vb::BackendKind::OpenGL;
-        o.width = kWidth;
-        o.height = kHeight;
-        if (!vb::Renderer::Initialize(o)) GTEST_SKIP() << "no OpenGL context (run with SDL_VIDEODRIVER=offscreen)";
-        const char* dir = std::getenv("VB_SHOTS_DIR");
-        shots = dir ? dir : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(shots);
-        vb::GameObject* sun = vb::GameObject::Create("Sun");
-        sun->transform()->SetRotation(vb::Quaternion::Euler(50, -30, 0));
-        sun->AddComponent<vb::Light>();
-        camera = vb::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<vb::Camera>();
-        vb::GameObject* ground = vb::Primitive::Create(vb::PrimitiveType::Cube);
-        auto m = std::make_shared<vb::Material>("Standard");
-        m->SetColor({0.42f, 0.5f, 0.4f, 1});
-        ground->GetComponent<vb::MeshRenderer>()->SetMaterial(m);
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->transform()->SetLocalScale({80, 1, 80});
-        ground->AddComponent<vb::BoxCollider>();
+        if (!stage.Open(kWidth, kHeight, true)) GTEST_SKIP() << "no OpenGL context (run with SDL_VIDEODRIVER=offscreen)";
+        shots = stage.shots;
+        camera = stage.camera;
     }
     void TearDown() override {
-        vb::Renderer::Shutdown();
+        stage.Close();
         MechanicsFixture::TearDown();
     }
-    void Look(const Vector3& from, const Vector3& at) {
-        camera->transform()->SetPosition(from);
-        camera->transform()->LookAt(at);
-    }
+    void Look(const Vector3& from, const Vector3& at) { stage.Look(from, at); }
     bool Shot(const std::string& name) { return vb::Renderer::CaptureToPng(shots + "/" + name + ".png"); }
     vb::GameObject* Place(const char* prefab, const Vector3& at) {
         vb::GameObject* go = vb::SceneFile::InstantiatePrefab(prefab);
@@ -69,6 +49,7 @@ protected:
         return go;
     }
 
+    OffscreenStage stage;
     std::string shots;
     vb::GameObject* camera = nullptr;
 };
