@@ -267,12 +267,12 @@ std::shared_ptr<WebPromise> WebClient::Send(const WebRequest& request) {
     Engine::Module<WebModule>();
     auto promise = std::make_shared<WebPromise>();
     WebHeaders headers = DefaultHeaders(request.url);
-    for (auto& [name, value] : request.headers) {
-        auto same = std::find_if(headers.begin(), headers.end(), [&](auto& h) { return SameName(h.first, name); });
+    for (const auto& given : request.headers) {
+        auto same = std::find_if(headers.begin(), headers.end(), [&](auto& h) { return SameName(h.first, given.first); });
         if (same != headers.end())
-            same->second = value;
+            same->second = given.second;
         else
-            headers.emplace_back(name, value);
+            headers.push_back(given);
     }
     float timeout = request.timeoutSeconds > 0.0f ? request.timeoutSeconds : defaultTimeout();
     Log::Info("[WebClient] " + (request.method.empty() ? std::string("GET") : request.method) + " " +
