@@ -945,12 +945,9 @@ void Character::CannonStep(HumanoidOutfit* rig) {
         if (pelvis && cannon->CharacterPoint()) pelvis->transform()->SetPosition(cannon->CharacterPoint()->position());
         rig->FreezeRagdoll();
         if (barrel) {
-            if (pelvis) {
+            if (pelvis)
                 pelvis->transform()->SetRotation(vb::Quaternion::LookRotation(barrel->up()) *
                                                  vb::Quaternion::Euler(-40, 180, 0));
-                // The seat turns the pelvis by hand: its spin axis is the one it sits with now.
-                rig->LockMovementToSingleAxis();
-            }
             ChangeAxis(vb::Quaternion::LookRotation(barrel->forward()), nullptr, kAxisEase, kAxisEase);
         }
         return;
