@@ -454,20 +454,8 @@ void HumanoidOutfit::ModifyPelvisVelocity(float speed) {
 }
 
 void HumanoidOutfit::LockMovementToSingleAxis() {
-    if (!_ragdollPelvis) return;
-    // The pelvis turns only about its own x axis, the figure's sideways axis, whichever way the figure
-    // faces: a joint to the world frees that turn and the three moves and locks the other two turns.
-    // Axis constraints of the body would hold world axes, and only a figure facing +z turns freely.
-    if (!_axisLock) {
-        _axisLock = _ragdollPelvis->gameObject()->AddComponent<vb::ConfigurableJoint>();
-        _axisLock->angularXMotion = vb::ConfigurableJointMotion::Free;
-        _axisLock->angularYMotion = vb::ConfigurableJointMotion::Locked;
-        _axisLock->angularZMotion = vb::ConfigurableJointMotion::Locked;
-        _axisLock->SetSecondaryAxis(vb::Vector3::up());
-        _axisLock->ApplyLimits();
-    }
-    // Built again at the next step from the pelvis's pose then: its own axes at that moment are kept.
-    _axisLock->SetAxis(vb::Vector3::right());
+    if (_ragdollPelvis)
+        _ragdollPelvis->SetConstraints(vb::RigidbodyConstraints::FreezeRotationY | vb::RigidbodyConstraints::FreezeRotationZ);
 }
 
 void HumanoidOutfit::SetMuscleWeight(float weight) {

@@ -186,8 +186,6 @@ public:
     vb::Muscle* RightHandMuscle() const { return _rightHandMuscle; }
     vb::Muscle* LeftHandMuscle() const { return _leftHandMuscle; }
     vb::ConfigurableJoint* PelvisJoint() const { return _pelvisJoint.get(); }
-    // The joint that keeps the pelvis turning about its own x axis only (made by the first lock).
-    vb::ConfigurableJoint* AxisLock() const { return _axisLock.get(); }
     CatalogCharacterConfig* catalogCharacterConfig() const { return _catalogCharacterConfig; }
     ::Pellow::OutfitIK* OutfitIK() const { return _outfitIK.get(); }
     ISlideRide* ActiveSlide() const { return _activeSlide; }
@@ -266,7 +264,6 @@ private:
     vb::Muscle* _leftHandMuscle = nullptr;
     std::vector<RDCollisionDetector*> _legsCollisionDetector;
     vb::Ref<vb::ConfigurableJoint> _pelvisJoint;
-    vb::Ref<vb::ConfigurableJoint> _axisLock;  // holds the pelvis to turning about its own x axis
     CatalogCharacterConfig* _catalogCharacterConfig = nullptr;
     vb::Ref<::Pellow::OutfitIK> _outfitIK;
     vb::Vector3 _centerOfMassVelocity;

@@ -24,15 +24,8 @@ TEST_F(RigBehavioursTest, PuppetTakesThePhaseSettingsOfAnAttempt) {
     EXPECT_EQ(p->muscleSpring(), 1000);
     EXPECT_EQ(p->mappingWeight(), 1);
     EXPECT_EQ(p->pinWeight(), 0);
-    // The pelvis turns about its own x axis only: no world axes are held, a joint to the world keeps
-    // the other two turns (the spins at every heading are in CharacterFlightTest).
-    EXPECT_EQ(rig->RagdollPelvis()->constraints(), vb::RigidbodyConstraints::None);
-    ASSERT_NE(rig->AxisLock(), nullptr);
-    EXPECT_EQ(rig->AxisLock()->connectedBody(), nullptr);
-    EXPECT_EQ(rig->AxisLock()->angularXMotion, vb::ConfigurableJointMotion::Free);
-    EXPECT_EQ(rig->AxisLock()->angularYMotion, vb::ConfigurableJointMotion::Locked);
-    EXPECT_EQ(rig->AxisLock()->angularZMotion, vb::ConfigurableJointMotion::Locked);
-    EXPECT_EQ(rig->AxisLock()->xMotion, vb::ConfigurableJointMotion::Free);
+    EXPECT_EQ(rig->RagdollPelvis()->constraints(),
+              vb::RigidbodyConstraints::FreezeRotationY | vb::RigidbodyConstraints::FreezeRotationZ);
     rig->SetShouldersMuscleWeight(0.3f);
     EXPECT_EQ(rig->LeftUpperArmMuscle()->props.muscleWeight, 0.3f);
     EXPECT_EQ(rig->RightUpperArmMuscle()->props.muscleWeight, 0.3f);
