@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "kit/attribution/BLMMP.h"
+#include "kit/remoteconfig/TestNetworkAttribution.h"
 #include "kit/rest/BLAPIHelpers.h"
 #include "tests/kit/remoteconfig/RemoteConfigFixture.h"
 
@@ -72,7 +73,7 @@ TEST_F(NetworkAttributionTest, AttributedTestsAreReportedLastAndToTheAttribution
     Answer(R"([{"type":"ABTEST","name":"t1","id":"a1","params":{"color":"blue"}},
                {"type":"ABTEST","name":"t_ua","id":"u1","params":{"speed":9}}])");
     std::vector<bool> fetched;
-    BLOVRemoteConfigNetworkAttribution::OnDataFetched().Subscribe([&](bool ok) { fetched.push_back(ok); });
+    int listener = BLOVRemoteConfigNetworkAttribution::OnDataFetched().Subscribe([&](bool ok) { fetched.push_back(ok); });
     ASSERT_TRUE(Attribute({"net", "", "camp", "", "", ""}));
     EXPECT_EQ(Ids(BLRemoteConfig::CurrentABTests()), (std::vector<std::string>{"a1", "b1"}));
     EXPECT_EQ(Ids(BLRemoteConfig::NetworkAttributedABTests()), std::vector<std::string>{"u1"});
@@ -88,6 +89,7 @@ TEST_F(NetworkAttributionTest, AttributedTestsAreReportedLastAndToTheAttribution
     KitEndpoints::SetBackendUrl("http://127.0.0.1:1");
     ASSERT_TRUE(Attribute({"net", "", "camp2", "", "", ""}));
     EXPECT_EQ(fetched, (std::vector<bool>{true, false}));
+    BLOVRemoteConfigNetworkAttribution::OnDataFetched().Unsubscribe(listener);
     ASSERT_EQ(AttributionService::Tracked().size(), 2u);
     EXPECT_EQ(AttributionService::Tracked()[1].callbackParameters, params);
     EXPECT_EQ(rcReports, std::vector<bool>{true}) << "the attribution's fetches never report for the remote configuration";
@@ -114,6 +116,18 @@ TEST_F(NetworkAttributionTest, WithoutAnEventTokenTheSubtreeFailsInEveryRun) {
     vb::Engine::StepFrames(5);
     vb::WebClient::WaitAll(2.0f);
     EXPECT_EQ(ConfigRequests().size(), before) << "it never listens";
+}
+
+TEST_F(NetworkAttributionTest, TheDebugComponentShowsTheAttributedParameter) {
+    BLRemoteConfigSettings* rc = dynamic_cast<BLRemoteConfigSettings*>(vb::AssetDatabase::LoadByName("BLRemoteConfigSettings"));
+    rc->CustomDefaultValues.push_back({"NetworkParameter", "none"});
+    Answer("[]");
+    vb::LogCapture logs;
+    Start(true, 240, [] { vb::GameObject::Create("debug")->AddComponent<TestNetworkAttribution>(); });
+    EXPECT_EQ(logs.Count("NetworkParameter: none"), 2) << "its first frame, then the remote configuration's report";
+    Answer(R"([{"type":"CONFIG","name":"ua","params":{"NetworkParameter":"from-ua"}}])");
+    ASSERT_TRUE(Attribute({"net", "", "", "", "", ""}));
+    EXPECT_EQ(logs.Count("NetworkParameter: from-ua"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -90,7 +91,8 @@ protected:
     // One run: the kit's tree (core, remote configuration, the main client and, when asked, the
     // attribution-aware one), run until the remote configuration reported or `maxFrames` frames passed
     // (the watchdogs fire after about 312).
-    void Start(bool withAttribution = false, int maxFrames = 240) {
+    // `extra` adds objects to the scene before its first frame.
+    void Start(bool withAttribution = false, int maxFrames = 240, const std::function<void()>& extra = nullptr) {
         ++runs;
         rcReports.clear();
         vb::GameObject* root = vb::GameObject::Create("Brightloop");
@@ -107,6 +109,7 @@ protected:
             second->AddComponent<BLOVRemoteConfigNetworkAttribution>();
         }
         BLRemoteConfig::Callbacks().OnInitialized.Subscribe([this](bool ok) { rcReports.push_back(ok); });
+        if (extra) extra();
         StepFramesUntil([this] { return !rcReports.empty(); }, maxFrames);
         vb::Engine::Step();
     }

@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,13 +45,16 @@ class LoopbackBackend {
 public:
     LoopbackBackend() {
         // The arrival is taken before the body is read, the rest once the request has been answered.
-        server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        server.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
             Arrival() = std::chrono::steady_clock::now();
+            std::lock_guard<std::mutex> lock(_mutex);
+            ++_arrived;
             return httplib::Server::HandlerResponse::Unhandled;
         });
         server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
             std::lock_guard<std::mutex> lock(_mutex);
             _seen.push_back({req.method, req.target, req.path, req.body, req.headers, Arrival()});
+            _logged.notify_all();
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -65,8 +69,11 @@ public:
 
     std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port); }
     std::string Url(const std::string& path) const { return Origin() + path; }
+    // Every request that has arrived, once each has been answered (a client may see the answer a moment
+    // before the server has finished with the request).
     std::vector<SeenRequest> Seen() const {
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::unique_lock<std::mutex> lock(_mutex);
+        _logged.wait_for(lock, std::chrono::seconds(2), [this] { return _seen.size() >= _arrived; });
         return _seen;
     }
     size_t Count() const { return Seen().size(); }
@@ -81,6 +88,8 @@ private:
         return t;
     }
     mutable std::mutex _mutex;
+    mutable std::condition_variable _logged;
+    size_t _arrived = 0;
     std::vector<SeenRequest> _seen;
 };
 
