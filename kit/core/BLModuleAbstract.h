@@ -10,9 +10,10 @@ namespace Brightloop {
 
 // A kit module: a scene singleton of TModule with callbacks TCallbacks and the settings asset
 // TSettings. The engine's Awake runs the creation hook, Start the first-frame hook, and destruction
-// clears the module's events.
-template <class TModule, class TCallbacks, class TSettings>
-class BLModuleAbstract : public BLSingleton<TModule>, public BLModuleBase {
+// clears the module's events. A family of modules that shares more than the life cycle (the remote
+// configuration's clients) gives its own base, derived from BLModuleBase, as TBase.
+template <class TModule, class TCallbacks, class TSettings, class TBase = BLModuleBase>
+class BLModuleAbstract : public BLSingleton<TModule>, public TBase {
 public:
     TCallbacks& Callbacks() { return _callbacks; }
     TSettings* Settings() const { return TSettings::settings(); }
@@ -31,10 +32,10 @@ public:
                     return;
                 }
         }
-        CreationHook();
+        this->CreationHook();
     }
-    void Start() override { FirstFrameHook(); }
-    void OnDestroy() override { Clear(); }
+    void Start() override { this->FirstFrameHook(); }
+    void OnDestroy() override { this->Clear(); }
 
 private:
     TCallbacks _callbacks;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -12,26 +14,49 @@
 #include "kit/core/BLRemoteConfig.h"
 #include "kit/core/BLRemoteConfigManager.h"
 #include "kit/core/BrightloopSDK.h"
+#include "kit/remoteconfig/BLOVRemoteConfig.h"
+#include "kit/rest/BLSigningSecret.h"
 #include "tests/kit/core/KitFixture.h"
+#include "tests/kit/rest/LoopbackBackend.h"
 
 namespace Brightloop::test {
 namespace {
 
 class KitCoreTest : public KitFixture {
 protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        // The remote configuration asks a backend that has nothing to change.
+        backend.server.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("[]", "application/json"); });
+        KitEndpoints::SetBackendUrl(backend.Origin());
+        BLSigningSecret::Override("0123456789abcdef");
+    }
+    void TearDown() override {
+        KitFixture::TearDown();
+        BLSigningSecret::Reset();
+    }
     // One start of the game: the kit's tree as the loading scene holds it, run until the tree completes.
     BLCore* Start() {
         vb::SceneFile::InstantiatePrefab("BrightloopKit");
-        vb::Engine::StepFrames(3);
-        return vb::GameObject::FindObjectOfType<BLCore>();
+        BLCore* core = vb::GameObject::FindObjectOfType<BLCore>();
+        for (int i = 0; i < 240 && BLAnalytics::Count("SDKLoadComplete") == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            vb::Engine::Step();
+        }
+        vb::Engine::StepFrames(2);
+        return core ? core : vb::GameObject::FindObjectOfType<BLCore>();
     }
     // The process ends: everything goes, the stored settings stay.
     void Quit() {
+        vb::WebClient::WaitAll(5.0f);
         vb::Engine::Reset();
         BLAnalytics::ClearRecorded();
+        BLOVRemoteConfig::ResetProcess();
         AddSettings<BLMainSettings>("BLMainSettings", "bl_core", "SDK", "2.1.0");
         AddSettings<BLRemoteConfigSettings>("BLRemoteConfigSettings", "bl_remote_config", "RemoteConfig", "2.0.3");
     }
+
+    test::LoopbackBackend backend;
 };
 
 TEST_F(KitCoreTest, TheFirstRunCountsOneSessionAndReportsTheHardwareTheSecondDoesNot) {
@@ -66,7 +91,7 @@ TEST_F(KitCoreTest, TheTreeReportsEachModuleOnceItHasCompleted) {
     ASSERT_EQ(BLAnalytics::Count("SDKLoadComplete"), 1);
     auto it = std::find_if(BLAnalytics::Recorded().begin(), BLAnalytics::Recorded().end(),
                            [](auto& e) { return e.name == "SDKLoadComplete"; });
-    BLAnalytics::Fields expected{{"bl_core", "2.1.0:True"}, {"bl_remote_config", "2.0.3:True"}};
+    BLAnalytics::Fields expected{{"bl_core", "2.1.0:True"}, {"bl_remote_config", "2.0.3:True"}, {"bl_ov_remote_config", "1.0.0:True"}};
     EXPECT_EQ(it->fields, expected);
 }
 
@@ -121,7 +146,8 @@ TEST_F(KitCoreTest, AFirstStartDateThatDoesNotParseFallsBackToTheDeviceFormThenT
     vb::StoredSettings::SetString("dateLastCo", "garbage");
     vb::LogCapture log;
     BLCore* core = Start();
-    EXPECT_EQ(log.Count("Current date is not stored with InvariantCulture format!", vb::LogLevel::Warning), 2);
+    // Read by the core for both dates, then by the remote configuration for its "first_opened".
+    EXPECT_EQ(log.Count("Current date is not stored with InvariantCulture format!", vb::LogLevel::Warning), 3);
     EXPECT_TRUE(log.Contains("String 'garbage' was not recognized as a valid DateTime.", vb::LogLevel::Error));
     EXPECT_EQ(core->DaysSinceFirstConnection(), 6);
     EXPECT_EQ(core->DaysSinceLastConnection(), 0) << "an unreadable date reads as now";

@@ -1,0 +1,7 @@
+#include "kit/remoteconfig/BLOVRemoteConfigSettings.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Brightloop {
+VB_ASSET(BLOVRemoteConfigSettings);
+}
