@@ -5,6 +5,7 @@
 #include "foundation/inventory/ClientInventory.h"
 #include "foundation/errors/PellowServerResponse.h"
 #include "foundation/inventory/IItemConfigSource.h"
+#include "foundation/online/BackendFunction.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "hosted/GameBackend.h"
 
@@ -22,21 +23,11 @@ std::string Parameters(const std::string& containerId = {}) {
 }  // namespace
 
 void ClientInventoryRemote::GrantDefaultItemsRemote(std::function<void()> onSuccess, OnFailure onFailure) {
-    GameBackend::Instance().ExecuteFunction(
-        ClientPlayerInfo::TitlePlayerID(), "GrantDefaultEquipment", Parameters(),
-        [onSuccess, onFailure](const GameBackend::FunctionResult& result) {
-            PellowServerResponse reply = PellowServerResponse::Read(result.Result);
-            if (reply.Success) {
-                if (onSuccess) onSuccess();
-                return;
-            }
-            vb::Log::Error("Opps Something went wrong: " + reply.Error.ToString());
-            if (onFailure) onFailure(reply.Error);
+    CallBackendFunction(
+        "GrantDefaultEquipment", vb::Json::object(), [onSuccess](const std::string&) {
+            if (onSuccess) onSuccess();
         },
-        [onFailure](const BackendError& error) {
-            vb::Log::Error("Opps Something went wrong: " + error.GenerateErrorReport());
-            if (onFailure) onFailure(PellowError(error));
-        });
+        onFailure);
 }
 
 void ClientInventoryRemote::RefreshInventoryRemote(std::function<void()> onSuccess, OnFailure onFailure) {

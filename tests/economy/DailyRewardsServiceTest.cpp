@@ -18,6 +18,7 @@
 #include "hosted/GameBackend.h"
 #include "online/backend/ProfileService.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScriptedBackend.h"
 
 namespace Pellow::test {
 namespace {
@@ -279,31 +280,9 @@ TEST_F(DailyRewardsServiceTest, ShowingOpensThePopupOnceThenReplaysItsCountUp) {
     EXPECT_EQ(service->NextUnlockDateTime(), Utc(2024, 3, 12));
 }
 
-// A logged-in backend whose function replies the test scripts.
-class ScriptedBackend : public vb::hosted::GameBackend {
-public:
-    std::function<void(const std::string&, std::function<void(const FunctionResult&)>, OnError)> onFunction;
-    std::vector<std::string> calls;
-
-    bool IsLoggedIn() const override { return true; }
-    void GetTitleData(std::function<void(const std::map<std::string, std::string>&)>, OnError) override {}
-    void GetEntityProfile(const std::string&, const std::string&, std::function<void(const vb::hosted::EntityProfile&)>,
-                          OnError) override {}
-    void SetObject(const std::string&, const std::string&, const vb::hosted::EntityObject&, std::function<void()>,
-                   OnError) override {}
-    void ExecuteFunction(const std::string&, const std::string& name, const std::string& parameters,
-                         std::function<void(const FunctionResult&)> onSuccess, OnError onFailure) override {
-        calls.push_back(name + " " + parameters);
-        onFunction(name, std::move(onSuccess), std::move(onFailure));
-    }
-    void GetUserInventory(std::function<void(const std::vector<vb::hosted::ItemInstance>&)>, OnError) override {}
-    void UnlockContainerItem(const std::string&, std::function<void(const std::vector<vb::hosted::ItemInstance>&)>,
-                             OnError) override {}
-};
-
 TEST_F(DailyRewardsServiceTest, TheBackendsEventReplacesTheHeldRecordOnlyOnSuccess) {
     auto* service = Start();
-    ScriptedBackend backend;
+    vb::test::ScriptedBackend backend;
     vb::hosted::GameBackend::SetInstance(&backend);
 
     ReadOnlyPlayerData remote;
