@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "foundation/inventory/ClientInventory.h"
+#include "foundation/errors/PellowServerResponse.h"
 #include "foundation/inventory/IItemConfigSource.h"
+#include "foundation/online/BackendFunction.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "hosted/GameBackend.h"
 
@@ -13,27 +15,6 @@ namespace {
 using vb::hosted::BackendError;
 using vb::hosted::GameBackend;
 
-// The reply of the game's backend functions: {"Success": bool, "Data": text, "ErrorCode": number}.
-struct FunctionReply {
-    bool success = false;
-    std::string data;
-    PellowError error;
-};
-FunctionReply ReadReply(const std::string& result) {
-    FunctionReply reply;
-    vb::Json j = vb::Json::parse(result, nullptr, false);
-    if (!j.is_object()) {
-        reply.error = PellowError(PellowErrorCode::Unknown, "Unreadable function result");
-        return reply;
-    }
-    reply.success = j.value("Success", false);
-    if (j.contains("Data") && j["Data"].is_string()) reply.data = j["Data"].get<std::string>();
-    if (j.contains("ErrorCode") && j["ErrorCode"].is_number_integer())
-        reply.error = PellowError(static_cast<PellowErrorCode>(j["ErrorCode"].get<int>()));
-    else
-        reply.error = PellowError(PellowErrorCode::Unknown);
-    return reply;
-}
 std::string Parameters(const std::string& containerId = {}) {
     vb::Json p = {{"titleDataVersion", "development"}};
     if (!containerId.empty()) p["containerID"] = containerId;
@@ -42,21 +23,11 @@ std::string Parameters(const std::string& containerId = {}) {
 }  // namespace
 
 void ClientInventoryRemote::GrantDefaultItemsRemote(std::function<void()> onSuccess, OnFailure onFailure) {
-    GameBackend::Instance().ExecuteFunction(
-        ClientPlayerInfo::TitlePlayerID(), "GrantDefaultEquipment", Parameters(),
-        [onSuccess, onFailure](const GameBackend::FunctionResult& result) {
-            FunctionReply reply = ReadReply(result.Result);
-            if (reply.success) {
-                if (onSuccess) onSuccess();
-                return;
-            }
-            vb::Log::Error("Opps Something went wrong: " + reply.error.ToString());
-            if (onFailure) onFailure(reply.error);
+    CallBackendFunction(
+        "GrantDefaultEquipment", vb::Json::object(), [onSuccess](const std::string&) {
+            if (onSuccess) onSuccess();
         },
-        [onFailure](const BackendError& error) {
-            vb::Log::Error("Opps Something went wrong: " + error.GenerateErrorReport());
-            if (onFailure) onFailure(PellowError(error));
-        });
+        onFailure);
 }
 
 void ClientInventoryRemote::RefreshInventoryRemote(std::function<void()> onSuccess, OnFailure onFailure) {
@@ -119,11 +90,11 @@ void ClientInventoryRemote::UpgradeContainerRemote(const std::string& containerI
     GameBackend::Instance().ExecuteFunction(
         ClientPlayerInfo::TitlePlayerID(), "UpgradeContainer", Parameters(containerId),
         [onSuccess, onFailure](const GameBackend::FunctionResult& result) {
-            FunctionReply reply = ReadReply(result.Result);
-            if (reply.success) {
-                if (onSuccess) onSuccess(reply.data);
+            PellowServerResponse reply = PellowServerResponse::Read(result.Result);
+            if (reply.Success) {
+                if (onSuccess) onSuccess(reply.Data);
             } else if (onFailure) {
-                onFailure(reply.error);
+                onFailure(reply.Error);
             }
             vb::Log::Error("The " + result.FunctionName + " function took " +
                            std::to_string(result.ExecutionTimeMilliseconds) + " to complete");

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "character/Character.h"
-#include "economy/DailyRewardsService.h"
+#include "economy/dailyrewards/DailyRewardsService.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ExceptionText.h"

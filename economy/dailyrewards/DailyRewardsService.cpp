@@ -1,0 +1,214 @@
+#include "economy/dailyrewards/DailyRewardsService.h"
+
+#include <algorithm>
+
+#include "economy/dailyrewards/DailyRewardEventUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/loading/LoadingController.h"
+#include "foundation/records/ClientReadOnlyPlayerData.h"
+#include "foundation/services/Service.h"
+#include "foundation/storage/DataStore.h"
+#include "foundation/time/TimeService.h"
+#include "foundation/titledata/TitleDataService.h"
+#include "gameflow/GameController.h"
+#include "online/backend/ProfileService.h"
+
+namespace Pellow {
+
+VB_COMPONENT(DailyRewardsService);
+
+using ServiceLocator::Service;
+
+bool DailyRewardsService::FeatureEnabled() const {
+    return TitleDataService::PellowTitleData().Features.DailyRewardsEnabled;
+}
+
+void DailyRewardsService::Awake() { Service<DailyRewardsService>::Register(this); }
+
+void DailyRewardsService::Start() {
+    if (!FeatureEnabled()) return;
+    _started = true;
+    _dataStore = Service<DataStore>::Get();
+    _networkService = Service<NetworkService>::Get();
+    _profileService = Service<ProfileService>::Get();
+    _gameController = Service<GameController>::Get();
+    _loadingController = Service<LoadingController>::Get();
+    _dayStreak = _dataStore ? _dataStore->GetInt(cConsecutiveDaysKey) : 0;
+    _debugTimeSubscription = TimeService::UsingTimeServiceDebugTime.Subscribe(this, [this] { CheckForRewardProgress(); });
+    CheckClaimedAmount();
+}
+
+void DailyRewardsService::OnDestroy() {
+    Service<DailyRewardsService>::Unregister(this, true);
+    if (_debugTimeSubscription >= 0) TimeService::UsingTimeServiceDebugTime -= _debugTimeSubscription;
+    _debugTimeSubscription = -1;
+}
+
+void DailyRewardsService::Update() {
+    // A day that unlocks while the popup is open replays its count-up.
+    if (_rewardScreenActive) CheckForRewardProgress();
+}
+
+ClientReadOnlyPlayerData* DailyRewardsService::ReadOnlyRecord() const {
+    if (!_profileService || !_profileService->ClientPlayerInfo()) return nullptr;
+    ClientReadOnlyPlayerData& record = _profileService->ClientPlayerInfo()->ClientReadOnlyPlayerData();
+    return record.Data() ? &record : nullptr;
+}
+
+PlayerDataDailyRewardEvent* DailyRewardsService::ActiveDailyRewardEvent() const {
+    if (!_activeEventId) return nullptr;
+    ClientReadOnlyPlayerData* record = ReadOnlyRecord();
+    if (!record) return nullptr;
+    for (PlayerDataDailyRewardEvent& event : record->Data()->DailyRewardEvents)
+        if (event.DailyRewardEventID == _activeEventId && DailyRewardEventUtils::IsDailyRewardEventActive(event))
+            return &event;
+    return nullptr;
+}
+
+void DailyRewardsService::ShowDailyRewardsButton(bool shown) {
+    _buttonShown = shown;
+    DailyRewardsButtonChanged.Invoke(shown);
+}
+
+vb::Routine DailyRewardsService::InitDailyRewards() {
+    ClientReadOnlyPlayerData* record = ReadOnlyRecord();
+    _activeEventId.reset();
+    if (record) {
+        ReadOnlyPlayerData& data = *record->Data();
+        if (PlayerDataDailyRewardEvent* active = DailyRewardEventUtils::GetPlayerActiveDailyRewardEvent(data)) {
+            _activeEventId = active->DailyRewardEventID;
+            vb::Log::Info("Already is in an active DailyRewardEvent '" + active->DailyRewardEventID.value_or("") + "'");
+            ShowDailyRewardsButton(true);
+        } else {
+            vb::Log::Info("NOT already in active DailyRewardsEvent");
+            PellowTitleData& titleData = TitleDataService::PellowTitleData();
+            if (DailyRewardEventUtils::IsNewDailyRewardEventAvailable(titleData, data)) {
+                vb::Log::Info("New DailyReward Event is avalible to begin..");
+                DailyRewardEventUtils::StartNewDailyRewardEvent(titleData, data);
+                record->SaveLocally();
+                if (auto* started = DailyRewardEventUtils::GetPlayerActiveDailyRewardEvent(*record->Data()))
+                    _activeEventId = started->DailyRewardEventID;
+                ShowDailyRewardsButton(true);
+                ResetRewards();
+            }
+        }
+        CheckDailyRewardExpiry();
+    }
+    if (!ActiveDailyRewardEvent()) {
+        vb::Log::Info("Player not in daily reward event, hiding the daily rewards button");
+        ShowDailyRewardsButton(false);
+    }
+    CheckClaimedAmount();
+    _initialised = true;
+    co_return;
+}
+
+void DailyRewardsService::CheckDailyRewardExpiry() {
+    PlayerDataDailyRewardEvent* event = ActiveDailyRewardEvent();
+    if (!event) return;
+    if (TimeService::TimeNow() > event->StartDate.AddDays(cEventLifetimeDays) && _dayStreak == 0) {
+        event->Expired = true;
+        if (ClientReadOnlyPlayerData* record = ReadOnlyRecord()) record->SaveLocally();
+    }
+}
+
+void DailyRewardsService::SetDayStreak(int days) {
+    _dayStreak = days;
+    if (_dataStore) _dataStore->SetInt(cConsecutiveDaysKey, days);
+}
+
+vb::TimeSpan DailyRewardsService::TimeUntilNextUnlock() const { return _nextUnlockDateTime - TimeService::TimeNow(); }
+
+void DailyRewardsService::OnNetworkServiceStatusChanged(NetworkStatus status) {
+    if (status != NetworkStatus::Connected) return;
+    // Unix seconds kept in 64 bits: a 32-bit record would wrap in January 2038.
+    const int64_t stored = _dataStore ? _dataStore->GetLong(cLastUnlockTimeKey) : -1;
+    if (stored == -1) {
+        SetNextUnlockTime();
+        return;
+    }
+    _lastUnlockDateTime = vb::DateTime::FromUnixSeconds(stored);
+    SetUnlockTimeToMidnight();
+    CheckForRewardProgress();
+}
+
+void DailyRewardsService::SetNextUnlockTime() {
+    _lastUnlockDateTime = TimeService::TimeNow();
+    if (_dataStore) _dataStore->SetLong(cLastUnlockTimeKey, _lastUnlockDateTime.ToUnixSeconds());
+    SetUnlockTimeToMidnight();
+    _settingRewardTime = false;
+}
+
+void DailyRewardsService::SetUnlockTimeToMidnight() {
+    const vb::DateTime next = _lastUnlockDateTime.AddDays(1);
+    _nextUnlockDateTime = vb::DateTime(next.Year(), next.Month(), next.Day(), 0, 0, 0, 0, vb::DateTimeKind::Utc);
+}
+
+void DailyRewardsService::CheckForRewardProgress() {
+    if (_settingRewardTime) return;
+    const vb::DateTime now = TimeService::TimeNow();
+    if (!(now > _nextUnlockDateTime)) return;
+    const int lateDays = (now - _nextUnlockDateTime).Days();
+    if (lateDays == 0) {
+        vb::Log::Info("Returned within the reward window, granting award.");
+        _settingRewardTime = true;
+        vb::StartRoutine(this, RewardUnlocked());
+    } else {
+        vb::Log::Info("Exceeded reward window by: " + std::to_string(lateDays) + " days");
+        _settingRewardTime = true;
+        ResetRewards();
+    }
+}
+
+vb::Routine DailyRewardsService::RewardUnlocked() {
+    SetNextUnlockTime();
+    SetDayStreak(_dayStreak + 1);
+    DayStreakChanged.Invoke();
+    while (!ActiveDailyRewardEvent()) co_await vb::WaitForNextFrame();
+    while (!_gameController) {
+        _gameController = Service<GameController>::Get();
+        if (!_gameController) co_await vb::WaitForNextFrame();
+    }
+    while (!_loadingController) {
+        _loadingController = Service<LoadingController>::Get();
+        if (!_loadingController) co_await vb::WaitForNextFrame();
+    }
+    while (!_loadingController->AllScenesLoaded()) co_await vb::WaitForNextFrame();
+    // During an attempt the unlocked day waits for the player.
+    if (!_gameController->IsGameInProgress()) ShowDailyRewards();
+}
+
+void DailyRewardsService::ResetRewards() {
+    SetNextUnlockTime();
+    SetDayStreak(0);
+    DayStreakChanged.Invoke();
+}
+
+void DailyRewardsService::ShowDailyRewards() {
+    if (_rewardScreenActive) {
+        CountUpReplayRequested.Invoke();
+        return;
+    }
+    CheckForRewardProgress();
+    if (_rewardScreenActive) return;
+    PlayerDataDailyRewardEvent* event = ActiveDailyRewardEvent();
+    if (!event) {
+        vb::Log::Warning("No daily-reward event to show");
+        return;
+    }
+    _rewardScreenActive = true;
+    ShowRequested.Invoke(*event);
+}
+
+void DailyRewardsService::CheckClaimedAmount() {
+    PlayerDataDailyRewardEvent* event = ActiveDailyRewardEvent();
+    if (!event) return;
+    const auto& days = event->Days;
+    if (!std::all_of(days.begin(), days.end(), [](const PlayerDataDailyReward& day) { return day.Claimed; })) return;
+    ShowDailyRewardsButton(true);
+    event->Completed = true;
+    vb::Log::Error("All rewards claimed: " + event->DailyRewardEventID.value_or(""));
+}
+
+}  // namespace Pellow
