@@ -9,25 +9,13 @@
 #include "engine/core/SystemInfo.h"
 #include "engine/web/WebClient.h"
 #include "kit/core/tools/KitEndpoints.h"
+#include "kit/rest/BLAPIHelpers.h"
+#include "kit/rest/BLSigningSecret.h"
 
 namespace Brightloop {
 
-namespace {
-BLQAModeWebClient::Signer& SignerSlot() {
-    static BLQAModeWebClient::Signer signer;
-    return signer;
-}
-}  // namespace
-
 std::string BLQAModeWebClient::remoteConfigUrl() {
     return KitEndpoints::BackendUrl() + "/v1/abtests/" + vb::Application::identifier() + "/";
-}
-
-void BLQAModeWebClient::SetSigner(Signer signer) { SignerSlot() = std::move(signer); }
-
-std::optional<std::string> BLQAModeWebClient::Sign(const std::string& message) {
-    if (!SignerSlot()) return std::nullopt;
-    return SignerSlot()(message);
 }
 
 void BLQAModeWebClient::MakeGetRequest(const std::string& url, const std::string& token, bool qa,
@@ -38,23 +26,21 @@ void BLQAModeWebClient::MakeGetRequest(const std::string& url, const std::string
     };
     try {
         if (vb::WebClient::Origin(url).empty()) return fail("the kit's backend address is not set");
-        std::optional<std::string> signature = Sign(url);
-        if (!signature) return fail("requests to the kit's backend cannot be signed");
-        std::vector<std::pair<std::string, std::string>> headers = {
+        if (!BLSigningSecret::Available()) {
+            BLSigningSecret::ReportMissing();
+            return fail(BLAPIHelpers::MissingSecretMessage());
+        }
+        BLAPIHelpers::Pairs headers = {
             {"Content-Type", "application/json"},
             {"User-Agent", vb::SystemInfo::deviceModel()},
-            {"Authorization", "HMAC " + token + " " + *signature},
+            {"Authorization", BLAPIHelpers::HmacAuthorization(token, url)},
             {"x-device-id", token},
             {"x-app-build", vb::Application::version()},
             {"x-qa-mode", qa ? "1" : "0"},
         };
         // Defaults of the backend's origin: they stay for its later requests, and only for its.
-        std::string line = "curl " + url + " ";
-        for (auto& [name, value] : headers) {
-            vb::WebClient::SetDefaultHeader(url, name, value);
-            line += "-H \"" + name + ": ***\" ";
-        }
-        vb::Log::Info("[BL QA] GET Request sent : " + line);
+        for (auto& [name, value] : headers) vb::WebClient::SetDefaultHeader(url, name, value);
+        vb::Log::Info("[BL QA] GET Request sent : " + BLAPIHelpers::GetRequestText(url, headers));
         vb::WebRequest request;
         request.method = "GET";
         request.url = url;

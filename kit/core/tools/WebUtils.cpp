@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/web/WebClient.h"
+#include "kit/rest/BLAPIHelpers.h"
+#include "kit/rest/BLSigningSecret.h"
 
 namespace Brightloop {
 
@@ -27,6 +29,57 @@ void WebUtils::DownloadFile(const std::string& url, const std::string& path, std
             vb::Log::Warning("File download error: " + result.message);
         }
         if (action) action();
+    });
+}
+
+namespace {
+
+// A request that cannot be signed is not sent: it fails at once.
+void FailUnsigned(const std::function<void(bool, long)>& action) {
+    BLSigningSecret::ReportMissing();
+    if (action) action(false, 0);
+}
+
+}  // namespace
+
+void WebUtils::DownloadFileWAuthorization(const std::string& url, const std::string& path,
+                                          std::function<void(bool, long)> action) {
+    if (!BLSigningSecret::Available()) {
+        FailUnsigned(action);
+        return;
+    }
+    vb::WebRequest request = DownloadRequest(url);
+    request.headers = {{"authorization", BLAPIHelpers::CreateAuthorizationHeader(url)}};
+    vb::WebClient::Send(request, [path, action](const vb::WebResult& result) {
+        if (!result.ok()) {
+            vb::Log::Warning("File download error: " + result.message);
+            if (action) action(false, result.status);
+            return;
+        }
+        if (result.body.empty()) {
+            vb::Log::Warning("Response code " + std::to_string(result.status) + ". The response data is empty.");
+            if (action) action(false, result.status);
+            return;
+        }
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << result.body;
+        vb::Log::Info("File downloaded: " + path);
+        if (action) action(true, result.status);
+    });
+}
+
+void WebUtils::UploadData(const std::string& url, const std::string& body, std::function<void(bool, long)> action) {
+    if (!BLSigningSecret::Available()) {
+        FailUnsigned(action);
+        return;
+    }
+    vb::WebRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.body = body;
+    request.headers = {{"content-Type", "application/json"}, {"authorization", BLAPIHelpers::CreateAuthorizationHeader(body)}};
+    vb::WebClient::Send(request, [action](const vb::WebResult& result) {
+        if (action) action(result.ok(), result.status);
     });
 }
 

@@ -17,12 +17,13 @@
 #include "kit/core/qa/BLQAModePersistenceClient.h"
 #include "kit/core/qa/BLQAModeWebClient.h"
 #include "kit/core/qa/BLQAProtectedStorage.h"
+#include "kit/rest/BLSigningSecret.h"
 #include "tests/kit/core/KitFixture.h"
 
 namespace Brightloop::test {
 
 // QA mode switched on for --developer, a save folder of its own (the token in its credential file,
-// never the desktop's secret service) and signatures that say what they signed.
+// never the desktop's secret service) and a signing secret of the tests.
 class QAFixture : public KitFixture {
 protected:
     void SetUp() override {
@@ -34,16 +35,12 @@ protected:
         Developer(true);
         BLQAProtectedStorage::ForceFileBackend(true);
         BLMainSettings::settings()->QaModeInEditor = true;
-        BLQAModeWebClient::SetSigner([this](const std::string& message) -> std::optional<std::string> {
-            std::lock_guard<std::mutex> lock(signedMutex);
-            signedMessages.push_back(message);
-            return "sig" + std::to_string(signedMessages.size());
-        });
+        BLSigningSecret::Override(kSecret);
         vb::Time::SetTimeScale(1.0f);
     }
     void TearDown() override {
         KitFixture::TearDown();
-        BLQAModeWebClient::SetSigner(nullptr);
+        BLSigningSecret::Reset();
         vb::Application::Options options;
         vb::Application::Configure(options);
         std::filesystem::remove_all(saveDir);
@@ -70,9 +67,8 @@ protected:
         }
     }
 
+    static constexpr const char* kSecret = "0123456789abcdef";
     std::filesystem::path saveDir;
-    std::mutex signedMutex;
-    std::vector<std::string> signedMessages;
 };
 
 // The kit's backend on 127.0.0.1: the QA list address answers the full list for "x-qa-mode" 1 and the

@@ -18,6 +18,7 @@
 #include "kit/qa/BLQAManualConfigScreen.h"
 #include "kit/ui/UIDrag.h"
 #include "tests/kit/qa/QAFixture.h"
+#include "tests/kit/rest/LoopbackBackend.h"
 
 namespace Brightloop::test {
 namespace {
@@ -84,16 +85,16 @@ TEST_F(QAModeTest, APasskeyCheckFetchesBothListsWithTheTokenAndOffersTheConfigur
     for (size_t i = 0; i < 2; ++i) {
         auto header = [&](const char* name) { return seen[i].headers.count(name) ? seen[i].headers.find(name)->second : "(none)"; };
         EXPECT_EQ(seen[i].target, "/v1/abtests/com.velbrook.game/");
-        EXPECT_EQ(header("Authorization"), "HMAC " + backend->acceptedToken + " sig" + std::to_string(i + 1))
-            << "the token is the key id";
+        // The backend's own check: the signature of the whole address, the token as key id.
+        EXPECT_EQ(header("Authorization"),
+                  "HMAC " + backend->acceptedToken + " " + BackendSignature(kSecret, backend->url() + seen[i].target));
         EXPECT_EQ(header("x-device-id"), backend->acceptedToken);
         EXPECT_EQ(header("x-qa-mode"), i == 0 ? "1" : "0");
         EXPECT_EQ(header("Content-Type"), "application/json");
         EXPECT_EQ(header("x-app-build"), vb::Application::version());
         EXPECT_EQ(header("User-Agent"), vb::SystemInfo::deviceModel());
     }
-    ASSERT_EQ(signedMessages.size(), 2u);
-    EXPECT_EQ(signedMessages[0], url) << "the whole address is signed";
+    std::string signature = BackendSignature(kSecret, url);
 
     EXPECT_EQ(BLQAModePersistenceClient::GetApiToken(), backend->acceptedToken);
     EXPECT_EQ(BLQAModePersistenceClient::GetAllVariables(), backend->fullList);
@@ -108,7 +109,7 @@ TEST_F(QAModeTest, APasskeyCheckFetchesBothListsWithTheTokenAndOffersTheConfigur
     // Nothing of what was sent is in the log: token, signature, headers.
     for (const vb::LogEntry& e : log.Entries()) {
         EXPECT_EQ(e.text.find(backend->acceptedToken), std::string::npos) << e.text;
-        EXPECT_EQ(e.text.find("sig1"), std::string::npos) << e.text;
+        EXPECT_EQ(e.text.find(signature), std::string::npos) << e.text;
         EXPECT_EQ(e.text.find("application/json"), std::string::npos) << e.text;
     }
     EXPECT_TRUE(log.Contains("[BL QA] GET Request sent : curl " + url +
@@ -163,6 +164,21 @@ TEST_F(QAModeTest, AFailedCheckShowsTheErrorAndReplacesNothing) {
     EXPECT_EQ(BLQAModePersistenceClient::GetAllVariables(), backend->fullList);
     EXPECT_EQ(BLQAModePersistenceClient::GetLiveVariables(), "[\"old live\"]");
     EXPECT_TRUE(ScreenShown(console, console->passkeyScreen.get()));
+}
+
+TEST_F(QAModeTest, WithoutASigningSecretTheCheckFailsUnsent) {
+    BLSigningSecret::Override("");
+    BLQAModePersistenceClient::SaveApiToken("old-key");
+    vb::LogCapture log;
+    BLQAModeConsole* console = MakeConsole();
+    TypePasskey(console, backend->acceptedToken);
+    console->passkeyScreen->submitButton->Press();
+    Run(4);
+    EXPECT_TRUE(backend->Requests().empty()) << "nothing unsigned goes out";
+    EXPECT_NE(console->passkeyScreen->errorText->text().find("VELBROOK_KIT_SIGNING_SECRET"), std::string::npos);
+    EXPECT_TRUE(log.Contains("VELBROOK_KIT_SIGNING_SECRET"));
+    EXPECT_EQ(BLQAModePersistenceClient::GetApiToken(), "old-key");
+    EXPECT_FALSE(console->loadingPopup->activeSelf());
 }
 
 TEST_F(QAModeTest, ClearingThePasskeyDisablesSubmitAndClearsTheError) {
