@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "kit/core/qa/BLQAModeConsole.h"
 #include "kit/core/qa/BLQAModePersistenceClient.h"
 #include "kit/core/qa/BLQAModeWebClient.h"
@@ -37,6 +38,8 @@ protected:
         BLMainSettings::settings()->QaModeInEditor = true;
         BLSigningSecret::Override(kSecret);
         vb::Time::SetTimeScale(1.0f);
+        // A phone's screen, so that the console's canvas has a size in a test program of its own.
+        vb::Screen::SetSize(540, 960);
     }
     void TearDown() override {
         KitFixture::TearDown();
@@ -45,6 +48,7 @@ protected:
         vb::Application::Configure(options);
         std::filesystem::remove_all(saveDir);
         vb::Time::SetTimeScale(1.0f);
+        vb::Screen::Reset();
     }
     void Developer(bool on) {
         vb::Application::Options options;

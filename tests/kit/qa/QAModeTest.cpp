@@ -290,8 +290,10 @@ TEST_F(QAModeTest, TheMenuIsClampedInsideItsParentAfterADragExceptByThePauseHand
     Run(12);
     BLQAModeFloatingMenu* menu = console->floatingMenu.get();
     auto* rect = menu->GetComponent<vb::RectTransform>();
+    // The console's canvas as a phone lays it out (a test program of its own draws no frame).
+    rect->parentRectTransform()->SetSizeDelta({1080, 1920});
     vb::Vector2 outer = rect->parentRectTransform()->rect().size(), inner = rect->rect().size();
-    ASSERT_GT(outer.x, inner.x);
+    ASSERT_EQ(outer, vb::Vector2(1080, 1920));
     auto drag = [&](UIDrag* handle, vb::Vector2 by) {
         vb::PointerEventData e;
         e.position = {300, 300};
