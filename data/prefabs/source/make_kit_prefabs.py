@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the kit's own screens (no-internet popup, update popup, debug console) as prefab files.
+"""Writes the kit's own screens (no-internet popup, update popup, debug console, QA console) as prefab files.
 
 Run from anywhere: python3 data/prefabs/source/make_kit_prefabs.py
 """
@@ -115,7 +115,248 @@ def debug_console():
     p.write("BLDebugConsole.json")
 
 
+def rect_pivot(anchor_min, anchor_max, pivot, pos, size):
+    r = rect(anchor_min, anchor_max, pos, size)
+    r["pivot"] = list(pivot)
+    return r
+
+
+def vlayout(spacing=0, padding=(0, 0, 0, 0), control_width=True):
+    left, right, top, bottom = padding
+    return {"type": "VerticalLayoutGroup", "spacing": spacing, "childControlWidth": control_width,
+            "childControlHeight": False, "childForceExpandWidth": control_width, "childForceExpandHeight": False,
+            "childAlignment": "UpperCenter", "padding": {"left": left, "right": right, "top": top, "bottom": bottom}}
+
+
+def comp_ref(oid, index):
+    return oid * 100 + index
+
+
+QA_BG = "#141A2B"
+QA_PANEL = "#1F2840"
+QA_ROW = "#2A3553"
+QA_ACCENT = "#3FA9F5"
+
+
+def qa_param_template(p, parent):
+    row = p.add("ParamViewTemplate", parent, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 56))], active=False)
+    name = p.add("Name", row, [rect((0, 0), (0.5, 1), (20, 0), (-20, 0)), text("", 30, "#AFC3E6", "MiddleLeft")])
+    value = p.add("Value", row, [rect((0.5, 0), (1, 1), (-20, 0), (-20, 0)), text("", 30, "#FFFFFF", "MiddleRight")])
+    p.objects[row - 1]["components"].append({"type": "BLQAModeRCParamView", "id": comp_ref(row, 9),
+                                             "nameText": comp_ref(name, 1), "valueText": comp_ref(value, 1)})
+    return row
+
+
+def qa_variable_template(p, parent):
+    row = p.add("RCVariableViewTemplate", parent,
+                [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 130)), image(QA_ROW),
+                 vlayout(30, (0, 0, 0, 30)), {"type": "RectMask2D"}], active=False)
+    head = p.add("Head", row, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 130))])
+    title = p.add("Title", head, [rect((0, 0.45), (1, 1), (-90, 0), (-260, 0)), text("", 40, "#FFFFFF", "MiddleLeft")])
+    sub = p.add("Subtitle", head, [rect((0, 0), (1, 0.45), (-90, 0), (-260, 0)), text("", 28, "#8FA0C0", "MiddleLeft")])
+    running = p.add("RunningIndicator", head, [rect((0, 0.5), (0, 0.5), (14, 0), (14, 14)), image("#33D17A")])
+    check = p.add("Check", head, [rect((1, 0.5), (1, 0.5), (-80, 0), (80, 80)), image("#0D1220")])
+    mark = p.add("Mark", check, [rect((0, 0), (1, 1), (0, 0), (-16, -16)), image(QA_ACCENT, False)])
+    p.objects[check - 1]["components"].append({"type": "Toggle", "id": comp_ref(check, 2), "isOn": False,
+                                               "graphic": comp_ref(mark, 1), "targetGraphic": comp_ref(check, 1)})
+    fold = p.add("FoldoutButton", head, [rect((1, 0.5), (1, 0.5), (-190, 0), (90, 90)), image("#00000000"),
+                                         {"type": "Button"}])
+    p.add("Icon", fold, [rect(), {"type": "Text", "icon": "menu", "fontSize": 40, "color": "#AFC3E6",
+                                  "alignment": "MiddleCenter", "raycastTarget": False}])
+    params = p.add("Params", row, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)), vlayout(),
+                                   {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}])
+    param = qa_param_template(p, row)
+    p.objects[row - 1]["components"].append(
+        {"type": "BLQAModeRCVariableView", "id": comp_ref(row, 9), "titleText": comp_ref(title, 1),
+         "subtitleText": comp_ref(sub, 1), "toggle": comp_ref(check, 2), "foldoutButton": comp_ref(fold, 2),
+         "paramViewsContainer": comp_ref(params, 0), "runningIndicator": running})
+    return row, param
+
+
+def qa_group_template(p, parent):
+    group = p.add("GroupVariablesViewTemplate", parent,
+                  [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 100)), image(QA_PANEL), vlayout(6),
+                   {"type": "RectMask2D"}], active=False)
+    head = p.add("Head", group, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 100)), image("#00000000"),
+                                 {"type": "Button"}])
+    name = p.add("Name", head, [rect((0, 0), (1, 1), (30, 0), (-60, 0)), text("", 44, "#FFD24A", "MiddleLeft")])
+    variable, param = qa_variable_template(p, group)
+    p.objects[group - 1]["components"].append(
+        {"type": "BLQAModeGroupedRCVariablesView", "id": comp_ref(group, 9), "nameText": comp_ref(name, 1),
+         "itemViewsParent": comp_ref(group, 0), "rcVariableViewTemplate": comp_ref(variable, 9),
+         "paramViewTemplate": comp_ref(param, 9), "foldoutButton": comp_ref(head, 2),
+         "collapsedHeightReference": comp_ref(head, 0)})
+    return group
+
+
+def qa_section(p, parent, name, title):
+    section = p.add(name, parent, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 110)), vlayout(10),
+                                   {"type": "RectMask2D"}])
+    head = p.add("Header", section, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 110)), image(QA_ACCENT),
+                                     {"type": "Button"}])
+    p.add("Title", head, [rect((0, 0), (1, 1), (110, 0), (-140, 0)), text(title, 48, "#FFFFFF", "MiddleLeft")])
+    arrow = p.add("Arrow", head, [rect((0, 0.5), (0, 0.5), (55, 0), (70, 70)),
+                                  {"type": "Text", "icon": "play", "fontSize": 44, "color": "#FFFFFF",
+                                   "alignment": "MiddleCenter", "raycastTarget": False}])
+    p.objects[head - 1]["components"].append(
+        {"type": "BLQAModeVariablesSectionHeader", "id": comp_ref(head, 9), "foldoutImage": comp_ref(arrow, 0),
+         "foldoutButton": comp_ref(head, 2), "expanded": True})
+    return section, head
+
+
+def qa_ads_toggle(p, parent, pos, size, own_button=True):
+    # Inside a menu handle the handle takes the taps: the switch has no button of its own.
+    parts = [rect((0.5, 0.5), (0.5, 0.5), pos, size), image("#0D1220", own_button)]
+    if own_button:
+        parts.append({"type": "Button"})
+    t = p.add("AdsToggle", parent, parts)
+    on = p.add("AdsOn", t, [rect((0, 0), (0, 1), (40, 0), (40, -30)), image("#33D17A", False)])
+    off = p.add("AdsOff", t, [rect((0, 0), (0, 1), (40, 0), (40, -30)), image("#E0544E", False)], active=False)
+    label = p.add("Label", t, [rect((0, 0), (1, 1), (30, 0), (-70, 0)), text("ads", 32, "#FFFFFF")])
+    toggle = {"type": "BLQAModeAdsToggle", "id": comp_ref(t, 9), "adsOnImage": on, "adsOffImage": off,
+              "adsText": comp_ref(label, 1), "readWriteStoredSettings": True}
+    if own_button:
+        toggle["adsToggleButton"] = comp_ref(t, 2)
+    p.objects[t - 1]["components"].append(toggle)
+    return t
+
+
+def qa_passkey_screen(p, parent):
+    screen = p.add("PasskeyScreen", parent, [rect(), image(QA_BG)])
+    p.add("Prompt", screen, [rect((0.5, 0.5), (0.5, 0.5), (0, 330), (900, 120)),
+                             text("Enter the QA passkey", 56, "#FFFFFF")])
+    field = p.add("KeyField", screen, [rect((0.5, 0.5), (0.5, 0.5), (0, 150), (860, 150)), image("#0D1220")])
+    label = p.add("Text", field, [rect((0, 0), (1, 1), (0, 0), (-60, 0)), text("", 60, "#FFFFFF", "MiddleLeft")])
+    hint = p.add("Placeholder", field, [rect((0, 0), (1, 1), (0, 0), (-60, 0)),
+                                        text("passkey", 56, "#5A6A8A", "MiddleLeft")])
+    p.objects[field - 1]["components"].append(
+        {"type": "InputField", "id": comp_ref(field, 2), "textComponent": comp_ref(label, 1),
+         "placeholder": comp_ref(hint, 1), "targetGraphic": comp_ref(field, 1)})
+    error = p.add("ErrorText", screen, [rect((0.5, 0.5), (0.5, 0.5), (0, 20), (860, 90)),
+                                        text("", 40, "#FF6B6B")])
+    submit = button(p, "SubmitButton", screen, "VERIFY", QA_ACCENT, (0, -150))
+    p.objects[screen - 1]["components"].append(
+        {"type": "BLQAPasskeyScreen", "id": comp_ref(screen, 9), "keyField": comp_ref(field, 2),
+         "errorText": comp_ref(error, 1), "submitButton": comp_ref(submit, 2)})
+    return screen
+
+
+def qa_config_screen(p, parent):
+    screen = p.add("ManualConfigScreen", parent, [rect(), image(QA_BG)], active=False)
+    top = p.add("TopBar", screen, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 190)), image(QA_PANEL)])
+    p.add("Title", top, [rect((0, 0.5), (0.5, 1), (40, 0), (-40, 0)), text("QA configuration", 48, "#FFFFFF", "MiddleLeft")])
+    count = p.add("SelectionCount", top, [rect((0, 0), (0.5, 0.5), (40, 0), (-40, 0)),
+                                          text("0 selected", 36, "#AFC3E6", "MiddleLeft")])
+    # The right corner stays free for the debug console's own button.
+    live = p.add("LiveButton", top, [rect((0.5, 0.5), (0.5, 0.5), (40, 0), (220, 110)), image("#2E7D32"),
+                                     {"type": "Button"}])
+    p.add("Label", live, [rect(), text("LIVE", 40)])
+    indicator = p.add("LiveIndicator", live, [rect((1, 1), (1, 1), (-10, -10), (28, 28)), image("#7CFF8A", False)],
+                      active=False)
+    clear = p.add("ClearAllButton", top, [rect((0.5, 0.5), (0.5, 0.5), (280, 0), (220, 110)), image("#8A94A6"),
+                                          {"type": "Button"}])
+    p.add("Label", clear, [rect(), text("CLEAR", 40)])
+    view = p.add("ScrollView", screen, [rect((0, 0), (1, 1), (0, 50), (-40, -500)), image("#00000000"),
+                                        {"type": "RectMask2D"}])
+    content = p.add("Content", view, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)), vlayout(24),
+                                      {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}])
+    p.objects[view - 1]["components"].append(
+        {"type": "ScrollRect", "id": comp_ref(view, 9), "content": comp_ref(content, 0), "viewport": comp_ref(view, 0),
+         "horizontal": False, "vertical": True})
+    tests, tests_head = qa_section(p, content, "ABTestsSection", "A/B tests")
+    configs, configs_head = qa_section(p, content, "ConfigsSection", "Configurations")
+    group = qa_group_template(p, screen)
+    bottom = p.add("BottomControls", screen, [rect_pivot((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 220)), image(QA_PANEL)])
+    ads = qa_ads_toggle(p, bottom, (-390, 0), (220, 150))
+    debug = button(p, "DebugButton", bottom, "DEBUG", "#3A4A6B", (-150, 0), (220, 150))
+    cancel = button(p, "CancelButton", bottom, "CANCEL", "#8A94A6", (110, 0), (260, 150))
+    submit = button(p, "SubmitButton", bottom, "SUBMIT", QA_ACCENT, (385, 0), (250, 150))
+    restart = p.add("RestartInfo", screen, [rect(), image("#101828F0")], active=False)
+    p.add("Text", restart, [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 400)),
+                            text("Saved. Restart the game to apply the new configuration.", 52, "#FFFFFF")])
+    p.objects[screen - 1]["components"].append(
+        {"type": "BLQAManualConfigScreen", "id": comp_ref(screen, 9), "liveButton": comp_ref(live, 2),
+         "clearAllButton": comp_ref(clear, 2), "debugButton": comp_ref(debug, 2), "submitButton": comp_ref(submit, 2),
+         "cancelButton": comp_ref(cancel, 2), "liveIndicator": indicator, "selectionCountText": comp_ref(count, 1),
+         "adsToggle": comp_ref(ads, 9), "configsSectionHeader": comp_ref(configs_head, 9),
+         "abTestsSectionHeader": comp_ref(tests_head, 9), "groupVariablesViewTemplate": comp_ref(group, 9),
+         "restartInfoView": restart, "scrollViewContent": comp_ref(content, 0), "bottomControls": comp_ref(bottom, 0),
+         "abTestViewsParent": comp_ref(tests, 1), "groupedConfigViewsParent": comp_ref(configs, 1)})
+    return screen
+
+
+def qa_handle(p, parent, name, icon=None, label=None, height=130):
+    h = p.add(name, parent, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, height)), image(QA_ROW)])
+    if icon:
+        pic = p.add("Icon", h, [rect(), {"type": "Text", "icon": icon, "fontSize": 56, "color": "#FFFFFF",
+                                         "alignment": "MiddleCenter", "raycastTarget": False}])
+    else:
+        pic = p.add("Label", h, [rect(), text(label or "", 32)])
+    return h, pic
+
+
+def qa_floating_menu(p, parent):
+    menu = p.add("FloatingMenu", parent, [rect_pivot((1, 1), (1, 1), (1, 1), (-40, -260), (170, 150)),
+                                          image("#0D1220E6"), vlayout(10, (10, 10, 10, 10)), {"type": "RectMask2D"}],
+                 active=False)
+    handles = {}
+    for key, name, icon, label in [("expandCollapseHandle", "ExpandCollapse", "menu", None),
+                                   ("adsHandle", "Ads", None, None),
+                                   ("logsHandle", "Logs", None, "LOGS"),
+                                   ("debugHandle", "Debug", "gear", None),
+                                   ("customMenuHandle", "CustomMenu", "star", None),
+                                   ("pausePlayHandle", "PausePlay", "pause", None),
+                                   ("homeHandle", "Home", "reset", None)]:
+        h, pic = qa_handle(p, menu, name, icon, label)
+        handles[key] = (h, pic)
+    ads_handle = handles["adsHandle"][0]
+    ads = qa_ads_toggle(p, ads_handle, (0, 0), (150, 130), own_button=False)
+    comps = p.objects[menu - 1]["components"]
+    comps.append({"type": "UIDrag", "id": comp_ref(menu, 8), "target": comp_ref(menu, 0), "Image": comp_ref(menu, 1)})
+    for key, (h, pic) in handles.items():
+        p.objects[h - 1]["components"].append({"type": "UIDrag", "id": comp_ref(h, 8), "target": comp_ref(menu, 0),
+                                               "Image": comp_ref(pic, 1)})
+    entry = {"type": "BLQAModeFloatingMenu", "id": comp_ref(menu, 9), "bgHandle": comp_ref(menu, 8),
+             "adsToggle": comp_ref(ads, 9), "disabledItemColor": "#FFFFFF55"}
+    for key, (h, pic) in handles.items():
+        entry[key] = comp_ref(h, 8)
+    comps.append(entry)
+    return menu
+
+
+def qa_console():
+    p = Prefab()
+    root = p.add("BLQAModeConsole", 0, [rect()] + canvas(990))
+    screens = p.add("Screens", root, [rect()])
+    title = p.add("TitleBar", screens, [rect_pivot((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 170)), image(QA_PANEL)])
+    p.add("Title", title, [rect(), text("QA MODE", 64, "#FFD24A")])
+    passkey = qa_passkey_screen(p, screens)
+    config = qa_config_screen(p, screens)
+    menu = qa_floating_menu(p, root)
+    share = p.add("ShareLogsButton", title, [rect((0, 0.5), (0, 0.5), (150, 0), (240, 110)), image("#3A4A6B"),
+                                             {"type": "Button"}])
+    p.add("Label", share, [rect(), text("SHARE LOGS", 28)])
+    loading = p.add("LoadingPopup", root, [rect(), image("#000000B0")], active=False)
+    loading_text = p.add("Text", loading, [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 200)), text("Loading...", 56)])
+    error = p.add("ErrorPopup", root, [rect(), image("#000000B0")], active=False)
+    panel = p.add("Panel", error, [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 600)), image(QA_PANEL)])
+    error_text = p.add("Message", panel, [rect((0.5, 0.5), (0.5, 0.5), (0, 90), (820, 300)), text("", 44)])
+    error_button = button(p, "ErrorPopupButton", panel, "OK", QA_ACCENT, (0, -190), (400, 130))
+    debug = p.add("DebugConsole", root)
+    p.objects[debug - 1]["prefab"] = "BLDebugConsole"
+    p.objects[root - 1]["components"].append(
+        {"type": "BLQAModeConsole", "id": 9001, "passkeyScreen": comp_ref(passkey, 9),
+         "manualConfigScreen": comp_ref(config, 9), "floatingMenu": comp_ref(menu, 9), "screensContainer": screens,
+         "titleBar": title, "loadingPopup": loading, "loadingText": comp_ref(loading_text, 1), "errorPopup": error,
+         "errorMessageText": comp_ref(error_text, 1), "errorPopupButton": comp_ref(error_button, 2),
+         "shareLogsButton": comp_ref(share, 2)})
+    # The title bar draws over the passkey screen: last among its siblings.
+    p.objects.append(p.objects.pop(title - 1))
+    p.write("BLQAModeConsole.json")
+
+
 if __name__ == "__main__":
     no_internet()
     update_popup()
     debug_console()
+    qa_console()
