@@ -60,12 +60,6 @@ void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
     _offscreen = true;
 }
 
-void Camera::SetTargetTexture(RenderTexture* texture) {
-    _sharedTarget.reset();
-    _target = texture;
-    _offscreen = true;
-}
-
 void Camera::SetTargetScreen() {
     _sharedTarget.reset();
     _target = nullptr;

@@ -68,13 +68,10 @@ public:
     Rect rect() const { return _rect; }
     void SetRect(const Rect& r) { _rect = r; }
     // The texture drawn into; nothing for the screen, and nothing once the texture is destroyed.
-    Ref<RenderTexture> targetTexture() const { return _target; }
+    std::shared_ptr<RenderTexture> targetTexture() const { return _target ? _sharedTarget : nullptr; }
     // A camera given a target is an offscreen camera from then on: while its target is unset or
-    // destroyed it draws nothing (never the screen). The shared form keeps the texture alive; the
-    // plain one is a handle (a pooled texture stays its pool's).
+    // destroyed (RenderTexture::Destroy) it draws nothing, never the screen.
     void SetTargetTexture(std::shared_ptr<RenderTexture> texture);
-    void SetTargetTexture(RenderTexture* texture);
-    void SetTargetTexture(std::nullptr_t) { SetTargetTexture(static_cast<RenderTexture*>(nullptr)); }
     // Back to drawing into the screen.
     void SetTargetScreen();
     bool drawsOffscreen() const { return _offscreen; }

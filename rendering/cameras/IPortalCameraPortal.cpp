@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "rendering/cameras/PortalCameraPortalView.h"
+#include "rendering/portals/Portal.h"
+
 namespace Pellow {
 
 namespace {
@@ -18,6 +21,7 @@ float IPortalCameraPortal::DistanceToPlane(const vb::Vector3& point) const {
 std::unique_ptr<IPortalCameraPortal> IPortalCameraPortal::For(IPortalPassage* portal) {
     if (!portal) return nullptr;
     if (CurrentFactory()) return CurrentFactory()(portal);
+    if (auto* levelPortal = dynamic_cast<Portal*>(portal)) return std::make_unique<PortalCameraPortalView>(levelPortal);
     return nullptr;
 }
 

@@ -41,7 +41,7 @@ public:
     // The handlers' view of a portal the figure travels through (nothing for none).
     using Factory = std::function<std::unique_ptr<IPortalCameraPortal>(IPortalPassage*)>;
     static std::unique_ptr<IPortalCameraPortal> For(IPortalPassage* portal);
-    // Replaces how portals are viewed (tests); nothing restores the default.
+    // Replaces how portals are viewed (tests); an empty factory restores the level portals' view.
     static void SetFactory(Factory factory);
 };
 

@@ -304,7 +304,7 @@ TEST_F(RenderTextureServiceTest, ACameraWhoseTargetIsDestroyedOrUnsetDrawsNothin
     vb::Camera* unset = make("Unset");
     vb::Camera* screen = make("Screen");
     auto texture = pool->FetchCustomResolutionTexture(256, 256, true);
-    preview->SetTargetTexture(texture.get());
+    preview->SetTargetTexture(texture);
     unset->SetTargetTexture(nullptr);
     int previewDraws = 0, unsetDraws = 0, screenDraws = 0;
     int id = vb::Camera::onPreCull.Add([&](vb::Camera* c) {
