@@ -10,6 +10,12 @@
 
 namespace Pellow {
 
+IPortalPassage* IPortalCameraSubject::EntryPortal(const ICameraSubject& subject) {
+    if (auto* own = dynamic_cast<const IPortalCameraSubject*>(&subject)) return own->PortalPassage().entryPortal;
+    auto* figure = dynamic_cast<const Character*>(&subject);
+    return figure ? figure->EntryPortalBeingTraveledThrough() : nullptr;
+}
+
 PortalPassageState IPortalCameraSubject::Read(const ICameraSubject& subject) {
     if (auto* own = dynamic_cast<const IPortalCameraSubject*>(&subject)) return own->PortalPassage();
     PortalPassageState state;

@@ -30,6 +30,8 @@ public:
 
     // The passage of a camera subject.
     static PortalPassageState Read(const ICameraSubject& subject);
+    // Only the portal being travelled through (cheap: what the game camera asks every step).
+    static IPortalPassage* EntryPortal(const ICameraSubject& subject);
 };
 
 }  // namespace Pellow

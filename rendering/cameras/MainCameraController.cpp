@@ -235,7 +235,7 @@ void MainCameraController::ChooseAndMove() {
 
     // 14. Portals: during an attempt the handler of the portal being travelled through reworks the pose.
     if (!inProgress) return;
-    if (IPortalPassage* entry = subject ? IPortalCameraSubject::Read(*subject).entryPortal : nullptr)
+    if (IPortalPassage* entry = subject ? IPortalCameraSubject::EntryPortal(*subject) : nullptr)
         SetActivePortalCamera(entry);
     if (PortalCameraHandler* handler = _activePortalCameraHandler.get())
         handler->PortalCameraHandeling(this, _configData, _jumpedGameCameraConfig);
