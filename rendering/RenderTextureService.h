@@ -41,6 +41,7 @@ public:
     std::shared_ptr<vb::RenderTexture> FetchCustomResolutionTexture(int width, int height, bool allowScalingToQuality);
     // Hands a texture back: its storage is freed until it is next drawn into.
     void RemoveTextureFromUse(const vb::RenderTexture* texture);
+    void RemoveTextureFromUse(const std::shared_ptr<vb::RenderTexture>& texture) { RemoveTextureFromUse(texture.get()); }
     // A free quality-sized record, listed; nothing for None.
     Record CreateNewRenderTextureData(RenderTextureQuality quality);
     void CacheNewRenderTexture(RenderTextureQuality quality) { CreateNewRenderTextureData(quality); }
@@ -48,6 +49,7 @@ public:
     static Record CreateRenderTexture(int width, int height);
     // Hands the texture back, forgets it and destroys it.
     void DeleteRenderTexure(const vb::RenderTexture* texture);
+    void DeleteRenderTexure(const std::shared_ptr<vb::RenderTexture>& texture) { DeleteRenderTexure(texture.get()); }
     // Destroys every quality-sized and scaling custom texture; constant ones stay as they are.
     void DeleteAllNonConstantRenderTextures(bool updateCameraTextures);
     void OnGraphicsQualityChangedOrSet(GraphicsQuality quality);

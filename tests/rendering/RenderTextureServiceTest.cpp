@@ -200,8 +200,8 @@ TEST_F(RenderTextureServiceTest, HandingBackTwiceLogsTheSecondTimeUnlessTheTextu
     EXPECT_EQ(log.Count("Trying to remove a render texture from use that doesn't seem to be in use",
                         vb::LogLevel::Error),
               1);
-    pool->RemoveTextureFromUse(constant.get());
-    pool->RemoveTextureFromUse(constant.get());
+    pool->RemoveTextureFromUse(constant);
+    pool->RemoveTextureFromUse(constant);
     EXPECT_EQ(log.CountLevel(vb::LogLevel::Error), 1);
 }
 
