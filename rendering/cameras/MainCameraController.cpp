@@ -7,12 +7,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "foundation/config/CameraConfig.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/PortalsConfig.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
 #include "rendering/GraphicsController.h"
 #include "rendering/cameras/CameraConfigVolume.h"
 #include "rendering/cameras/ICameraLevel.h"
 #include "rendering/cameras/ICameraSubject.h"
+#include "rendering/cameras/IPortalCameraPortal.h"
+#include "rendering/cameras/IPortalCameraSubject.h"
+#include "rendering/cameras/NewPortalCameraHandler.h"
+#include "rendering/cameras/OriginalPortalCameraHandler.h"
+#include "rendering/cameras/SplinePortalCameraHandler.h"
 
 namespace Pellow {
 
@@ -64,6 +71,11 @@ void MainCameraController::Start() {
     if (_inGameCameraConfig) _cameraConfig = _inGameCameraConfig;
     if (GameController* game = Service<GameController>::Get())
         if (!game->CameraController()) game->SetCameraController(this);
+    _originalPortalCameraHandler = GetComponent<::Pellow::OriginalPortalCameraHandler>();
+    _newPortalCameraHandler = GetComponent<::Pellow::NewPortalCameraHandler>();
+    if (auto* h = _originalPortalCameraHandler.get()) h->Init(this, _portalDynamicConfig);
+    if (auto* h = _newPortalCameraHandler.get()) h->Init(this, _portalDynamicConfig);
+    if (auto* h = _splinePortalCameraHandler.get()) h->Init(this, _portalDynamicConfig);
     _graphicsController = Service<GraphicsController>::Get();
     if (_graphicsController)
         _qualitySubscription = _graphicsController->OnGraphicsQualityChangedOrSet.Subscribe(
@@ -91,13 +103,37 @@ void MainCameraController::Serialize(vb::FieldIO& io) {
     io("_wormholeCameraConfig", _wormholeCameraConfig);
     io("_testSceneConfig", _testSceneConfig);
     io("_inPipeCameraConfig", _inPipeCameraConfig);
+    io("_splinePortalCameraHandler", _splinePortalCameraHandler);
+}
+
+void MainCameraController::SetSplinePortalCameraHandler(::Pellow::SplinePortalCameraHandler* handler) {
+    _splinePortalCameraHandler = handler;
+    if (handler) handler->Init(this, _portalDynamicConfig);
+}
+
+void MainCameraController::SetActivePortalCamera(IPortalPassage* portal) {
+    using Type = PortalsConfig::PortalCameraType;
+    std::unique_ptr<IPortalCameraPortal> view = IPortalCameraPortal::For(portal);
+    Type type = view ? view->CameraTypeOverride() : Type::None;
+    if (type == Type::None) {
+        ConfigFinder* finder = ConfigFinder::Instance();
+        const PortalsConfig* settings = finder ? finder->PortalsConfig() : nullptr;
+        type = settings ? settings->PortalCameraTypeDefault : Type::Spline;
+    }
+    switch (type) {
+        case Type::Spline: _activePortalCameraHandler = _splinePortalCameraHandler.get(); break;
+        case Type::Old: _activePortalCameraHandler = _newPortalCameraHandler.get(); break;
+        case Type::None: _activePortalCameraHandler = nullptr; break;
+        default: break;  // an unknown type keeps the handler in use
+    }
 }
 
 GameController* MainCameraController::Game() const { return Service<GameController>::Get(); }
 
 void MainCameraController::Reset() {
     ResetStore();
-    // The portal passage handlers join here once portals are built.
+    if (auto* h = _newPortalCameraHandler.get()) h->Reset();
+    if (auto* h = _splinePortalCameraHandler.get()) h->Reset();
 }
 
 void MainCameraController::ResetStore() {
@@ -196,6 +232,13 @@ void MainCameraController::ChooseAndMove() {
     }
     // 13. Move.
     Move();
+
+    // 14. Portals: during an attempt the handler of the portal being travelled through reworks the pose.
+    if (!inProgress) return;
+    if (IPortalPassage* entry = subject ? IPortalCameraSubject::EntryPortal(*subject) : nullptr)
+        SetActivePortalCamera(entry);
+    if (PortalCameraHandler* handler = _activePortalCameraHandler.get())
+        handler->PortalCameraHandeling(this, _configData, _jumpedGameCameraConfig);
 }
 
 }  // namespace Pellow

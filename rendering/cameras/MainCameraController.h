@@ -11,11 +11,17 @@ namespace Pellow {
 
 class GameController;
 class GraphicsController;
+class IPortalPassage;
+class NewPortalCameraHandler;
+class OriginalPortalCameraHandler;
+class PortalCameraHandler;
+class SplinePortalCameraHandler;
 
 // The game camera. Every physics step it picks its preset afresh from the state of the attempt (test
 // level, menu, failed, dunked, complete, cannon, pipe, volumes, airborne, shop, leaning), copies it into
 // its live record, adds the state's adjustments (cannon heading, start elevation, targets to frame) and
-// moves the rig. It also owns the main camera's depth-texture mode and the shop flag.
+// moves the rig; during an attempt the portal camera handler chosen for the portal the figure travels
+// through then reworks the pose. It also owns the main camera's depth-texture mode and the shop flag.
 class MainCameraController : public CameraController {
 public:
     void Awake() override;
@@ -24,7 +30,8 @@ public:
     void OnDestroy() override;
     void Serialize(vb::FieldIO& io) override;
 
-    // Snaps to the current preset around the figure's pelvis (restart, next level, level change).
+    // Snaps to the current preset around the figure's pelvis and ends any portal passage of the New and
+    // Spline handlers (restart, next level, level change).
     void Reset();
     // The same snap, for the store.
     void ResetStore();
@@ -37,6 +44,15 @@ public:
     vb::Event<DepthTextureMode> OnCameraDepthModeChangedOrSet;
 
     const CameraConfigData& ConfigData() const { return _configData; }
+
+    // The portal handlers: the one for a portal is its override when set, else the settings' default
+    // ("Spline": the Spline handler, "Old": the New handler, "None": none); the Original is never chosen.
+    void SetActivePortalCamera(IPortalPassage* portal);
+    PortalCameraHandler* ActivePortalCameraHandler() const { return _activePortalCameraHandler.get(); }
+    ::Pellow::SplinePortalCameraHandler* SplinePortalCameraHandler() const { return _splinePortalCameraHandler.get(); }
+    ::Pellow::NewPortalCameraHandler* NewPortalCameraHandler() const { return _newPortalCameraHandler.get(); }
+    ::Pellow::OriginalPortalCameraHandler* OriginalPortalCameraHandler() const { return _originalPortalCameraHandler.get(); }
+    void SetSplinePortalCameraHandler(::Pellow::SplinePortalCameraHandler* handler);
 
     // Whether a screen transition covers the view (the interface root answers; none: never).
     static void SetTransitionQuery(std::function<bool()> query);
@@ -62,6 +78,11 @@ private:
     ::Pellow::CameraConfig* _wormholeCameraConfig = nullptr;
     ::Pellow::CameraConfig* _testSceneConfig = nullptr;
     ::Pellow::CameraConfig* _inPipeCameraConfig = nullptr;
+
+    vb::Ref<::Pellow::OriginalPortalCameraHandler> _originalPortalCameraHandler;
+    vb::Ref<::Pellow::NewPortalCameraHandler> _newPortalCameraHandler;
+    vb::Ref<::Pellow::SplinePortalCameraHandler> _splinePortalCameraHandler;
+    vb::Ref<PortalCameraHandler> _activePortalCameraHandler;
 
     bool _isShop = false;
     CameraConfigData _configData;

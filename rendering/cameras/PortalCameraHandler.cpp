@@ -1,0 +1,71 @@
+#include "rendering/cameras/PortalCameraHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/PortalsConfig.h"
+#include "rendering/cameras/CameraController.h"
+#include "rendering/cameras/ICameraSubject.h"
+
+namespace Pellow {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+}
+
+float PortalCameraHandler::SineInOut(float u) { return -0.5f * (std::cos(kPi * u) - 1.0f); }
+float PortalCameraHandler::SineOut(float u) { return std::sin(u * kPi * 0.5f); }
+
+vb::Quaternion PortalCameraHandler::Blend(const vb::Quaternion& a, const vb::Quaternion& b, float t) {
+    return vb::Quaternion::Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
+}
+
+void PortalCameraHandler::Init(CameraController* cameraController, const CameraConfig* portalCameraConfig) {
+    _cameraController = cameraController;
+    _portalCameraConfig = portalCameraConfig;
+    if (ConfigFinder* finder = ConfigFinder::Instance()) {
+        _portalsConfig = finder->PortalsConfig();
+        _debugConfig = finder->DebugConfig();
+    }
+}
+
+const PortalsConfig& PortalCameraHandler::Config() const {
+    static const PortalsConfig defaults;
+    if (_portalsConfig) return *_portalsConfig;
+    if (ConfigFinder* finder = ConfigFinder::Instance())
+        if (const PortalsConfig* c = finder->PortalsConfig()) return *c;
+    return defaults;
+}
+
+bool PortalCameraHandler::BeginPassageIfNeeded(const PortalPassageState& passage, CameraController& camera) {
+    if (_portal && !_portal->Exists()) ClearPassage();  // the portal went with its level
+    if (!_portal) {
+        IPortalPassage* entry = passage.entryPortal;
+        if (entry && passage.approachingPortal) {
+            _portal = IPortalCameraPortal::For(entry);
+            if (_portal) {
+                _portalPassage = entry;
+                _portalCameraStartFrame = vb::Time::frameCount();
+                _preTeleportAxis = passage.axisY;
+                OnPassageBegun(passage, camera);
+            }
+        }
+    }
+    if (!_portal) return false;
+    _inPortalMode = true;
+    return true;
+}
+
+void PortalCameraHandler::ClearPassage() {
+    _portal.reset();
+    _portalPassage = nullptr;
+}
+
+bool PortalCameraHandler::TargetTeleported(const PortalPassageState& passage) const {
+    return passage.teleportedFrame >= _portalCameraStartFrame;
+}
+
+}  // namespace Pellow

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "rendering/cameras/IPortalCameraPortal.h"
+#include "rendering/cameras/IPortalCameraSubject.h"
+
+namespace Pellow {
+
+class CameraConfig;
+class CameraController;
+class DebugConfig;
+class ICameraSubject;
+class IPortalPassage;
+class PortalsConfig;
+class CameraConfigData;
+
+// Takes over the game camera for one portal passage: after the camera's normal move in a physics
+// step, the active handler reworks the pose so that the view flows up to the entry portal, passes it
+// with the figure and settles back into the follow camera on the exit side.
+class PortalCameraHandler : public vb::Component {
+public:
+    bool InPortalMode() const { return _inPortalMode; }
+
+    virtual void Init(CameraController* cameraController, const CameraConfig* portalCameraConfig);
+    virtual void Reset() = 0;
+    // Called every physics step of an attempt while the handler is active, after the camera moved with
+    // `configData` (the game camera's live record).
+    virtual void PortalCameraHandeling(CameraController* cameraController, CameraConfigData& configData,
+                                       const CameraConfig* postTeleportConfig) = 0;
+
+    // The entry portal of the passage (nothing between passages).
+    IPortalPassage* PortalBeingTraveledThrough() const { return _portal ? _portalPassage : nullptr; }
+    int64_t PortalCameraStartFrame() const { return _portalCameraStartFrame; }
+    int64_t FrameCameraTeleported() const { return _frameCameraTeleported; }
+
+    // Sine ease-in-out and sine ease-out of 0..1 (Penner).
+    static float SineInOut(float u);
+    static float SineOut(float u);
+    // The engine's normalised linear rotation blend, t clamped to 0..1.
+    static vb::Quaternion Blend(const vb::Quaternion& a, const vb::Quaternion& b, float t);
+
+protected:
+    // Starts a passage when the figure is on its way into the portal it travels through; true while a
+    // passage runs (the portal still there).
+    bool BeginPassageIfNeeded(const PortalPassageState& passage, CameraController& camera);
+    // Hook for what a handler records when its passage begins.
+    virtual void OnPassageBegun(const PortalPassageState& /*passage*/, CameraController& /*camera*/) {}
+    void ClearPassage();
+    bool TargetTeleported(const PortalPassageState& passage) const;
+    const PortalsConfig& Config() const;
+
+    bool _inPortalMode = false;
+    IPortalPassage* _portalPassage = nullptr;
+    std::unique_ptr<IPortalCameraPortal> _portal;
+    int64_t _portalCameraStartFrame = 0;
+    int64_t _frameCameraTeleported = 0;
+    vb::Quaternion _preTeleportAxis = vb::Quaternion::identity();
+    vb::Vector3 _originalPosition;
+    vb::Quaternion _originalRotation = vb::Quaternion::identity();
+    CameraController* _cameraController = nullptr;
+    const CameraConfig* _portalCameraConfig = nullptr;
+    const PortalsConfig* _portalsConfig = nullptr;
+    const DebugConfig* _debugConfig = nullptr;
+};
+
+}  // namespace Pellow
