@@ -67,10 +67,10 @@ void UIService::Start() {
         vb::GameObject* notifications = NotificationService::Create(transform());
         PlaceUnderOverlay(notifications->transform());
     }
-    // The tab bar sits first in the view stack, so that every screen pushed to the top draws over it.
-    if (!MainTabMenu() && ViewStack())
-        if (vb::GameObject* bar = vb::SceneFile::InstantiatePrefab("MainTabMenu", ViewStack()->transform())) {
-            bar->transform()->SetAsFirstSibling();
+    // The tab bar sits just below the view stack, so that every screen of the stack draws over it.
+    if (!MainTabMenu() && ViewStack() && ViewStack()->transform()->parent())
+        if (vb::GameObject* bar = vb::SceneFile::InstantiatePrefab("MainTabMenu", ViewStack()->transform()->parent())) {
+            bar->transform()->SetSiblingIndex(ViewStack()->transform()->GetSiblingIndex());
             _mainTabMenu = bar->GetComponent<::Pellow::MainTabMenu>();
         }
 }

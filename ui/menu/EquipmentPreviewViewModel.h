@@ -5,6 +5,7 @@
 #include "ui/ViewModel.h"
 
 namespace vb {
+class Button;
 class RawImage;
 class RenderTexture;
 }  // namespace vb
@@ -15,12 +16,20 @@ namespace Pellow {
 class EquipmentPreviewViewModel : public ViewModel {
 public:
     void Serialize(vb::FieldIO& io) override;
+    void Awake() override;
+    // Shows the screen and switches the preview on (loading its scene the first time).
+    void Show() override;
+    // Switches the preview off, which gives its texture back.
+    void Hide() override;
     // The texture the preview camera draws into, or nothing.
     void SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture);
     vb::RawImage* Display() const { return _display.get(); }
+    // For a screen made in code.
+    void SetDisplay(vb::RawImage* display);
 
 private:
     vb::Ref<vb::RawImage> _display;
+    vb::Ref<vb::Button> _closeButton;
 };
 
 }  // namespace Pellow

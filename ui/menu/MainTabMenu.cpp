@@ -281,6 +281,12 @@ void MainTabMenu::Show() {
         vb::Canvas::ForceUpdateCanvases();
         if (_scrollSnap->pageCount() > 0) _scrollSnap->GoToPage(_scrollSnap->currentPage(), false);
     }
+    // The row is laid out only once shown: the indicator goes under the active tab as it now stands.
+    if (_tabFocusIndicator && _activeTab && !vb::Tween::IsTweening(_tabFocusIndicator.get()))
+        if (vb::RectTransform* r = _activeTab->RectTransform()) {
+            _tabFocusIndicator->SetAnchoredPosition({r->anchoredPosition().x, _tabFocusIndicator->anchoredPosition().y});
+            _tabFocusIndicator->SetSizeDelta({r->rect().width - 8.0f, _tabFocusIndicator->sizeDelta().y});
+        }
 }
 
 void MainTabMenu::Hide() {

@@ -148,11 +148,13 @@ def make_tab_bar():
     row = d.obj("TabBar", root, rect((0, 0), (1, 0), size=(0, 200), pivot=(0.5, 0)), active=False)
     background = d.obj("Background", row, rect((0.5, 0), pos=(0, 0), size=(1080, 200), pivot=(0.5, 0)),
                        [image("#101A3CF0", True)])
-    focus = d.obj("FocusIndicator", row, rect((0, 0), pos=(540, 16), size=(200, 12), pivot=(0.5, 0.5)),
-                  [image(ORANGE)])
     buttons = d.obj("Buttons", row, rect((0, 0), (1, 1), size=(-40, 0)))
     buttons.add("HorizontalLayoutGroup", spacing=8, childForceExpandWidth=True, childForceExpandHeight=True,
                 childControlWidth=True, childControlHeight=True, childAlignment="MiddleCenter")
+    # Beside the buttons in their row (outside its layout), so that it slides in their coordinates.
+    focus = d.obj("FocusIndicator", buttons, rect((0, 1), pos=(540, -190), size=(200, 12), pivot=(0.5, 0.5)),
+                  [image(ORANGE)])
+    focus.add("LayoutElement", ignoreLayout=True)
     ids = []
     for type_, ic, term in TABS:
         b = d.obj(type_ + "Tab", buttons, rect(size=(170, 200)), [image("#00000001", True)])
@@ -160,7 +162,7 @@ def make_tab_bar():
         b.add("LayoutElement", minWidth=0)
         b.add("CanvasGroup", alpha=1)
         raised = d.obj("Raised", b, rect((0, 0), (1, 1), size=(0, 0)))
-        hl = d.obj("Highlight", raised, rect((0, 0), (1, 1), size=(-10, -20)), [image("#FF8A1E40")])
+        hl = d.obj("Highlight", raised, rect((0.5, 0.5), pos=(0, 20), size=(150, 150)), [image("#2B3A6B")])
         ico = d.obj("Icon", raised, rect((0.5, 0.5), pos=(0, 56), size=(120, 90)), [text("", 72, WHITE, icon=ic)])
         lock = d.obj("Lock", raised, rect((0.5, 0.5), pos=(0, 56), size=(120, 90)), [text("", 64, GREY, icon="lock")],
                      active=False)
@@ -229,6 +231,14 @@ def make_main_menu():
              _settingsButton=settings["Button"], _dailyRewardsButton=daily["Button"],
              _developerMessagesButton=mail["Button"], _developerButtons=dev.id,
              _nextLevelButton=nxt["Button"], _previousLevelButton=prev["Button"])
+    # The equipment preview on its own, until the equipment screen shows it.
+    preview = d.obj("EquipmentPreviewViewModel", canvas, FULL)
+    d.obj("Background", preview, FULL, [image("#0B1230E0", True)])
+    frame = d.obj("Frame", preview, rect(pos=(0, 60), size=(860, 860)), [image(PANEL)])
+    shot = d.obj("Preview", frame, rect((0, 0), (1, 1), size=(-40, -40)), [("RawImage", {"color": WHITE})])
+    label(d, preview, "equipment", "EQUIPMENT", 88, rect((0.5, 1), pos=(0, -260), size=(900, 120)))
+    close = close_button(d, preview, "close", (-100, -140))
+    preview.add("EquipmentPreviewViewModel", _display=shot["RawImage"], _closeButton=close["Button"])
     d.write("scenes/UIMainMenu.json")
 
 
