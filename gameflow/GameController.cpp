@@ -1,5 +1,7 @@
 #include "gameflow/GameController.h"
 
+#include "ui/menu/MainTabMenu.h"
+
 #include <algorithm>
 
 #include "character/Character.h"
@@ -354,6 +356,8 @@ void GameController::BeginGame() {
     FetchServices();
     ::Pellow::Level* level = ActiveLevel();
     if (!level || !level->IsBonusOffer()) ShowInGameScreen();
+    if (_uiService)
+        if (MainTabMenu* bar = _uiService->MainTabMenu()) bar->Hide();
     _isGameInProgress = true;
     _isLevelWon = false;
     _isLevelComplete = false;
@@ -483,7 +487,11 @@ void GameController::RestartGame(bool showMenu) {
     _isNewHighScore = false;
     if (_soundController) _soundController->Reset();
     if (auto* time = Service<TimeService>::Get()) time->Reset();
-    if (showMenu) HideInGameScreen();
+    if (showMenu) {
+        HideInGameScreen();
+        if (ui)
+            if (MainTabMenu* bar = ui->MainTabMenu()) bar->Show();
+    }
     ResetCamera();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "foundation/audio/ISoundGameContext.h"
 #include "gameflow/Wormhole.h"
+#include "rendering/equipment/RTEnviroments.h"
 
 namespace Pellow {
 
@@ -123,6 +124,8 @@ public:
 
     // ---- References ----
     ::Pellow::Wormhole* Wormhole() const { return _wormhole.get(); }
+    // The off-screen render environments (they put themselves here whenever they are created).
+    ::Pellow::RTEnviroments& RTEnviroments() { return _rtEnviroments; }
     void SetWormhole(::Pellow::Wormhole* wormhole) { _wormhole = wormhole; }
     MainCameraController* CameraController() const;
     void SetCameraController(MainCameraController* controller);
@@ -178,6 +181,7 @@ private:
     vb::Routine GoOnAfterFailedMap();
 
     vb::Ref<::Pellow::Wormhole> _wormhole;
+    ::Pellow::RTEnviroments _rtEnviroments;
     vb::Ref<MainCameraController> _cameraController;
     vb::Ref<vb::Light> _directionalLight;
     bool _initialised = false;

@@ -42,6 +42,11 @@ public:
     virtual void UnlockContainerItem(const std::string& containerItemId,
                                      std::function<void(const std::vector<ItemInstance>&)> onSuccess,
                                      OnError onFailure) = 0;
+    // Unlinks this device's id from the logged-in account.
+    virtual void UnlinkAndroidDeviceID(std::function<void()> onSuccess, OnError onFailure) = 0;
+    // Signs in (or links) with a Google account by its server authorisation code.
+    virtual void LoginWithGoogleAccount(const std::string& serverAuthCode, std::function<void()> onSuccess,
+                                        OnError onFailure) = 0;
 
     // The backend the game talks to: the offline one unless another was set.
     static GameBackend& Instance();

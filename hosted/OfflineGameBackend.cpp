@@ -37,4 +37,9 @@ void OfflineGameBackend::UnlockContainerItem(const std::string&,
     Fail(onFailure);
 }
 
+void OfflineGameBackend::UnlinkAndroidDeviceID(std::function<void()>, OnError onFailure) { Fail(onFailure); }
+void OfflineGameBackend::LoginWithGoogleAccount(const std::string&, std::function<void()>, OnError onFailure) {
+    Fail(onFailure);
+}
+
 }  // namespace vb::hosted

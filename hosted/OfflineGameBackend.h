@@ -21,6 +21,9 @@ public:
     void UnlockContainerItem(const std::string& containerItemId,
                              std::function<void(const std::vector<ItemInstance>&)> onSuccess,
                              OnError onFailure) override;
+    void UnlinkAndroidDeviceID(std::function<void()> onSuccess, OnError onFailure) override;
+    void LoginWithGoogleAccount(const std::string& serverAuthCode, std::function<void()> onSuccess,
+                                OnError onFailure) override;
 
     static BackendError Unreachable();
 };

@@ -18,6 +18,13 @@
 #include "ui/IncentiveTextManager.h"
 #include "ui/TransitionScreen.h"
 #include "ui/UISounds.h"
+#include "foundation/titledata/TitleDataService.h"
+#include "ui/menu/EventsViewModel.h"
+#include "ui/menu/MainMenuViewModel.h"
+#include "ui/menu/MainTabMenu.h"
+#include "ui/menu/StoreViewModel.h"
+#include "ui/screens/SettingsViewModel.h"
+#include "ui/widgets/NotificationService.h"
 
 namespace Pellow {
 
@@ -28,6 +35,10 @@ using ServiceLocator::Service;
 void UIService::Awake() {
     Service<UIService>::Register(this);
     _monetizationService = Service<MonetizationService>::Get();
+    if (auto* m = _monetizationService.get()) {
+        m->OnBannerAdDisplayed.Subscribe(this, [this] { OnBannerAdDisplayed(); });
+        m->OnBannerAdClosed.Subscribe(this, [this] { OnBannerAdClosed(); });
+    }
     // Screens are laid out for a portrait phone: the root canvas scales a 1080 x 1920 page.
     if (GetComponent<vb::Canvas>()) {
         if (!GetComponent<vb::RectTransform>()) gameObject()->AddComponent<vb::RectTransform>();
@@ -51,12 +62,24 @@ void UIService::Start() {
     else
         vb::Log::Error("[UIService] The currency display prefab 'CurrencyDisplay' could not be loaded");
     if (_spinnerHolder) _spinnerHolder->SetActive(false);
+    // The feedback toasts draw over the screens, under the overlay.
+    if (!GetComponentInChildren<NotificationService>(true)) {
+        vb::GameObject* notifications = NotificationService::Create(transform());
+        PlaceUnderOverlay(notifications->transform());
+    }
+    // The tab bar sits just below the view stack, so that every screen of the stack draws over it.
+    if (!MainTabMenu() && ViewStack() && ViewStack()->transform()->parent())
+        if (vb::GameObject* bar = vb::SceneFile::InstantiatePrefab("MainTabMenu", ViewStack()->transform()->parent())) {
+            bar->transform()->SetSiblingIndex(ViewStack()->transform()->GetSiblingIndex());
+            _mainTabMenu = bar->GetComponent<::Pellow::MainTabMenu>();
+        }
 }
 
 void UIService::OnDestroy() { Service<UIService>::Unregister(this, true); }
 
 void UIService::Serialize(vb::FieldIO& io) {
     io("_viewStack", _viewStack);
+    io("_mainTabMenu", _mainTabMenu);
     io("_incentiveTextManager", _incentiveTextManager);
     io("_genericPopup", _genericPopup);
     io("_transitionScreen", _transitionScreen);
@@ -122,6 +145,56 @@ IncentiveTextManager* UIService::IncentiveTextManager() const {
 vb::Canvas* UIService::Canvas() const { return GetComponent<vb::Canvas>(); }
 vb::RectTransform* UIService::CanvasRectTransform() const { return GetComponent<vb::RectTransform>(); }
 float UIService::UIScale() const { return transform()->localScale().x; }
+
+MainTabMenu* UIService::MainTabMenu() const {
+    if (_mainTabMenu) return _mainTabMenu.get();
+    return GetComponentInChildren<::Pellow::MainTabMenu>(true);
+}
+
+std::optional<TDFeatureState> UIService::GetFeatureStateForMenuType(MainTabMenuType type) const {
+    const TDMajorFeatures& f = TitleDataService::PellowTitleData().Features.MajorFeatures;
+    switch (type) {
+        case MainTabMenuType::Store: return f.Store;
+        case MainTabMenuType::Play: return f.Play;
+        case MainTabMenuType::Social: return f.Social;
+        case MainTabMenuType::Equipment: return f.Equipment;
+        case MainTabMenuType::Events: return f.Events;
+        case MainTabMenuType::Settings: return f.Settings;
+    }
+    vb::Log::Error("No type set up for MainTabMenu '" + std::to_string(static_cast<int>(type)) +
+                   "', cant see if menu is disabled");
+    return std::nullopt;
+}
+
+ViewModel* UIService::GetViewModelFromType(MainTabMenuType type) const {
+    ::Pellow::ViewStack* stack = ViewStack();
+    if (!stack) return nullptr;
+    switch (type) {
+        case MainTabMenuType::Store: return stack->GetViewModel<StoreViewModel>();
+        case MainTabMenuType::Play: return stack->GetViewModel<MainMenuViewModel>();
+        case MainTabMenuType::Events: return stack->GetViewModel<EventsViewModel>();
+        case MainTabMenuType::Settings: return stack->GetViewModel<SettingsViewModel>();
+        // The social and equipment screens are not built yet: the stack has none.
+        case MainTabMenuType::Social:
+        case MainTabMenuType::Equipment: return nullptr;
+    }
+    vb::Log::Error("No type set up for MainTabMenu '" + std::to_string(static_cast<int>(type)) + "'");
+    return nullptr;
+}
+
+void UIService::OnBannerAdDisplayed() {
+    ::Pellow::MainTabMenu* bar = MainTabMenu();
+    vb::RectTransform* background = bar ? bar->Background() : nullptr;
+    if (!background) return;
+    float height = _monetizationService ? _monetizationService->GetBannerAdHeight() : 0.0f;
+    background->SetSizeDelta({background->sizeDelta().x, bar->BackgroundInitialPosition().y + height});
+}
+
+void UIService::OnBannerAdClosed() {
+    ::Pellow::MainTabMenu* bar = MainTabMenu();
+    vb::RectTransform* background = bar ? bar->Background() : nullptr;
+    if (background) background->SetSizeDelta(bar->BackgroundInitialPosition());
+}
 
 void UIService::ShowSpinner() {
     EnsureOverlay();

@@ -1,12 +1,15 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "foundation/titledata/TDFeatureState.h"
 #include "ui/TransitionType.h"
+#include "ui/menu/MainTabMenuType.h"
 #include "ui/ViewStack.h"
 
 namespace vb {
@@ -21,6 +24,8 @@ class CurrencyDisplay;
 
 class GenericPopup;
 class IncentiveTextManager;
+class MainTabMenu;
+class NotificationService;
 class MonetizationService;
 class TransitionScreen;
 
@@ -53,6 +58,16 @@ public:
     // it draws over the screens and under the popups, the praise texts and the transition cover.
     void PlaceUnderOverlay(vb::Transform* child) const;
     float UIScale() const;
+    // The tab bar: the one set in the scene, else the first one below this object.
+    ::Pellow::MainTabMenu* MainTabMenu() const;
+
+    // The title data's feature state of a main tab; nothing (logged) for a value outside the tabs.
+    std::optional<TDFeatureState> GetFeatureStateForMenuType(MainTabMenuType type) const;
+    // The screen of a main tab from the root stack; nothing when the stack has none.
+    ViewModel* GetViewModelFromType(MainTabMenuType type) const;
+    // The tab bar's background grows by the banner's height while a banner shows.
+    void OnBannerAdDisplayed();
+    void OnBannerAdClosed();
 
     // Spinner on or off; one hide hides it however many shows came before.
     void ShowSpinner();
@@ -84,6 +99,7 @@ private:
     vb::Routine TransitionOutWait();
 
     vb::Ref<::Pellow::ViewStack> _viewStack;
+    vb::Ref<::Pellow::MainTabMenu> _mainTabMenu;
     mutable vb::Ref<::Pellow::IncentiveTextManager> _incentiveTextManager;
     mutable vb::Ref<::Pellow::GenericPopup> _genericPopup;
     mutable vb::Ref<::Pellow::TransitionScreen> _transitionScreen;

@@ -43,6 +43,23 @@ constexpr Icon kIcons[] = {
     {"gift", 0xF06B},
     {"sound", 0xF028},
     {"vibration", 0xF10B},
+    {"store", 0xF07A},
+    {"calendar", 0xF073},
+    {"copy", 0xF0C5},
+    {"globe", 0xF0AC},
+    {"info", 0xF05A},
+    {"user", 0xF007},
+    {"trash", 0xF1F8},
+    {"envelope", 0xF0E0},
+    {"wifi", 0xF1EB},
+    {"picture", 0xF03E},
+    {"pencil", 0xF040},
+    {"link", 0xF0C1},
+    {"back", 0xF053},
+    {"next", 0xF054},
+    {"mute", 0xF026},
+    {"equipment", 0xF183},
+    {"events", 0xF091},
 };
 
 constexpr float kMeasureSize = 64.0f;

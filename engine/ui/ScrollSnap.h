@@ -20,6 +20,8 @@ public:
 
     int pageCount() const;
     int currentPage() const { return _page; }
+    // The page the view shows when it starts.
+    void SetStartPage(int page) { _startPage = page; }
     // Moves to the page (clamped); animated or at once.
     void GoToPage(int page, bool animate = true);
     void NextPage() { GoToPage(_page + 1); }

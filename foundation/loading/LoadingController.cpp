@@ -335,6 +335,8 @@ vb::Routine LoadingController::LoadPinataScene() {
 }
 
 vb::Routine LoadingController::LoadEquipmentRTScene() {
+    // Once is enough: the preview scene stays loaded.
+    if (vb::SceneManager::GetSceneByName("EquipmentRTScene")) co_return;
     auto load = vb::SceneManager::LoadSceneAsync("EquipmentRTScene");
     while (load && !load->isDone()) co_await vb::WaitForNextFrame();
 }

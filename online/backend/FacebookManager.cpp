@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/services/Service.h"
+#include "ui/settings/SettingsToggleButton.h"
 
 namespace Pellow {
 
@@ -21,6 +22,17 @@ vb::Routine FacebookManager::InitFacebook() {
 
 void FacebookManager::LoginWithPlayFabUsingFacebook() {
     vb::Log::Info("[FacebookManager] No social-network access token; not signing in");
+}
+
+vb::Routine FacebookManager::LinkAccountWithFacebook(std::function<void()>, std::function<void()> onFailure) {
+    co_await vb::WaitForNextFrame();
+    vb::Log::Info("[FacebookManager] No social-network client; the account is not linked");
+    if (onFailure) onFailure();
+}
+
+void FacebookManager::LogoutWithFacebook(SettingsToggleButton* toggle) {
+    isConnectedWithFacebook = false;
+    if (toggle) toggle->ShowInActive();
 }
 
 }  // namespace Pellow

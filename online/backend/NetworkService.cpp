@@ -17,4 +17,11 @@ void NetworkService::ForceOfflineMode() {
     OnOnlineModeChanged.Invoke(false);
 }
 
+void NetworkService::SetStatus(NetworkStatus status) {
+    const bool was = HasConnectivity();
+    _status = status;
+    if (was != HasConnectivity())
+        OnNetworkServiceStatusChanged.Invoke(HasConnectivity() ? ConnectionType::Connected : ConnectionType::Disconnected);
+}
+
 }  // namespace Pellow

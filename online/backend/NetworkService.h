@@ -22,11 +22,15 @@ public:
     void ForceOfflineMode();
 
     NetworkStatus CurrentStatus() const { return _status; }
-    // Set by the reachability check; tests set it directly.
-    void SetStatus(NetworkStatus status) { _status = status; }
+    enum class ConnectionType { Connected = 0, Disconnected = 1 };
+
+    // Set by the reachability check (tests set it directly). A change between reachable and
+    // unreachable raises OnNetworkServiceStatusChanged.
+    void SetStatus(NetworkStatus status);
     bool HasConnectivity() const { return _status == NetworkStatus::Connected; }
 
     vb::Event<bool> OnOnlineModeChanged;
+    vb::Event<ConnectionType> OnNetworkServiceStatusChanged;
 
 private:
     bool _inOnlineMode = false;

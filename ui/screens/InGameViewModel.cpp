@@ -171,11 +171,7 @@ void InGameViewModel::ToggleTapToJumpText(bool show) {
 void InGameViewModel::OnSettings() {
     UIService* ui = ScreenFlow::UI();
     if (!ui || !ui->ViewStack()) return;
-    for (ViewModel* vm : ui->ViewStack()->viewModels())
-        if (dynamic_cast<SettingsViewModel*>(vm) || vm->gameObject()->name() == "SettingsViewModel") {
-            vm->transform()->SetAsLastSibling();
-            vm->Show();
-        }
+    if (auto* settings = ui->ViewStack()->GetViewModelAndPushToTop<SettingsViewModel>()) settings->Show();
     UISounds::ButtonVibration();
 }
 

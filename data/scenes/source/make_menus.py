@@ -1,0 +1,434 @@
+#!/usr/bin/env python3
+"""Writes the menu screens: the tab bar, the main menu, the store and events pages, the settings
+screen and its popups, and the equipment preview scene.
+
+Run from anywhere: python3 data/scenes/source/make_menus.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.dirname(os.path.dirname(HERE))
+
+NAVY = "#0B1230"
+PANEL = "#1D2B53"
+BUTTON = "#2B3A6B"
+ORANGE = "#FF8A1E"
+GREEN = "#33BF4D"
+RED = "#D9412F"
+WHITE = "#FFFFFF"
+GREY = "#C9CED6"
+
+
+class Doc:
+    """One scene or prefab file: objects with ids, components with ids (object id * 100 + n)."""
+
+    def __init__(self):
+        self.objects = []
+        self.next_id = 1
+
+    def obj(self, name, parent=None, rect=None, comps=(), active=True, tag=None):
+        oid = self.next_id
+        self.next_id += 1
+        o = {"id": oid, "name": name}
+        if tag:
+            o["tag"] = tag
+        if not active:
+            o["active"] = False
+        if parent is not None:
+            o["parent"] = parent.id
+        o["components"] = []
+        self.objects.append(o)
+        h = Handle(self, o)
+        if rect is not None:
+            h.add("RectTransform", **rect)
+        for c in comps:
+            h.add(c[0], **c[1])
+        return h
+
+    def write(self, path):
+        with open(os.path.join(DATA, path), "w") as f:
+            json.dump({"objects": self.objects}, f, indent=1)
+            f.write("\n")
+
+
+class Handle:
+    def __init__(self, doc, o):
+        self.doc, self.o, self.id = doc, o, o["id"]
+        self.comp_ids = {}
+
+    def add(self, type_, **fields):
+        cid = self.id * 1000 + len(self.o["components"])
+        c = {"type": type_, "id": cid}
+        c.update(fields)
+        self.o["components"].append(c)
+        self.comp_ids.setdefault(type_, cid)
+        return cid
+
+    def __getitem__(self, type_):
+        return self.comp_ids[type_]
+
+    def set(self, type_, **fields):
+        for c in self.o["components"]:
+            if c["type"] == type_:
+                c.update(fields)
+
+
+def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+FULL = rect((0, 0), (1, 1), size=(0, 0))
+
+
+def image(color, raycast=False):
+    return ("Image", {"color": color, "raycastTarget": raycast})
+
+
+def text(t, size=56, color=WHITE, align="MiddleCenter", icon=None, wrap=False):
+    f = {"text": t, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False,
+         "horizontalOverflow": "Wrap" if wrap else "Overflow", "verticalOverflow": "Overflow"}
+    if icon:
+        f["icon"] = icon
+    return ("Text", f)
+
+
+def label(doc, parent, term, txt, size=56, r=None, color=WHITE, align="MiddleCenter"):
+    return doc.obj("Label", parent, r or FULL, [text(txt, size, color, align), ("LocalizedText", {"term": term})])
+
+
+def icon(doc, parent, name, size=64, r=None, color=WHITE):
+    return doc.obj("Icon", parent, r or FULL, [text("", size, color, icon=name)])
+
+
+def button(doc, parent, name, r, color=BUTTON, tag=None):
+    b = doc.obj(name, parent, r, [image(color, True)], tag=tag)
+    b.add("Button", targetGraphic=b["Image"])
+    return b
+
+
+def close_button(doc, parent, tag, pos=(-80, -80)):
+    b = button(doc, parent, "CloseButton", rect((1, 1), pos=pos, size=(120, 120)), tag=tag)
+    icon(doc, b, "close", 72)
+    return b
+
+
+def popup(doc, canvas, name, type_, size, title_term, title_text, **fields):
+    """A popup: a scrim over the screen and a holder panel with a title and a close button."""
+    root = doc.obj(name, canvas, FULL)
+    scrim = doc.obj("Scrim", root, FULL, [image("#000000B0", True)], active=False)
+    scrim.add("CanvasGroup", alpha=1)
+    holder = doc.obj("Holder", root, rect(size=size), [image(PANEL, True)], active=False)
+    label(doc, holder, title_term, title_text, 72, rect((0.5, 1), pos=(0, -100), size=(size[0] - 260, 120)))
+    close = close_button(doc, holder, "close_over_ui")
+    fields.update({"_holder": holder.id, "_scrimCanvasGroup": scrim["CanvasGroup"], "_closeButton": close["Button"]})
+    root.add(type_, **fields)
+    return root, holder
+
+
+# ---- tab bar ----
+
+TABS = [("Store", "store", "store"), ("Play", "play", "play"), ("Social", "user", "social"),
+        ("Equipment", "equipment", "equipment"), ("Events", "events", "events"), ("Settings", "gear", "settings-tab")]
+
+
+def make_tab_bar():
+    d = Doc()
+    root = d.obj("MainTabMenu", None, FULL)
+    scroll = d.obj("Pages", root, FULL, active=False)
+    viewport = d.obj("Viewport", scroll, FULL, [("RectMask2D", {})])
+    content = d.obj("Content", viewport, rect((0, 0), (0, 1), size=(1180, 0), pivot=(0, 0.5)))
+    content.add("HorizontalLayoutGroup", childForceExpandWidth=False, childForceExpandHeight=True,
+                childControlWidth=False, childControlHeight=True, childAlignment="MiddleLeft")
+    scroll.add("ScrollRect", content=content["RectTransform"], viewport=viewport["RectTransform"],
+               horizontal=True, vertical=False, movementType="Elastic")
+    scroll.add("ScrollSnap", snapTime=0.15)
+    template = d.obj("PageTemplate", root, rect(size=(1180, 1920)), [image(NAVY)], active=False)
+    row = d.obj("TabBar", root, rect((0, 0), (1, 0), size=(0, 200), pivot=(0.5, 0)), active=False)
+    background = d.obj("Background", row, rect((0.5, 0), pos=(0, 0), size=(1080, 200), pivot=(0.5, 0)),
+                       [image("#101A3CF0", True)])
+    buttons = d.obj("Buttons", row, rect((0, 0), (1, 1), size=(-40, 0)))
+    buttons.add("HorizontalLayoutGroup", spacing=8, childForceExpandWidth=True, childForceExpandHeight=True,
+                childControlWidth=True, childControlHeight=True, childAlignment="MiddleCenter")
+    # Beside the buttons in their row (outside its layout), so that it slides in their coordinates.
+    focus = d.obj("FocusIndicator", buttons, rect((0, 1), pos=(540, -190), size=(200, 12), pivot=(0.5, 0.5)),
+                  [image(ORANGE)])
+    focus.add("LayoutElement", ignoreLayout=True)
+    ids = []
+    for type_, ic, term in TABS:
+        b = d.obj(type_ + "Tab", buttons, rect(size=(170, 200)), [image("#00000001", True)])
+        b.add("Button")
+        b.add("LayoutElement", minWidth=0)
+        b.add("CanvasGroup", alpha=1)
+        raised = d.obj("Raised", b, rect((0, 0), (1, 1), size=(0, 0)))
+        hl = d.obj("Highlight", raised, rect((0.5, 0.5), pos=(0, 20), size=(150, 150)), [image("#2B3A6B")])
+        ico = d.obj("Icon", raised, rect((0.5, 0.5), pos=(0, 56), size=(120, 90)), [text("", 72, WHITE, icon=ic)])
+        lock = d.obj("Lock", raised, rect((0.5, 0.5), pos=(0, 56), size=(120, 90)), [text("", 64, GREY, icon="lock")],
+                     active=False)
+        lab = d.obj("Label", raised, rect((0.5, 0.5), pos=(0, -30), size=(200, 60)),
+                    [text(term.upper(), 36), ("LocalizedText", {"term": term})])
+        soon = d.obj("ComingSoon", raised, rect((0.5, 1), pos=(0, -14), size=(200, 40)),
+                     [text("SOON", 28, ORANGE), ("LocalizedText", {"term": "coming-soon"})], active=False)
+        grey = d.obj("Greyscale", b, rect(size=(0, 0)))
+        b.add("GreyscaleEffect")
+        b.add("MainMenuTabButton", _menuType=type_, _lockedIcon=lock["RectTransform"],
+              _container=raised["RectTransform"], _icon=ico["RectTransform"], _highlightImage=hl["Image"],
+              _text=lab["Text"], _comingSoonText=soon["Text"], _greyscaleEffect=b["GreyscaleEffect"],
+              _canvasGroup=b["CanvasGroup"], _button=b["Button"], _mode="ShowText")
+        ids.append(b["MainMenuTabButton"])
+        del grey
+    root.add("MainTabMenu", _defaultTab="Play", _container=row["RectTransform"],
+             _background=background["RectTransform"], _menuLayoutGroup=content["HorizontalLayoutGroup"],
+             _scrollSnap=scroll["ScrollSnap"], _tabFocusIndicator=focus["RectTransform"],
+             _pageTemplate=template["RectTransform"], _allTabButtons=ids, _spacer=100)
+    d.write("prefabs/MainTabMenu.json")
+
+
+# ---- main menu ----
+
+def make_main_menu():
+    d = Doc()
+    canvas = d.obj("Canvas", None, None, [("Canvas", {})])
+    menu = d.obj("MainMenuViewModel", canvas, FULL)
+    d.obj("Sky", menu, FULL, [image("#16306BD0")])
+    d.obj("Glow", menu, rect((0.5, 0.62), size=(900, 900)), [text("", 640, "#FFFFFF14", icon="circle")])
+    title = d.obj("Title", menu, rect((0.5, 1), pos=(0, -330), size=(1000, 200)),
+                  [text("VELBROOK", 150, ORANGE)])
+    del title
+    level = d.obj("LevelText", menu, rect((0.5, 1), pos=(0, -520), size=(1000, 100)), [text("", 64)])
+    name = d.obj("DisplayName", menu, rect((0.5, 1), pos=(0, -610), size=(1000, 80)), [text("", 48, GREY)])
+    devkey = d.obj("DeveloperLevelKey", menu, rect((0.5, 1), pos=(0, -680), size=(1000, 60)), [text("", 36, GREY)])
+    d.obj("Ball", menu, rect((0.5, 0.5), pos=(0, 120), size=(420, 420)), [text("", 360, ORANGE, icon="circle")])
+    play = button(d, menu, "PlayButton", rect((0.5, 0), pos=(0, 520), size=(620, 200)), GREEN)
+    icon(d, play, "play", 80, rect((0, 0.5), pos=(120, 0), size=(120, 120)))
+    label(d, play, "play", "PLAY", 96, rect((0, 0), (1, 1), pos=(50, 0), size=(-100, 0)))
+    settings = button(d, menu, "SettingsButton", rect((1, 1), pos=(-100, -110), size=(140, 140)))
+    icon(d, settings, "gear", 88)
+    store = button(d, menu, "StoreButton", rect((0, 1), pos=(100, -110), size=(140, 140)))
+    icon(d, store, "store", 80)
+    daily = button(d, menu, "DailyRewardsButton", rect((0, 0.5), pos=(110, 160), size=(150, 150)), ORANGE)
+    icon(d, daily, "calendar", 80)
+    mail = button(d, menu, "MailButton", rect((1, 0.5), pos=(-110, 160), size=(150, 150)))
+    icon(d, mail, "envelope", 76)
+    dev = d.obj("DeveloperButtons", menu, rect((0.5, 0), pos=(0, 340), size=(620, 120)))
+    prev = button(d, dev, "PreviousLevelButton", rect((0, 0.5), pos=(70, 0), size=(120, 120)))
+    icon(d, prev, "back", 64)
+    nxt = button(d, dev, "NextLevelButton", rect((1, 0.5), pos=(-70, 0), size=(120, 120)))
+    icon(d, nxt, "next", 64)
+    offline = d.obj("OfflineOverlay", menu, rect((0.5, 1), pos=(0, -200), size=(520, 90)))
+    off = d.obj("Offline", offline, FULL, [image("#D9412FC0")])
+    icon(d, off, "wifi", 48, rect((0, 0.5), pos=(60, 0), size=(80, 80)))
+    label(d, off, "offline", "Offline!", 44, rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)))
+    con = d.obj("Connecting", offline, FULL, [image("#2B3A6BC0")], active=False)
+    label(d, con, "connecting", "Connecting...", 44)
+    reconnect = d.obj("Reconnect", offline, FULL, [image("#00000001", True)])
+    reconnect.add("Button")
+    offline.add("OfflineOverlay", _offlineContainer=off.id, _connectingContainer=con.id,
+                _reconnectButton=reconnect["Button"])
+    menu.add("MainMenuViewModel", _levelText=level["Text"], _displayNameText=name["Text"],
+             _developerLevelKeyText=devkey["Text"], _playButton=play["Button"], _storeButton=store["Button"],
+             _settingsButton=settings["Button"], _dailyRewardsButton=daily["Button"],
+             _developerMessagesButton=mail["Button"], _developerButtons=dev.id,
+             _nextLevelButton=nxt["Button"], _previousLevelButton=prev["Button"])
+    # The equipment preview on its own, until the equipment screen shows it.
+    preview = d.obj("EquipmentPreviewViewModel", canvas, FULL)
+    d.obj("Background", preview, FULL, [image("#0B1230E0", True)])
+    frame = d.obj("Frame", preview, rect(pos=(0, 60), size=(860, 860)), [image(PANEL)])
+    shot = d.obj("Preview", frame, rect((0, 0), (1, 1), size=(-40, -40)), [("RawImage", {"color": WHITE})])
+    label(d, preview, "equipment", "EQUIPMENT", 88, rect((0.5, 1), pos=(0, -260), size=(900, 120)))
+    close = close_button(d, preview, "close", (-100, -140))
+    preview.add("EquipmentPreviewViewModel", _display=shot["RawImage"], _closeButton=close["Button"])
+    d.write("scenes/UIMainMenu.json")
+
+
+def make_page(scene, name, type_, term, title, ic):
+    d = Doc()
+    canvas = d.obj("Canvas", None, None, [("Canvas", {})])
+    page = d.obj(name, canvas, FULL)
+    d.obj("Background", page, FULL, [image("#16306BD0")])
+    icon(d, page, ic, 300, rect((0.5, 0.55), size=(400, 400)), GREY)
+    label(d, page, term, title, 96, rect((0.5, 0.4), size=(1000, 160)))
+    page.add(type_)
+    d.write("scenes/" + scene + ".json")
+
+
+# ---- settings ----
+
+def toggle(d, parent, name, pos, on_key, off_key, ic, extra=None):
+    row = d.obj(name + "Row", parent, rect((0.5, 1), pos=pos, size=(760, 130)))
+    icon(d, row, ic, 64, rect((0, 0.5), pos=(60, 0), size=(100, 100)))
+    b = button(d, row, name, rect((1, 0.5), pos=(-170, 0), size=(340, 110)), GREEN)
+    lab = label(d, b, on_key, on_key.upper(), 48)
+    b.add("SettingsToggleButton", _button=b["Button"], _textLocalize=lab["LocalizedText"], _image=b["Image"],
+          _onKey=on_key, _offKey=off_key, _errorKey="error", _on=GREEN, _off="#59617A", _error=RED)
+    if extra:
+        b.add(extra, **{"_" + extra[0].lower() + extra[1:]: b["SettingsToggleButton"]})
+    return row, b
+
+
+def wide_button(d, parent, name, pos, term, txt, ic, color=BUTTON):
+    b = button(d, parent, name, rect((0.5, 1), pos=pos, size=(760, 120)), color)
+    icon(d, b, ic, 60, rect((0, 0.5), pos=(70, 0), size=(100, 100)))
+    lab = label(d, b, term, txt, 50, rect((0, 0), (1, 1), pos=(60, 0), size=(-160, 0)))
+    return b, lab
+
+
+def flag(d, parent, r):
+    f = d.obj("Flag", parent, r)
+    for i in range(3):
+        d.obj("Stripe%d" % i, f, FULL, [image(WHITE)])
+    f.add("FlagImage")
+    return f
+
+
+def make_settings_screen():
+    d = Doc()
+    root = d.obj("SettingsViewModel", None, FULL)
+    bg = d.obj("Background", root, FULL, [image("#0B1230D8", True)])
+    panel = d.obj("Panel", root, rect(pos=(0, 20), size=(900, 1560)), [image(PANEL, True)])
+    label(d, panel, "settings", "SETTINGS", 88, rect((0.5, 1), pos=(0, -100), size=(600, 120)))
+    d.obj("Gear", panel, rect((0, 1), pos=(110, -100), size=(120, 120)), [text("", 96, ORANGE, icon="gear")])
+    close = close_button(d, panel, "close")
+    scroll = d.obj("Scroll", panel, rect((0, 0), (1, 1), pos=(0, -10), size=(0, -420)))
+    viewport = d.obj("Viewport", scroll, FULL, [("RectMask2D", {})])
+    body = d.obj("Body", viewport, rect((0, 1), (1, 1), size=(0, 1130), pivot=(0.5, 1)))
+    scroll.add("ScrollRect", content=body["RectTransform"], viewport=viewport["RectTransform"], horizontal=False,
+               vertical=True, movementType="Elastic")
+    # Profile: the id with its copy button, and the name.
+    idtag = d.obj("PlayerIDTag", body, rect((0, 1), pos=(90, -40), size=(400, 50), pivot=(0, 0.5)),
+                  [text("Player ID", 36, GREY, "MiddleLeft")])
+    pid = d.obj("PlayerID", body, rect((0, 1), pos=(90, -90), size=(560, 56), pivot=(0, 0.5)),
+                [text("", 40, WHITE, "MiddleLeft")])
+    copy = button(d, body, "CopyIDButton", rect((1, 1), pos=(-130, -70), size=(110, 100)))
+    icon(d, copy, "copy", 56)
+    name = d.obj("DisplayName", body, rect((0, 1), pos=(90, -150), size=(560, 56), pivot=(0, 0.5)),
+                 [text("", 44, ORANGE, "MiddleLeft")])
+    profile = d.obj("ProfileArea", body, rect((0.5, 1), pos=(0, -150), size=(10, 10)))
+    _, sound = toggle(d, body, "SoundToggle", (0, -260), "sound-on", "sound-off", "sound", "SoundToggleButton")
+    _, vibration = toggle(d, body, "VibrationToggle", (0, -400), "vibration-on", "vibration-off", "vibration",
+                          "VibrationToggleButton")
+    graphics, _ = wide_button(d, body, "GraphicsButton", (0, -540), "graphics", "GRAPHICS", "picture")
+    current = d.obj("Current", graphics, rect((1, 0.5), pos=(-120, 0), size=(220, 80)),
+                    [text("", 40, ORANGE), ("LocalizedText", {"term": "High"})])
+    language, _ = wide_button(d, body, "LanguageButton", (0, -680), "language", "LANGUAGE", "globe")
+    fl = flag(d, language, rect((1, 0.5), pos=(-110, 0), size=(120, 80)))
+    about, _ = wide_button(d, body, "AboutButton", (0, -820), "about", "ABOUT", "info")
+    rate, _ = wide_button(d, body, "RateButton", (0, -960), "rate-game", "RATE THE GAME", "star", ORANGE)
+    # The online features: hidden until social features come.
+    online = d.obj("OnlineFeatures", body, rect((0.5, 1), pos=(0, -1150), size=(760, 400), pivot=(0.5, 1)))
+    change, _ = wide_button(d, online, "ChangeNameButton", (0, -60), "change-name", "CHANGE NAME", "pencil")
+    delete, _ = wide_button(d, online, "DeleteAccountButton", (0, -200), "delete-account", "DELETE ACCOUNT",
+                            "trash", RED)
+    fbholder = d.obj("FacebookHolder", online, rect((0.5, 1), pos=(0, -330), size=(760, 120)))
+    fb = button(d, fbholder, "FacebookToggle", rect((0, 0.5), pos=(180, 0), size=(340, 110)))
+    fblab = label(d, fb, "connect", "CONNECT", 44)
+    fb.add("SettingsToggleButton", _button=fb["Button"], _textLocalize=fblab["LocalizedText"], _image=fb["Image"],
+           _onKey="connected", _offKey="connect", _errorKey="error", _on=GREEN, _off=BUTTON, _error=RED)
+    gholder = d.obj("GoogleHolder", online, rect((0.5, 1), pos=(0, -330), size=(760, 120)))
+    gg = button(d, gholder, "GoogleToggle", rect((1, 0.5), pos=(-180, 0), size=(340, 110)))
+    gglab = label(d, gg, "sign-in", "SIGN IN", 44)
+    gg.add("SettingsToggleButton", _button=gg["Button"], _textLocalize=gglab["LocalizedText"], _image=gg["Image"],
+           _onKey="signed-in", _offKey="sign-in", _errorKey="error", _on=GREEN, _off=BUTTON, _error=RED)
+    gsign = d.obj("GoogleSignIn", gholder, rect(size=(0, 0)))
+    gsign.add("SignInWithGoogle", _googleToggleButton=gg["SettingsToggleButton"])
+    aholder = d.obj("AppleHolder", online, rect((0.5, 1), pos=(0, -330), size=(760, 120)))
+    ap = d.obj("AppleToggle", aholder, rect(size=(10, 10)))
+    ap.add("SettingsToggleButton")
+    aholder.add("SignInWithApple", _appleSettingsToggle=ap["SettingsToggleButton"])
+    resume = button(d, panel, "ResumeButton", rect((0.5, 0), pos=(0, 150), size=(620, 160)), GREEN)
+    icon(d, resume, "play", 64, rect((0, 0.5), pos=(110, 0), size=(100, 100)))
+    label(d, resume, "resume", "RESUME", 64, rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)))
+    root.add("SettingsViewModel", _closeButton=close["Button"], _resumeButton=resume["Button"],
+             _scrollRect=scroll["ScrollRect"], _onlineFeatureButtons=[change["Button"], delete["Button"]],
+             _onlineFeatureContainers=[online.id], _localizedPlayerIDTag=idtag["Text"], _playerID=pid["Text"],
+             _displayNameText=name["Text"], _profileArea=profile.id, _backFromSettingsButton=close.id,
+             _backgroundImage=bg.id, _flagImage=fl["FlagImage"], _currentGraphicsText=current["LocalizedText"],
+             _sfxAndMusicButton=sound["SettingsToggleButton"], _vibrationButton=vibration["SettingsToggleButton"],
+             _facebookToggle=fb["SettingsToggleButton"], _googlePlayToggle=gg["SettingsToggleButton"],
+             _appleToggle=ap["SettingsToggleButton"], _googleSignIn=gsign["SignInWithGoogle"],
+             _languageButton=language["Button"], _graphicsButton=graphics["Button"], _copyIdButton=copy["Button"],
+             _aboutButton=about["Button"], _rateButton=rate["Button"], _changeNameButton=change["Button"],
+             _deleteAccountButton=delete["Button"], _aboutURL="https://velbrook.example.org/about")
+    d.write("prefabs/SettingsScreen.json")
+
+
+def make_settings_scene():
+    d = Doc()
+    canvas = d.obj("Canvas", None, None, [("Canvas", {})])
+    d.obj("SettingsViewModel", canvas, None).o["prefab"] = "SettingsScreen"
+    # Graphics: Low, Medium, High, and Ultra (never offered).
+    root, holder = popup(d, canvas, "GraphicsPopupViewModel", "GraphicsPopupViewModel", (820, 900), "graphics",
+                         "GRAPHICS")
+    ids = []
+    for i, q in enumerate(["Low", "Medium", "High", "Ultra"]):
+        b = button(d, holder, q + "Button", rect((0.5, 1), pos=(0, -260 - 150 * i), size=(640, 120)))
+        t = d.obj("Label", b, FULL, [text(q, 50)])
+        b.add("GraphicsButton", _buttonGraphicsQuality=q, _buttonText=t["Text"], _buttonImage=b["Image"],
+              _button=b["Button"], _on=ORANGE, _off=BUTTON)
+        ids.append(b["GraphicsButton"])
+    root.set("GraphicsPopupViewModel", _graphicsButtons=ids[:3], _ultraGraphicsButton=ids[3])
+    # Languages: one button in the scene, more grown from it.
+    root, holder = popup(d, canvas, "LanguagePopupViewModel", "LanguagePopupViewModel", (820, 1100), "language",
+                         "LANGUAGE")
+    scroll = d.obj("Scroll", holder, rect((0, 0), (1, 1), pos=(0, -70), size=(-60, -260)))
+    viewport = d.obj("Viewport", scroll, FULL, [("RectMask2D", {})])
+    content = d.obj("Content", viewport, rect((0, 1), (1, 1), size=(0, 800), pivot=(0.5, 1)))
+    content.add("VerticalLayoutGroup", spacing=20, childForceExpandWidth=True, childForceExpandHeight=False,
+                childControlWidth=True, childControlHeight=False, childAlignment="UpperCenter")
+    content.add("ContentSizeFitter", verticalFit="PreferredSize")
+    scroll.add("ScrollRect", content=content["RectTransform"], viewport=viewport["RectTransform"], horizontal=False,
+               vertical=True, movementType="Elastic")
+    scroll.add("ResetScrollPanel")
+    lb = button(d, content, "LanguageButton", rect(size=(700, 120)))
+    lb.add("LayoutElement", minHeight=120, preferredHeight=120)
+    lt = d.obj("Label", lb, rect((0, 0), (1, 1), pos=(60, 0), size=(-120, 0)), [text("English", 50)])
+    lf = flag(d, lb, rect((0, 0.5), pos=(90, 0), size=(110, 72)))
+    lb.add("LanguageButton", _buttonText=lt["Text"], _buttonImage=lb["Image"], _flagImage=lf["FlagImage"],
+           _button=lb["Button"], _on=ORANGE, _off=BUTTON)
+    root.set("LanguagePopupViewModel", _languageButtons=[lb["LanguageButton"]], _buttonTemplate=lb["LanguageButton"],
+             _buttonContainer=content["RectTransform"], _scrollRect=scroll["ScrollRect"],
+             _scrolledRect=content["RectTransform"], _resetScroll=scroll["ResetScrollPanel"])
+    # Deleting the account.
+    root, holder = popup(d, canvas, "DeleteAccountViewModel", "DeleteAccountViewModel", (860, 820), "delete-account",
+                         "DELETE ACCOUNT")
+    d.obj("Warning", holder, rect((0.5, 0.5), pos=(0, 90), size=(720, 300)),
+          [text("", 46, GREY, wrap=True), ("LocalizedText", {"term": "delete-account-body"})])
+    confirm = button(d, holder, "ConfirmButton", rect((0.5, 0), pos=(0, 150), size=(620, 150)), RED)
+    confirm.set("Button", interactable=False)
+    count = d.obj("Countdown", confirm, FULL, [text("(5) DELETE", 60)])
+    root.set("DeleteAccountViewModel", _confirmButton=confirm["Button"], _countdownText=count["Text"],
+             _deleteTimeMax=5)
+    # Changing the name (its form comes with the social screens).
+    root, holder = popup(d, canvas, "ChangeNameViewModel", "ChangeNameViewModel", (820, 600), "change-name",
+                         "CHANGE NAME")
+    d.write("scenes/UISettings.json")
+
+
+def make_equipment_scene():
+    d = Doc()
+    env = d.obj("EquipmentRTEnviroment", None, None)
+    # Far below the level, where nothing of a map reaches.
+    env.o["position"] = [0, -200, 0]
+    holder = d.obj("Holder", env, None)
+    cam = d.obj("EquipmentCamera", env, None)
+    cam.o["position"] = [0, 1.0, -3.6]
+    cam.add("Camera", fieldOfView=30, nearClipPlane=0.1, farClipPlane=30, clearFlags="SolidColor",
+            backgroundColor="#16306B", cullingMask=1 << 18)
+    cam.add("BasicCamera", _camera=cam["Camera"], _cameraConfig="CameraEquipmentPreview")
+    light = d.obj("PreviewLight", env, None)
+    light.o["rotation"] = [35, -30, 0]
+    light.add("Light", color=[1, 0.96, 0.88, 1], intensity=1.2)
+    env.add("EquipmentRTEnviroment", _camera=cam["BasicCamera"], _defaultCameraConfig="CameraEquipmentPreview",
+            _holder=holder.id, _equipmentCamera=cam["Camera"])
+    d.write("scenes/EquipmentRTScene.json")
+
+
+if __name__ == "__main__":
+    make_tab_bar()
+    make_main_menu()
+    make_page("UIStore", "StoreViewModel", "StoreViewModel", "store", "STORE", "store")
+    make_page("UIEvents", "EventsViewModel", "EventsViewModel", "events", "EVENTS", "events")
+    make_settings_screen()
+    make_settings_scene()
+    make_equipment_scene()

@@ -1,0 +1,54 @@
+#include "ui/menu/EquipmentPreviewViewModel.h"
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "foundation/loading/LoadingController.h"
+#include "foundation/services/Service.h"
+#include "gameflow/GameController.h"
+#include "rendering/equipment/EquipmentRTEnviroment.h"
+
+namespace Pellow {
+
+VB_COMPONENT(EquipmentPreviewViewModel);
+
+using ServiceLocator::Service;
+
+void EquipmentPreviewViewModel::Serialize(vb::FieldIO& io) {
+    io("_display", _display);
+    io("_closeButton", _closeButton);
+}
+
+void EquipmentPreviewViewModel::SetDisplay(vb::RawImage* display) { _display = display; }
+
+void EquipmentPreviewViewModel::Awake() {
+    ViewModel::Awake();
+    if (_closeButton) _closeButton->onClick.AddListener([this] { Hide(); });
+}
+
+void EquipmentPreviewViewModel::Show() {
+    ViewModel::Show();
+    auto* game = Service<GameController>::Get();
+    EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr;
+    if (environment) {
+        environment->gameObject()->SetActive(true);
+    } else if (auto* loading = Service<LoadingController>::Get()) {
+        vb::StartRoutine(loading, loading->LoadEquipmentRTScene());
+    }
+}
+
+void EquipmentPreviewViewModel::Hide() {
+    auto* game = Service<GameController>::Get();
+    if (EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr)
+        environment->gameObject()->SetActive(false);
+    ViewModel::Hide();
+}
+
+void EquipmentPreviewViewModel::SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture) {
+    if (_display) _display->SetTexture(std::move(texture));
+}
+
+}  // namespace Pellow

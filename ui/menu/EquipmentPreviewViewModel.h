@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "ui/ViewModel.h"
+
+namespace vb {
+class Button;
+class RawImage;
+class RenderTexture;
+}  // namespace vb
+
+namespace Pellow {
+
+// Shows the equipment preview's texture (the equipment screen's own display comes with the shop).
+class EquipmentPreviewViewModel : public ViewModel {
+public:
+    void Serialize(vb::FieldIO& io) override;
+    void Awake() override;
+    // Shows the screen and switches the preview on (loading its scene the first time).
+    void Show() override;
+    // Switches the preview off, which gives its texture back.
+    void Hide() override;
+    // The texture the preview camera draws into, or nothing.
+    void SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture);
+    vb::RawImage* Display() const { return _display.get(); }
+    // For a screen made in code.
+    void SetDisplay(vb::RawImage* display);
+
+private:
+    vb::Ref<vb::RawImage> _display;
+    vb::Ref<vb::Button> _closeButton;
+};
+
+}  // namespace Pellow

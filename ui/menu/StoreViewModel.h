@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "ui/ViewModel.h"
+
+namespace Pellow {
+
+class GameController;
+
+// The Store tab's page; empty for now.
+class StoreViewModel : public ViewModel {
+public:
+    void Start() override;
+
+private:
+    vb::Ref<GameController> _gameController;
+};
+
+}  // namespace Pellow

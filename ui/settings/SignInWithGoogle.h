@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace vb::hosted {
+struct BackendError;
+}
+
+namespace Pellow {
+
+class SettingsToggleButton;
+
+// The Google sign-in toggle of the settings screen. A press while connected sends the sign-in to the
+// backend and ends, whatever the answer, signed in, signed out or in the error state (each hides the
+// spinner).
+class SignInWithGoogle : public vb::Component {
+public:
+    void Serialize(vb::FieldIO& io) override;
+    void Awake() override;
+
+    void ReflectLoginState();
+    void SignedIn();
+    void SignedOut();
+    void OnGoogleSignInButtonClicked();
+    void OnPlayFabError(const vb::hosted::BackendError& error);
+
+    bool IsLoggedIntoGoogle() const { return _isLoggedIntoGoogle; }
+    SettingsToggleButton* Toggle() const { return _googleToggleButton.get(); }
+    void SetToggle(SettingsToggleButton* toggle) { _googleToggleButton = toggle; }
+
+private:
+    vb::Ref<SettingsToggleButton> _googleToggleButton;
+    bool _isLoggedIntoGoogle = false;
+};
+
+}  // namespace Pellow
