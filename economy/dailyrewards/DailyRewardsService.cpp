@@ -13,6 +13,9 @@
 #include "foundation/titledata/TitleDataService.h"
 #include "gameflow/GameController.h"
 #include "online/backend/ProfileService.h"
+#include "ui/UIService.h"
+#include "ui/ViewStack.h"
+#include "ui/menu/MainMenuViewModel.h"
 
 namespace Pellow {
 
@@ -35,6 +38,9 @@ void DailyRewardsService::Start() {
     _gameController = Service<GameController>::Get();
     _loadingController = Service<LoadingController>::Get();
     _dayStreak = _dataStore ? _dataStore->GetInt(cConsecutiveDaysKey) : 0;
+    if (_networkService)
+        _networkService->OnNetworkServiceStatusChanged.Subscribe(
+            this, [this](NetworkService::ConnectionType connection) { OnNetworkServiceStatusChanged(connection); });
     _debugTimeSubscription = TimeService::UsingTimeServiceDebugTime.Subscribe(this, [this] { CheckForRewardProgress(); });
     CheckClaimedAmount();
 }
@@ -43,6 +49,7 @@ void DailyRewardsService::OnDestroy() {
     Service<DailyRewardsService>::Unregister(this, true);
     if (_debugTimeSubscription >= 0) TimeService::UsingTimeServiceDebugTime -= _debugTimeSubscription;
     _debugTimeSubscription = -1;
+    // The network subscription ends with this component's life.
 }
 
 void DailyRewardsService::Update() {
@@ -68,6 +75,9 @@ PlayerDataDailyRewardEvent* DailyRewardsService::ActiveDailyRewardEvent() const 
 
 void DailyRewardsService::ShowDailyRewardsButton(bool shown) {
     _buttonShown = shown;
+    if (auto* ui = Service<UIService>::Get())
+        if (ViewStack* stack = ui->ViewStack())
+            if (auto* menu = stack->GetViewModel<MainMenuViewModel>()) menu->ShowDailyRewardsButton(shown);
     DailyRewardsButtonChanged.Invoke(shown);
 }
 
@@ -120,8 +130,8 @@ void DailyRewardsService::SetDayStreak(int days) {
 
 vb::TimeSpan DailyRewardsService::TimeUntilNextUnlock() const { return _nextUnlockDateTime - TimeService::TimeNow(); }
 
-void DailyRewardsService::OnNetworkServiceStatusChanged(NetworkStatus status) {
-    if (status != NetworkStatus::Connected) return;
+void DailyRewardsService::OnNetworkServiceStatusChanged(NetworkService::ConnectionType connection) {
+    if (connection != NetworkService::ConnectionType::Connected) return;
     // Unix seconds kept in 64 bits: a 32-bit record would wrap in January 2038.
     const int64_t stored = _dataStore ? _dataStore->GetLong(cLastUnlockTimeKey) : -1;
     if (stored == -1) {

@@ -57,7 +57,7 @@ public:
     // The unlock check: inside the window a day unlocks, after it the streak resets.
     void CheckForRewardProgress();
     // Unlock times are restored and recomputed when a connection is reported.
-    void OnNetworkServiceStatusChanged(NetworkStatus status);
+    void OnNetworkServiceStatusChanged(NetworkService::ConnectionType connection);
 
     // Whether the main menu shows its daily-rewards button; raised on every change.
     bool DailyRewardsButtonShown() const { return _buttonShown; }

@@ -109,7 +109,7 @@ TEST_F(DailyRewardsServiceTest, TheWindowAfterAnUnlockDecidesBetweenADayMoreAndA
         auto* service = Start();
         _store->SetLong(DailyRewardsService::cLastUnlockTimeKey, Utc(2024, 3, 10, 17).ToUnixSeconds());
         service->SetDayStreak(2);
-        service->OnNetworkServiceStatusChanged(NetworkStatus::Connected);
+        service->OnNetworkServiceStatusChanged(NetworkService::ConnectionType::Connected);
         ASSERT_EQ(service->NextUnlockDateTime(), Utc(2024, 3, 11));
 
         TimeService::SetDebugTime(c.check);
@@ -131,10 +131,10 @@ TEST_F(DailyRewardsServiceTest, FirstConnectionStoresNowAndUnlocksAtTheNextUtcMi
     _store->SetInt(DailyRewardsService::cConsecutiveDaysKey, 4);
     service->SetDayStreak(4);
     ASSERT_EQ(_store->GetLong(DailyRewardsService::cLastUnlockTimeKey), -1);
-    service->OnNetworkServiceStatusChanged(NetworkStatus::NotReachable);
+    service->OnNetworkServiceStatusChanged(NetworkService::ConnectionType::Disconnected);
     EXPECT_EQ(_store->GetLong(DailyRewardsService::cLastUnlockTimeKey), -1);
 
-    service->OnNetworkServiceStatusChanged(NetworkStatus::Connected);
+    service->OnNetworkServiceStatusChanged(NetworkService::ConnectionType::Connected);
     EXPECT_EQ(_store->GetLong(DailyRewardsService::cLastUnlockTimeKey), Utc(2024, 3, 10, 17).ToUnixSeconds());
     EXPECT_EQ(service->NextUnlockDateTime(), Utc(2024, 3, 11));
     EXPECT_EQ(service->DayStreak(), 4);
@@ -155,12 +155,12 @@ TEST_F(DailyRewardsServiceTest, AnUnlockAfter2038KeepsItsWindow) {
     TimeService::SetDebugTime(Utc(2038, 1, 20, 8));
     auto* service = Start();
     service->SetDayStreak(1);
-    service->OnNetworkServiceStatusChanged(NetworkStatus::Connected);
+    service->OnNetworkServiceStatusChanged(NetworkService::ConnectionType::Connected);
     EXPECT_GT(_store->GetLong(DailyRewardsService::cLastUnlockTimeKey), int64_t{INT32_MAX});
 
     // The next start reads the stored time back.
     auto* restarted = Start();
-    restarted->OnNetworkServiceStatusChanged(NetworkStatus::Connected);
+    restarted->OnNetworkServiceStatusChanged(NetworkService::ConnectionType::Connected);
     EXPECT_EQ(restarted->LastUnlockDateTime(), Utc(2038, 1, 20, 8));
     EXPECT_EQ(restarted->NextUnlockDateTime(), Utc(2038, 1, 21));
     TimeService::SetDebugTime(Utc(2038, 1, 21, 10));
@@ -260,7 +260,7 @@ TEST_F(DailyRewardsServiceTest, WithoutAPlayerRecordOrWithTheFeatureOffNothingSt
 
 TEST_F(DailyRewardsServiceTest, ShowingOpensThePopupOnceThenReplaysItsCountUp) {
     auto* service = Start();
-    service->OnNetworkServiceStatusChanged(NetworkStatus::Connected);
+    service->OnNetworkServiceStatusChanged(NetworkService::ConnectionType::Connected);
     int shown = 0, replays = 0;
     service->ShowRequested.Subscribe([&](PlayerDataDailyRewardEvent& event) {
         ++shown;

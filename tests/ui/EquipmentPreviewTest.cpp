@@ -70,7 +70,7 @@ TEST_F(EquipmentPreviewTest, TheTextureIsHeldOnlyWhileThePreviewIsOn) {
 
 TEST_F(EquipmentPreviewTest, AfterAQualityChangeTheCameraNeverTargetsADestroyedTexture) {
     ASSERT_NE(Target(), nullptr);
-    vb::Ref<vb::RenderTexture> before = environment->EquipmentCamera()->targetTexture();
+    vb::Ref<vb::RenderTexture> before = environment->EquipmentCamera()->targetTexture().get();
     bool destroyedWhileTargeted = false;
     for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::High}) {
         vb::QualitySettings::SetQualityLevel(static_cast<int>(q));

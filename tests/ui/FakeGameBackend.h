@@ -18,7 +18,7 @@ public:
     void ExecuteFunction(const std::string&, const std::string& functionName, const std::string& parameters,
                          std::function<void(const FunctionResult&)> onSuccess, OnError onFailure) override {
         calls.push_back(functionName + " " + parameters);
-        Hold(functionName, [onSuccess, functionName] { if (onSuccess) onSuccess({functionName, "{}", 0}); },
+        Hold(functionName, [onSuccess, functionName] { if (onSuccess) onSuccess({functionName, R"({"Success":true})", 0}); },
              [onFailure](const std::string& m) { if (onFailure) onFailure({vb::hosted::BackendErrorCode::CloudScriptError, m}); });
     }
     void UnlinkAndroidDeviceID(std::function<void()> onSuccess, OnError onFailure) override {

@@ -1,4 +1,5 @@
 #pragma once
+#include "economy/EconomyService.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/DesktopHaptics.h"
 #include "engine/input/Haptics.h"
@@ -29,6 +30,7 @@ protected:
         vibration = services->AddComponent<VibrationController>();
         network = services->AddComponent<NetworkService>();
         facebook = services->AddComponent<FacebookManager>();
+        services->AddComponent<EconomyService>();
         graphics = services->AddComponent<GraphicsController>();
         vb::Scene* scene = vb::SceneManager::LoadScene("UISettings");
         ASSERT_NE(scene, nullptr);

@@ -1,5 +1,6 @@
 #include "ui/screens/SettingsViewModel.h"
 
+#include "economy/EconomyService.h"
 #include "economy/wallet/CurrencyService.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
@@ -347,13 +348,18 @@ void SettingsViewModel::FacebookLoginSuccess() {
     ClaimFacebookReward();
 }
 
-// The one-off reward is claimed from the backend; the claim of other one-off rewards comes with the
-// economy's online side.
+// The backend decides whether the once-only reward is still open; after a yes the screen pays it and
+// marks the player's record.
 void SettingsViewModel::ClaimFacebookReward() {
+    auto* economy = Service<EconomyService>::Get();
+    if (!economy) {
+        vb::Log::Error("No EconomyService: the social-network reward cannot be claimed");
+        return;
+    }
     vb::Ref<SettingsViewModel> self(this);
-    vb::hosted::GameBackend::Instance().ExecuteFunction(
-        "", cFacebookRewardFunction, R"({"rewardType":"Facebook"})",
-        [self](const vb::hosted::GameBackend::FunctionResult&) {
+    economy->OneOffRewards().ClaimOneOffReward(
+        OneOffRewardType::Facebook,
+        [self] {
             vb::Vector3 from = self && self->_facebookToggle ? self->_facebookToggle->transform()->position() : vb::Vector3();
             if (auto* currency = Service<CurrencyService>::Get()) currency->AwardCurrency(CurrencyType::HC, 5, from);
             if (auto* profile = Service<ProfileService>::Get())
@@ -363,10 +369,10 @@ void SettingsViewModel::ClaimFacebookReward() {
                         info->ClientReadOnlyPlayerData().SaveLocally();
                     }
         },
-        [](const vb::hosted::BackendError& error) {
+        [](const PellowError& error) {
             if (auto* ui = Service<UIService>::Get())
                 ui->ShowErrorPopup(vb::Localization::Get("error"),
-                                   vb::Localization::Get("unknown-error") + " " + error.GenerateErrorReport());
+                                   vb::Localization::Get("unknown-error") + " " + error.ToString());
         });
 }
 

@@ -27,7 +27,8 @@ class SettingsViewModel : public ViewModel {
 public:
     // True while the screen is shown; the in-level screen keeps its extra buttons hidden meanwhile.
     static inline bool IsOpen = false;
-    static constexpr const char* cFacebookRewardFunction = "ClaimOneOffReward";
+    // The backend function the social-network reward is checked with.
+    static constexpr const char* cFacebookRewardFunction = "CheckRewardClaimState";
 
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;
