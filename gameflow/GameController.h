@@ -10,6 +10,11 @@
 #include "foundation/audio/ISoundGameContext.h"
 #include "gameflow/Wormhole.h"
 
+namespace vb {
+class Button;
+class InputField;
+}  // namespace vb
+
 namespace Pellow {
 
 class CampaignService;
@@ -78,6 +83,13 @@ public:
     void LoadLevelOverrideAndRestart(Map* map, ::Pellow::Level* level, bool showMenu);
     void LoadMapAndRestart(MapConfig* map);
     void ContinueToLevelDebug(int level);
+    // The main menu's developer buttons: play the level after, or before, the current one (never
+    // below the first).
+    void RestartAtNextLevel();
+    void RestartAtPreviousLevel();
+    // The developer level box (the scene sets it): the button plays the level typed in the box; a text
+    // that is not a whole number shows "Error" and logs it.
+    void SetDeveloperLevelBox(vb::InputField* levelNumber, vb::Button* setLevelButton);
     // Developer shortcut: jumps to TargetLevel.
     void T() { SetLevelAndRestart(_targetLevel); }
     // After a character change: back to the active level's start at normal speed.
@@ -152,6 +164,7 @@ public:
     bool LevelRequiredAwardMet() const override;
 
 private:
+    void BindDeveloperLevelBox();
     void FetchServices();
     ::Pellow::Level* ActiveLevel() const;
     int RegisteredFlips() const;
@@ -177,6 +190,8 @@ private:
     bool MoveToNextPlayableLevel();
     vb::Routine GoOnAfterFailedMap();
 
+    vb::Ref<vb::InputField> _levelNumber;
+    vb::Ref<vb::Button> _setLevelButton;
     vb::Ref<::Pellow::Wormhole> _wormhole;
     vb::Ref<MainCameraController> _cameraController;
     vb::Ref<vb::Light> _directionalLight;
