@@ -19,6 +19,11 @@ def rect(anchor, pos, size, pivot=(0.5, 0.5)):
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+
+
 def text(s, value, size, color="#FFFFFF"):
     tid = s.new_id()
     return tid, {"type": "Text", "id": tid, "text": value, "fontSize": size, "color": color,
@@ -62,19 +67,22 @@ def build():
     s.add("PlayerStart", lid, (0, 0, 0), None, None, [{"type": "PlayerStart", "_levelTarget": tid}])
 
     # The tester's values and buttons, over the game's own screens.
-    ui = s.add("TestSceneUI", lid, None, None, None, [{"type": "Canvas", "sortingOrder": 40}])
-    values = s.add("TestSceneValues", ui, None, None, None, [rect((0.5, 0.5), (0, 0), (0, 0))])
+    ui = s.add("TestSceneUI", 0, None, None, None, [
+        stretch(), {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 40},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+         "matchWidthOrHeight": 0.5}])
+    values = s.add("TestSceneValues", ui, None, None, None, [stretch()])
     labels = [("Launch angle", "_launchAngleText"), ("Bounces", "_numberOfBouncesText"),
               ("Trampoline angle", "_trampolineAngleText"), ("Trampoline speed", "_trampolineSpeedText")]
     refs = {}
     for i, (label, field) in enumerate(labels):
-        y = -330 - i * 70
+        y = -740 - i * 60
         _, t = text(s, label, 34, "#1D2B53")
         s.add(field[1:].replace("Text", "Label"), values, None, None, None, [rect((0, 1), (190, y), (340, 60)), t])
         vid, v = text(s, "0", 44, "#1D2B53")
         s.add(field[1:], values, None, None, None, [rect((0, 1), (420, y), (120, 60)), v])
         refs[field] = vid
-    holder = s.add("TestSceneUIElements", ui, None, None, None, [rect((0.5, 0.5), (0, 0), (0, 0))])
+    holder = s.add("TestSceneUIElements", ui, None, None, None, [stretch()])
     steps = []
     rows = [("LaunchAngle", "LaunchAngleIncrement", 5), ("Bounces", "NumberOfBouncesIncrement", 1),
             ("TrampolineAngle", "TrampolineAngleIncrement", 5), ("TrampolineSpeed", "TrampolineSpeedIncrement", 1)]
