@@ -32,11 +32,14 @@ using ServiceLocator::Service;
 
 void SROptions::OnStartup() {
     if (_current || !vb::DeveloperTools::Allowed()) return;
-    _current = std::make_unique<SROptions>();
+    _current = new SROptions();
     if (vb::DeveloperPanel* panel = vb::DeveloperPanel::Install()) panel->AddOptions(&_current->_options);
 }
 
-void SROptions::Shutdown() { _current.reset(); }
+void SROptions::Shutdown() {
+    delete _current;
+    _current = nullptr;
+}
 
 SROptions::SROptions() {
     auto& o = _options;

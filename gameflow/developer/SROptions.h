@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -16,8 +15,9 @@ public:
     // Makes the instance once (Level 1) and registers it with the panel; nothing, and no instance,
     // where developer tools are not allowed.
     static void OnStartup();
-    static SROptions* Current() { return _current.get(); }
-    // Unregisters and drops the instance (tests, shutdown).
+    static SROptions* Current() { return _current; }
+    // Unregisters and drops the instance (tests). Otherwise it lives until the process ends, and is not
+    // torn down after the engine it is registered with.
     static void Shutdown();
 
     SROptions();
@@ -59,7 +59,7 @@ public:
     vb::DeveloperOptions& options() { return _options; }
 
 private:
-    static inline std::unique_ptr<SROptions> _current;
+    static inline SROptions* _current = nullptr;
     vb::DeveloperOptions _options{"SROptions"};
     bool _developerButtons = false;
 };
