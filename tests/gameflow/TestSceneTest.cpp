@@ -20,6 +20,7 @@
 #include "gameflow/developer/TestScene.h"
 #include "mechanics/BasketballHoop.h"
 #include "mechanics/Trampoline.h"
+#include "rendering/portals/Portal.h"
 #include "tests/foundation/loading/StartUpFixture.h"
 
 namespace Pellow::test {
@@ -164,6 +165,13 @@ TEST_F(TestSceneTest, ToggleTestTypeRestartsAndPastPortalNothingRuns) {
     vb::GameObject* orange = vb::GameObject::Find("OrangePortal");
     ASSERT_NE(blue, nullptr);
     ASSERT_NE(orange, nullptr);
+    // A real linked pair.
+    Portal* bluePortal = blue->GetComponent<Portal>();
+    Portal* orangePortal = orange->GetComponent<Portal>();
+    ASSERT_NE(bluePortal, nullptr);
+    ASSERT_NE(orangePortal, nullptr);
+    EXPECT_EQ(bluePortal->LinkedPortal(), static_cast<IPortalPassage*>(orangePortal));
+    EXPECT_EQ(orangePortal->LinkedPortal(), static_cast<IPortalPassage*>(bluePortal));
     for (vb::GameObject* portal : {blue, orange}) {
         EXPECT_FLOAT_EQ(portal->transform()->position().z, Pelvis().z);
         EXPECT_FLOAT_EQ(portal->transform()->position().x, trampoline->transform()->position().x);

@@ -60,10 +60,16 @@ def build():
             for c in o["components"]:
                 if c["type"] == "Trampoline":
                     c["id"] = trampoline_component
-    portals = []
-    for name, color in (("BluePortal", (0.15, 0.45, 0.95)), ("OrangePortal", (0.98, 0.55, 0.12))):
-        portals.append(s.block(name, lid, (0, 0.05, TRAMPOLINE_Z + (3 if portals else -3)), (2.2, 0.06, 2.2), color,
-                               collider=False, mesh="Cylinder"))
+    # A linked pair of portals, beside the line of flight until the portal test brings them onto it.
+    portals, screens = [], []
+    for name, x in (("BluePortal", -5.0), ("OrangePortal", 5.0)):
+        r = s.prefab("Portal", lid, (x, 2.0, TRAMPOLINE_Z + 10), rename=name)
+        portals.append(r[1])
+        screens.append(r[100])
+    for o in s.objects:
+        for c in o.get("components", []):
+            if c["type"] == "Portal" and c.get("id") in screens:
+                c["_linkedPortal"] = screens[1] if c["id"] == screens[0] else screens[0]
     s.add("PlayerStart", lid, (0, 0, 0), None, None, [{"type": "PlayerStart", "_levelTarget": tid}])
 
     # The tester's values and buttons, over the game's own screens.
