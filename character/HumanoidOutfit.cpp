@@ -26,6 +26,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/puppet/Muscle.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -388,6 +390,8 @@ void HumanoidOutfit::LateUpdate() {
 
 void HumanoidOutfit::FixedUpdate() {
     if (!_initiated) return;
+    // A pelvis that the puppet let move since the last lock (a vessel's release) is held from now on.
+    if (_pelvisLockPending && _ragdollPelvis && !_ragdollPelvis->isKinematic()) LockMovementToSingleAxis();
     vb::Vector3 com = GetCenterOfMass();
     float dt = vb::Time::fixedDeltaTime();
     if (dt > 0) _centerOfMassVelocity = (com - _centerOfMassLastFrame) / dt;
@@ -454,8 +458,45 @@ void HumanoidOutfit::ModifyPelvisVelocity(float speed) {
 }
 
 void HumanoidOutfit::LockMovementToSingleAxis() {
-    if (_ragdollPelvis)
-        _ragdollPelvis->SetConstraints(vb::RigidbodyConstraints::FreezeRotationY | vb::RigidbodyConstraints::FreezeRotationZ);
+    vb::Rigidbody* pelvis = _ragdollPelvis.get();
+    if (!pelvis) return;
+    // Rotation freezes of a body hold world axes, so they would let only a figure facing +z turn freely.
+    // The pelvis instead has no give about its own y and z axes: an inertia of zero there is an infinite
+    // one, so no muscle, contact or spin drive turns it about them (the solver hands their reaction to
+    // the rest of the body), while about its own x axis it keeps the inertia its colliders give it. The
+    // axes are the pelvis's own wherever it is turned, also when something sets its rotation by hand.
+    pelvis->SetConstraints(vb::RigidbodyConstraints::None);
+    if (pelvis->isKinematic()) {
+        // Nothing turns a kinematic body; the lock takes hold once the puppet lets it move.
+        _pelvisLockPending = true;
+        return;
+    }
+    _pelvisLockPending = false;
+    if (_pelvisInertiaXPerKg <= 0) {
+        vb::PhysicsWorld::Get().SyncStructure();
+        // The colliders' inertia is diagonal in its own frame; about the pelvis's x axis it is the sum
+        // of each principal moment times the square of that axis's x component.
+        const vb::Vector3 d = pelvis->inertiaTensor();
+        const vb::Quaternion r = pelvis->inertiaTensorRotation();
+        const vb::Vector3 a = r * vb::Vector3::right(), b = r * vb::Vector3::up(), c = r * vb::Vector3::forward();
+        const float ix = d.x * a.x * a.x + d.y * b.x * b.x + d.z * c.x * c.x;
+        if (ix <= 0 || pelvis->mass() <= 0) return;
+        _pelvisInertiaXPerKg = ix / pelvis->mass();
+    }
+    const vb::Vector3 locked(_pelvisInertiaXPerKg * pelvis->mass(), 0, 0);
+    if (!(pelvis->inertiaTensor() == locked) || !(pelvis->inertiaTensorRotation() == vb::Quaternion::identity()))
+        pelvis->SetInertiaTensor(locked);
+    // A spin it already has about other axes goes; the one about its own x axis stays.
+    const vb::Vector3 x = pelvis->rotation() * vb::Vector3::right();
+    pelvis->SetAngularVelocity(x * vb::Vector3::Dot(pelvis->angularVelocity(), x));
+}
+
+bool HumanoidOutfit::PelvisTurnsOnlyAboutItsOwnX() const {
+    const vb::Rigidbody* pelvis = _ragdollPelvis.get();
+    if (!pelvis || _pelvisInertiaXPerKg <= 0) return false;
+    const vb::Vector3 i = pelvis->inertiaTensor();
+    return i.x > 0 && i.y == 0 && i.z == 0 && pelvis->inertiaTensorRotation() == vb::Quaternion::identity() &&
+           (static_cast<int>(pelvis->constraints()) & static_cast<int>(vb::RigidbodyConstraints::FreezeRotation)) == 0;
 }
 
 void HumanoidOutfit::SetMuscleWeight(float weight) {

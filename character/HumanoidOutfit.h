@@ -75,7 +75,11 @@ public:
     void MultiplyMass(float multiplier);
     void DampenPelvisVelocity(const vb::Vector3& damping);
     void ModifyPelvisVelocity(float speed);
+    // The pelvis may turn only about its own x axis, the figure's sideways axis, whichever way the
+    // figure faces; its position stays free.
     void LockMovementToSingleAxis();
+    // Whether the pelvis is held so (from the first lock of a moving pelvis on).
+    bool PelvisTurnsOnlyAboutItsOwnX() const;
     void UnlockMovementAxis() {}
     void CorrectStretchedRagdoll() {}
     void SetMuscleWeight(float weight);
@@ -288,6 +292,10 @@ private:
     DebugConfig* _debugConfig = nullptr;
     vb::Ref<vb::Animator> _animator;
     vb::Vector3 _centerOfMassLastFrame;
+    // The pelvis's own inertia about its x axis per kilogram, read from its colliders at the first lock
+    // of a moving pelvis (0 until then: a kinematic body has none to read).
+    float _pelvisInertiaXPerKg = 0;
+    bool _pelvisLockPending = false;
     bool _isAttachedToVessel = false;
     IVesselRide* _activeVessel = nullptr;
     std::vector<vb::TweenPtr> _weightTweens;

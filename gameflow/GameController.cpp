@@ -3,6 +3,7 @@
 #include "ui/menu/MainTabMenu.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "character/Character.h"
 #include "character/CharacterFlipCounter.h"
@@ -21,6 +22,8 @@
 #include "engine/render/Light.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "foundation/audio/SoundController.h"
 #include "foundation/config/CampaignLevelsConfig.h"
 #include "foundation/config/CampaignsConfig.h"
@@ -36,6 +39,7 @@
 #include "gameflow/Level.h"
 #include "gameflow/LevelBonusOffer.h"
 #include "gameflow/LevelController.h"
+#include "gameflow/developer/SROptions.h"
 #include "gameflow/Map.h"
 #include "gameflow/PlayerController.h"
 #include "gameflow/Wormhole.h"
@@ -89,6 +93,7 @@ template <class T> void HideIfActive(UIService* ui) {
 }  // namespace
 
 void GameController::Awake() {
+    BindDeveloperLevelBox();
     Service<GameController>::Register(this);
     // The game runs at 60 frames a second, and the screen never dims or sleeps while it runs.
     vb::Application::SetTargetFrameRate(cTargetFrameRate);
@@ -209,7 +214,36 @@ vb::Routine GameController::GoOnAfterFailedMap() {
     if (ui) ui->ShowErrorPopup(vb::Localization::Get("error"), vb::Localization::Get("map-load-failed-stop"));
 }
 
+void GameController::SetDeveloperLevelBox(vb::InputField* levelNumber, vb::Button* setLevelButton) {
+    _levelNumber = levelNumber;
+    _setLevelButton = setLevelButton;
+    BindDeveloperLevelBox();
+}
+
+void GameController::BindDeveloperLevelBox() {
+    if (!_setLevelButton) return;
+    _setLevelButton->onClick.RemoveAllListeners();
+    _setLevelButton->onClick.AddListener([this] {
+        if (!_levelNumber) return;
+        const std::string& text = _levelNumber->text();
+        int level = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+        if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+            _levelNumber->SetText("Error");
+            vb::Log::Error("Invalid level number");
+            return;
+        }
+        SetLevelAndRestart(level);
+    });
+}
+
+void GameController::RestartAtNextLevel() { SetLevelAndRestart(Level() + 1); }
+
+void GameController::RestartAtPreviousLevel() { SetLevelAndRestart(std::max(Level() - 1, 1)); }
+
 void GameController::Serialize(vb::FieldIO& io) {
+    io("levelNumber", _levelNumber);
+    io("setLevelButton", _setLevelButton);
     io("CameraController", _cameraController);
     io("DirectionalLight", _directionalLight);
     io("TargetLevel", _targetLevel);
@@ -234,6 +268,8 @@ void GameController::FetchServices() {
 
 void GameController::Init() {
     FetchServices();
+    // The developer options, once per process, where developer tools are allowed.
+    SROptions::OnStartup();
     if (_soundController) _soundController->Init(this);
     if (DataStore* store = Service<DataStore>::Get()) {
         _failsOnLevel = store->GetInt(cFailsOnLevelKey);
@@ -505,8 +541,10 @@ vb::Routine GameController::LevelSwitch(bool overrideLevel, bool showMenu) {
     // The player controller puts the figure at the new level's start on this event.
     OnResetGame.Invoke();
     if (_uiService) _uiService->TransitionOut();
-    // On an override level the bonus screen starts play.
-    if (!overrideLevel && !showMenu) BeginGame();
+    // On an override level the bonus screen starts play; a test level has none and starts at once.
+    ::Pellow::Level* active = ActiveLevel();
+    const bool testLevel = active && active->LevelMechanicType() == LevelType::TestLevel;
+    if ((!overrideLevel || testLevel) && !showMenu) BeginGame();
     ResetCamera();
 }
 

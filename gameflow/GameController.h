@@ -11,6 +11,11 @@
 #include "gameflow/Wormhole.h"
 #include "rendering/equipment/RTEnviroments.h"
 
+namespace vb {
+class Button;
+class InputField;
+}  // namespace vb
+
 namespace Pellow {
 
 class CampaignService;
@@ -79,6 +84,13 @@ public:
     void LoadLevelOverrideAndRestart(Map* map, ::Pellow::Level* level, bool showMenu);
     void LoadMapAndRestart(MapConfig* map);
     void ContinueToLevelDebug(int level);
+    // The main menu's developer buttons: play the level after, or before, the current one (never
+    // below the first).
+    void RestartAtNextLevel();
+    void RestartAtPreviousLevel();
+    // The developer level box (the scene sets it): the button plays the level typed in the box; a text
+    // that is not a whole number shows "Error" and logs it.
+    void SetDeveloperLevelBox(vb::InputField* levelNumber, vb::Button* setLevelButton);
     // Developer shortcut: jumps to TargetLevel.
     void T() { SetLevelAndRestart(_targetLevel); }
     // After a character change: back to the active level's start at normal speed.
@@ -155,6 +167,7 @@ public:
     bool LevelRequiredAwardMet() const override;
 
 private:
+    void BindDeveloperLevelBox();
     void FetchServices();
     ::Pellow::Level* ActiveLevel() const;
     int RegisteredFlips() const;
@@ -180,6 +193,8 @@ private:
     bool MoveToNextPlayableLevel();
     vb::Routine GoOnAfterFailedMap();
 
+    vb::Ref<vb::InputField> _levelNumber;
+    vb::Ref<vb::Button> _setLevelButton;
     vb::Ref<::Pellow::Wormhole> _wormhole;
     ::Pellow::RTEnviroments _rtEnviroments;
     vb::Ref<MainCameraController> _cameraController;

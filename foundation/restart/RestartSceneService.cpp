@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/debug/DeveloperPanel.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/loading/LoadingController.h"
 #include "foundation/services/Service.h"
@@ -40,7 +41,8 @@ vb::Routine RestartSceneService::ReloadGame() {
         vb::StoredSettings::SetString(AnalyticsService::cHaveSetABGroupKey, "true");
         vb::StoredSettings::SetString(AnalyticsService::cActiveABGroupKey, cohort);
         vb::StoredSettings::SetString(AnalyticsService::cSetABOptionsKey, "true");
-        // The developer options panel that offers the switch is not in this build; nothing to hide.
+        // The developer options panel that offered the switch closes with the game it belonged to.
+        if (vb::DeveloperPanel* panel = vb::DeveloperPanel::Get()) panel->Hide();
     }
     // A tutorial may have stopped time; the restart leaves that game behind, and must not stall on it.
     vb::Time::SetTimeScale(1.0f);

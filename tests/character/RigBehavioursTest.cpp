@@ -24,8 +24,11 @@ TEST_F(RigBehavioursTest, PuppetTakesThePhaseSettingsOfAnAttempt) {
     EXPECT_EQ(p->muscleSpring(), 1000);
     EXPECT_EQ(p->mappingWeight(), 1);
     EXPECT_EQ(p->pinWeight(), 0);
-    EXPECT_EQ(rig->RagdollPelvis()->constraints(),
-              vb::RigidbodyConstraints::FreezeRotationY | vb::RigidbodyConstraints::FreezeRotationZ);
+    // The pelvis may turn only about its own x axis; its position stays free.
+    EXPECT_TRUE(rig->PelvisTurnsOnlyAboutItsOwnX());
+    EXPECT_EQ(static_cast<int>(rig->RagdollPelvis()->constraints()) &
+                  static_cast<int>(vb::RigidbodyConstraints::FreezePosition),
+              0);
     rig->SetShouldersMuscleWeight(0.3f);
     EXPECT_EQ(rig->LeftUpperArmMuscle()->props.muscleWeight, 0.3f);
     EXPECT_EQ(rig->RightUpperArmMuscle()->props.muscleWeight, 0.3f);
@@ -43,6 +46,37 @@ TEST_F(RigBehavioursTest, PuppetTakesThePhaseSettingsOfAnAttempt) {
     for (vb::Muscle* m : {rig->RightHandMuscle(), rig->RightUpperArmMuscle(), rig->RightLowerArmMuscle()})
         EXPECT_EQ(m->props.mappingWeight, tuck) << m->name();
     EXPECT_EQ(rig->LeftHandMuscle()->props.mappingWeight, 1.0f);
+}
+
+// Whichever way the figure faces, a twist of the flying pelvis about its own up and forward axes is
+// taken by nothing, while one about its own right axis turns it: its right axis stays where it was.
+TEST_F(RigBehavioursTest, PelvisTurnsOnlyAboutItsOwnSidewaysAxisAtEveryHeading) {
+    Equip();
+    ASSERT_TRUE(outfit->RigReady());
+    // The figure's own flight steps (which steady a stretched pelvis) stay out of it.
+    character->SetEnabled(false);
+    for (float heading : {0.0f, 45.0f, 90.0f, 180.0f}) {
+        SCOPED_TRACE(heading);
+        figure->transform()->SetRotation(vb::Quaternion::Euler(0, heading, 0));
+        outfit->Reset(figure->transform()->position() + vb::Vector3(0, 3, 0));
+        vb::Engine::StepFrames(10);
+        rig->ActivateRagdoll();
+        rig->ToggleRagdollGravity(false);
+        vb::Engine::Step();
+        vb::Rigidbody* pelvis = rig->RagdollPelvis();
+        const vb::Vector3 right = pelvis->rotation() * vb::Vector3::right();
+        EXPECT_LT(vb::Vector3::Angle(right, figure->transform()->right()), 10.0f);
+        const vb::Vector3 up = pelvis->rotation() * vb::Vector3::up();
+        const vb::Vector3 forward = pelvis->rotation() * vb::Vector3::forward();
+        for (int i = 0; i < 10; ++i) {
+            pelvis->AddTorque((up + forward) * 5.0f + right * 4.0f, vb::ForceMode::Impulse);
+            vb::Engine::Step();
+        }
+        const vb::Vector3 rightAfter = pelvis->rotation() * vb::Vector3::right();
+        EXPECT_LT(vb::Vector3::Angle(rightAfter, right), 1.0f) << "the pelvis turned off its own sideways axis";
+        EXPECT_GT(vb::Vector3::Angle(pelvis->rotation() * vb::Vector3::up(), up), 10.0f)
+            << "the turn about its own sideways axis was held";
+    }
 }
 
 TEST_F(RigBehavioursTest, ShootFreezeAndDampActOnEveryBody) {

@@ -156,11 +156,11 @@ void MainMenuViewModel::SetDeveloperButtonsVisible(bool visible) {
 }
 
 void MainMenuViewModel::OnDevModeNextLevelPressed() {
-    if (auto* game = Service<GameController>::Get()) game->SetLevelAndRestart(game->Level() + 1);
+    if (auto* game = Service<GameController>::Get()) game->RestartAtNextLevel();
 }
 
 void MainMenuViewModel::OnDevModePreviousLevelPressed() {
-    if (auto* game = Service<GameController>::Get()) game->SetLevelAndRestart(game->Level() - 1);
+    if (auto* game = Service<GameController>::Get()) game->RestartAtPreviousLevel();
 }
 
 }  // namespace Pellow

@@ -87,6 +87,8 @@ def update_popup():
                           text("Update the game to keep playing with the latest levels.", 44, "#3A4A6B")])
     store = button(p, "UpdateAppButton", panel, "UPDATE", "#33BF4D", (0, -150))
     close = button(p, "CloseButton", panel, "LATER", "#8A94A6", (0, -320), (520, 130))
+    # The back key presses a popup's close button.
+    p.objects[close - 1]["tag"] = "close_over_ui"
     p.objects[root - 1]["components"].append(
         {"type": "BLUpdatePopup", "id": 9001, "popUp": cover, "UpdateAppButton": store * 100 + 2,
          "CloseButton": close * 100 + 2})
@@ -107,6 +109,7 @@ def debug_console():
     prev = button(p, "PreviousButton", layout, "<", "#3A4A6B", (-380, -760), (140, 110))
     nxt = button(p, "NextButton", layout, ">", "#3A4A6B", (380, -760), (140, 110))
     hide = button(p, "HideButton", layout, "CLOSE", "#8A94A6", (0, -760), (360, 110))
+    p.objects[hide - 1]["tag"] = "close_over_ui"
     p.objects[root - 1]["components"] += [
         {"type": "BLDebugConsole", "id": 9001, "_text": log * 100 + 1, "MaxLogSize": 16000},
         {"type": "BLDebugConsoleBuilder", "id": 9002, "container": container, "moduleNameText": name * 100 + 1,

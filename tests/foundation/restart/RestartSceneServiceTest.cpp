@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DeveloperPanel.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/restart/RestartSceneService.h"
@@ -92,6 +94,31 @@ TEST_F(RestartSceneServiceTest, SwitchingTheABCohortWipesEverythingButTheCohort)
     EXPECT_EQ(*AnalyticsService::ActiveABTestCohort, "leantojump");
     ASSERT_NE(ConfigFinder::Instance()->GameConfig(), nullptr);
     EXPECT_EQ(ConfigFinder::Instance()->GameConfig()->name(), "GameConfigLeanToJump");
+}
+
+// The cohort switch is offered by the developer options panel, which closes with the game it belongs to;
+// any other restart leaves it as it was.
+TEST_F(RestartSceneServiceTest, ACohortSwitchRestartHidesTheDeveloperPanel) {
+    vb::Application::Options o;
+    o.dataDir = VB_SOURCE_DATA_DIR;
+    o.developer = true;
+    vb::Application::Configure(o);
+    struct Case {
+        ReloadGameReason reason;
+        bool shownAfter;
+    };
+    for (const Case& c : {Case{ReloadGameReason::SwitchABTest, false}, Case{ReloadGameReason::None, true}}) {
+        SCOPED_TRACE(vb::EnumToString(c.reason));
+        SetUp();
+        ASSERT_NE(StartGame(), nullptr);
+        vb::DeveloperPanel* panel = vb::DeveloperPanel::Install();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->Show());
+        ASSERT_NE(RestartAndRun(c.reason), nullptr);
+        EXPECT_EQ(panel->visible(), c.shownAfter);
+    }
+    o.developer = false;
+    vb::Application::Configure(o);
 }
 
 TEST_F(RestartSceneServiceTest, RestartWithTimeStoppedStillReloads) {
