@@ -201,26 +201,37 @@ template <class F> void GuardedCall(Component* c, const char* name, const F& cal
     }
 }
 
-// The components a report goes to, held for the length of one delivery; deliveries started from a
+// The components a report goes to, listed for the length of one delivery; deliveries started from a
 // callback stack theirs above.
-std::vector<Ref<Component>>& DeliveryScratch() {
-    static std::vector<Ref<Component>> scratch;
+std::vector<Component*>& DeliveryScratch() {
+    static std::vector<Component*> scratch;
     return scratch;
 }
 
+// Whether the component is still one of the object's (a callback may have destroyed it at once).
+bool StillOn(const GameObject* go, const Component* c) {
+    for (const auto& own : go->components())
+        if (own.get() == c) return true;
+    return false;
+}
+
+// To the components the collider's object (and its body's object) have when the report starts, while
+// they and their objects live. The objects are held, not each component: a component a callback
+// destroys is no longer among its object's components and is skipped.
 template <class F> void DeliverTo(Collider* self, const F& call) {
-    GameObject* objects[2] = {self->gameObject(), nullptr};
+    Ref<GameObject> objects[2] = {self->gameObject(), nullptr};
     if (Rigidbody* b = self->attachedRigidbody())
-        if (b->gameObject() != objects[0]) objects[1] = b->gameObject();
-    std::vector<Ref<Component>>& comps = DeliveryScratch();
-    for (GameObject* go : objects) {
+        if (b->gameObject() != objects[0].get()) objects[1] = b->gameObject();
+    std::vector<Component*>& comps = DeliveryScratch();
+    for (const Ref<GameObject>& held : objects) {
+        GameObject* go = held.get();
         if (!go) continue;
         const size_t base = comps.size();
-        for (auto& c : go->components()) comps.emplace_back(c.get());
+        for (auto& c : go->components()) comps.push_back(c.get());
         const size_t end = comps.size();
-        for (size_t i = base; i < end; ++i) {
-            Component* c = comps[i].get();
-            if (c && c->isActiveAndEnabled()) call(c);
+        for (size_t i = base; i < end && held; ++i) {
+            Component* c = comps[i];
+            if (StillOn(go, c) && c->isActiveAndEnabled()) call(c);
         }
         comps.resize(base);
     }
