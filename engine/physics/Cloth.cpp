@@ -174,16 +174,6 @@ void Cloth::Simulate(float dt, const Vector3& gravity) {
             _position[b] -= corr * wb;
         }
         for (const Sphere& s : spheres) {
-            // A sphere (or capsule) whose box, grown by its radius, misses the particles' box moves none.
-            float reach = std::max(s.ra, s.rb) + particleRadius;
-            Vector3 lo = _position.front(), hi = lo;
-            for (const Vector3& p : _position) {
-                lo = Vector3::Min(lo, p);
-                hi = Vector3::Max(hi, p);
-            }
-            Vector3 sLo = Vector3::Min(s.a, s.b) - Vector3(reach, reach, reach);
-            Vector3 sHi = Vector3::Max(s.a, s.b) + Vector3(reach, reach, reach);
-            if (sLo.x > hi.x || sHi.x < lo.x || sLo.y > hi.y || sHi.y < lo.y || sLo.z > hi.z || sHi.z < lo.z) continue;
             Vector3 seg = s.b - s.a;
             float segLen2 = seg.sqrMagnitude();
             for (size_t i = 0; i < _position.size(); ++i) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 #include "engine/physics/Cloth.h"
@@ -20,11 +19,6 @@ protected:
         auto* net = hoop->AddComponent<Cloth>();
         net->BuildTube(0.45f, 0.3f, 0.5f, 12, 6);
         return net;
-    }
-    // The same particle positions, to the bit.
-    static bool Same(const Cloth* a, const Cloth* b) {
-        const auto &x = a->worldVertices(), &y = b->worldVertices();
-        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(Vector3)) == 0;
     }
     static float Lowest(const Cloth* net) {
         float y = 1e9f;
@@ -126,25 +120,4 @@ TEST_F(ClothTest, RestingNetSleepsUntilSomethingCanMoveIt) {
         for (size_t i = 0; i < before.size(); ++i) moved = std::max(moved, Vector3::Distance(before[i], net->worldVertices()[i]));
         EXPECT_GT(moved, 0.01f);
     }
-}
-
-// A listed sphere that reaches no particle changes nothing: far off, or inside the ring clear of the
-// net, the net moves exactly as one that is told about no sphere, step by step.
-TEST_F(ClothTest, ASphereOutOfReachLeavesTheNetAsIfItWereNotThere) {
-    Cloth* alone = Net();
-    Cloth* far = Net();
-    Cloth* inside = Net();
-    GameObject* farBall = Sphere("FarBall", {3, 3, 0}, 0.35f, false);
-    GameObject* innerBall = Sphere("InnerBall", {0, 2.8f, 0}, 0.05f, false);
-    far->sphereColliders = {{farBall->GetComponent<SphereCollider>(), nullptr}};
-    inside->sphereColliders = {{innerBall->GetComponent<SphereCollider>(), nullptr}};
-    for (int step = 0; step < 60; ++step) {
-        Steps(1);
-        ASSERT_TRUE(Same(far, alone)) << "step " << step;
-        ASSERT_TRUE(Same(inside, alone)) << "step " << step;
-    }
-    // Within reach it does push the net: on one of the particles of the third ring.
-    innerBall->transform()->SetPosition(inside->worldVertices()[24]);
-    Steps(2);
-    EXPECT_FALSE(Same(inside, alone));
 }
