@@ -1,5 +1,7 @@
 #include "liveops/Murrow_RC.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -7,6 +9,14 @@
 namespace Pellow {
 
 VB_COMPONENT(Murrow_RC);
+
+namespace {
+// Ends the run's memory with the engine: after a reset the engine starts up afresh, fetch and all.
+class RunLifetime : public vb::EngineModule {
+public:
+    void OnEngineReset() override { Murrow_RC::ForgetRun(); }
+};
+}  // namespace
 
 void Murrow_RC::Awake() {
     if (_runStarted) {
@@ -16,6 +26,7 @@ void Murrow_RC::Awake() {
     }
     _runStarted = true;
     _runsTheFetch = true;
+    vb::Engine::Module<RunLifetime>();
     if (!gameObject()->parentObject()) vb::DontDestroyOnLoad(gameObject());
 }
 
@@ -69,10 +80,14 @@ void Murrow_RC::ScriptFetch(bool succeeds, int frames, bool answers) {
     _scriptAnswers = answers;
 }
 
-void Murrow_RC::ResetForTests() {
+void Murrow_RC::ForgetRun() {
     _runStarted = _runEnded = _initCompleted = false;
     _ints.clear();
     InitCompleted.Clear();
+}
+
+void Murrow_RC::ResetForTests() {
+    ForgetRun();
     ScriptFetch(false, 1, true);
 }
 

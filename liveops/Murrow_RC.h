@@ -9,9 +9,9 @@
 
 namespace Pellow {
 
-// The maker's remote configuration. One run per process: the first instance keeps itself across scene
-// loads and fetches; later instances (a restart loads the loading scene again) remove themselves.
-// The run's outcome is remembered for the rest of the process, so a waiter that comes after the run
+// The maker's remote configuration. One run per start of the engine: the first instance keeps itself
+// across scene loads and fetches; later instances (a restart loads the loading scene again) remove
+// themselves. The run's outcome is remembered until the engine is reset, so a waiter that comes after the run
 // has ended (a restart's start-up) is answered at once instead of waiting for an event that already
 // went by. Offline the fetch cannot reach the service and the run ends in failure; the defaults apply.
 class Murrow_RC : public vb::Component {
@@ -38,7 +38,10 @@ public:
     // How the offline fetch answers: after `frames` frames, with `succeeds`; `answers` false leaves it
     // pending for ever. For tests and tools; the shipped answer is a failure on the next frame.
     static void ScriptFetch(bool succeeds, int frames = 1, bool answers = true);
-    // Forgets the run, its outcome, its values and its subscribers (tests only: a process runs once).
+    // Forgets the run, its outcome, its values and its subscribers: the engine does this when it is
+    // reset, since the next start of the engine is a new start-up with a run of its own.
+    static void ForgetRun();
+    // ForgetRun, and the fetch answers as shipped again (tests).
     static void ResetForTests();
 
 private:

@@ -1,6 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FieldIO.h"
@@ -13,11 +16,106 @@ namespace vb {
 VB_COMPONENT(MeshCollider);
 
 namespace {
+
+// Whether a triangle meets an axis-aligned box (the separating axis test: the box's axes, the
+// triangle's normal and the nine products of their edges).
+bool TriangleMeetsBox(const btVector3* triangle, const btVector3& centre, const btVector3& half) {
+    const btVector3 v[3] = {triangle[0] - centre, triangle[1] - centre, triangle[2] - centre};
+    for (int k = 0; k < 3; ++k) {
+        btScalar lo = std::min({v[0][k], v[1][k], v[2][k]}), hi = std::max({v[0][k], v[1][k], v[2][k]});
+        if (lo > half[k] || hi < -half[k]) return false;
+    }
+    const btVector3 e[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
+    auto separates = [&](const btVector3& axis) {
+        btScalar p0 = axis.dot(v[0]), p1 = axis.dot(v[1]), p2 = axis.dot(v[2]);
+        btScalar r = half.x() * std::fabs(axis.x()) + half.y() * std::fabs(axis.y()) + half.z() * std::fabs(axis.z());
+        return std::min({p0, p1, p2}) > r || std::max({p0, p1, p2}) < -r;
+    };
+    const btVector3 normal = e[0].cross(e[1]);
+    if (separates(normal)) return false;
+    for (const btVector3& edge : e) {
+        if (separates(btVector3(0, -edge.z(), edge.y())) || separates(btVector3(edge.z(), 0, -edge.x())) ||
+            separates(btVector3(-edge.y(), edge.x(), 0)))
+            return false;
+    }
+    return true;
+}
+
+// How deep a trigger's point must lie to end the search.
+constexpr btScalar kClearlyInside = 1e-4f;
+
+// Passes on the triangles that meet its box; the rest are too far from the convex shape to touch it.
+// For a trigger only whether the shapes overlap matters: once a triangle has put a point of overlap
+// into the pair's manifold, the rest are not tested.
+class NearTriangles : public btTriangleCallback {
+public:
+    NearTriangles(btTriangleCallback* next, const btVector3& lo, const btVector3& hi, btPersistentManifold* trigger)
+        : _next(next), _centre((lo + hi) * 0.5f), _half((hi - lo) * 0.5f), _trigger(trigger) {
+        if (!_trigger) return;
+        _kept = _trigger->getNumContacts();
+        for (int i = 0; i < _kept; ++i) _before[i] = _trigger->getContactPoint(i);
+    }
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        if (_overlapFound || !TriangleMeetsBox(triangle, _centre, _half)) return;
+        _next->processTriangle(triangle, partId, triangleIndex);
+        if (_trigger) _overlapFound = NewOverlap();
+    }
+
+private:
+    // Whether the manifold holds a point of overlap written by this pass (points kept from the last
+    // step still carry last step's distances), by its depth as the manifold's refresh after the pass
+    // will read it, and clearly inside (a point that only grazes does not end the search).
+    bool NewOverlap() const {
+        const btTransform& a = _trigger->getBody0()->getWorldTransform();
+        const btTransform& b = _trigger->getBody1()->getWorldTransform();
+        for (int i = 0; i < _trigger->getNumContacts(); ++i) {
+            const btManifoldPoint& p = _trigger->getContactPoint(i);
+            if (i < _kept && p.getDistance() == _before[i].getDistance() &&
+                p.m_positionWorldOnB == _before[i].m_positionWorldOnB)
+                continue;
+            if ((a(p.m_localPointA) - b(p.m_localPointB)).dot(p.m_normalWorldOnB) < -kClearlyInside) return true;
+        }
+        return false;
+    }
+
+    btTriangleCallback* _next;
+    btVector3 _centre, _half;
+    btPersistentManifold* _trigger;
+    btManifoldPoint _before[MANIFOLD_CACHE_SIZE];
+    int _kept = 0;
+    bool _overlapFound = false;
+};
+
+// Room beyond the contact distance in which a triangle is still handed to the narrow phase.
+constexpr btScalar kNearSlack = 0.01f;
+
 // A concave shape that owns its triangles, so that shapes made for bounds or rebuilds stay independent.
+// For contacts Bullet tests a convex shape against every triangle whose bounding box meets the
+// convex's (grown by the margins); long, slanted triangles have boxes far larger than themselves, so
+// the triangles are first tested exactly against that box, grown by the contact distance: one that
+// misses it lies further from the convex than any contact point is kept at, and the narrow phase
+// would find nothing there. The contacts are the same, for far fewer narrow-phase tests. A trigger
+// stops at the first triangle it overlaps (it reports touching, nothing more).
 class OwnedMeshShape : public btBvhTriangleMeshShape {
 public:
     explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> mesh)
         : btBvhTriangleMeshShape(mesh.get(), true), _mesh(std::move(mesh)) {}
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        auto* contacts = dynamic_cast<btConvexTriangleCallback*>(callback);
+        if (!contacts || !contacts->m_manifoldPtr) {
+            btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+            return;
+        }
+        btScalar reach = contacts->m_manifoldPtr->getContactBreakingThreshold() + kNearSlack;
+        btVector3 pad(reach, reach, reach);
+        btPersistentManifold* manifold = contacts->m_manifoldPtr;
+        bool trigger = (manifold->getBody0()->getCollisionFlags() | manifold->getBody1()->getCollisionFlags()) &
+                       btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        NearTriangles near(callback, aabbMin - pad, aabbMax + pad, trigger ? manifold : nullptr);
+        btBvhTriangleMeshShape::processAllTriangles(&near, aabbMin, aabbMax);
+    }
 
 private:
     std::unique_ptr<btTriangleMesh> _mesh;

@@ -90,14 +90,27 @@ struct PhysicsWorld::Impl {
         Vector3 point, normal;  // normal towards the lower-id collider
         float separation;
     };
+    using Key = std::pair<int64_t, int64_t>;
     struct Touch {
+        Key key;
         Ref<Collider> low, high;
         bool trigger = false;
+        bool dropped = false;  // a collider left the world since: no exit, and an enter if it comes back
         std::vector<TouchPoint> points;
         Vector3 impulseOnLow;
     };
-    using Key = std::pair<int64_t, int64_t>;
-    std::map<Key, Touch> touching;
+    // The pairs touching after the last step, by key; `found` is the next step's list being made (its
+    // entries are reused, so that their point lists keep their room).
+    std::vector<Touch> touching, found;
+    // One touching manifold point: its pair, and where it was met (the order points are taken in).
+    struct Hit {
+        Key key;
+        int manifold, point;
+        bool zeroLow;
+    };
+    std::vector<Hit> hits;
+    enum class Phase { Enter, Stay, Exit };
+    std::vector<std::pair<Phase, const Touch*>> events;
     std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // shapes the world may still reference
     std::vector<btRigidBody*> wakeList;
 };
@@ -188,26 +201,37 @@ template <class F> void GuardedCall(Component* c, const char* name, const F& cal
     }
 }
 
-// The components a report goes to, held for the length of one delivery; deliveries started from a
+// The components a report goes to, listed for the length of one delivery; deliveries started from a
 // callback stack theirs above.
-std::vector<Ref<Component>>& DeliveryScratch() {
-    static std::vector<Ref<Component>> scratch;
+std::vector<Component*>& DeliveryScratch() {
+    static std::vector<Component*> scratch;
     return scratch;
 }
 
+// Whether the component is still one of the object's (a callback may have destroyed it at once).
+bool StillOn(const GameObject* go, const Component* c) {
+    for (const auto& own : go->components())
+        if (own.get() == c) return true;
+    return false;
+}
+
+// To the components the collider's object (and its body's object) have when the report starts, while
+// they and their objects live. The objects are held, not each component: a component a callback
+// destroys is no longer among its object's components and is skipped.
 template <class F> void DeliverTo(Collider* self, const F& call) {
-    GameObject* objects[2] = {self->gameObject(), nullptr};
+    Ref<GameObject> objects[2] = {self->gameObject(), nullptr};
     if (Rigidbody* b = self->attachedRigidbody())
-        if (b->gameObject() != objects[0]) objects[1] = b->gameObject();
-    std::vector<Ref<Component>>& comps = DeliveryScratch();
-    for (GameObject* go : objects) {
+        if (b->gameObject() != objects[0].get()) objects[1] = b->gameObject();
+    std::vector<Component*>& comps = DeliveryScratch();
+    for (const Ref<GameObject>& held : objects) {
+        GameObject* go = held.get();
         if (!go) continue;
         const size_t base = comps.size();
-        for (auto& c : go->components()) comps.emplace_back(c.get());
+        for (auto& c : go->components()) comps.push_back(c.get());
         const size_t end = comps.size();
-        for (size_t i = base; i < end; ++i) {
-            Component* c = comps[i].get();
-            if (c && c->isActiveAndEnabled()) call(c);
+        for (size_t i = base; i < end && held; ++i) {
+            Component* c = comps[i];
+            if (StillOn(go, c) && c->isActiveAndEnabled()) call(c);
         }
         comps.resize(base);
     }
@@ -335,8 +359,8 @@ void PhysicsWorld::Unregister(Collider* c) {
     EraseFrom(_colliders, c);
     if (_impl) {
         int64_t id = c->GetInstanceID();
-        for (auto it = _impl->touching.begin(); it != _impl->touching.end();)
-            it = (it->first.first == id || it->first.second == id) ? _impl->touching.erase(it) : std::next(it);
+        for (Impl::Touch& t : _impl->touching)
+            if (t.key.first == id || t.key.second == id) t.dropped = true;
     }
     _anyDirty = true;
 }
@@ -992,10 +1016,12 @@ void PhysicsWorld::CheckJointBreaks() {
 }
 
 void PhysicsWorld::ReportContacts() {
-    std::map<Impl::Key, Impl::Touch> now;
-    int manifolds = _impl->dispatcher.getNumManifolds();
+    Impl& impl = *_impl;
+    // Every touching point, with the pair of colliders it belongs to.
+    impl.hits.clear();
+    int manifolds = impl.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = _impl->dispatcher.getManifoldByIndexInternal(i);
+        btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
         if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
@@ -1013,89 +1039,143 @@ void PhysicsWorld::ReportContacts() {
             bool zeroLow = c0->GetInstanceID() < c1->GetInstanceID();
             Impl::Key key = zeroLow ? Impl::Key{c0->GetInstanceID(), c1->GetInstanceID()}
                                     : Impl::Key{c1->GetInstanceID(), c0->GetInstanceID()};
-            Impl::Touch& t = now[key];
-            if (!t.low) {
-                t.low = zeroLow ? c0 : c1;
-                t.high = zeroLow ? c1 : c0;
-                t.trigger = trigger;
+            impl.hits.push_back({key, i, k, zeroLow});
+        }
+    }
+    // By pair, each pair's points in the order they were met.
+    std::sort(impl.hits.begin(), impl.hits.end(), [](const Impl::Hit& a, const Impl::Hit& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.manifold != b.manifold ? a.manifold < b.manifold : a.point < b.point;
+    });
+    std::vector<Impl::Touch>& now = impl.found;
+    size_t used = 0;
+    for (size_t h = 0; h < impl.hits.size();) {
+        const Impl::Key key = impl.hits[h].key;
+        if (used == now.size()) now.emplace_back();
+        Impl::Touch& t = now[used++];
+        t.key = key;
+        t.dropped = false;
+        t.points.clear();
+        t.impulseOnLow = Vector3::zero();
+        bool first = true;
+        for (; h < impl.hits.size() && impl.hits[h].key == key; ++h) {
+            const Impl::Hit& hit = impl.hits[h];
+            btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(hit.manifold);
+            const btManifoldPoint& p = m->getContactPoint(hit.point);
+            if (first) {
+                first = false;
+                Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
+                Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
+                Collider* low = hit.zeroLow ? c0 : c1;
+                Collider* high = hit.zeroLow ? c1 : c0;
+                if (t.low.get() != low) t.low = low;
+                if (t.high.get() != high) t.high = high;
+                t.trigger = c0->_isTrigger || c1->_isTrigger;
             }
-            if (trigger) continue;
+            if (t.trigger) continue;
             // The normal on B points from B to A; impulses act on A along it.
             btVector3 j = p.m_normalWorldOnB * p.getAppliedImpulse() + p.m_lateralFrictionDir1 * p.m_appliedImpulseLateral1 +
                           p.m_lateralFrictionDir2 * p.m_appliedImpulseLateral2;
-            float sign = zeroLow ? 1.0f : -1.0f;
+            float sign = hit.zeroLow ? 1.0f : -1.0f;
             t.impulseOnLow += FromBt(j) * sign;
             Vector3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-            t.points.push_back({point, FromBt(p.m_normalWorldOnB) * sign, d});
+            t.points.push_back({point, FromBt(p.m_normalWorldOnB) * sign, p.getDistance()});
         }
     }
 
-    auto& before = _impl->touching;
-    enum class Phase { Enter, Stay, Exit };
-    struct Event {
-        Phase phase;
-        Impl::Touch touch;
-    };
-    std::vector<Event> events;
-    for (auto& [key, t] : now) events.push_back({before.count(key) ? Phase::Stay : Phase::Enter, t});
-    for (auto& [key, t] : before)
-        if (!now.count(key)) {
-            Collider* a = t.low.get();
-            Collider* b = t.high.get();
-            if (a && b && a->_registered && b->_registered) events.push_back({Phase::Exit, t});
-        }
-    before = std::move(now);
-
-    for (Event& e : events) {
+    // Enter and stay in the order of the pairs touching now, then exit in the order of those that were.
+    using Phase = Impl::Phase;
+    const std::vector<Impl::Touch>& before = impl.touching;
+    auto& events = impl.events;
+    events.clear();
+    size_t b = 0;
+    for (size_t i = 0; i < used; ++i) {
+        while (b < before.size() && before[b].key < now[i].key) ++b;
+        bool was = b < before.size() && before[b].key == now[i].key && !before[b].dropped;
+        events.push_back({was ? Phase::Stay : Phase::Enter, &now[i]});
+    }
+    b = 0;
+    for (const Impl::Touch& t : before) {
+        if (t.dropped) continue;
+        while (b < used && now[b].key < t.key) ++b;
+        if (b < used && now[b].key == t.key) continue;
+        Collider* x = t.low.get();
+        Collider* y = t.high.get();
+        if (x && y && x->_registered && y->_registered) events.push_back({Phase::Exit, &t});
+    }
+    // The pairs touching now become the ones that were; the old list (which the exits still read) is
+    // reused for the next step. Neither moves while the callbacks run: a collider leaving the world
+    // only marks its pairs dropped.
+    for (size_t i = used; i < now.size(); ++i) {
+        now[i].low = nullptr;
+        now[i].high = nullptr;
+    }
+    std::vector<Impl::Touch> next = std::move(impl.touching);
+    impl.touching = std::move(now);
+    impl.touching.resize(used);
+    impl.found = std::move(next);
+    // The events point into both lists: the one now in `found` is left alone until the next step. A
+    // callback that resets the engine takes the lists with it: then nothing more is delivered.
+    std::vector<std::pair<Phase, const Impl::Touch*>> delivering = std::move(events);
+    const uint64_t resets = _resets;
+    Collision col;
+    for (size_t e = 0; e < delivering.size() && _resets == resets; ++e) {
+        const Phase phase = delivering[e].first;
+        const Impl::Touch& touch = *delivering[e].second;
         for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? e.touch.low.get() : e.touch.high.get();
-            Collider* other = side == 0 ? e.touch.high.get() : e.touch.low.get();
-            if (!self || !other || !self->_registered || !other->_registered) break;
-            if (e.touch.trigger) {
+            Collider* self = side == 0 ? touch.low.get() : touch.high.get();
+            Collider* other = side == 0 ? touch.high.get() : touch.low.get();
+            if (!self || !other || !self->_registered || !other->_registered || _resets != resets) break;
+            if (touch.trigger) {
                 Ref<Collider> otherRef(other);
-                const char* name = e.phase == Phase::Enter ? "OnTriggerEnter"
-                                   : e.phase == Phase::Stay ? "OnTriggerStay"
-                                                            : "OnTriggerExit";
+                const char* name = phase == Phase::Enter ? "OnTriggerEnter"
+                                   : phase == Phase::Stay ? "OnTriggerStay"
+                                                          : "OnTriggerExit";
                 DeliverTo(self, [&](Component* c) {
                     GuardedCall(c, name, [&] {
                         Collider* o = otherRef.get();
                         if (!o) return;
-                        if (e.phase == Phase::Enter) c->OnTriggerEnter(o);
-                        else if (e.phase == Phase::Stay) c->OnTriggerStay(o);
+                        if (phase == Phase::Enter) c->OnTriggerEnter(o);
+                        else if (phase == Phase::Stay) c->OnTriggerStay(o);
                         else c->OnTriggerExit(o);
                     });
                 });
                 continue;
             }
-            Collision col;
             col._collider = other;
             col._thisCollider = self;
             col._rigidbody = other->_body;
             float sign = side == 0 ? 1.0f : -1.0f;
-            col._impulse = e.touch.impulseOnLow * sign;
-            for (auto& p : e.touch.points) col._contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
+            col._impulse = touch.impulseOnLow * sign;
+            col._relativeVelocity = Vector3::zero();
+            col._contacts.clear();
+            for (auto& p : touch.points) col._contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
             if (!col._contacts.empty()) {
                 Vector3 at = col._contacts.front().point;
-                auto pointVelocity = [&](Rigidbody* b) {
-                    if (!b || !b->_bt) return Vector3::zero();
-                    bool enter = e.phase == Phase::Enter;
-                    Vector3 v = enter ? b->_preStepVelocity : FromBt(b->_bt->getLinearVelocity());
-                    Vector3 w = enter ? b->_preStepAngular : FromBt(b->_bt->getAngularVelocity());
-                    return v + Vector3::Cross(w, at - FromBt(b->_bt->getCenterOfMassPosition()));
+                auto pointVelocity = [&](Rigidbody* body) {
+                    if (!body || !body->_bt) return Vector3::zero();
+                    bool enter = phase == Phase::Enter;
+                    Vector3 v = enter ? body->_preStepVelocity : FromBt(body->_bt->getLinearVelocity());
+                    Vector3 w = enter ? body->_preStepAngular : FromBt(body->_bt->getAngularVelocity());
+                    return v + Vector3::Cross(w, at - FromBt(body->_bt->getCenterOfMassPosition()));
                 };
                 col._relativeVelocity = pointVelocity(other->_body) - pointVelocity(self->_body);
             }
-            const char* name = e.phase == Phase::Enter ? "OnCollisionEnter"
-                               : e.phase == Phase::Stay ? "OnCollisionStay"
-                                                        : "OnCollisionExit";
+            const char* name = phase == Phase::Enter ? "OnCollisionEnter"
+                               : phase == Phase::Stay ? "OnCollisionStay"
+                                                      : "OnCollisionExit";
             DeliverTo(self, [&](Component* c) {
                 GuardedCall(c, name, [&] {
-                    if (e.phase == Phase::Enter) c->OnCollisionEnter(col);
-                    else if (e.phase == Phase::Stay) c->OnCollisionStay(col);
+                    if (phase == Phase::Enter) c->OnCollisionEnter(col);
+                    else if (phase == Phase::Stay) c->OnCollisionStay(col);
                     else c->OnCollisionExit(col);
                 });
             });
         }
+    }
+    if (_resets == resets) {
+        delivering.clear();
+        _impl->events = std::move(delivering);
     }
 }
 
@@ -1125,6 +1205,7 @@ void PhysicsWorld::ClearAll() {
     _ignoredPairs.clear();
     _world.reset();
     _impl.reset();
+    ++_resets;
     _stepCount = 0;
     _anyDirty = _attachmentsDirty = false;
 }

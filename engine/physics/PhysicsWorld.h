@@ -121,6 +121,7 @@ private:
     Vector3 _gravity{0, -9.81f, 0};
     bool _queriesHitTriggers = true;
     int64_t _stepCount = 0;
+    uint64_t _resets = 0;  // times the world was cleared (a callback may clear it mid-report)
     int64_t _nextOrder = 1;
     uint64_t _layersVersion = 0;  // Layers::version() the pairs were filtered with
     bool _attachmentsDirty = false;
