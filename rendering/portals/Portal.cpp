@@ -608,7 +608,8 @@ void Portal::Render() {
         const bool intoView = ((n - 1 - k) % 2) == 0;
         const std::shared_ptr<vb::RenderTexture>& target = intoView ? view : _scratchTexture;
         camera->SetTargetTexture(target);
-        if (partnerMaterial && previous) partnerMaterial->SetTexture("_MainTex", previous);
+        // The deepest view shows the partner's screen masked, sampling nothing.
+        if (partnerMaterial) partnerMaterial->SetTexture("_MainTex", previous);
         DrawLevel(*camera, positions[static_cast<size_t>(k)], rotations[static_cast<size_t>(k)]);
         previous = target;
         if (partnerMaterial) partnerMaterial->SetInt("displayMask", 1);
@@ -705,11 +706,14 @@ void Portal::TravellerHasLeftPortalPlane(PortalTraveller* traveller) {
     if (!traveller || it == _trackedTravellers.end()) return;
     traveller->ExitPortalThreshold();
     _trackedTravellers.erase(it);
-    if (traveller->gameObject()->GetComponent<PortalCharacterTraveller>())
-        if (Character* figure = PlayerController::PlayerFigure())
+    if (auto* figureTraveller = traveller->gameObject()->GetComponent<PortalCharacterTraveller>()) {
+        Character* figure = PlayerController::PlayerFigure();
+        if (!figure) figure = figureTraveller->Figure();
+        if (figure)
             if (figure->IsApproachingPortal())
                 if (Portal* entry = EntryPortalOf(*figure); entry && entry->_linkedPortal.get() == this)
                     figure->TraveledThroughHole(this);
+    }
 }
 
 void Portal::PropTravellerHasLeftPortalPlane(PortalPropTraveller* traveller) {
