@@ -29,6 +29,7 @@
 #include "gameflow/Wormhole.h"
 #include "mechanics/BasketballHoop.h"
 #include "rendering/cameras/CameraController.h"
+#include "rendering/RenderTextureService.h"
 #include "rendering/cameras/CameraUtility.h"
 #include "rendering/cameras/MainCameraController.h"
 #include "rendering/portals/PortalPropTraveller.h"
@@ -194,16 +195,28 @@ void Portal::SetUp() {
 
 void Portal::SubscribeToPool() {
     PortalTexturePool& pool = PortalTexturePool::Instance();
-    _subscribedPool = &pool;
-    _preDestroySubscription = pool.OnPreRenderTextureDestroy.Subscribe(this, [this] { ClearLinkedCameraTargetTexture(); });
-    _resolutionsSubscription = pool.OnTextureResolutionsUpdated.Subscribe(this, [this] { UpdateRenderTexture(); });
+    _poolService = PortalTexturePool::Service();
+    _subscribedToService = _poolService.get() != nullptr;
+    _preDestroySubscription = pool.PreDestroyEvent().Subscribe(this, [this] { ClearLinkedCameraTargetTexture(); });
+    _resolutionsSubscription = pool.ResolutionsEvent().Subscribe(this, [this] { UpdateRenderTexture(); });
+    _subscribed = true;
 }
 
 void Portal::UnsubscribeFromPool() {
-    if (!_subscribedPool) return;
-    _subscribedPool->OnPreRenderTextureDestroy.Unsubscribe(_preDestroySubscription);
-    _subscribedPool->OnTextureResolutionsUpdated.Unsubscribe(_resolutionsSubscription);
-    _subscribedPool = nullptr;
+    if (!_subscribed) return;
+    _subscribed = false;
+    // The events of the pool subscribed to, if it still lives.
+    vb::Event<>* preDestroy = nullptr;
+    vb::Event<>* resolutions = nullptr;
+    if (RenderTextureService* service = _poolService.get()) {
+        preDestroy = &service->OnPreRenderTextureDestroy;
+        resolutions = &service->OnTextureResolutionsUpdated;
+    } else if (!_subscribedToService && PortalTexturePool::Exists()) {
+        preDestroy = &PortalTexturePool::Instance().OnPreRenderTextureDestroy;
+        resolutions = &PortalTexturePool::Instance().OnTextureResolutionsUpdated;
+    }
+    if (preDestroy) preDestroy->Unsubscribe(_preDestroySubscription);
+    if (resolutions) resolutions->Unsubscribe(_resolutionsSubscription);
 }
 
 void Portal::OnDestroy() {
@@ -589,8 +602,8 @@ void Portal::Render() {
     // 7. The deepest view first, the partner's screen masked for it. Each outer view sees the one
     // before it on the partner's screen; so that no draw samples the texture it draws into, the views
     // alternate between the view texture and a scratch copy, the outermost landing in the view texture.
-    std::shared_ptr<vb::RenderTexture> view = _viewTexture ? _viewTexture : camera->targetTexture();
-    if (!view) return;
+    std::shared_ptr<vb::RenderTexture> view = _viewTexture;
+    if (!view || !vb::RenderTexture::Usable(view.get())) return;
     vb::MeshRenderer* ownScreen = _portalScreen.get();
     vb::MeshRenderer* partnerScreen = partner->_portalScreen.get();
     vb::Material* partnerMaterial = partnerScreen ? partnerScreen->material() : nullptr;

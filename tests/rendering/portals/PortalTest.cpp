@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "gameflow/Wormhole.h"
+#include "rendering/RenderTextureService.h"
 #include "rendering/portals/PortalRenderer.h"
 #include "tests/rendering/portals/PortalFixture.h"
 
@@ -157,7 +158,7 @@ TEST_F(PortalTest, ANewPortalSeenCloseFromItsFirstFrameGetsATexture) {
     vb::Engine::Step();
     ASSERT_NE(b->ViewTexture(), nullptr) << "the partner's camera has something to draw into";
     EXPECT_EQ(a->PortalScreen()->material()->GetTexture("_MainTex"), b->ViewTexture());
-    EXPECT_EQ(b->RenderCamera()->targetTexture(), b->ViewTexture());
+    EXPECT_EQ(b->RenderCamera()->targetTexture().get(), b->ViewTexture().get());
     EXPECT_EQ(b->ViewTexture()->width(), PortalTexturePool::Instance().SizeOf(Portal::Quality::High));
     // The texture stays while the wanted quality stays.
     auto first = b->ViewTexture();
@@ -199,7 +200,7 @@ TEST_F(PortalTest, RenewedResolutionsGiveEveryPortalANewTexture) {
     vb::Engine::Step();
     auto before = b->ViewTexture();
     PortalTexturePool::Instance().RenewTextures();
-    EXPECT_EQ(b->RenderCamera()->targetTexture(), b->ViewTexture());
+    EXPECT_EQ(b->RenderCamera()->targetTexture().get(), b->ViewTexture().get());
     ASSERT_NE(a->ViewTexture(), nullptr);
     EXPECT_EQ(a->PortalRenderingMode(), Portal::RenderingMode::MediumRes) << "30 % away";
     EXPECT_EQ(a->ViewTexture()->width(), PortalTexturePool::Instance().SizeOf(Portal::Quality::Medium));
@@ -321,6 +322,33 @@ TEST_F(PortalTest, AWormholeLinkedPortalLinksBothWaysAndWakesTheWormhole) {
     EXPECT_EQ(last->LinkedPortalComponent(), exit);
     EXPECT_EQ(exit->LinkedPortalComponent(), last);
     EXPECT_TRUE(tunnel->activeSelf());
+}
+
+}  // namespace
+}  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+TEST_F(PortalTest, WithTheGamesPoolTexturesComeFromItAndAreRenewedWithIt) {
+    auto* pool = vb::GameObject::Create("RenderTextureService")->AddComponent<RenderTextureService>();
+    mainObject->transform()->SetPositionAndRotation({0, 1, 8}, vb::Quaternion::Euler(0, 180, 0));
+    Portal* a = MakePortal("A", {0, 1, 0}, 0);
+    Portal* b = MakePortal("B", {30, 1, 0}, 0);
+    Link(a, b);
+    vb::Engine::Step();
+    auto first = b->ViewTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(pool->IsInUse(first.get()));
+    EXPECT_EQ(first->width(), pool->SizeOf(RenderTextureQuality::High));
+    // A map completed: the pool destroys its textures; every portal detaches, then fetches anew.
+    pool->DeleteAllNonConstantRenderTextures(true);
+    EXPECT_TRUE(first->IsDestroyed());
+    ASSERT_NE(b->ViewTexture(), nullptr);
+    EXPECT_FALSE(b->ViewTexture()->IsDestroyed());
+    EXPECT_TRUE(pool->IsInUse(b->ViewTexture().get()));
+    EXPECT_EQ(b->RenderCamera()->targetTexture().get(), b->ViewTexture().get());
+    EXPECT_EQ(a->PortalScreen()->material()->GetTexture("_MainTex"), b->ViewTexture());
 }
 
 }  // namespace
