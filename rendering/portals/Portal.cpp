@@ -50,6 +50,8 @@ using vb::Vector3;
 namespace {
 
 constexpr float kTiny = 0.00001f;
+// The side below which the textures of deeper views are not made smaller.
+constexpr int kSmallestLevelTexture = 64;
 constexpr float kTinySquared = 1e-10f;
 
 Vector3 NormalisedOrZero(const Vector3& v) {
@@ -222,8 +224,9 @@ void Portal::UnsubscribeFromPool() {
 void Portal::OnDestroy() {
     if (GameController* game = _gameController.get()) game->OnResetGame.Unsubscribe(_resetSubscription);
     UnsubscribeFromPool();
-    if (_scratchTexture) vb::RenderTexture::ReleaseTemporary(_scratchTexture);
-    _scratchTexture.reset();
+    for (auto& t : _levelTextures)
+        if (t) vb::RenderTexture::ReleaseTemporary(t);
+    _levelTextures.clear();
 }
 
 void Portal::LateUpdate() {
@@ -600,8 +603,9 @@ void Portal::Render() {
     // 6. The partner's screen is not seen: the camera stays at the deepest pose.
     if (!partner->_isPortalVisableToACamera) return;
     // 7. The deepest view first, the partner's screen masked for it. Each outer view sees the one
-    // before it on the partner's screen; so that no draw samples the texture it draws into, the views
-    // alternate between the view texture and a scratch copy, the outermost landing in the view texture.
+    // before it on the partner's screen. So that no draw samples the texture it draws into, only the
+    // outermost view lands in the view texture; the ones inside it go to textures of their own, each
+    // half the side of the one around it (a view one level deeper covers less of the screen).
     std::shared_ptr<vb::RenderTexture> view = _viewTexture;
     if (!view || !vb::RenderTexture::Usable(view.get())) return;
     vb::MeshRenderer* ownScreen = _portalScreen.get();
@@ -609,17 +613,22 @@ void Portal::Render() {
     vb::Material* partnerMaterial = partnerScreen ? partnerScreen->material() : nullptr;
     if (ownScreen) ownScreen->SetEnabled(false);
     if (partnerMaterial) partnerMaterial->SetInt("displayMask", 0);
-    if (start < n - 1) {
-        if (_scratchTexture && (_scratchTexture->width() != view->width() || _scratchTexture->height() != view->height())) {
-            vb::RenderTexture::ReleaseTemporary(_scratchTexture);
-            _scratchTexture.reset();
+    const size_t inner = static_cast<size_t>(n - 1 - start);
+    if (_levelTextures.size() < inner) _levelTextures.resize(inner);
+    for (size_t j = 0; j < inner; ++j) {
+        const int w = std::max(kSmallestLevelTexture, view->width() >> (j + 1));
+        const int h = std::max(kSmallestLevelTexture, view->height() >> (j + 1));
+        std::shared_ptr<vb::RenderTexture>& t = _levelTextures[j];
+        if (t && (t->width() != w || t->height() != h)) {
+            vb::RenderTexture::ReleaseTemporary(t);
+            t.reset();
         }
-        if (!_scratchTexture) _scratchTexture = vb::RenderTexture::GetTemporary(view->width(), view->height(), 32);
+        if (!t) t = vb::RenderTexture::GetTemporary(w, h, 32);
     }
     std::shared_ptr<vb::RenderTexture> previous;
     for (int k = start; k < n; ++k) {
-        const bool intoView = ((n - 1 - k) % 2) == 0;
-        const std::shared_ptr<vb::RenderTexture>& target = intoView ? view : _scratchTexture;
+        const int depth = n - 1 - k;  // 0: the outermost view
+        const std::shared_ptr<vb::RenderTexture>& target = depth == 0 ? view : _levelTextures[static_cast<size_t>(depth - 1)];
         camera->SetTargetTexture(target);
         // The deepest view shows the partner's screen masked, sampling nothing.
         if (partnerMaterial) partnerMaterial->SetTexture("_MainTex", previous);

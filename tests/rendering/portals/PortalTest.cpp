@@ -287,6 +287,7 @@ TEST_F(PortalRecursionTest, EachLevelSamplesTheOneBeforeNotTheTextureBeingDrawn)
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_NE(seen[i].first, seen[i].second) << "view " << i << " samples what it draws into";
         EXPECT_EQ(seen[i].second, seen[i - 1].first) << "view " << i << " shows the view before it";
+        EXPECT_EQ(seen[i].first->width(), 2 * seen[i - 1].first->width()) << "a deeper view has half the side";
     }
     EXPECT_EQ(seen.back().first, b->ViewTexture().get()) << "the outermost view lands in the view texture";
     EXPECT_EQ(aScreen->GetTexture("_MainTex").get(), b->ViewTexture().get());
