@@ -7,6 +7,8 @@
 #include "gameflow/Level.h"
 #include "gameflow/LevelTarget.h"
 #include "gameflow/Wormhole.h"
+#include "engine/anim/ClipPlayer.h"
+#include "rendering/portals/PortalCharacterGraphicsObject.h"
 #include "rendering/portals/PortalCharacterTraveller.h"
 #include "tests/character/RigFixture.h"
 #include "tests/rendering/portals/PortalFixture.h"
@@ -29,7 +31,9 @@ protected:
         EquipAndReset();
         vb::Physics::SetGravity({0, 0, 0});
         ConfigFinder::Instance()->PlayerConfig()->TrajectoryCheckLayers = vb::Layers::GetMask({"PortalScreen"});
-        traveller = rig->gameObject()->AddComponent<PortalCharacterTraveller>();
+        character->Reset(figure->transform());
+        traveller = rig->GetComponent<PortalCharacterTraveller>();
+        ASSERT_NE(traveller, nullptr) << "the figure's reset gives its rig a portal traveller";
         a = BuildPortal("A", {0, 3, 8}, 180, nullptr, {3, 4, 0.02f});
         b = BuildPortal("B", {30, 3, 0}, 0, nullptr, {3, 4, 0.02f});
         a->SetLinkedPortal(b);
@@ -92,6 +96,36 @@ TEST_F(PortalPassageTest, TheFigureFliesThroughAndComesOutTurnedTowardsTheNextTa
     EXPECT_FALSE(character->IsInWormhole());
     // Once clear of B's plane the figure has travelled.
     EXPECT_FALSE(character->IsApproachingPortal());
+}
+
+TEST_F(PortalPassageTest, WhileStraddlingTheScreenTheCloneIsPosedBoneByBoneFromTheRig) {
+    Launch({0, 0, 8});
+    for (int i = 0; i < 180 && a->TrackedTravellers().empty(); ++i) vb::Engine::Step();
+    ASSERT_FALSE(a->TrackedTravellers().empty()) << "the figure's rig touched A's trigger";
+    vb::GameObject* clone = traveller->GraphicsObject();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->name(), "CharacterGraphicsObject");
+    EXPECT_TRUE(clone->activeInHierarchy());
+    EXPECT_EQ(clone->GetComponent<vb::ClipPlayer>(), nullptr) << "the copy only shows";
+    auto* follower = clone->GetComponent<PortalCharacterGraphicsObject>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_TRUE(follower->IsInitiated());
+    ASSERT_NE(follower->PelvisGraphics(), nullptr);
+    EXPECT_NE(follower->PelvisGraphics(), follower->Pelvis()) << "the copy's own bone, not the rig's";
+    vb::Engine::Step();
+    std::vector<vb::Transform*> rigBones, cloneBones;
+    PortalCharacterGraphicsObject::ListTree(follower->Pelvis(), rigBones);
+    PortalCharacterGraphicsObject::ListTree(follower->PelvisGraphics(), cloneBones);
+    ASSERT_EQ(rigBones.size(), cloneBones.size());
+    ASSERT_GT(rigBones.size(), 10u);
+    for (size_t i = 0; i < rigBones.size(); ++i) {
+        EXPECT_LT(vb::Quaternion::Angle(rigBones[i]->localRotation(), cloneBones[i]->localRotation()), 0.5f)
+            << rigBones[i]->gameObject()->name();
+        EXPECT_LT((rigBones[i]->localPosition() - cloneBones[i]->localPosition()).magnitude(), 1e-4f);
+    }
+    // The clone stands where A maps the visible model.
+    vb::Transform* model = traveller->CharacterGraphicsObject()->transform();
+    EXPECT_LT((clone->transform()->position() - a->GetTeleportedPosition(model->position())).magnitude(), 0.3f);
 }
 
 TEST_F(PortalPassageTest, TheLastLevelsPortalStartsTheMapEnd) {

@@ -6,6 +6,8 @@
 #include "engine/render/RenderTexture.h"
 #include "gameflow/Wormhole.h"
 #include "rendering/RenderTextureService.h"
+#include "foundation/config/ConfigFinder.h"
+#include "gameflow/Level.h"
 #include "rendering/portals/PortalRenderer.h"
 #include "tests/rendering/portals/PortalFixture.h"
 
@@ -350,6 +352,46 @@ TEST_F(PortalTest, WithTheGamesPoolTexturesComeFromItAndAreRenewedWithIt) {
     EXPECT_TRUE(pool->IsInUse(b->ViewTexture().get()));
     EXPECT_EQ(b->RenderCamera()->targetTexture().get(), b->ViewTexture().get());
     EXPECT_EQ(a->PortalScreen()->material()->GetTexture("_MainTex"), b->ViewTexture());
+}
+
+}  // namespace
+}  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+// The level's pass: portals the camera sees from the front, then those their partners' cameras see.
+TEST_F(PortalTest, TheLevelMarksPortalsSeenDirectlyAndThroughOthersUpToTheLimit) {
+    ConfigFinder* finder = ConfigFinder::Instance();
+    ASSERT_NE(finder, nullptr);
+    mainObject->transform()->SetPosition({0, 1, 8});
+    mainObject->transform()->LookAt({0, 1, 0});
+    Portal* a = MakePortal("A", {0, 1, 0}, 0);       // in view, facing the camera
+    Portal* b = MakePortal("B", {40, 1, 0}, 0);      // out of view
+    Portal* c = MakePortal("C", {40, 1, 12}, 180);   // out of view, in front of B facing it
+    Portal* d = MakePortal("D", {0, 1, 16}, 0);      // behind the camera
+    Link(a, b);
+    Link(c, d);
+    auto* level = vb::GameObject::Create("Level")->AddComponent<Level>();
+    level->SetLevelPortals({a, b, c, d});
+    // B's camera looks out of B's front, as its views are taken.
+    b->RenderCamera()->transform()->SetPosition({40, 1, -8});
+    b->RenderCamera()->transform()->LookAt({40, 1, 0});
+    level->ChoosePortalsToRender(main);
+    EXPECT_TRUE(a->IsPortalVisibleToACamera());
+    EXPECT_FALSE(a->VisibleByRecursionOnly());
+    EXPECT_FALSE(b->IsPortalVisibleToACamera()) << "the partner itself is not looked for";
+    EXPECT_TRUE(c->IsPortalVisibleToACamera()) << "seen through A";
+    EXPECT_TRUE(c->VisibleByRecursionOnly());
+    EXPECT_FALSE(d->IsPortalVisibleToACamera());
+    // With a limit of one level nothing is seen through A; every flag is cleared first.
+    const int limit = finder->PortalsConfig()->PortalRecursionLimit;
+    finder->PortalsConfig()->PortalRecursionLimit = 1;
+    level->ChoosePortalsToRender(main);
+    finder->PortalsConfig()->PortalRecursionLimit = limit;
+    EXPECT_TRUE(a->IsPortalVisibleToACamera());
+    EXPECT_FALSE(c->IsPortalVisibleToACamera());
+    EXPECT_FALSE(c->VisibleByRecursionOnly());
 }
 
 }  // namespace
