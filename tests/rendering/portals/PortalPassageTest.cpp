@@ -3,6 +3,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "foundation/config/PlayerConfig.h"
+#include "foundation/config/TrajectoryPredictorConfig.h"
 #include "gameflow/GameController.h"
 #include "gameflow/Level.h"
 #include "gameflow/LevelTarget.h"
@@ -30,7 +31,12 @@ protected:
         game->SetEnabled(false);  // it would set the configured gravity every frame
         EquipAndReset();
         vb::Physics::SetGravity({0, 0, 0});
-        ConfigFinder::Instance()->PlayerConfig()->TrajectoryCheckLayers = vb::Layers::GetMask({"PortalScreen"});
+        // The shipped look-ahead sees portal screens.
+        const int screens = vb::Layers::NameToLayer("PortalScreen");
+        EXPECT_TRUE(vb::Layers::MaskContains(ConfigFinder::Instance()->PlayerConfig()->TrajectoryCheckLayers, screens));
+        EXPECT_TRUE(vb::Layers::MaskContains(ConfigFinder::Instance()->PlayerConfig()->PerceptionCheckLayers, screens));
+        EXPECT_TRUE(vb::Layers::MaskContains(ConfigFinder::Instance()->TrajectoryPredictorConfig()->CollidableLayers, screens))
+            << "and so does the launch path's predictor";
         character->Reset(figure->transform());
         traveller = rig->GetComponent<PortalCharacterTraveller>();
         ASSERT_NE(traveller, nullptr) << "the figure's reset gives its rig a portal traveller";
