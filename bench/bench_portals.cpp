@@ -1,12 +1,14 @@
 // Offscreen at 540x960: a level's frame with two portals facing each other, the camera looking into
 // one of them so that the other's camera draws the tunnel four levels deep, against the same frame
 // with "SceneViewPortals" stored (no portal draws). Prints the medians and their ratio after the runs.
-// Run with SDL_VIDEODRIVER=offscreen when there is no display.
+// VB_PORTAL_RECURSION_LIMIT=N draws N levels instead of four. Run with SDL_VIDEODRIVER=offscreen when
+// there is no display.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -68,7 +70,8 @@ void BuildScene(bool portalsStored) {
     Pellow::PortalTexturePool::ResetInstance();
     StoredSettings::UseInMemory();
     if (portalsStored) StoredSettings::SetInt(Pellow::PortalRenderer::cSceneViewPortalsKey, 1);
-    gConfig.PortalRecursionLimit = 4;
+    const char* limit = std::getenv("VB_PORTAL_RECURSION_LIMIT");
+    gConfig.PortalRecursionLimit = limit ? std::atoi(limit) : 4;
     RenderSettings::SetFog(true);
     RenderSettings::SetFogMode(FogMode::Linear);
     RenderSettings::SetFogStartDistance(20);

@@ -29,6 +29,7 @@
 #include "gameflow/Wormhole.h"
 #include "mechanics/BasketballHoop.h"
 #include "rendering/cameras/CameraController.h"
+#include "rendering/RenderTextureService.h"
 #include "rendering/cameras/CameraUtility.h"
 #include "rendering/cameras/MainCameraController.h"
 #include "rendering/portals/PortalPropTraveller.h"
@@ -49,6 +50,8 @@ using vb::Vector3;
 namespace {
 
 constexpr float kTiny = 0.00001f;
+// The side below which the textures of deeper views are not made smaller.
+constexpr int kSmallestLevelTexture = 64;
 constexpr float kTinySquared = 1e-10f;
 
 Vector3 NormalisedOrZero(const Vector3& v) {
@@ -194,23 +197,36 @@ void Portal::SetUp() {
 
 void Portal::SubscribeToPool() {
     PortalTexturePool& pool = PortalTexturePool::Instance();
-    _subscribedPool = &pool;
-    _preDestroySubscription = pool.OnPreRenderTextureDestroy.Subscribe(this, [this] { ClearLinkedCameraTargetTexture(); });
-    _resolutionsSubscription = pool.OnTextureResolutionsUpdated.Subscribe(this, [this] { UpdateRenderTexture(); });
+    _poolService = PortalTexturePool::Service();
+    _subscribedToService = _poolService.get() != nullptr;
+    _preDestroySubscription = pool.PreDestroyEvent().Subscribe(this, [this] { ClearLinkedCameraTargetTexture(); });
+    _resolutionsSubscription = pool.ResolutionsEvent().Subscribe(this, [this] { UpdateRenderTexture(); });
+    _subscribed = true;
 }
 
 void Portal::UnsubscribeFromPool() {
-    if (!_subscribedPool) return;
-    _subscribedPool->OnPreRenderTextureDestroy.Unsubscribe(_preDestroySubscription);
-    _subscribedPool->OnTextureResolutionsUpdated.Unsubscribe(_resolutionsSubscription);
-    _subscribedPool = nullptr;
+    if (!_subscribed) return;
+    _subscribed = false;
+    // The events of the pool subscribed to, if it still lives.
+    vb::Event<>* preDestroy = nullptr;
+    vb::Event<>* resolutions = nullptr;
+    if (RenderTextureService* service = _poolService.get()) {
+        preDestroy = &service->OnPreRenderTextureDestroy;
+        resolutions = &service->OnTextureResolutionsUpdated;
+    } else if (!_subscribedToService && PortalTexturePool::Exists()) {
+        preDestroy = &PortalTexturePool::Instance().OnPreRenderTextureDestroy;
+        resolutions = &PortalTexturePool::Instance().OnTextureResolutionsUpdated;
+    }
+    if (preDestroy) preDestroy->Unsubscribe(_preDestroySubscription);
+    if (resolutions) resolutions->Unsubscribe(_resolutionsSubscription);
 }
 
 void Portal::OnDestroy() {
     if (GameController* game = _gameController.get()) game->OnResetGame.Unsubscribe(_resetSubscription);
     UnsubscribeFromPool();
-    if (_scratchTexture) vb::RenderTexture::ReleaseTemporary(_scratchTexture);
-    _scratchTexture.reset();
+    for (auto& t : _levelTextures)
+        if (t) vb::RenderTexture::ReleaseTemporary(t);
+    _levelTextures.clear();
 }
 
 void Portal::LateUpdate() {
@@ -587,28 +603,35 @@ void Portal::Render() {
     // 6. The partner's screen is not seen: the camera stays at the deepest pose.
     if (!partner->_isPortalVisableToACamera) return;
     // 7. The deepest view first, the partner's screen masked for it. Each outer view sees the one
-    // before it on the partner's screen; so that no draw samples the texture it draws into, the views
-    // alternate between the view texture and a scratch copy, the outermost landing in the view texture.
-    std::shared_ptr<vb::RenderTexture> view = _viewTexture ? _viewTexture : camera->targetTexture();
-    if (!view) return;
+    // before it on the partner's screen. So that no draw samples the texture it draws into, only the
+    // outermost view lands in the view texture; the ones inside it go to textures of their own, each
+    // half the side of the one around it (a view one level deeper covers less of the screen).
+    std::shared_ptr<vb::RenderTexture> view = _viewTexture;
+    if (!view || !vb::RenderTexture::Usable(view.get())) return;
     vb::MeshRenderer* ownScreen = _portalScreen.get();
     vb::MeshRenderer* partnerScreen = partner->_portalScreen.get();
     vb::Material* partnerMaterial = partnerScreen ? partnerScreen->material() : nullptr;
     if (ownScreen) ownScreen->SetEnabled(false);
     if (partnerMaterial) partnerMaterial->SetInt("displayMask", 0);
-    if (start < n - 1) {
-        if (_scratchTexture && (_scratchTexture->width() != view->width() || _scratchTexture->height() != view->height())) {
-            vb::RenderTexture::ReleaseTemporary(_scratchTexture);
-            _scratchTexture.reset();
+    const size_t inner = static_cast<size_t>(n - 1 - start);
+    if (_levelTextures.size() < inner) _levelTextures.resize(inner);
+    for (size_t j = 0; j < inner; ++j) {
+        const int w = std::max(kSmallestLevelTexture, view->width() >> (j + 1));
+        const int h = std::max(kSmallestLevelTexture, view->height() >> (j + 1));
+        std::shared_ptr<vb::RenderTexture>& t = _levelTextures[j];
+        if (t && (t->width() != w || t->height() != h)) {
+            vb::RenderTexture::ReleaseTemporary(t);
+            t.reset();
         }
-        if (!_scratchTexture) _scratchTexture = vb::RenderTexture::GetTemporary(view->width(), view->height(), 32);
+        if (!t) t = vb::RenderTexture::GetTemporary(w, h, 32);
     }
     std::shared_ptr<vb::RenderTexture> previous;
     for (int k = start; k < n; ++k) {
-        const bool intoView = ((n - 1 - k) % 2) == 0;
-        const std::shared_ptr<vb::RenderTexture>& target = intoView ? view : _scratchTexture;
+        const int depth = n - 1 - k;  // 0: the outermost view
+        const std::shared_ptr<vb::RenderTexture>& target = depth == 0 ? view : _levelTextures[static_cast<size_t>(depth - 1)];
         camera->SetTargetTexture(target);
-        if (partnerMaterial && previous) partnerMaterial->SetTexture("_MainTex", previous);
+        // The deepest view shows the partner's screen masked, sampling nothing.
+        if (partnerMaterial) partnerMaterial->SetTexture("_MainTex", previous);
         DrawLevel(*camera, positions[static_cast<size_t>(k)], rotations[static_cast<size_t>(k)]);
         previous = target;
         if (partnerMaterial) partnerMaterial->SetInt("displayMask", 1);
@@ -705,11 +728,14 @@ void Portal::TravellerHasLeftPortalPlane(PortalTraveller* traveller) {
     if (!traveller || it == _trackedTravellers.end()) return;
     traveller->ExitPortalThreshold();
     _trackedTravellers.erase(it);
-    if (traveller->gameObject()->GetComponent<PortalCharacterTraveller>())
-        if (Character* figure = PlayerController::PlayerFigure())
+    if (auto* figureTraveller = traveller->gameObject()->GetComponent<PortalCharacterTraveller>()) {
+        Character* figure = PlayerController::PlayerFigure();
+        if (!figure) figure = figureTraveller->Figure();
+        if (figure)
             if (figure->IsApproachingPortal())
                 if (Portal* entry = EntryPortalOf(*figure); entry && entry->_linkedPortal.get() == this)
                     figure->TraveledThroughHole(this);
+    }
 }
 
 void Portal::PropTravellerHasLeftPortalPlane(PortalPropTraveller* traveller) {

@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "foundation/config/PortalsConfig.h"
 #include "gameflow/aids/IPortalTeleport.h"
+#include "rendering/RenderTextureService.h"
 #include "rendering/portals/PortalTexturePool.h"
 
 namespace vb {
@@ -34,6 +35,7 @@ class LevelTarget;
 class PortalPropTraveller;
 class PortalTraveller;
 class PortalVisualsVolumeRenderer;
+class RenderTextureService;
 class Wormhole;
 
 // One end of a linked pair. Its screen shows what the partner's camera sees, so that looking into one
@@ -213,9 +215,12 @@ private:
     int _resetSubscription = 0;
     int _preDestroySubscription = 0;
     int _resolutionsSubscription = 0;
-    PortalTexturePool* _subscribedPool = nullptr;
+    vb::Ref<RenderTextureService> _poolService;
+    bool _subscribedToService = false;
+    bool _subscribed = false;
     int _drawCount = 0;
-    std::shared_ptr<vb::RenderTexture> _scratchTexture;
+    // The textures of the views inside the outermost one, the next deeper first.
+    std::vector<std::shared_ptr<vb::RenderTexture>> _levelTextures;
 };
 
 }  // namespace Pellow

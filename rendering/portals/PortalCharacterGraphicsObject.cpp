@@ -62,6 +62,9 @@ void PortalCharacterGraphicsObject::Init() {
     // The rig's pelvis is taken again: when it lies inside the copied model, the copy's reference
     // would point at the copy's own bone.
     if (HumanoidOutfit* outfit = _humanoidOutfit.get()) _pelvis = outfit->PelvisTransform();
+    // And the copy's own bone of that name, whatever the copied reference points at.
+    if (vb::Transform* pelvis = _pelvis.get())
+        if (vb::Transform* own = FindDeep(transform(), pelvis->gameObject()->name())) _pelvisGraphics = own;
     if (HeldProp* prop = ActivePropOf(_humanoidOutfit.get())) {
         vb::GameObject* copy = PortalTraveller::CopyGraphics(prop->gameObject());
         copy->transform()->SetParent(transform(), true);

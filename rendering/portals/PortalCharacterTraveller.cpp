@@ -52,6 +52,8 @@ void PortalCharacterTraveller::SetCharacterParts(vb::Transform* centre, vb::Game
     if (centre) SetCenterTransform(centre);
 }
 
+Character* PortalCharacterTraveller::Figure() const { return _outfit ? _outfit->character() : nullptr; }
+
 vb::Transform* PortalCharacterTraveller::CloneAnchor() const {
     if (vb::GameObject* model = _characterGraphicsObject.get()) return model->transform();
     return Point();

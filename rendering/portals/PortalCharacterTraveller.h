@@ -3,6 +3,7 @@
 
 namespace Pellow {
 
+class Character;
 class HumanoidOutfit;
 class SoundController;
 
@@ -21,6 +22,8 @@ public:
 
     void SetCharacterParts(vb::Transform* centre, vb::GameObject* graphicsObject);
     vb::GameObject* CharacterGraphicsObject() const { return _characterGraphicsObject.get(); }
+    // The figure whose rig this is (nothing before the rig is set up).
+    Character* Figure() const;
 
 private:
     vb::Ref<vb::Transform> _characterCenterTransform;

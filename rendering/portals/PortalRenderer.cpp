@@ -53,11 +53,10 @@ std::vector<Portal*> PortalRenderer::Portals() const {
 }
 
 void PortalRenderer::RenderPortals() {
-    if (vb::StoredSettings::HasKey(cSceneViewPortalsKey)) return;
     std::vector<vb::Ref<Portal>> active;
     for (Portal* p : Portals())
         if (p->gameObject()->activeInHierarchy()) active.emplace_back(p);
-    if (active.empty()) return;
+    if (active.empty() || vb::StoredSettings::HasKey(cSceneViewPortalsKey)) return;
     for (auto& p : active)
         if (p) p->PrePortalRender();
     for (auto& p : active)

@@ -4,6 +4,8 @@
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "foundation/services/Service.h"
+#include "rendering/RenderTextureService.h"
 
 namespace Pellow {
 
@@ -30,6 +32,20 @@ PortalTexturePool& PortalTexturePool::Instance() {
 
 void PortalTexturePool::ResetInstance() { Slot().reset(); }
 
+bool PortalTexturePool::Exists() { return Slot() != nullptr; }
+
+RenderTextureService* PortalTexturePool::Service() { return ServiceLocator::Service<RenderTextureService>::Get(); }
+
+vb::Event<>& PortalTexturePool::PreDestroyEvent() {
+    if (RenderTextureService* pool = Service()) return pool->OnPreRenderTextureDestroy;
+    return OnPreRenderTextureDestroy;
+}
+
+vb::Event<>& PortalTexturePool::ResolutionsEvent() {
+    if (RenderTextureService* pool = Service()) return pool->OnTextureResolutionsUpdated;
+    return OnTextureResolutionsUpdated;
+}
+
 void PortalTexturePool::ComputeSizes() {
     const int height = std::max(1, vb::Screen::height());
     // The screen height divided by 2, 4 and 6, to the closest power of two, at least 256, 128, 128.
@@ -40,11 +56,17 @@ void PortalTexturePool::ComputeSizes() {
 
 int PortalTexturePool::SizeOf(Quality quality) const {
     if (quality == Quality::None) return 0;
+    if (RenderTextureService* pool = Service()) {
+        if (int size = pool->SizeOf(static_cast<RenderTextureQuality>(quality)); size > 0) return size;
+        pool->SetResolutionOfTextures();
+        return pool->SizeOf(static_cast<RenderTextureQuality>(quality));
+    }
     if (_sizes[static_cast<int>(quality)] == 0) const_cast<PortalTexturePool*>(this)->ComputeSizes();
     return _sizes[static_cast<int>(quality)];
 }
 
 std::shared_ptr<vb::RenderTexture> PortalTexturePool::FetchRenderTexture(Quality quality) {
+    if (RenderTextureService* pool = Service()) return pool->FetchRenderTexture(static_cast<RenderTextureQuality>(quality));
     const int size = SizeOf(quality);
     if (size <= 0) return nullptr;
     for (Record& r : _records)
@@ -58,6 +80,10 @@ std::shared_ptr<vb::RenderTexture> PortalTexturePool::FetchRenderTexture(Quality
 }
 
 void PortalTexturePool::CreateNewRenderTextureData(Quality quality) {
+    if (RenderTextureService* pool = Service()) {
+        pool->CreateNewRenderTextureData(static_cast<RenderTextureQuality>(quality));
+        return;
+    }
     const int size = SizeOf(quality);
     if (size <= 0) return;
     Record r;
@@ -69,6 +95,10 @@ void PortalTexturePool::CreateNewRenderTextureData(Quality quality) {
 
 void PortalTexturePool::RemoveTextureFromUse(const std::shared_ptr<vb::RenderTexture>& texture) {
     if (!texture) return;
+    if (RenderTextureService* pool = Service()) {
+        pool->RemoveTextureFromUse(texture.get());
+        return;
+    }
     for (Record& r : _records)
         if (r.texture == texture && r.inUse) {
             r.inUse = false;

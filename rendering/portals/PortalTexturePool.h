@@ -11,9 +11,11 @@ class RenderTexture;
 
 namespace Pellow {
 
-// Where the portals take their view textures from: the game's render-texture pool once it is there,
-// else a small pool of its own (square textures sized from the screen height, reused by size). The
-// portals only fetch, hand back and listen; who owns the storage is decided here.
+class RenderTextureService;
+
+// Where the portals take their view textures from: the game's render-texture pool when one is
+// registered, else a small pool of its own (square textures sized from the screen height, reused by
+// size) for scenes and tools without one. The portals only fetch, hand back and listen.
 class PortalTexturePool {
 public:
     enum class Quality { None = 0, Low = 1, Medium = 2, High = 3 };
@@ -22,6 +24,12 @@ public:
     static PortalTexturePool& Instance();
     // Drops every texture and listener (the engine was reset).
     static void ResetInstance();
+    static bool Exists();
+    // The game's pool, when one is registered.
+    static RenderTextureService* Service();
+    // The events of the pool in use.
+    vb::Event<>& PreDestroyEvent();
+    vb::Event<>& ResolutionsEvent();
 
     // A texture of the quality's size, marked in use.
     std::shared_ptr<vb::RenderTexture> FetchRenderTexture(Quality quality);

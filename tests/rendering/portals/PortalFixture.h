@@ -24,7 +24,7 @@
 
 namespace Pellow::test {
 
-// A portal built as a map places it: the portal's object with a trigger, a thin screen facing along
+// A portal built as the prefab has it: the portal's object with a trigger, a thin screen facing along
 // the portal's forward (with a trigger the figure's look-ahead meets), the inverted transform (half a
 // turn about up) and a render camera with its visuals renderer.
 inline Portal* BuildPortal(const std::string& name, const vb::Vector3& position, float yaw, vb::Camera* main,
@@ -32,6 +32,7 @@ inline Portal* BuildPortal(const std::string& name, const vb::Vector3& position,
     vb::GameObject* root = vb::GameObject::Create(name);
     root->SetActive(false);
     root->transform()->SetPositionAndRotation(position, vb::Quaternion::Euler(0, yaw, 0));
+    root->SetLayer(vb::Layers::NameToLayer("Ignore Raycast"));  // casts see the screen, not the trigger
     auto* trigger = root->AddComponent<vb::BoxCollider>();
     trigger->SetSize({screenSize.x, screenSize.y, 1.0f});
     trigger->SetIsTrigger(true);

@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "gameflow/Wormhole.h"
+#include "rendering/RenderTextureService.h"
+#include "foundation/config/ConfigFinder.h"
+#include "gameflow/Level.h"
 #include "rendering/portals/PortalRenderer.h"
 #include "tests/rendering/portals/PortalFixture.h"
 
@@ -157,7 +160,7 @@ TEST_F(PortalTest, ANewPortalSeenCloseFromItsFirstFrameGetsATexture) {
     vb::Engine::Step();
     ASSERT_NE(b->ViewTexture(), nullptr) << "the partner's camera has something to draw into";
     EXPECT_EQ(a->PortalScreen()->material()->GetTexture("_MainTex"), b->ViewTexture());
-    EXPECT_EQ(b->RenderCamera()->targetTexture(), b->ViewTexture());
+    EXPECT_EQ(b->RenderCamera()->targetTexture().get(), b->ViewTexture().get());
     EXPECT_EQ(b->ViewTexture()->width(), PortalTexturePool::Instance().SizeOf(Portal::Quality::High));
     // The texture stays while the wanted quality stays.
     auto first = b->ViewTexture();
@@ -199,7 +202,7 @@ TEST_F(PortalTest, RenewedResolutionsGiveEveryPortalANewTexture) {
     vb::Engine::Step();
     auto before = b->ViewTexture();
     PortalTexturePool::Instance().RenewTextures();
-    EXPECT_EQ(b->RenderCamera()->targetTexture(), b->ViewTexture());
+    EXPECT_EQ(b->RenderCamera()->targetTexture().get(), b->ViewTexture().get());
     ASSERT_NE(a->ViewTexture(), nullptr);
     EXPECT_EQ(a->PortalRenderingMode(), Portal::RenderingMode::MediumRes) << "30 % away";
     EXPECT_EQ(a->ViewTexture()->width(), PortalTexturePool::Instance().SizeOf(Portal::Quality::Medium));
@@ -286,6 +289,7 @@ TEST_F(PortalRecursionTest, EachLevelSamplesTheOneBeforeNotTheTextureBeingDrawn)
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_NE(seen[i].first, seen[i].second) << "view " << i << " samples what it draws into";
         EXPECT_EQ(seen[i].second, seen[i - 1].first) << "view " << i << " shows the view before it";
+        EXPECT_EQ(seen[i].first->width(), 2 * seen[i - 1].first->width()) << "a deeper view has half the side";
     }
     EXPECT_EQ(seen.back().first, b->ViewTexture().get()) << "the outermost view lands in the view texture";
     EXPECT_EQ(aScreen->GetTexture("_MainTex").get(), b->ViewTexture().get());
@@ -321,6 +325,73 @@ TEST_F(PortalTest, AWormholeLinkedPortalLinksBothWaysAndWakesTheWormhole) {
     EXPECT_EQ(last->LinkedPortalComponent(), exit);
     EXPECT_EQ(exit->LinkedPortalComponent(), last);
     EXPECT_TRUE(tunnel->activeSelf());
+}
+
+}  // namespace
+}  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+TEST_F(PortalTest, WithTheGamesPoolTexturesComeFromItAndAreRenewedWithIt) {
+    auto* pool = vb::GameObject::Create("RenderTextureService")->AddComponent<RenderTextureService>();
+    mainObject->transform()->SetPositionAndRotation({0, 1, 8}, vb::Quaternion::Euler(0, 180, 0));
+    Portal* a = MakePortal("A", {0, 1, 0}, 0);
+    Portal* b = MakePortal("B", {30, 1, 0}, 0);
+    Link(a, b);
+    vb::Engine::Step();
+    auto first = b->ViewTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(pool->IsInUse(first.get()));
+    EXPECT_EQ(first->width(), pool->SizeOf(RenderTextureQuality::High));
+    // A map completed: the pool destroys its textures; every portal detaches, then fetches anew.
+    pool->DeleteAllNonConstantRenderTextures(true);
+    EXPECT_TRUE(first->IsDestroyed());
+    ASSERT_NE(b->ViewTexture(), nullptr);
+    EXPECT_FALSE(b->ViewTexture()->IsDestroyed());
+    EXPECT_TRUE(pool->IsInUse(b->ViewTexture().get()));
+    EXPECT_EQ(b->RenderCamera()->targetTexture().get(), b->ViewTexture().get());
+    EXPECT_EQ(a->PortalScreen()->material()->GetTexture("_MainTex"), b->ViewTexture());
+}
+
+}  // namespace
+}  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+// The level's pass: portals the camera sees from the front, then those their partners' cameras see.
+TEST_F(PortalTest, TheLevelMarksPortalsSeenDirectlyAndThroughOthersUpToTheLimit) {
+    ConfigFinder* finder = ConfigFinder::Instance();
+    ASSERT_NE(finder, nullptr);
+    mainObject->transform()->SetPosition({0, 1, 8});
+    mainObject->transform()->LookAt({0, 1, 0});
+    Portal* a = MakePortal("A", {0, 1, 0}, 0);       // in view, facing the camera
+    Portal* b = MakePortal("B", {40, 1, 0}, 0);      // out of view
+    Portal* c = MakePortal("C", {40, 1, 12}, 180);   // out of view, in front of B facing it
+    Portal* d = MakePortal("D", {0, 1, 16}, 0);      // behind the camera
+    Link(a, b);
+    Link(c, d);
+    auto* level = vb::GameObject::Create("Level")->AddComponent<Level>();
+    level->SetLevelPortals({a, b, c, d});
+    // B's camera looks out of B's front, as its views are taken.
+    b->RenderCamera()->transform()->SetPosition({40, 1, -8});
+    b->RenderCamera()->transform()->LookAt({40, 1, 0});
+    level->ChoosePortalsToRender(main);
+    EXPECT_TRUE(a->IsPortalVisibleToACamera());
+    EXPECT_FALSE(a->VisibleByRecursionOnly());
+    EXPECT_FALSE(b->IsPortalVisibleToACamera()) << "the partner itself is not looked for";
+    EXPECT_TRUE(c->IsPortalVisibleToACamera()) << "seen through A";
+    EXPECT_TRUE(c->VisibleByRecursionOnly());
+    EXPECT_FALSE(d->IsPortalVisibleToACamera());
+    // With a limit of one level nothing is seen through A; every flag is cleared first.
+    const int limit = finder->PortalsConfig()->PortalRecursionLimit;
+    finder->PortalsConfig()->PortalRecursionLimit = 1;
+    level->ChoosePortalsToRender(main);
+    finder->PortalsConfig()->PortalRecursionLimit = limit;
+    EXPECT_TRUE(a->IsPortalVisibleToACamera());
+    EXPECT_FALSE(c->IsPortalVisibleToACamera());
+    EXPECT_FALSE(c->VisibleByRecursionOnly());
 }
 
 }  // namespace

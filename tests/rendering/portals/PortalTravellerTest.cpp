@@ -4,6 +4,7 @@
 #include "engine/render/MeshFilter.h"
 #include "rendering/portals/PortalPhysicsTraveller.h"
 #include "rendering/portals/PortalPropTraveller.h"
+#include "rendering/portals/PortalSliceableTraveller.h"
 #include "rendering/portals/PortalVesselTraveller.h"
 #include "tests/rendering/portals/PortalFixture.h"
 
@@ -164,6 +165,25 @@ TEST_F(PortalTravellerTest, AVesselsTravellerDoesNotMoveOnItsOwn) {
     a->HandleTravellers();
     ExpectNear(vessel->transform()->position(), {0, 1, -0.1f});
     EXPECT_TRUE(Tracked(b, vessel)) << "handed over all the same";
+}
+
+TEST_F(PortalTravellerTest, ContactTracksEveryKindButASliceable) {
+    auto* physics = Box<PortalPhysicsTraveller>("Physics", {0, 1, 0.3f});
+    auto* sliceable = Box<PortalSliceableTraveller>("Sliceable", {0.5f, 1, 0.3f});
+    a->OnTriggerEnter(physics->GetComponent<vb::Collider>());
+    a->OnTriggerEnter(sliceable->GetComponent<vb::Collider>());
+    EXPECT_TRUE(Tracked(a, physics));
+    EXPECT_FALSE(Tracked(a, sliceable)) << "a sliceable stays untracked on contact";
+    // It can still be teleported when handed over.
+    a->OnTravellerEnterPortal(sliceable);
+    sliceable->transform()->SetPosition({0.5f, 1, -0.05f});
+    a->HandleTravellers();
+    EXPECT_TRUE(Tracked(b, sliceable));
+    // Only while a game is in progress.
+    game->SetGameInProgress(false);
+    auto* late = Box<PortalPhysicsTraveller>("Late", {-0.5f, 1, 0.3f});
+    a->OnTriggerEnter(late->GetComponent<vb::Collider>());
+    EXPECT_FALSE(Tracked(a, late));
 }
 
 TEST_F(PortalTravellerTest, ATravellerDisabledAndEnabledAgainStillResets) {
