@@ -39,13 +39,10 @@ void NewPortalCameraHandler::PortalCameraHandeling(CameraController* cameraContr
     if (!cameraController) return;
     CameraController& camera = *cameraController;
     vb::Transform* pose = camera.transform();
-    _originalPosition = pose->position();
-    _originalRotation = pose->rotation();
-    ICameraSubject* subject = ICameraSubject::Current();
-    if (!subject) return;
-    const PortalPassageState passage = IPortalCameraSubject::Read(*subject);
+    const std::optional<PortalPassageState> started = StartStep(camera);
+    if (!started) return;
+    const PortalPassageState& passage = *started;
     const vb::Vector3 p = passage.travellerCentre;
-    if (!BeginPassageIfNeeded(passage, camera)) return;
     IPortalCameraPortal& portal = *_portal;
 
     const bool teleported = TargetTeleported(passage);
@@ -63,7 +60,7 @@ void NewPortalCameraHandler::PortalCameraHandeling(CameraController* cameraContr
     if (config.EarlyReturn) return;
 
     if (config.UseIdealElevation) {
-        vb::Vector3 away = (vb::Vector3::zero() - subject->PelvisVelocity()).normalized();
+        vb::Vector3 away = (vb::Vector3::zero() - ICameraSubject::Current()->PelvisVelocity()).normalized();
         float ideal = ElevationOf(away * data.Radius);
         float u = teleported ? 0.5f + 0.5f * t : 0.5f * (1.0f - t);
         float w = std::clamp(SineInOut(u), 0.0f, 1.0f);

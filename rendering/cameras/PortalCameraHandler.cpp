@@ -40,6 +40,17 @@ const PortalsConfig& PortalCameraHandler::Config() const {
     return defaults;
 }
 
+std::optional<PortalPassageState> PortalCameraHandler::StartStep(CameraController& camera) {
+    vb::Transform* pose = camera.transform();
+    _originalPosition = pose->position();
+    _originalRotation = pose->rotation();
+    ICameraSubject* subject = ICameraSubject::Current();
+    if (!subject) return std::nullopt;
+    PortalPassageState passage = IPortalCameraSubject::Read(*subject);
+    if (!BeginPassageIfNeeded(passage, camera)) return std::nullopt;
+    return passage;
+}
+
 bool PortalCameraHandler::BeginPassageIfNeeded(const PortalPassageState& passage, CameraController& camera) {
     if (_portal && !_portal->Exists()) ClearPassage();  // the portal went with its level
     if (!_portal) {

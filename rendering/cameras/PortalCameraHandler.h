@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <cstdint>
 #include <memory>
 
@@ -47,6 +48,9 @@ protected:
     // Starts a passage when the figure is on its way into the portal it travels through; true while a
     // passage runs (the portal still there).
     bool BeginPassageIfNeeded(const PortalPassageState& passage, CameraController& camera);
+    // The opening of every step: records the camera's pose, reads the figure and begins the passage if
+    // needed; nothing when there is no figure or no passage runs.
+    std::optional<PortalPassageState> StartStep(CameraController& camera);
     // Hook for what a handler records when its passage begins.
     virtual void OnPassageBegun(const PortalPassageState& /*passage*/, CameraController& /*camera*/) {}
     void ClearPassage();

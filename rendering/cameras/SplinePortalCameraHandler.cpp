@@ -36,13 +36,10 @@ void SplinePortalCameraHandler::PortalCameraHandeling(CameraController* cameraCo
     if (!cameraController) return;
     CameraController& camera = *cameraController;
     vb::Transform* pose = camera.transform();
-    _originalPosition = pose->position();
-    _originalRotation = pose->rotation();
-    ICameraSubject* subject = ICameraSubject::Current();
-    if (!subject) return;
-    const PortalPassageState passage = IPortalCameraSubject::Read(*subject);
+    const std::optional<PortalPassageState> started = StartStep(camera);
+    if (!started) return;
+    const PortalPassageState& passage = *started;
     const vb::Vector3 p = passage.travellerCentre;
-    if (!BeginPassageIfNeeded(passage, camera)) return;
     IPortalCameraPortal& portal = *_portal;
     const PortalsConfig& config = Config();
 
