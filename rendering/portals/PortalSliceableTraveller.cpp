@@ -22,12 +22,7 @@ void PortalSliceableTraveller::Start() {
 void PortalSliceableTraveller::Teleport(Portal* fromPortal, Portal* toPortal, const vb::Vector3& position,
                                         const vb::Quaternion& rotation) {
     PortalTraveller::Teleport(fromPortal, toPortal, position, rotation);
-    vb::Rigidbody* body = _rigidbody.get();
-    if (!body || !fromPortal) return;
-    body->SetPosition(position);
-    body->SetRotation(rotation);
-    body->SetVelocity(fromPortal->GetTeleportedVector(body->velocity()));
-    body->SetAngularVelocity(fromPortal->GetTeleportedVector(body->angularVelocity()));
+    MoveBodyThrough(_rigidbody.get(), fromPortal, position, rotation);
 }
 
 void PortalSliceableTraveller::OnReset() {

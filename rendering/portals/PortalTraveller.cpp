@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "rendering/portals/Portal.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -67,6 +69,28 @@ void PortalTraveller::ClearCut(const Materials& materials) {
 void PortalTraveller::ExitPortalThreshold() {
     if (vb::GameObject* clone = _graphicsObject.get()) clone->SetActive(false);
     ClearCut(_originalMaterials);
+}
+
+void PortalTraveller::UseGraphicsObject(vb::Ref<vb::GameObject>& graphics) {
+    if (graphics.get() == gameObject())
+        vb::Log::Error("PortalPhysicsObject can't reference itself as graphics object. Graphics objects should have no script behaviour!");
+    if (!graphics) {
+        graphics = SetupGraphicsObject();
+        vb::Log::Error("Creating graphics object for " + gameObject()->name() + " at runtime, not advised!");
+    } else {
+        SetGraphicsObject(graphics.get());
+    }
+    _cloneMaterials = GetMaterials(_graphicsObject.get());
+    SetCenterTransform(transform());
+}
+
+void PortalTraveller::MoveBodyThrough(vb::Rigidbody* body, Portal* fromPortal, const vb::Vector3& position,
+                                      const vb::Quaternion& rotation) {
+    if (!body || !fromPortal) return;
+    body->SetPosition(position);
+    body->SetRotation(rotation);
+    body->SetVelocity(fromPortal->GetTeleportedVector(body->velocity()));
+    body->SetAngularVelocity(fromPortal->GetTeleportedVector(body->angularVelocity()));
 }
 
 void PortalTraveller::OnReset() {

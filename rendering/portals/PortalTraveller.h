@@ -72,6 +72,12 @@ protected:
     static void ClearCut(const Materials& materials);
     // A graphics-only copy of the own object (hidden): only transforms, mesh filters and mesh renderers.
     vb::GameObject* SetupGraphicsObject();
+    // The clone drawn at the partner: the one set in the editor, else one made now (logged, as a
+    // clone should be authored); then the clone's materials and the centre.
+    void UseGraphicsObject(vb::Ref<vb::GameObject>& graphics);
+    // Moves a body to the pose on the partner's side and turns its velocities through the portal.
+    static void MoveBodyThrough(vb::Rigidbody* body, Portal* fromPortal, const vb::Vector3& position,
+                                const vb::Quaternion& rotation);
     void SetGraphicsObject(vb::GameObject* clone) { _graphicsObject = clone; }
     void SetCenterTransform(vb::Transform* t) { _centerTransform = t; }
     void MarkTeleported();

@@ -16,16 +16,7 @@ void PortalVesselTraveller::Serialize(vb::FieldIO& io) {
 
 void PortalVesselTraveller::Start() {
     _originalMaterials = GetMaterials(gameObject());
-    if (_graphicsPhysicsObject.get() == gameObject())
-        vb::Log::Error("PortalPhysicsObject can't reference itself as graphics object. Graphics objects should have no script behaviour!");
-    if (!_graphicsPhysicsObject) {
-        _graphicsPhysicsObject = SetupGraphicsObject();
-        vb::Log::Error("Creating graphics object for " + gameObject()->name() + " at runtime, not advised!");
-    } else {
-        SetGraphicsObject(_graphicsPhysicsObject.get());
-    }
-    _cloneMaterials = GetMaterials(_graphicsObject.get());
-    SetCenterTransform(transform());
+    UseGraphicsObject(_graphicsPhysicsObject);
 }
 
 }  // namespace Pellow
