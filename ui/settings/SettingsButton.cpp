@@ -7,6 +7,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/config/LocalFeatureLocksConfig.h"
 
 namespace Pellow {
 
@@ -17,12 +18,12 @@ void SettingsButton::Serialize(vb::FieldIO& io) {
     io("_openX", _openX);
     io("_buttonsHolder", _buttonsHolder);
     io("_gdprButton", _gdprButton);
+    io("_featuresConfig", _featuresConfig);
     io("_button", _button);
 }
 
 void SettingsButton::Start() {
-    // No consent screen on this platform: the feature locks never show the GDPR button.
-    if (_gdprButton) _gdprButton->gameObject()->SetActive(false);
+    if (_gdprButton) _gdprButton->gameObject()->SetActive(_featuresConfig && _featuresConfig->GDPRButton);
     _rectTransform = GetComponent<vb::RectTransform>();
     if (_button) _button->onClick.AddListener([this] { OnSettingsPressed(); });
 }
