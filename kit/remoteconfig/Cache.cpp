@@ -1,5 +1,7 @@
 #include "kit/remoteconfig/Cache.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,7 +53,9 @@ vb::Json Cache::GetRoot() {
 }
 
 bool Cache::SaveCache(const vb::Json& node) {
-    std::string path = CachePath(), tmp = path + ".tmp";
+    // A temporary file of this process's own, so that two processes sharing the folder never rename
+    // each other's half-written file.
+    std::string path = CachePath(), tmp = path + ".tmp." + std::to_string(::getpid());
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     {

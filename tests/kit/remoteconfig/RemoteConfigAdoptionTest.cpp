@@ -131,7 +131,7 @@ TEST_F(RemoteConfigAdoptionTest, ACorruptCacheIsSetAsideAndRewritten) {
         EXPECT_EQ(rcReports, std::vector<bool>{true});
         EXPECT_EQ(BLRemoteConfig::GetDoubleValue("speed"), 6.0);
         EXPECT_EQ(CacheNames(), std::vector<std::string>{"cfg"}) << "rewritten by the response";
-        EXPECT_FALSE(std::filesystem::exists(Cache::CachePath() + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(Cache::CachePath() + ".tmp." + std::to_string(::getpid())));
     }
 }
 
