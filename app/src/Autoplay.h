@@ -56,6 +56,8 @@ public:
     // True when it stopped because a level could not be finished.
     bool gaveUp() const { return _gaveUp; }
     const std::vector<LevelReport>& reports() const { return _reports; }
+    // On the bonus screen: take the offer (the default) or decline it.
+    void SetTakeBonus(bool take) { _takeBonus = take; }
     // Prints the figure's flight to the log (for tuning levels).
     void SetTrace(bool on) { _trace = on; }
 
@@ -88,6 +90,8 @@ private:
     bool _gaveUp = false;
     bool _stopAtNextLevel = false;
     bool _trace = false;
+    bool _takeBonus = true;
+    int _framesOnBonusScreen = 0;
     bool _down = false;
     bool _playBegun = false;
     vb::InputEvent _pendingRelease;
