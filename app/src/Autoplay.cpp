@@ -257,6 +257,7 @@ void Autoplay::StartLevel() {
     _current = LevelReport{};
     _current.level = levels ? levels->CurrentLevel() : 0;
     _current.campaign = levels && levels->ActiveCampaign() ? levels->ActiveCampaign()->CampaignID : "";
+    _current.bonus = levels && levels->ActiveCampaign() && levels->ActiveCampaign()->IsBonusCampaign;
     _current.key = level ? level->UniqueLevelKey() : "";
     _current.required = level ? MedalName(level->RequiredAwardToUnlockNext()) : "none";
     _current.medal = "none";
@@ -268,7 +269,9 @@ void Autoplay::FinishLevel() {
     _reports.push_back(_current);
     vb::Log::Info("[Autoplay] " + _current.ToLine());
     // It stops once the next level is up, so that the continue has been stored as a player's would.
-    if (_levelsToPlay > 0 && static_cast<int>(_reports.size()) >= _levelsToPlay) _stopAtNextLevel = true;
+    // Bonus levels taken from an offer are a detour: they do not count towards the levels asked for.
+    if (!_current.bonus) ++_campaignLevelsFinished;
+    if (_levelsToPlay > 0 && _campaignLevelsFinished >= _levelsToPlay) _stopAtNextLevel = true;
 }
 
 bool Autoplay::Resting(Pellow::Character* figure) {
@@ -428,9 +431,11 @@ void Autoplay::BeforeFrame() {
                 }
                 if (_current.key != level->UniqueLevelKey() || _current.level != levels->CurrentLevel()) {
                     // Played to the end: the campaigns have come round to a level already finished.
-                    if (_levelsToPlay < 0)
+                    // (A bonus offer's level may come round again: it does not end the run.)
+                    bool inBonus = levels->ActiveCampaign() && levels->ActiveCampaign()->IsBonusCampaign;
+                    if (_levelsToPlay < 0 && !inBonus)
                         for (const LevelReport& r : _reports)
-                            if (r.won && r.key == level->UniqueLevelKey()) _finished = true;
+                            if (r.won && !r.bonus && r.key == level->UniqueLevelKey()) _finished = true;
                     if (_finished) break;
                     StartLevel();
                 }

@@ -77,7 +77,8 @@ TEST(AutoplayBonusOfferTest, TheOfferIsTakenPlayedInTheBonusCampaignAndTheMainCa
     std::regex line(R"(level \d+ (\S+) \((\S+)\): (won|not won) after)");
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
         reports.push_back({(*it)[1], (*it)[2], (*it)[3]});
-    ASSERT_EQ(reports.size(), 8u) << out;
+    // Eight levels of the tutorial and main campaigns asked for; the bonus detours come on top.
+    ASSERT_GT(reports.size(), 8u) << out;
     std::vector<std::string> main;
     int bonus = 0;
     for (const Report& r : reports) {
@@ -90,6 +91,8 @@ TEST(AutoplayBonusOfferTest, TheOfferIsTakenPlayedInTheBonusCampaignAndTheMainCa
         }
     }
     EXPECT_GE(bonus, 1) << out;
+    EXPECT_EQ(reports.size(), main.size() + bonus + 2) << "two tutorial levels\n" << out;
+    EXPECT_EQ(main.size(), 6u) << out;
     // The main campaign's levels in their order, none skipped by the detour.
     ASSERT_GE(main.size(), 2u) << out;
     std::vector<std::string> expected = MainKeys();

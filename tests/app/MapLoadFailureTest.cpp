@@ -70,7 +70,8 @@ protected:
     // The levels won, from the run's closing report (one line per level, each starting with "level").
     static std::vector<std::string> WonKeys(const std::string& out) {
         std::vector<std::string> keys;
-        std::regex won(R"(^level \d+ \S+ \((\S+)\): won after)");
+        // The tutorial's and the main campaign's (a bonus taken from an offer on the way is a detour).
+        std::regex won(R"(^level \d+ (?!bonus )\S+ \((\S+)\): won after)");
         std::istringstream lines(out);
         std::smatch m;
         for (std::string line; std::getline(lines, line);)

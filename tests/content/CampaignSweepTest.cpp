@@ -36,13 +36,20 @@ struct Played {
     int attempts = 0, flips = 0;
 };
 
-std::vector<Played> ParseReport(const std::string& out) {
+// The report's lines of the tutorial and main campaigns; those of bonus levels taken from an offer on
+// the way (which do not count towards --levels) go to *bonus when given.
+std::vector<Played> ParseReport(const std::string& out, std::vector<Played>* bonus = nullptr) {
     std::vector<Played> played;
     std::regex line(
         R"(level (\d+) (\S+) \((\S+)\): (won|not won) after (\d+) attempt\(s\), (\d+) flip\(s\), medal (\w+) \(needs (\w+)\))");
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        played.push_back({std::stoi(m[1]), m[2], m[3], m[4], m[7], m[8], std::stoi(m[5]), std::stoi(m[6])});
+        Played p{std::stoi(m[1]), m[2], m[3], m[4], m[7], m[8], std::stoi(m[5]), std::stoi(m[6])};
+        if (p.campaign == "bonus") {
+            if (bonus) bonus->push_back(p);
+            continue;
+        }
+        played.push_back(p);
     }
     return played;
 }
@@ -152,8 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Required, CampaignSweepTest, ::testing::ValuesIn(Sweeps
 
 // 200 levels from a new player's save: the tutorial, then the main campaign round and round with its
 // level numbers running on across the loop and the same levels coming back in the same order, every
-// one won, and nothing logged as an error.
-TEST(CampaignLoopTest, TwoHundredLevelsLoopTheMainCampaignWithoutAnError) {
+// one won (and any bonus level taken from an offer on the way), and nothing logged as an error.
+// It plays for minutes: CMakeLists.txt runs it as a test of its own (content.two_hundred_levels) with a
+// longer time limit than the discovered tests have, so it is marked off here.
+TEST(CampaignLoopTest, DISABLED_TwoHundredLevelsLoopTheMainCampaignWithoutAnError) {
     std::vector<Stretch> stretches = Stretches();
     std::vector<std::string> tutorial = stretches.front().keys, loop;
     for (size_t i = 1; i < stretches.size(); ++i) loop.insert(loop.end(), stretches[i].keys.begin(), stretches[i].keys.end());
@@ -184,8 +193,11 @@ TEST(CampaignLoopTest, TwoHundredLevelsLoopTheMainCampaignWithoutAnError) {
     size_t error = log.find("[error]");
     EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
     EXPECT_NE((out + log).find(", 0 errors,"), std::string::npos) << tail;
-    std::vector<Played> played = ParseReport(out);
+    std::vector<Played> bonus;
+    std::vector<Played> played = ParseReport(out, &bonus);
     ASSERT_EQ(static_cast<int>(played.size()), levels) << tail;
+    // Bonus levels the bot took from an offer on the way (when the configuration offers them) are won.
+    for (const Played& b : bonus) EXPECT_EQ(b.result, "won") << b.key;
     for (size_t i = 0; i < played.size(); ++i) {
         const Played& p = played[i];
         SCOPED_TRACE("level " + std::to_string(i + 1) + " " + p.key);
