@@ -1,4 +1,5 @@
 #include "character/Character.h"
+#include "rendering/portals/PortalCharacterTraveller.h"
 
 #include "liveops/AnalyticsService.h"
 
@@ -215,6 +216,8 @@ void Character::Reset(vb::Transform* playerStart) {
     if (_headInjuryVFX) _headInjuryVFX->transform()->SetParent(transform(), true);
     HumanoidOutfit* rig = Rig();
     if (rig && rig->transform()->parent() != Rotator()) rig->transform()->SetParent(Rotator(), true);
+    // The rig travels through portals.
+    if (rig && !rig->GetComponent<PortalCharacterTraveller>()) rig->gameObject()->AddComponent<PortalCharacterTraveller>();
 
     _playerStart = playerStart;
     if (playerStart) {

@@ -43,6 +43,7 @@
 #include "gameflow/LevelTarget.h"
 #include "mechanics/Boombox.h"
 #include "mechanics/PlayerStart.h"
+#include "rendering/RenderTextureService.h"
 #include "rendering/cameras/MainCameraController.h"
 #include "ui/UIService.h"
 #include "ui/ViewStack.h"
@@ -434,7 +435,12 @@ void GameController::ContinueNextLevel(bool showMenu) {
         if (config && total > 0) {
             int next = _levelController->IndexedLevel(Level(), total) % total;
             int end = (_levelController->MapFirstLevelIndex(config) + _levelController->LevelsInMap(config)) % total;
-            if (next == end) AnalyticsService::Track("Zone Complete", {{"Zone", config->Name}});
+            if (next == end) {
+                AnalyticsService::Track("Zone Complete", {{"Zone", config->Name}});
+                // The map is done: its portals' textures go, and the next map's portals fetch anew.
+                if (RenderTextureService* pool = Service<RenderTextureService>::Get())
+                    pool->DeleteAllNonConstantRenderTextures(true);
+            }
         }
     }
     ::Pellow::Level* level = ActiveLevel();

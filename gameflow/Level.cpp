@@ -1,5 +1,13 @@
 #include "gameflow/Level.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "foundation/config/PortalsConfig.h"
+#include "gameflow/Wormhole.h"
+#include "rendering/cameras/CameraUtility.h"
+#include "rendering/cameras/MainCameraController.h"
+#include "rendering/portals/Portal.h"
+
 #include <algorithm>
 
 #include "engine/core/FieldIO.h"
@@ -69,6 +77,7 @@ vb::Routine Level::Activate() {
         if (Character* figure = player->Character()) figure->SetLevel(Rules());
         if (!player->BallConfigs().empty()) player->ResetBallSelection();
     }
+    FindPortals();
     if (_uniqueLevelKey.empty()) vb::Log::Error("VITAL: No Level Key set for level: " + gameObject()->name());
     switch (_requiredAwardToUnlockNext) {
         case LevelAward::Gold: _flipsRequiredForPass = _flipsForGold; break;
@@ -111,9 +120,82 @@ void Level::Update() {
     for (const auto& goal : _levelGoals)
         if (goal && goal->IsComplete()) ++complete;
     _goalsComplete = complete;
+    if (!_levelPortals.empty() && _active) {
+        vb::Camera* main = nullptr;
+        if (GameController* game = _gameController.get())
+            if (MainCameraController* controller = game->CameraController()) main = controller->Camera();
+        ChoosePortalsToRender(main ? main : vb::Camera::main());
+    }
     // A level without goals is a content error, not a win: only its goals (or a dunk) win it.
     if (_levelGoals.empty() || !_gameController || !_gameController->IsGameInProgress()) return;
     if (_goalsComplete >= TotalGoals()) _gameController->LevelComplete();
+}
+
+void Level::FindPortals() {
+    _levelPortals.clear();
+    bool linkedToWormhole = false;
+    for (Portal* portal : gameObject()->GetComponentsInChildren<Portal>(true)) {
+        _levelPortals.emplace_back(portal);
+        linkedToWormhole = linkedToWormhole || portal->IsLinkedToWormhole();
+    }
+    if (!linkedToWormhole) return;
+    GameController* game = _gameController ? _gameController.get() : Service<GameController>::Get();
+    if (Wormhole* wormhole = game ? game->Wormhole() : nullptr)
+        if (auto* exit = dynamic_cast<Portal*>(wormhole->Portal())) _levelPortals.emplace_back(exit);
+}
+
+void Level::SetLevelPortals(std::vector<Portal*> portals) {
+    _levelPortals.clear();
+    for (Portal* p : portals) _levelPortals.emplace_back(p);
+}
+
+namespace {
+bool Faces(const Portal& portal, const vb::Camera& camera) {
+    vb::Transform* screen = portal.PortalScreen() ? portal.PortalScreen()->transform() : portal.transform();
+    return vb::Vector3::Dot(screen->forward(), camera.transform()->position() - screen->position()) > 0.0f;
+}
+bool Seen(const Portal& portal, const vb::Camera& camera) {
+    return portal.PortalScreen() && CameraUtility::VisibleFromCamera(*portal.PortalScreen(), camera);
+}
+}  // namespace
+
+void Level::ChoosePortalsToRender(vb::Camera* mainCamera) {
+    for (auto& p : _levelPortals)
+        if (Portal* portal = p.get()) portal->SetPortalAsVisableToACamera(false, false);
+    if (!mainCamera) return;
+    const PortalsConfig* config = ConfigFinder::Instance() ? ConfigFinder::Instance()->PortalsConfig() : nullptr;
+    const int limit = config ? config->PortalRecursionLimit : PortalsConfig().PortalRecursionLimit;
+    for (auto& p : _levelPortals) {
+        Portal* portal = p.get();
+        if (!portal || !portal->gameObject()->activeInHierarchy()) continue;
+        if (Faces(*portal, *mainCamera) && Seen(*portal, *mainCamera)) {
+            int depth = 0;
+            ActivatePortal(portal, depth, false, mainCamera, limit);
+        }
+    }
+}
+
+void Level::ActivatePortal(Portal* q, int& depth, bool byRecursionOnly, vb::Camera* mainCamera, int limit) {
+    if (depth >= limit) return;
+    q->SetPortalAsVisableToACamera(true, byRecursionOnly);
+    Portal* linked = q->LinkedPortalComponent();
+    vb::Camera* camera = linked ? linked->RenderCamera() : nullptr;
+    if (!camera) return;
+    int d = depth;
+    for (auto& ref : _levelPortals) {
+        Portal* p = ref.get();
+        if (!p || !p->gameObject()->activeInHierarchy() || p->PortalScreen() == linked->PortalScreen()) continue;
+        if (!Seen(*p, *camera)) continue;
+        if (Seen(*p, *mainCamera) && Faces(*p, *mainCamera)) {
+            ++d;
+            int next = d;
+            ActivatePortal(p, next, false, mainCamera, limit);
+        } else if (Faces(*p, *camera)) {
+            ++d;
+            int next = d;
+            ActivatePortal(p, next, true, mainCamera, limit);
+        }
+    }
 }
 
 LevelAward Level::GetAwardLevelFromFlips(int flips) const {

@@ -12,6 +12,10 @@
 #include "gameflow/LevelType.h"
 #include "rendering/cameras/ICameraLevel.h"
 
+namespace vb {
+class Camera;
+}
+
 namespace Pellow {
 
 class GameController;
@@ -22,6 +26,7 @@ class LevelBonus;
 class LevelGoal;
 class LevelTarget;
 class PlayerStart;
+class Portal;
 
 // One playable level: the root of the level's objects inside a map scene. Only the active level of a
 // map is enabled; the level finds its objects when activated and is won once all its goals complete.
@@ -100,6 +105,13 @@ public:
     ::Pellow::LevelBonus* LevelBonus() const { return _levelBonus.get(); }
     ::Pellow::Boombox* Boombox() const { return _boombox.get(); }
     int TotalCollectables() const { return _totalCollectables; }
+    // The portals under the level (inactive ones too), then the wormhole's portal when one of them
+    // links to it; known once activated.
+    const std::vector<vb::Ref<Portal>>& LevelPortals() const { return _levelPortals; }
+    void SetLevelPortals(std::vector<Portal*> portals);
+    // Marks which portals draw this frame: those the camera sees from their front, then those seen
+    // through them, up to the recursion limit (the deeper ones as seen through portals only).
+    void ChoosePortalsToRender(vb::Camera* mainCamera);
     // What the figure needs of this level at every reset and jump.
     LevelRules Rules() const;
 
@@ -107,6 +119,8 @@ public:
 
 private:
     void LocateObjects();
+    void FindPortals();
+    void ActivatePortal(Portal* portal, int& depth, bool byRecursionOnly, vb::Camera* mainCamera, int limit);
 
     float _testAngle = 0;
     float _perfectAngle = 35.0f;
@@ -131,6 +145,7 @@ private:
     vb::Ref<::Pellow::LevelBonus> _levelBonus;
     vb::Ref<::Pellow::Boombox> _boombox;
     int _totalCollectables = 0;
+    std::vector<vb::Ref<Portal>> _levelPortals;
     int _goalsComplete = 0;
     vb::Ref<GameController> _gameController;
     vb::Ref<LevelController> _levelController;

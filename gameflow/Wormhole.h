@@ -31,6 +31,7 @@ public:
     void CharacterEntererdWormhole(Character* character) override;
 
     vb::Component* Portal() const;
+    void SetPortal(vb::Component* portal) { _portal = portal; }
     ::Pellow::Level* WormholeOfferLevel() const;
     ::Pellow::Map* WormholeOfferMap() const;
     bool WormholeActive() const { return _wormholeActive; }

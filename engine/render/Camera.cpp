@@ -54,8 +54,32 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-int Camera::targetWidth() const { return _targetTexture ? _targetTexture->width() : Screen::width(); }
-int Camera::targetHeight() const { return _targetTexture ? _targetTexture->height() : Screen::height(); }
+void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
+    _target = texture.get();
+    _sharedTarget = std::move(texture);
+    _offscreen = true;
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture) {
+    _sharedTarget.reset();
+    _target = texture;
+    _offscreen = true;
+}
+
+void Camera::SetTargetScreen() {
+    _sharedTarget.reset();
+    _target = nullptr;
+    _offscreen = false;
+}
+
+int Camera::targetWidth() const {
+    RenderTexture* t = _target.get();
+    return t ? t->width() : Screen::width();
+}
+int Camera::targetHeight() const {
+    RenderTexture* t = _target.get();
+    return t ? t->height() : Screen::height();
+}
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());

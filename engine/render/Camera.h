@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
@@ -66,8 +67,19 @@ public:
     // Normalised part of the target drawn into.
     Rect rect() const { return _rect; }
     void SetRect(const Rect& r) { _rect = r; }
-    const std::shared_ptr<RenderTexture>& targetTexture() const { return _targetTexture; }
-    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { _targetTexture = std::move(texture); }
+    // The texture drawn into; nothing for the screen, and nothing once the texture is destroyed.
+    Ref<RenderTexture> targetTexture() const { return _target; }
+    // A camera given a target is an offscreen camera from then on: while its target is unset or
+    // destroyed it draws nothing (never the screen). The shared form keeps the texture alive; the
+    // plain one is a handle (a pooled texture stays its pool's).
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture);
+    void SetTargetTexture(RenderTexture* texture);
+    void SetTargetTexture(std::nullptr_t) { SetTargetTexture(static_cast<RenderTexture*>(nullptr)); }
+    // Back to drawing into the screen.
+    void SetTargetScreen();
+    bool drawsOffscreen() const { return _offscreen; }
+    // An offscreen camera without a usable target: drawing it does nothing.
+    bool drawsNothing() const { return _offscreen && !_target; }
 
     // Size of the target (texture or screen) and the camera's part of it in pixels.
     int targetWidth() const;
@@ -128,7 +140,9 @@ private:
     int32_t _cullingMask = -1;
     float _depth = 0.0f;
     Rect _rect{0, 0, 1, 1};
-    std::shared_ptr<RenderTexture> _targetTexture;
+    std::shared_ptr<RenderTexture> _sharedTarget;
+    Ref<RenderTexture> _target;
+    bool _offscreen = false;
     std::optional<float> _aspectOverride;
     std::optional<Matrix4x4> _projectionOverride;
     std::optional<Matrix4x4> _viewOverride;

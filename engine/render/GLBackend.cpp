@@ -127,7 +127,7 @@ float FogFactor(float d) {
     return 1.0;
 }
 void main() {
-    if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) < 0.0) discard;
+    if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) > 0.0) discard;
     vec4 c;
 #if defined(KIND_UNLIT_COLOR)
     c = _Color;
@@ -177,7 +177,7 @@ in vec3 vWorld;
 uniform vec4 sliceCentre;
 uniform vec4 sliceNormal;
 void main() {
-    if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) < 0.0) discard;  // the cut part casts nothing
+    if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) > 0.0) discard;  // the cut part casts nothing
 }
 )";
 

@@ -50,6 +50,7 @@ void RenderTexture::SetFormat(RenderTextureFormat format) {
 }
 
 bool RenderTexture::Create() {
+    if (_destroyed) return false;
     if (IsCreated()) return true;
     _created = Renderer::backend().CreateTarget(*this);
     _backendGeneration = Renderer::backendGeneration();
@@ -60,6 +61,14 @@ bool RenderTexture::Create() {
 void RenderTexture::Release() {
     if (IsCreated()) Renderer::backend().ReleaseTarget(*this);
     _created = false;
+}
+
+void RenderTexture::Destroy() {
+    if (_destroyed) return;
+    Release();
+    _destroyed = true;
+    // Handles read as nothing from now on, although sharers may keep the object a while.
+    life()->object = nullptr;
 }
 
 bool RenderTexture::IsCreated() const { return _created && _backendGeneration == Renderer::backendGeneration(); }
@@ -79,7 +88,7 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {
-    if (texture && std::find(P().free.begin(), P().free.end(), texture) == P().free.end()) P().free.push_back(texture);
+    if (texture && !texture->IsDestroyed() && std::find(P().free.begin(), P().free.end(), texture) == P().free.end()) P().free.push_back(texture);
 }
 
 void RenderTexture::ClearTemporaryPool() { P().free.clear(); }

@@ -13,6 +13,9 @@ enum class RenderTextureFormat { ARGB32, RGB565, Depth };
 // An image cameras draw into and materials sample. Its storage lives in the backend: Create()
 // allocates it (drawing into or sampling an uncreated texture creates it), Release() frees it and
 // keeps the object, so the next use creates it again. Changing the size releases it.
+// Destroy() ends the texture for good while others may still share the object: its storage is freed,
+// every handle (vb::Ref) to it reads as nothing, it is never created again, samples read black, and a
+// camera drawing into it draws nothing.
 class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height, int depthBits = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
@@ -27,6 +30,10 @@ public:
     bool Create();
     void Release();
     bool IsCreated() const;
+    void Destroy();
+    bool IsDestroyed() const { return _destroyed; }
+    // Whether `texture` is there and not destroyed.
+    static bool Usable(const RenderTexture* texture) { return texture && !texture->_destroyed; }
 
     // A texture of that description from a pool, or a new one; give it back with ReleaseTemporary.
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 24,
@@ -43,6 +50,7 @@ private:
     int _depthBits;
     RenderTextureFormat _format;
     bool _created = false;
+    bool _destroyed = false;
     int _backendGeneration = 0;
 };
 

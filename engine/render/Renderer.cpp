@@ -237,6 +237,7 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::RenderCamera(Camera& camera) {
+    if (camera.drawsNothing()) return;  // an offscreen camera whose target is unset or destroyed
     State& s = S();
     Ref<Camera> alive(&camera);
     ++s.stats.cameras;
@@ -256,7 +257,7 @@ void Renderer::RenderCamera(Camera& camera) {
 
     RenderTexture* target = camera.targetTexture().get();
     if (target && !target->IsCreated()) target->Create();
-    if (!MakesDrawLists(s)) {
+    if (!MakesDrawLists(s) || camera.drawsNothing()) {
         // Nothing is drawn: the hooks have run, there is nothing to cull, collect or sort for.
         Camera::onPostRender.Invoke(&camera);
         return;

@@ -21,8 +21,8 @@ enum class ShaderKind {
 };
 
 // A shader, looked up by name. Every shader takes the properties _Color, _MainTex, _MainTex_ST,
-// sliceCentre and sliceNormal (fragments with dot(p - centre, normal) < 0 are cut; a zero normal
-// cuts nothing); "Portal/Screen" also takes displayMask (0 shows _Color instead of the texture).
+// sliceCentre and sliceNormal (fragments with dot(p - centre, normal) > 0 are cut: the normal points
+// into the part cut away; a zero normal cuts nothing); "Portal/Screen" also takes displayMask (0 shows _Color instead of the texture).
 // "Pellow/HoopShine" also takes _Albedo (the surface colour), _RenderingMode (0 opaque, 2 faded),
 // _ShineTexture, _ShineTexture_ST (xy: scroll speed in texture units a second), _HologramColor (the
 // shine's colour) and _ShineIntensity (0 shows no shine).

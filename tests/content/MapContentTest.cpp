@@ -137,7 +137,7 @@ TEST(MapContentWalkTest, NamesUnusedMechanicsAndMapsThatEndWithoutTheWormhole) {
 }
 
 // The shipped main campaign, walked from its configuration to its map scenes.
-// Off until the campaign places vessels, vehicles and the held slicer, and the maps their wormhole portals:
+// Off until the campaign places vessels, vehicles and the held slicer:
 // it names what is still missing (run it with --gtest_also_run_disabled_tests).
 TEST(MapContentTest, DISABLED_TheMainCampaignUsesEveryMechanicAndEveryMapEndsInTheWormhole) {
     fs::path data(VB_SOURCE_DATA_DIR);

@@ -98,6 +98,11 @@ def arc_points(angle, tower, fractions, lift=0.0):
     return pts
 
 
+def flight_point(spec, fraction):
+    """Where the centre of a level's leap is at that fraction of its flight (its start tower counted)."""
+    return arc_points(spec["angle"], spec.get("start", (0, 0, 0))[1], (fraction,))[0]
+
+
 def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, **extra):
     # The leap comes down in a cart waiting on a track; the ride carries the figure to the track's
     # end, where it is thrown on at the hoop.

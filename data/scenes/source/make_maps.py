@@ -502,6 +502,10 @@ def level(s, map_id, index, spec, zone, look):
                     collider=False)
     if spec.get("props"):
         props(s, lid, zone, look, length)
+    if spec.get("wormhole"):
+        # The map's end: a portal standing in the leap's flight, linked to the wormhole's own.
+        s.prefab("Portal", lid, spec["wormhole"], (0, 0, 0), rename="WormholeEntrance",
+                 overrides={("$root", "Portal"): {"_isLinkedToWormhole": True}})
     start = spec.get("start", (0, 0, 0))
     if start[1] > 0.1:
         s.block("StartTower", lid, (start[0], start[1] / 2 - 0.05, start[2]), (2, start[1] - 0.1, 2), look["accent"])
@@ -516,11 +520,15 @@ def level(s, map_id, index, spec, zone, look):
     return lid
 
 
-def build_map(zone, config, levels):
+def build_map(zone, config, levels, wormhole_end=True):
     s = Scene()
     look = LOOKS[zone]
     map_id = s.add("Map", 0, None, None, None, [{"type": "Map", "MapConfig": config}])
     for i, spec in enumerate(levels):
+        if wormhole_end and i == len(levels) - 1 and "wormhole" not in spec:
+            # The last slot ends through the portal into the wormhole, halfway along its leap.
+            import levels as table
+            spec = dict(spec, wormhole=table.flight_point(spec, 0.5))
         level(s, map_id, i, spec, zone, look)
     s.objects[0]["components"][0]["_sceneBlobShadowsRenderers"] = s.blob_shadows
     s.write(os.path.join(SCENES, "Map_%s.json" % zone))
@@ -555,6 +563,15 @@ def build_wormhole(offer_spec):
                       {"type": "WormholeUVScroller", "id": electric_scroll, "tunnelTextureTwist": 0.25,
                        "tunnelTextureSpeed": -2.5, "tunnelMeshAnimSpeed": 1}])
     s.objects[-1]["components"][2]["tunnel"] = electric
+    # The wormhole's own portal at the tunnel's mouth, facing down it: every map's last portal links
+    # to it, and the figure comes out of it into the tunnel.
+    wormhole_component = s.new_id()
+    wp = s.prefab("Portal", wid, (0, 0, 2), (0, 0, 0), rename="WormholePortal",
+                  overrides={("$root", "Portal"): {"_isInsideWormhole": True, "_wormhole": wormhole_component}})
+    for o in s.objects:
+        if o["id"] == wid:
+            o["components"][0]["_portal"] = wp[100]
+            o["components"][0]["id"] = wormhole_component
     colours = [(0.95, 0.3, 0.85), (0.3, 0.85, 1.0), (1.0, 0.85, 0.3)]
     for r in range(14):
         ring = s.add("Ring%d" % r, wid, (0, 0, 6 + r * 8), (0, 0, r * 17), None,
@@ -579,10 +596,11 @@ def build_wormhole(offer_spec):
     # level() gave the level object a fresh id: it takes the id the wormhole names instead.
     old = s.objects[lid_before]["id"]
     s.objects[lid_before]["id"] = offer_level
+    s.objects[lid_before]["name"] = "OfferLevel"
     for o in s.objects:
         if o.get("parent") == old:
             o["parent"] = offer_level
-    portal = s.add("WormholePortal", offer_level, (0, 2.5, 12), None, None, [])
+    portal = s.add("OfferPortal", offer_level, (0, 2.5, 12), None, None, [])
     s.block("PortalFrameTop", portal, (0, 2.1, 0), (4.6, 0.4, 0.4), look["accent"], collider=False)
     s.block("PortalFrameLeft", portal, (-2.1, 0, 0), (0.4, 4.6, 0.4), look["accent"], collider=False)
     s.block("PortalFrameRight", portal, (2.1, 0, 0), (0.4, 4.6, 0.4), look["accent"], collider=False)
@@ -605,5 +623,6 @@ if __name__ == "__main__":
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import levels as table
     for zone, config, lv in table.MAPS:
-        build_map(zone, config, lv)
+        # The bonus map's levels are each a campaign level of their own and end at their hoop.
+        build_map(zone, config, lv, wormhole_end=zone != "Bonus")
     build_wormhole(table.WORMHOLE_OFFER)
