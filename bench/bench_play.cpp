@@ -450,3 +450,64 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+// ---- the main campaign for 200 levels, headless ----
+//
+// The bot plays 200 levels from a fresh save in this process (the tutorial, then the main campaign
+// round and round; it flies for bronze, the medal that opens the next level): the wall time, the
+// frames, the game seconds simulated per wall-clock second, the median and 99th percentile frame and
+// the peak resident memory (goals: median frame at most 0.20 ms, peak at most 64 MB).
+#include <sys/resource.h>
+
+namespace {
+
+double PeakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_Campaign200Levels(benchmark::State& state) {
+    for (auto _ : state) {
+        Velbrook::CommandLine options = Options("campaign-200");
+        if (!StartToPlay(options)) {
+            Velbrook::StopEngine();
+            state.SkipWithError("play never began");
+            break;
+        }
+        Velbrook::Autoplay bot("bronze", 200);
+        std::vector<double> frames;
+        frames.reserve(1 << 20);
+        auto start = Clock::now();
+        for (int i = 0; i < 200 * 60 * 60 && !bot.finished(); ++i) {
+            bot.BeforeFrame();
+            if (bot.finished()) break;
+            auto t0 = Clock::now();
+            vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+            frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        }
+        double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        int won = 0;
+        for (const Velbrook::LevelReport& r : bot.reports()) won += r.won ? 1 : 0;
+        bool complete = bot.finished() && !bot.gaveUp();
+        Velbrook::StopEngine();
+        fs::remove_all(options.saveDir);
+        if (!complete) {
+            state.SkipWithError("the bot did not finish 200 levels");
+            break;
+        }
+        state.SetIterationTime(wall);
+        double simulated = static_cast<double>(frames.size()) * static_cast<double>(vb::Engine::kHeadlessFrameTime);
+        state.counters["levels_won"] = won;
+        state.counters["frames"] = static_cast<double>(frames.size());
+        state.counters["wall_s"] = wall;
+        state.counters["game_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+        state.counters["median_frame_ms"] = Percentile(frames, 0.5) * 1e3;
+        state.counters["p99_frame_ms"] = Percentile(frames, 0.99) * 1e3;
+        state.counters["peak_MB"] = PeakResidentMB();
+    }
+}
+
+BENCHMARK(BM_Campaign200Levels)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -33,6 +33,7 @@
 #include "ui/UIService.h"
 #include "ui/ViewModel.h"
 #include "ui/ViewStack.h"
+#include "ui/screens/BonusViewModel.h"
 #include "ui/screens/FailedViewModel.h"
 #include "ui/screens/InGameViewModel.h"
 #include "ui/screens/LevelCompleteViewModel.h"
@@ -62,6 +63,20 @@ float ArrivalLean(vb::GameObject* met) {
         if (o->CompareTag("Trampoline")) return 105.0f;
     }
     return 40.0f;
+}
+// Whether the flight meets that collider: solid ones stop or turn it, and of the triggers those of the
+// mechanics that catch or throw the figure (pad, cannon, ring, chute, cart). Coins, gems and the
+// volumes of air and water are flown through and change nothing a person would time a landing for.
+bool Meets(vb::Collider* collider) {
+    if (!collider) return false;
+    if (!collider->isTrigger()) return true;
+    static const char* const catchers[] = {"Trampoline", "Cannon", "HoopCollider", "BasketballHoop", "Slide", "Vessel",
+                                           "LandingSpot"};
+    for (vb::GameObject* o = collider->gameObject(); o;
+         o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr)
+        for (const char* tag : catchers)
+            if (o->CompareTag(tag)) return true;
+    return false;
 }
 // The figure's spin rates (degrees a second) assumed at the start of each flight.
 constexpr float kStretchedRate = 120.0f;
@@ -160,10 +175,14 @@ float Autoplay::Sweep(const vb::Vector3& position, const vb::Vector3& velocity, 
         vb::Vector3 d = next - p;
         float len = d.magnitude();
         if (len > 1e-5f) {
-            vb::RaycastHit hit;
-            if (vb::Physics::SphereCast(p, radius, d / len, &hit, len, mask, vb::QueryTriggerInteraction::Collide)) {
-                if (met) *met = hit.collider ? hit.collider->gameObject() : nullptr;
-                return t + step * (hit.distance / len);
+            const vb::RaycastHit* first = nullptr;
+            std::vector<vb::RaycastHit> hits =
+                vb::Physics::SphereCastAll(p, radius, d / len, len, mask, vb::QueryTriggerInteraction::Collide);
+            for (const vb::RaycastHit& hit : hits)
+                if (Meets(hit.collider) && (!first || hit.distance < first->distance)) first = &hit;
+            if (first) {
+                if (met) *met = first->collider ? first->collider->gameObject() : nullptr;
+                return t + step * (first->distance / len);
             }
         }
         p = next;
@@ -238,6 +257,7 @@ void Autoplay::StartLevel() {
     _current = LevelReport{};
     _current.level = levels ? levels->CurrentLevel() : 0;
     _current.campaign = levels && levels->ActiveCampaign() ? levels->ActiveCampaign()->CampaignID : "";
+    _current.bonus = levels && levels->ActiveCampaign() && levels->ActiveCampaign()->IsBonusCampaign;
     _current.key = level ? level->UniqueLevelKey() : "";
     _current.required = level ? MedalName(level->RequiredAwardToUnlockNext()) : "none";
     _current.medal = "none";
@@ -249,7 +269,9 @@ void Autoplay::FinishLevel() {
     _reports.push_back(_current);
     vb::Log::Info("[Autoplay] " + _current.ToLine());
     // It stops once the next level is up, so that the continue has been stored as a player's would.
-    if (_levelsToPlay > 0 && static_cast<int>(_reports.size()) >= _levelsToPlay) _stopAtNextLevel = true;
+    // Bonus levels taken from an offer are a detour: they do not count towards the levels asked for.
+    if (!_current.bonus) ++_campaignLevelsFinished;
+    if (_levelsToPlay > 0 && _campaignLevelsFinished >= _levelsToPlay) _stopAtNextLevel = true;
 }
 
 bool Autoplay::Resting(Pellow::Character* figure) {
@@ -362,6 +384,17 @@ void Autoplay::BeforeFrame() {
         return;
     }
     ++_framesInPhase;
+    // The bonus offer: a person who likes the game takes it (the advert plays, then the bonus level).
+    if (Shown<Pellow::BonusViewModel>()) {
+        if (++_framesOnBonusScreen > kReadFrames && PressButton("BonusViewModel", _takeBonus ? "PlayButton" : "ContinueButton")) {
+            vb::Log::Info(std::string("[Autoplay] ") + (_takeBonus ? "took" : "declined") + " the bonus offer");
+            _framesOnBonusScreen = 0;
+            _phase = Phase::WaitingForPlay;
+            _framesInPhase = 0;
+        }
+        return;
+    }
+    _framesOnBonusScreen = 0;
     auto* game = Service<Pellow::GameController>::Get();
     if (game && game->StoppedOnLoadFailure()) {
         // No map of the campaign loads: there is nothing left to play.
@@ -398,9 +431,11 @@ void Autoplay::BeforeFrame() {
                 }
                 if (_current.key != level->UniqueLevelKey() || _current.level != levels->CurrentLevel()) {
                     // Played to the end: the campaigns have come round to a level already finished.
-                    if (_levelsToPlay < 0)
+                    // (A bonus offer's level may come round again: it does not end the run.)
+                    bool inBonus = levels->ActiveCampaign() && levels->ActiveCampaign()->IsBonusCampaign;
+                    if (_levelsToPlay < 0 && !inBonus)
                         for (const LevelReport& r : _reports)
-                            if (r.won && r.key == level->UniqueLevelKey()) _finished = true;
+                            if (r.won && !r.bonus && r.key == level->UniqueLevelKey()) _finished = true;
                     if (_finished) break;
                     StartLevel();
                 }

@@ -20,6 +20,7 @@ namespace Velbrook {
 struct LevelReport {
     int level = 0;           // the campaign level (1-based) it played
     std::string campaign;    // the campaign's id
+    bool bonus = false;      // a level of the bonus campaign (taken from an offer)
     std::string key;         // the level's unique key
     bool won = false;
     int attempts = 0;        // attempts until the win it kept (or until it gave up)
@@ -45,7 +46,8 @@ struct LevelReport {
 class Autoplay {
 public:
     // `medal`: "bronze", "silver" or "gold" — the flips it aims for on each level. `levels`: how many
-    // levels to finish (-1: until the campaigns come round to a level it has already finished).
+    // levels of the tutorial and main campaigns to finish, bonus levels taken on the way not counted
+    // (-1: until the campaigns come round to a level it has already finished).
     // `maxAttempts`: attempts on one level before it gives up.
     Autoplay(std::string medal, int levels, int maxAttempts = 20);
 
@@ -56,6 +58,8 @@ public:
     // True when it stopped because a level could not be finished.
     bool gaveUp() const { return _gaveUp; }
     const std::vector<LevelReport>& reports() const { return _reports; }
+    // On the bonus screen: take the offer (the default) or decline it.
+    void SetTakeBonus(bool take) { _takeBonus = take; }
     // Prints the figure's flight to the log (for tuning levels).
     void SetTrace(bool on) { _trace = on; }
 
@@ -88,6 +92,8 @@ private:
     bool _gaveUp = false;
     bool _stopAtNextLevel = false;
     bool _trace = false;
+    bool _takeBonus = true;
+    int _framesOnBonusScreen = 0;
     bool _down = false;
     bool _playBegun = false;
     vb::InputEvent _pendingRelease;
@@ -108,6 +114,7 @@ private:
     float _lastTrace = -1;
     bool _pendingReport = false;
     int _coinsAtLevelStart = 0;
+    int _campaignLevelsFinished = 0;
     std::vector<LevelReport> _reports;
     LevelReport _current;
 };

@@ -1,10 +1,13 @@
 #include "app/src/DataCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/src/UsedTerms.h"
 #include "engine/anim/AnimationClip.h"
@@ -54,6 +57,215 @@ void CheckBuildList(const std::string& dataDir, std::vector<std::string>& proble
     auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
     if (!doc.is_object() || scenes == doc.end() || !scenes->is_array()) return;  // the scene manager logs it
     if (scenes->empty()) problems.push_back(path + ": field 'scenes': no scene to start with");
+}
+
+std::string Str(const vb::Json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A reference field as the scene files write it: an object or component id (0 or absent: none).
+int64_t RefId(const vb::Json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+}
+
+bool HasField(const vb::Json& o, const char* key) { return o.find(key) != o.end(); }
+
+// The assets of one folder of the configuration by name, read as documents.
+std::map<std::string, vb::Json> Assets(const fs::path& dir) {
+    std::map<std::string, vb::Json> assets;
+    for (const fs::path& file : FilesIn(dir, ".json")) {
+        vb::Json doc;
+        std::string error;
+        if (vb::JsonFile::Read(file.string(), doc, error) && doc.is_object()) assets[file.stem().string()] = doc;
+    }
+    return assets;
+}
+
+// One map scene as a level designer wires it: objects by id, which component ids sit on which object,
+// and each object's parent.
+struct MapScene {
+    std::map<int64_t, const vb::Json*> objects;
+    std::map<int64_t, int64_t> componentOwner;  // component id -> object id
+    std::map<int64_t, std::vector<const vb::Json*>> components;
+
+    explicit MapScene(const vb::Json& doc) {
+        auto list = doc.find("objects");
+        if (list == doc.end() || !list->is_array()) return;
+        for (const vb::Json& o : *list) {
+            if (!o.is_object()) continue;
+            int64_t id = RefId(o, "id");
+            objects[id] = &o;
+            auto comps = o.find("components");
+            if (comps == o.end() || !comps->is_array()) continue;
+            for (const vb::Json& c : *comps) {
+                if (!c.is_object()) continue;
+                components[id].push_back(&c);
+                if (int64_t cid = RefId(c, "id")) componentOwner[cid] = id;
+            }
+        }
+    }
+    // The object a reference names (an object id or the id of one of its components).
+    int64_t ObjectOf(int64_t ref) const {
+        if (objects.count(ref)) return ref;
+        auto it = componentOwner.find(ref);
+        return it == componentOwner.end() ? 0 : it->second;
+    }
+    const vb::Json* Component(int64_t object, const std::string& type) const {
+        auto it = components.find(object);
+        if (it == components.end()) return nullptr;
+        for (const vb::Json* c : it->second)
+            if (Str(*c, "type") == type) return c;
+        return nullptr;
+    }
+    std::string Name(int64_t object) const {
+        auto it = objects.find(object);
+        return it == objects.end() ? "#" + std::to_string(object) : Str(*it->second, "name");
+    }
+    bool Inside(int64_t object, int64_t ancestor) const {
+        for (int guard = 0; object && guard < 256; ++guard) {
+            if (object == ancestor) return true;
+            auto it = objects.find(object);
+            object = it == objects.end() ? 0 : RefId(*it->second, "parent");
+        }
+        return false;
+    }
+};
+
+// The campaigns' maps and the levels of their scenes: what the level controller, the levels and their
+// mechanics look up while playing, so that a missing piece is named before anyone plays the level.
+void CheckMaps(const std::string& dataDir, std::vector<std::string>& problems) {
+    fs::path config = fs::path(dataDir) / "config";
+    std::set<std::string> mechanicTypes;
+    for (auto& [name, doc] : Assets(config / "levelmechanics"))
+        mechanicTypes.insert(doc.contains("LevelType") ? Str(doc, "LevelType") : std::string("Basketball"));
+    std::map<std::string, vb::Json> topConfigs = Assets(config);
+    std::error_code ec;
+    // The bonus screen's preview clips.
+    for (auto& [name, campaign] : Assets(config / "campaigns")) {
+        auto list = campaign.find("BonusList");
+        if (list == campaign.end() || !list->is_array()) continue;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const vb::Json& bonus = (*list)[i];
+            std::string video = bonus.is_object() ? Str(bonus, "BonusVideo") : std::string();
+            if (video.empty()) continue;
+            std::string where = (config / "campaigns" / (name + ".json")).string() + ": field 'BonusList[" +
+                                std::to_string(i) + "].BonusVideo': ";
+            std::string error;
+            std::string path = vb::DataPath::Join(dataDir, "video", video, ".mp4", &error);
+            if (path.empty())
+                problems.push_back(where + "clip " + error);
+            else if (!fs::is_regular_file(path, ec))
+                problems.push_back(where + "no clip \"" + video + ".mp4\" in video/");
+        }
+    }
+    for (auto& [mapName, map] : Assets(config / "maps")) {
+        std::string file = (config / "maps" / (mapName + ".json")).string();
+        int count = map.contains("LevelCount") && map["LevelCount"].is_number_integer() ? map["LevelCount"].get<int>() : 0;
+        std::vector<std::string> keys;
+        if (map.contains("LevelKeys") && map["LevelKeys"].is_array())
+            for (const vb::Json& k : map["LevelKeys"]) keys.push_back(k.is_string() ? k.get<std::string>() : "");
+        if (static_cast<int>(keys.size()) != count)
+            problems.push_back(file + ": field 'LevelKeys': " + std::to_string(keys.size()) + " key(s) for 'LevelCount' " +
+                               std::to_string(count));
+        std::string sceneName = Str(map, "SceneName");
+        fs::path scenePath = fs::path(dataDir) / "scenes" / (sceneName + ".json");
+        if (sceneName.empty() || !fs::is_regular_file(scenePath, ec)) {
+            problems.push_back(file + ": field 'SceneName': no scene file \"" + sceneName + ".json\"");
+            continue;
+        }
+        vb::Json doc;
+        std::string error;
+        if (!vb::JsonFile::Read(scenePath.string(), doc, error)) continue;  // the scene check reports it
+        MapScene scene(doc);
+        std::string sceneFile = scenePath.string();
+        std::vector<std::pair<int64_t, const vb::Json*>> levels;
+        for (auto& [id, comps] : scene.components)
+            for (const vb::Json* c : comps)
+                if (Str(*c, "type") == "Level") levels.emplace_back(id, c);
+        // Scene order is play order; ids follow the file's order of objects.
+        std::vector<std::pair<int64_t, const vb::Json*>> ordered;
+        for (const vb::Json& o : doc["objects"])
+            for (auto& l : levels)
+                if (l.first == RefId(o, "id")) ordered.push_back(l);
+        if (static_cast<int>(ordered.size()) != count)
+            problems.push_back(file + ": field 'LevelCount': " + std::to_string(count) + ", but " + sceneName +
+                               " holds " + std::to_string(ordered.size()) + " level(s)");
+        for (size_t i = 0; i < ordered.size(); ++i) {
+            auto [levelId, lvl] = ordered[i];
+            std::string where = sceneFile + ": object '" + scene.Name(levelId) + "': ";
+            std::string key = Str(*lvl, "UniqueLevelKey");
+            if (i < keys.size() && keys[i] != key)
+                problems.push_back(file + ": field 'LevelKeys[" + std::to_string(i) + "]': \"" + keys[i] + "\", but level " +
+                                   std::to_string(i + 1) + " of " + sceneName + " has the key \"" + key + "\"");
+            std::string type = HasField(*lvl, "LevelMechanicType") ? Str(*lvl, "LevelMechanicType") : "Basketball";
+            if (!mechanicTypes.count(type))
+                problems.push_back(where + "field 'LevelMechanicType': no mechanic configuration for \"" + type +
+                                   "\" in config/levelmechanics");
+            if (const vb::Json* tutorial = scene.Component(levelId, "TutorialLevel")) {
+                std::string cfg = Str(*tutorial, "_tutorialLevelConfig");
+                if (!topConfigs.count(cfg))
+                    problems.push_back(where + "field '_tutorialLevelConfig': no configuration asset \"" + cfg + "\"");
+            }
+            // Every aim target the level's objects name, and the chain each one continues.
+            for (auto& [objectId, comps] : scene.components) {
+                if (!scene.Inside(objectId, levelId)) continue;
+                for (const vb::Json* c : comps) {
+                    std::string ctype = Str(*c, "type");
+                    std::string at = sceneFile + ": object '" + scene.Name(objectId) + "' (" + scene.Name(levelId) + "): ";
+                    auto target = [&](const char* field, bool required) {
+                        int64_t ref = RefId(*c, field);
+                        if (!ref) {
+                            if (required)
+                                problems.push_back(at + ctype + " field '" + field + "': no target set");
+                            return;
+                        }
+                        int64_t obj = scene.ObjectOf(ref);
+                        if (!obj || !scene.Component(obj, "LevelTarget"))
+                            problems.push_back(at + ctype + " field '" + field + "': #" + std::to_string(ref) +
+                                               " is no object with a LevelTarget");
+                    };
+                    if (ctype == "PlayerStart") target("_levelTarget", true);
+                    if (ctype == "LevelTarget") {
+                        target("_nextTarget", false);
+                        // A chain that comes back on itself never reaches the hoop.
+                        std::set<int64_t> seen{objectId};
+                        int64_t next = scene.ObjectOf(RefId(*c, "_nextTarget"));
+                        while (next) {
+                            if (!seen.insert(next).second) {
+                                problems.push_back(at + "LevelTarget field '_nextTarget': the chain of targets comes back to '" +
+                                                   scene.Name(next) + "'");
+                                break;
+                            }
+                            const vb::Json* t = scene.Component(next, "LevelTarget");
+                            next = t ? scene.ObjectOf(RefId(*t, "_nextTarget")) : 0;
+                        }
+                    }
+                    if (ctype == "VesselDetachVolume") target("_levelTarget", false);
+                    if (ctype == "Portal") {
+                        bool toWormhole = c->contains("_isLinkedToWormhole") && (*c)["_isLinkedToWormhole"].is_boolean() &&
+                                          (*c)["_isLinkedToWormhole"].get<bool>();
+                        int64_t partner = RefId(*c, "_linkedPortal");
+                        if (!toWormhole && !partner)
+                            problems.push_back(at + "Portal field '_linkedPortal': no partner portal, and not linked to the wormhole");
+                        else if (partner && !scene.Component(scene.ObjectOf(partner), "Portal"))
+                            problems.push_back(at + "Portal field '_linkedPortal': #" + std::to_string(partner) + " is no portal");
+                    }
+                    if (ctype == "Vessel" || ctype == "Cannon" || ctype == "Trampoline" || ctype == "Slide") {
+                        if (!scene.Component(objectId, "LevelTarget") && ctype != "Trampoline")
+                            problems.push_back(at + ctype + ": no LevelTarget on its object");
+                    }
+                    if (ctype == "Vessel" && Str(*c, "_vesselConfig").empty())
+                        problems.push_back(at + "Vessel field '_vesselConfig': no configuration set");
+                    if (ctype == "Vessel" && !Str(*c, "_vesselConfig").empty() &&
+                        !fs::is_regular_file(config / "vessels" / (Str(*c, "_vesselConfig") + ".json"), ec))
+                        problems.push_back(at + "Vessel field '_vesselConfig': no configuration asset \"" +
+                                           Str(*c, "_vesselConfig") + "\"");
+                }
+            }
+        }
+    }
 }
 }  // namespace
 
@@ -127,6 +339,8 @@ std::vector<std::string> CheckData(const std::string& dataDir) {
                 problems.push_back(where + "no prefab file \"" + *name + ".json\"");
         }
     }
+
+    CheckMaps(dataDir, problems);
 
     fs::path titleData = fs::path(dataDir) / "titledata.json";
     if (fs::exists(titleData, ec)) Add(problems, Pellow::LocalPellowTitleData::Check(titleData.string()));

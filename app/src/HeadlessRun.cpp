@@ -84,8 +84,10 @@ RunSummary RunHeadless(const CommandLine& options) {
         bot->SetTrace(std::getenv("VB_AUTOPLAY_TRACE") != nullptr);
     }
     // The bot stops the run when it is done; the frame limit guards a level it cannot finish
-    // (an hour of play).
-    int frames = StartupRefused() ? 0 : options.frames >= 0 ? options.frames : bot ? 60 * 60 * 60 : 600;
+    // (an hour of play, or two minutes a level when it is asked for more levels than an hour holds).
+    constexpr int kHour = 60 * 60 * 60, kPerLevel = 60 * 60 * 2;
+    int botFrames = options.autoplayLevels > kHour / kPerLevel ? options.autoplayLevels * kPerLevel : kHour;
+    int frames = StartupRefused() ? 0 : options.frames >= 0 ? options.frames : bot ? botFrames : 600;
     for (int i = 0; i < frames && !vb::Engine::quitRequested(); ++i) {
         if (bot) {
             bot->BeforeFrame();

@@ -68,6 +68,8 @@ std::vector<Played> ParseReport(const std::string& out) {
     std::regex line(R"(level (\d+) (\S+) \((\S+)\): (won|not won) after \d+ attempt\(s\), \d+ flip\(s\), medal (\w+) \(needs (\w+)\))");
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
+        // Bonus levels taken from an offer on the way are a detour of their own.
+        if (m[2] == "bonus") continue;
         played.push_back({m[2], m[3], m[4], m[5], m[6], std::stoi(m[1])});
     }
     return played;

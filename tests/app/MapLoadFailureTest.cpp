@@ -70,7 +70,8 @@ protected:
     // The levels won, from the run's closing report (one line per level, each starting with "level").
     static std::vector<std::string> WonKeys(const std::string& out) {
         std::vector<std::string> keys;
-        std::regex won(R"(^level \d+ \S+ \((\S+)\): won after)");
+        // The tutorial's and the main campaign's (a bonus taken from an offer on the way is a detour).
+        std::regex won(R"(^level \d+ (?!bonus )\S+ \((\S+)\): won after)");
         std::istringstream lines(out);
         std::smatch m;
         for (std::string line; std::getline(lines, line);)
@@ -102,7 +103,13 @@ TEST_F(MapLoadFailureTest, CutMapIsNamedAndTheCampaignGoesOnWithTheNextMap) {
 // itself within seconds instead of waiting on an empty scene.
 TEST_F(MapLoadFailureTest, NoLoadableMapStopsTheRunCleanly) {
     fs::remove(Scene("Map_Tutorial"));
-    for (const char* map : {"Map_Gym", "Map_Harbour", "Map_Rooftops"}) CutInHalf(map);
+    std::ifstream in(fs::path(VB_SOURCE_DATA_DIR) / "config" / "campaigns" / "MainCampaign.json");
+    vb::Json campaign = vb::Json::parse(in);
+    ASSERT_FALSE(campaign["Maps"].empty());
+    for (const auto& mapAsset : campaign["Maps"]) {
+        std::ifstream mapIn(fs::path(VB_SOURCE_DATA_DIR) / "config" / "maps" / (mapAsset.get<std::string>() + ".json"));
+        CutInHalf(vb::Json::parse(mapIn)["SceneName"].get<std::string>());
+    }
     Run run = Play("--autoplay --levels 30", 120);
     ASSERT_NE(run.exitCode, 124) << "the run did not end by itself\n" << Tail(run.out);
     EXPECT_LT(run.seconds, 60.0) << Tail(run.out);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "foundation/config/MapConfig.h"
+
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -139,10 +143,14 @@ TEST_F(CampaignServiceTest, TutorialCompletesOnlyAfterItsLastPlayableLevel) {
 
 TEST_F(CampaignServiceTest, PlayedThroughOnceTheCurrentLevelIsPastTheLastOne) {
     Start();
-    _levels->SetActiveCampaign(_config->MainCampaign);  // 5 + 5 + 5 = 15 levels without the wormhole
-    _service->SetActiveCampaignProgress(15);
+    _levels->SetActiveCampaign(_config->MainCampaign);
+    // Every map's slots but its last (the wormhole level) without the wormhole.
+    int played = 0;
+    for (const MapConfig* m : _config->MainCampaign->Maps) played += std::max(m->LevelCount - 1, 1);
+    ASSERT_GT(played, 0);
+    _service->SetActiveCampaignProgress(played);
     EXPECT_FALSE(_service->IsActiveCampaignComplete());
-    _service->SetActiveCampaignProgress(16);
+    _service->SetActiveCampaignProgress(played + 1);
     EXPECT_TRUE(_service->IsActiveCampaignComplete());
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "foundation/config/MapConfig.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -121,7 +125,9 @@ TEST_F(MapLoadingTest, SwitchInsideAMapActivatesWithoutReloadAcrossMapsUnloadsTh
     EXPECT_EQ(_loadEnds, 2);
 
     // The second loop plays the same map and level again.
-    ASSERT_TRUE(RunRoutine(_levels->SetLevel(15 + 10)));
+    int loop = 0;
+    for (const MapConfig* m : _config->MainCampaign->Maps) loop += std::max(m->LevelCount - 1, 1);
+    ASSERT_TRUE(RunRoutine(_levels->SetLevel(loop + 10)));
     EXPECT_EQ(_levels->ActiveLevel()->UniqueLevelKey(), "ROOFTOPS_01");
     EXPECT_EQ(_loadEnds, 2);
 }
@@ -144,7 +150,7 @@ TEST_F(MapLoadingTest, FailedLoadsEndTheLoadAndReportIt) {
     missing.LevelCount = 2;
     MapConfig noMap;
     noMap.Name = "no map";
-    noMap.SceneName = "WormholeScene";
+    noMap.SceneName = "RestartScene";  // in the build, holding no map
     noMap.LevelCount = 2;
     CampaignLevelsConfig empty, withMissing, withoutMap;
     withMissing.Maps = {&missing};

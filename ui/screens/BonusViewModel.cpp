@@ -4,7 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "foundation/config/CampaignsConfig.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/RenderTexturesConfig.h"
 #include "foundation/config/CampaignLevelsConfig.h"
 #include "gameflow/CampaignService.h"
 #include "gameflow/GameController.h"
@@ -23,6 +31,58 @@ VB_COMPONENT(BonusViewModel);
 void BonusViewModel::Serialize(vb::FieldIO& io) {
     io("_playButton", _playButton);
     io("_continueButton", _continueButton);
+    io("_bonusPreviewRenderImage", _bonusPreviewRenderImage);
+    io("_bonusVideoPlayer", _bonusVideoPlayer);
+}
+
+std::string BonusViewModel::PreviewClip() {
+    CampaignsConfig* all = ConfigFinder::Instance() ? ConfigFinder::Instance()->CampaignsConfig() : nullptr;
+    CampaignLevelsConfig* bonus = all ? all->BonusCampaign : nullptr;
+    if (!bonus || bonus->BonusList.empty()) return {};
+    return bonus->BonusList.front().BonusVideo;
+}
+
+void BonusViewModel::UpdateRenderTexture() {
+    RenderTexturesConfig* sizes = ConfigFinder::Instance() ? ConfigFinder::Instance()->RenderTexturesConfig() : nullptr;
+    int w = sizes ? sizes->BonusViewModelTextureSettings.Width : 512;
+    int h = sizes ? sizes->BonusViewModelTextureSettings.Height : 512;
+    if (sizes && sizes->BonusViewModelTextureSettings.ScaleToQualitySetting) {
+        // Half size below the top quality level.
+        if (vb::QualitySettings::GetQualityLevel() < 2) {
+            w /= 2;
+            h /= 2;
+        }
+    }
+    if (w <= 0 || h <= 0) w = h = 256;
+    if (_previewTexture) vb::RenderTexture::ReleaseTemporary(_previewTexture);
+    _previewTexture = vb::RenderTexture::GetTemporary(w, h, 0);
+    if (vb::VideoPlayer* player = _bonusVideoPlayer.get()) player->SetTargetTexture(_previewTexture);
+}
+
+void BonusViewModel::PlayPreview() {
+    vb::VideoPlayer* player = _bonusVideoPlayer.get();
+    std::string clip = PreviewClip();
+    if (!player || clip.empty()) return;
+    UpdateRenderTexture();
+    player->SetClip(clip);
+    player->SetLooping(true);
+    if (!player->Play()) return;
+    // The preview image shows the frames as the player writes them.
+    if (vb::Image* image = _bonusPreviewRenderImage.get()) {
+        image->SetSprite(vb::Sprite::FromTexture(player->frameTexture()));
+        image->SetColor(vb::Color::white());
+        image->SetPreserveAspect(true);
+    }
+}
+
+void BonusViewModel::Hide() {
+    if (vb::VideoPlayer* player = _bonusVideoPlayer.get()) {
+        player->Stop();
+        player->SetTargetTexture(nullptr);
+    }
+    if (_previewTexture) vb::RenderTexture::ReleaseTemporary(_previewTexture);
+    _previewTexture.reset();
+    ViewModel::Hide();
 }
 
 void BonusViewModel::Awake() {
@@ -34,6 +94,7 @@ void BonusViewModel::Awake() {
 void BonusViewModel::Show() {
     ViewModel::Show();
     _leaving = false;
+    PlayPreview();
     if (CampaignService* campaigns = ScreenFlow::Campaigns())
         if (CampaignLevelsConfig* bonus = campaigns->GetBonusCampaign()) campaigns->TrackBonusCampaignShown(bonus);
 }
@@ -45,9 +106,9 @@ void BonusViewModel::OnBonusLevelPressed() {
     if (!m) return;
     vb::Ref<BonusViewModel> self(this);
     m->ShowRewardedAd("Bonus Screen", [self, ui](bool earned) {
-        vb::Log::Error(earned ? "true" : "false");
+        // A granted or refused advert is no error: an error would fail a headless run that took the bonus.
+        vb::Log::Info(earned ? "[Screens] Bonus advert: true" : "[Screens] Bonus advert: false");
         if (!earned || !self) return;
-        vb::Log::Error("Bonus true");
         ScreenFlow::SetLevel(ScreenFlow::CurrentLevel() + 1);
         CampaignService* campaigns = ScreenFlow::Campaigns();
         LevelController* levels = ScreenFlow::Levels();

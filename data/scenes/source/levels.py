@@ -75,6 +75,53 @@ def slide_level(key, hoop_z, force, style="Normal", chute=SLIDE_CHUTE):
                 mechanics=[("slide", (0, 0, 15.0), chute, force)])
 
 
+def smash_level(key, angle=28, tower=0.0, short=1.2, **extra):
+    # No hoop: a wall of planks stands where the leap comes down, and bursting it wins the level.
+    d = direct(key, angle, tower=tower, **extra)
+    d["hoop"] = (0, 0, round(d["hoop"][2] - short, 2))
+    d["goal"] = "smash"
+    return d
+
+
+def arc_points(angle, tower, fractions, lift=0.0):
+    """Points along the leap's flight at the given fractions of its length (coins strung on it)."""
+    y0, z0 = launch_point(angle)
+    y0 += tower
+    vy = JUMP_SPEED * math.cos(math.radians(angle))
+    vz = JUMP_SPEED * math.sin(math.radians(angle))
+    h = RING_HEIGHT + 0.4 - y0
+    t_end = (vy + math.sqrt(vy * vy - 2 * GRAVITY * h)) / GRAVITY
+    pts = []
+    for f in fractions:
+        t = t_end * f
+        pts.append((0, round(y0 + vy * t - GRAVITY * t * t / 2 + lift, 2), round(z0 + vz * t, 2)))
+    return pts
+
+
+def flight_point(spec, fraction):
+    """Where the centre of a level's leap is at that fraction of its flight (its start tower counted)."""
+    return arc_points(spec["angle"], spec.get("start", (0, 0, 0))[1], (fraction,))[0]
+
+
+def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, **extra):
+    # The leap comes down in a cart waiting on a track; the ride carries the figure to the track's
+    # end, where it is thrown on at the hoop.
+    d = dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, hoop_z), start=(0, 0, 0), style=style,
+             mechanics=[("vessel", 20.2, 14.0, 1.0, vessel, "Railtrack", model)])
+    d.update(extra)
+    return d
+
+
+def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
+    # The hoop stands on a pillar higher than a leap reaches: a column of rising air on the way up to
+    # it carries the figure high enough.
+    d = dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, base, hoop_z), start=(0, 0, 0), style=style,
+             mechanics=[("platform", (0, base / 2, hoop_z + 0.6), (3, base, 3)),
+                        ("updraft", (0, 7, 8.0), (4, 14, 8), force)])
+    d.update(extra)
+    return d
+
+
 MAPS = [
     ("Tutorial", "MapTutorial", [
         direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"),
@@ -105,4 +152,46 @@ MAPS = [
         chain_level("ROOFTOPS_05", style="Glass"),
         direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
     ]),
+    ("Quarry", "MapQuarry", [
+        smash_level("QUARRY_01", 28),
+        direct("QUARRY_02", 30, sign=True, explosive=True,
+               mechanics=[("coins", arc_points(30, 0, (0.3, 0.45, 0.6)))]),
+        dict(trampoline_level("QUARRY_03", style="Wood"),
+             mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 9.0, 11.0)),
+                        ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6)]),
+        smash_level("QUARRY_04", 30, tower=3.0, props=True),
+        dict(cannon_level("QUARRY_05", style="Wood"), sign=True),
+        direct("QUARRY_06", 26, tower=4.0, style="Wood"),
+    ]),
+    ("Funfair", "MapFunfair", [
+        dict(smash_level("FUNFAIR_01", 30), props=True,
+             mechanics=[("coins", arc_points(30, 0, (0.35, 0.5, 0.65)))]),
+        updraft_level("FUNFAIR_02", 5.0, 20.5, 10),
+        dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
+             mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
+        dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
+        direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
+               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]),
+        direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
+    ]),
+    ("Marina", "MapMarina", [
+        dict(slide_level("MARINA_01", 46.5, 17, style="Wood"), props=True),
+        dict(trampoline_level("MARINA_02", style="Wood"),
+             mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 7.0, 26.5))]),
+        dict(smash_level("MARINA_03", 32, tower=2.0),
+             mechanics=[("water", (12, -1.5, 20.0))]),
+        dict(cannon_level("MARINA_04", style="Wood"), explosive=True),
+        updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"),
+        direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
+    ]),
+    ("Bonus", "MapBonus", [
+        dict(chain_level("BONUS_01", style="Glass"), sign=True,
+             mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.5, 28.5)]),
+                        ("cannon", (0, 0, 32.0), 13.5)]),
+        dict(trampoline_level("BONUS_02", style="Glass"), explosive=True, props=True),
+        dict(cannon_level("BONUS_03", style="Glass"), sign=True),
+    ]),
 ]
+
+# The level beside the wormhole on which the bonus is offered.
+WORMHOLE_OFFER = direct("WORMHOLE_OFFER", 28, style="Glass")

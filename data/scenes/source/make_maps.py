@@ -21,6 +21,11 @@ VALUE_FIELDS = {"mass", "rateOverTime", "duration", "_customAngle", "_bounceForc
                 "_triggerRadius", "count", "time"}
 
 
+# Component fields that list references to other objects of the prefab.
+REF_LISTS = {"_fragments", "_letters", "_smashableShards", "_rigidbodiesToUnfreeze", "_cars", "_tires", "_models",
+             "_cannonLevelTargets", "_levelTargets"}
+
+
 def load_prefab(name):
     with open(os.path.join(PREFABS, name + ".json")) as f:
         return json.load(f)["objects"]
@@ -91,6 +96,8 @@ class Scene:
                 return value
             if isinstance(value, int) and value in remap:
                 return remap[value]
+            if key in REF_LISTS and isinstance(value, list):
+                return [remap.get(v, v) for v in value]
             return value
 
         overrides = overrides or {}
@@ -129,6 +136,8 @@ class Scene:
 # ---------------------------------------------------------------------------------------------------
 # Looks per map: ground, walls, accents.
 LOOKS = {
+    "Bonus": dict(ground=(0.12, 0.1, 0.22), court=(0.3, 0.2, 0.5), wall=(0.55, 0.35, 0.95),
+                  accent=(1.0, 0.8, 0.2), trim=(0.3, 1.0, 0.9)),
     "Tutorial": dict(ground=(0.36, 0.55, 0.34), court=(0.78, 0.5, 0.28), wall=(0.85, 0.82, 0.74),
                      accent=(0.95, 0.6, 0.2), trim=(1, 1, 1)),
     "Gym": dict(ground=(0.55, 0.38, 0.22), court=(0.82, 0.6, 0.35), wall=(0.78, 0.8, 0.86),
@@ -137,6 +146,12 @@ LOOKS = {
                     accent=(0.1, 0.55, 0.7), trim=(0.95, 0.85, 0.2), water=(0.18, 0.42, 0.62)),
     "Rooftops": dict(ground=(0.3, 0.31, 0.34), court=(0.42, 0.43, 0.47), wall=(0.7, 0.62, 0.52),
                      accent=(0.85, 0.25, 0.3), trim=(0.9, 0.9, 0.9)),
+    "Quarry": dict(ground=(0.72, 0.55, 0.36), court=(0.8, 0.66, 0.46), wall=(0.62, 0.42, 0.3),
+                   accent=(0.95, 0.75, 0.15), trim=(0.25, 0.22, 0.2), rock=(0.55, 0.5, 0.46)),
+    "Funfair": dict(ground=(0.28, 0.2, 0.36), court=(0.45, 0.3, 0.55), wall=(0.95, 0.45, 0.62),
+                    accent=(0.2, 0.85, 0.8), trim=(1.0, 0.92, 0.4)),
+    "Marina": dict(ground=(0.86, 0.84, 0.76), court=(0.2, 0.5, 0.62), wall=(0.95, 0.96, 0.98),
+                   accent=(0.1, 0.3, 0.6), trim=(0.95, 0.4, 0.2), water=(0.1, 0.45, 0.55)),
 }
 
 
@@ -164,6 +179,36 @@ def scenery(s, parent, look, length, zone, seed):
         for i in range(3):
             s.block("Chimney%d" % i, parent, (8, 1.5, z0 + 6 + i * (z1 - z0) / 3), (1, 3, 1), look["wall"],
                     collider=False)
+    if zone == "Quarry":
+        for i in range(4):
+            h = 4 + (seed + i * 3) % 5
+            s.block("Rock%d" % i, parent, (9 + (i % 2) * 2, h / 2, z0 + 5 + i * (z1 - z0) / 4), (4, h, 4),
+                    look["rock"], rotation=(0, 20 * i + seed * 7, 0), collider=False)
+        s.block("Conveyor", parent, (-6, 2.5, z1 - 8), (1.2, 0.3, 12), look["trim"], rotation=(25, 0, 0),
+                collider=False)
+    if zone == "Funfair":
+        # A wheel on the skyline and striped tents: the fair's silhouette.
+        s.add("Wheel", parent, (10, 9, z1 - 10), (0, 0, 0), (1, 1, 1),
+              [{"type": "SinRotate", "_waveSpeed": 0.4, "_waveHeight": 0.0, "_rotationMultiplier": 6}])
+        wheel = s.objects[-1]["id"]
+        for i in range(8):
+            a = math.radians(i * 45)
+            s.block("Gondola%d" % i, wheel, (0, 6 * math.sin(a), 6 * math.cos(a)), (0.8, 1.0, 1.0),
+                    look["accent"] if i % 2 else look["wall"], collider=False)
+        s.block("WheelHub", wheel, (0, 0, 0), (0.6, 0.6, 0.6), look["trim"], collider=False)
+        for i in range(3):
+            s.block("Tent%d" % i, parent, (9, 1.5, z0 + 6 + i * 9), (3, 3, 3), look["wall"] if i % 2 else look["accent"],
+                    rotation=(0, 45, 0), collider=False)
+    if zone == "Marina":
+        s.block("Sea", parent, (13, -0.3, (z0 + z1) / 2), (12, 0.2, z1 - z0 + 30), look["water"], collider=False)
+        s.block("Lighthouse", parent, (16, 6, z1 - 2), (1.6, 12, 1.6), look["wall"], collider=False, mesh="Cylinder")
+        s.block("LighthouseTop", parent, (16, 12.5, z1 - 2), (1.9, 1.2, 1.9), look["trim"], collider=False,
+                mesh="Cylinder")
+        for i in range(3):
+            # Buoys bobbing on the swell.
+            s.add("Buoy%d" % i, parent, (10 + i * 1.5, 0.2, z0 + 8 + i * 10), None, None,
+                  [{"type": "SinRotate", "_waveSpeed": 1.5 + 0.3 * i, "_waveHeight": 0.25, "_rotationMultiplier": 12},
+                   {"type": "MeshFilter", "mesh": "Sphere"}, mat(look["trim"])])
     if zone == "Tutorial":
         for i in range(3):
             s.block("Tree%d" % i, parent, (8, 1.8, z0 + 4 + i * 8), (1.6, 3.6, 1.6), (0.2, 0.5, 0.22),
@@ -231,6 +276,168 @@ def slide(s, parent, position, points, next_target, force):
     return r[1]
 
 
+SMASH_LAYERS = 256 | 512 | 1024  # CharacterRagdoll, CharacterHands, Character
+
+
+def smash_wall(s, parent, position, look, goal=True, size=(4.0, 3.0, 0.4), columns=4, rows=3):
+    """A wall of loose planks that bursts when the figure flies into it. With `goal` the burst is the
+    level's objective: smashing it wins. Returns the wall's id."""
+    body = s.new_id()
+    col = s.new_id()
+    burst = s.new_id()
+    centre = s.new_id()
+    shards = []
+    comps = [{"type": "Rigidbody", "id": body, "mass": 3, "useGravity": False, "constraints": "FreezeAll"},
+             {"type": "BoxCollider", "id": col, "size": list(size)}]
+    smash = {"type": "Smashable", "_smashEventType": 6, "_particles": burst, "_rigidbody": body, "_collider": col,
+             "_tags": ["Player"], "_layers": SMASH_LAYERS, "_smashableShards": shards, "_forceMultiplier": 3,
+             "_forceRandomThreshold": 1, "_explosionCentrePoint": centre}
+    comps.append(smash)
+    if goal:
+        comps.append({"type": "LevelGoal"})
+    wid = s.add("SmashWall", parent, position, None, None, comps, tag="Smashable")
+    s.add("WallBurst", wid, (0, 0, 0), None, None,
+          [{"type": "ParticleSystem", "id": burst, "playOnAwake": False, "looping": False, "duration": 0.5,
+            "rateOverTime": 0, "bursts": [{"time": 0, "count": 40}], "startSpeed": {"min": 3, "max": 6},
+            "startLifetime": {"min": 0.4, "max": 0.9}, "startSize": {"min": 0.08, "max": 0.2},
+            "startColor": {"min": list(look["wall"]) + [1], "max": list(look["accent"]) + [1]}}])
+    s.add("WallCentre", wid, (0, 0, -1.0), None, None, [], oid=centre)
+    w, h, d = size
+    for r in range(rows):
+        for c in range(columns):
+            sid = s.new_id()
+            shards.append(sid)
+            x = -w / 2 + w / columns * (c + 0.5)
+            y = -h / 2 + h / rows * (r + 0.5)
+            color = look["wall"] if (r + c) % 2 == 0 else look["accent"]
+            s.add("Plank%d_%d" % (r, c), wid, (x, y, 0), None, (w / columns * 0.96, h / rows * 0.94, d),
+                  [{"type": "Rigidbody", "mass": 0.5, "isKinematic": True, "useGravity": True},
+                   {"type": "BoxCollider", "size": [1, 1, 1]},
+                   {"type": "MeshFilter", "mesh": "Cube"}, mat(color),
+                   {"type": "SmashableShard", "id": sid}], tag="Smashable")
+    return wid
+
+
+def landing_spot(s, parent, position):
+    t = s.new_id()
+    s.add("LandingSpot", parent, position, None, None,
+          [{"type": "LandingSpot"}, {"type": "LevelTarget", "id": t}], tag="LandingSpot")
+    return s.objects[-1]["id"]
+
+
+def dunk_sign(s, parent, position, look, word="DUNK"):
+    """The sign that spells out the dunk over the hoop and bursts when the ball goes in."""
+    sign_id = s.new_id()
+    inc = s.new_id()
+    word_id = s.new_id()
+    broken_id = s.new_id()
+    letters = []
+    comps = [{"type": "DunkIncentive", "id": inc, "_originalLetters": word_id, "_fracturedLetters": broken_id,
+              "_startLocalSize": [0.2, 0.2, 0.2], "_startLocalPosition": [0, 3, -2],
+              "_timeBetweenMovingLetters": 0.12, "_timeToReachTarget": 0.1, "_timeBeforeSmashing": 1,
+              "_letters": letters},
+             {"type": "Smashable", "_smashEventType": 8, "_tags": [], "_layers": 0, "_smashableShards": [],
+              "_forceMultiplier": 1}]
+    s.add("DunkSign", parent, position, None, None, comps, oid=sign_id)
+    s.add("Word", sign_id, (0, 0, 0), None, None, [], oid=word_id)
+    s.add("Broken", sign_id, (0, 0, 0), None, None, [], active=False, oid=broken_id)
+    n = len(word)
+    for i, ch in enumerate(word):
+        lid = s.block("Letter%d" % i, word_id, ((i - (n - 1) / 2) * 0.9, 0, 0), (0.7, 0.9, 0.15),
+                      look["accent"] if i % 2 else look["trim"], collider=False)
+        letters.append(lid)
+        s.block("Shard%d" % i, broken_id, ((i - (n - 1) / 2) * 0.9, 0, 0), (0.35, 0.45, 0.15), look["accent"],
+                collider=False)
+    return inc
+
+
+def coins(s, parent, points):
+    for p in points:
+        s.prefab("WorldCoin", parent, p)
+
+
+def gem(s, parent, position):
+    r = s.prefab("Gem", parent, position)
+    # The glass the gem bursts into flies off around the figure that took it: a shard meeting a leg or
+    # the head is no crash, so the pieces carry the collectable's tag.
+    pieces = {r[10], r[11], r[12], r[13]}
+    for o in s.objects:
+        if o["id"] in pieces:
+            o["tag"] = "Collectable"
+
+
+def updraft(s, parent, position, size, force):
+    """A column of rising air: a trigger that pushes every body of the figure upwards (`force` newtons
+    on each) while the figure is inside."""
+    s.add("Updraft", parent, position, None, None,
+          [{"type": "BoxCollider", "size": list(size), "isTrigger": True},
+           {"type": "PhysicsVolume", "_spaceMode": "World", "_physicsMode": "LinearForce",
+            "_forceDirection": [0, force, 0]}], layer="Volume")
+    vid = s.objects[-1]["id"]
+    # The fan at its foot and streamers that show the air moving.
+    s.block("Fan", vid, (0, -size[1] / 2 + 0.15, 0), (size[0], 0.3, size[2]), (0.3, 0.3, 0.35), collider=False,
+            mesh="Cylinder")
+    for i in range(4):
+        s.add("Streamer%d" % i, vid, ((i % 2 - 0.5) * size[0] * 0.6, -size[1] / 2 + 1 + i, (i // 2 - 0.5) * size[2] * 0.6),
+              None, (0.1, 0.8, 0.1),
+              [{"type": "SinRotate", "_waveSpeed": 3 + i, "_waveHeight": 0.3, "_rotationMultiplier": 25},
+               {"type": "MeshFilter", "mesh": "Cube"}, mat((0.9, 0.95, 1.0))])
+    return vid
+
+
+def level_cannon(s, parent, position, rotation, rate, speed):
+    s.prefab("LevelCannon", parent, position, rotation=rotation,
+             overrides={("$root", "LevelCannon"): {"_fireRate": rate, "_fireSpeed": speed, "_objectLifetime": 4}})
+
+
+def vessel_ride(s, parent, start_z, length, height, next_target, vessel="CoasterVessel", track="Railtrack",
+                model_index=0):
+    """A cart waiting on a track: the leap lands the figure in it, the ride carries it along and a
+    detach volume at the track's end throws it at the next target."""
+    tid = s.new_id()
+    trig = s.new_id()
+    gen = s.new_id()
+    z0, z1 = start_z - 0.5, start_z + length
+    s.add("Track", parent, None, None, None,
+          [{"type": "WendleSplineGenerator", "_wendleTrackType": track,
+            "_trackPathSpline": {"points": [[0, height, z0], [0, height, start_z + length * 0.3],
+                                            [0, height, start_z + length * 0.7], [0, height, z1 + 4]]},
+            "_trackPathSplineColliderParent": trig, "_trackGeneratorParent": gen, "_levelTarget": 0,
+            "_segmentTriggerColliderCount": 14, "_triggerRadius": 1.0, "_triggerHeight": 1.0}], oid=tid)
+    s.add("TrackTriggers", tid, None, None, None, [], oid=trig)
+    s.add("TrackGenerated", tid, None, None, None, [], oid=gen)
+    models = {}
+    r = s.prefab("Vessel", parent, (0, height + 0.87, start_z),
+                 overrides={("$root", "Vessel"): {"_vesselConfig": vessel},
+                            # A roomy hull: the leap comes down steeply and must find the cart first.
+                            ("$root", "CapsuleCollider"): {"radius": 0.6, "height": 3.2}})
+    # Only the model of the kind shown.
+    vmodels = [r[3], r[4], r[5], r[6]]
+    for o in s.objects:
+        if o["id"] in vmodels:
+            o["active"] = o["id"] == vmodels[model_index]
+    # Supports under the track.
+    for i in range(int(length / 6) + 1):
+        s.block("TrackPost%d" % i, parent, (0, height / 2 - 0.1, start_z - 2 + i * 6), (0.3, height - 0.2, 0.3),
+                (0.35, 0.35, 0.4), collider=False)
+    d = s.prefab("VesselDetachVolume", parent, (0, height + 2, z1 - 1),
+                 overrides={("$root", "VesselDetachVolume"): {"_levelTarget": next_target}})
+    return r[1]
+
+
+def props(s, parent, zone, look, length):
+    """Effect props: a boombox by the start, a blinking sign and circuit strips on the back wall."""
+    s.prefab("Boombox", parent, (2.2, 0, -1.5))
+    z1 = length + 8
+    s.add("NeonSign", parent, (0, 6.5, z1 - 0.05), None, (5, 1, 0.05),
+          [{"type": "MeshFilter", "mesh": "Cube"}, mat(look["accent"]), {"type": "UVAnimator", "blinkSpeed": 0.25}])
+    for i, speed in enumerate((-0.6, 0.6)):
+        s.add("Circuit%d" % i, parent, (-3 + 6 * i, 2.5, z1 - 0.05), None, (0.3, 4, 0.05),
+              [{"type": "MeshFilter", "mesh": "Cube"}, mat(look["trim"]),
+               {"type": "ParticleSystem", "playOnAwake": False},
+               {"type": "CircuitTextureScroll", "partTextureScrollSpeed": speed}])
+
+
 def level(s, map_id, index, spec, zone, look):
     x = index * 60.0
     lvl = {"type": "Level", "PerfectAngle": spec["angle"], "FlipsForBronze": spec["medals"][0],
@@ -245,10 +452,27 @@ def level(s, map_id, index, spec, zone, look):
     length = spec.get("length", spec["hoop"][2] + 2)
     scenery(s, lid, look, length, zone, index)
     kill_floor(s, lid, length)
-    targets = {}
     # Mechanics listed from the hoop back to the start, so each knows its next target.
     hoop_pos = spec["hoop"]
-    hid = hoop(s, lid, hoop_pos, spec.get("style", "Normal"))
+    if spec.get("goal") == "smash":
+        # No hoop: the wall standing where the flight comes down is the level's objective.
+        hid = landing_spot(s, lid, hoop_pos)
+        smash_wall(s, lid, (hoop_pos[0], hoop_pos[1] + 1.5, hoop_pos[2]), look, goal=True)
+    else:
+        hid = hoop(s, lid, hoop_pos, spec.get("style", "Normal"))
+        if spec.get("explosive"):
+            for o in s.objects:
+                if o["id"] == hid:
+                    o["components"].append({"type": "ExplosiveHoop", "_explosionRadius": 8, "_explosionForce": 8,
+                                            "_angularForce": 3, "_yVelocityIncrease": 4,
+                                            "_tagsToIgnore": ["Player"]})
+        if spec.get("sign"):
+            inc = dunk_sign(s, lid, (hoop_pos[0], hoop_pos[1] + 6.2, hoop_pos[2] + 1.2), look)
+            for o in s.objects:
+                if o["id"] == hid:
+                    for c in o["components"]:
+                        if c["type"] == "BasketballHoop":
+                            c["_dunkIncentive"] = inc
     nxt = hid
     for m in reversed(spec.get("mechanics", [])):
         kind = m[0]
@@ -260,6 +484,28 @@ def level(s, map_id, index, spec, zone, look):
             nxt = slide(s, lid, m[1], m[2], nxt, m[3])
         elif kind == "platform":
             s.block("Platform", lid, m[1], m[2], look["accent"])
+        elif kind == "wall":
+            smash_wall(s, lid, m[1], look, goal=False, size=m[2])
+        elif kind == "coins":
+            coins(s, lid, m[1])
+        elif kind == "gem":
+            gem(s, lid, m[1])
+        elif kind == "updraft":
+            updraft(s, lid, m[1], m[2], m[3])
+        elif kind == "levelcannon":
+            level_cannon(s, lid, m[1], m[2], m[3], m[4])
+        elif kind == "vessel":
+            nxt = vessel_ride(s, lid, m[1], m[2], m[3], nxt, *m[4:])
+        elif kind == "water":
+            s.prefab("WaterVolume", lid, m[1])
+            s.block("WaterSurface", lid, (m[1][0], m[1][1] + 1.9, m[1][2]), (20, 0.1, 20), look.get("water", (0.2, 0.4, 0.6)),
+                    collider=False)
+    if spec.get("props"):
+        props(s, lid, zone, look, length)
+    if spec.get("wormhole"):
+        # The map's end: a portal standing in the leap's flight, linked to the wormhole's own.
+        s.prefab("Portal", lid, spec["wormhole"], (0, 0, 0), rename="WormholeEntrance",
+                 overrides={("$root", "Portal"): {"_isLinkedToWormhole": True}})
     start = spec.get("start", (0, 0, 0))
     if start[1] > 0.1:
         s.block("StartTower", lid, (start[0], start[1] / 2 - 0.05, start[2]), (2, start[1] - 0.1, 2), look["accent"])
@@ -274,14 +520,102 @@ def level(s, map_id, index, spec, zone, look):
     return lid
 
 
-def build_map(zone, config, levels):
+def build_map(zone, config, levels, wormhole_end=True):
     s = Scene()
     look = LOOKS[zone]
     map_id = s.add("Map", 0, None, None, None, [{"type": "Map", "MapConfig": config}])
     for i, spec in enumerate(levels):
+        if wormhole_end and i == len(levels) - 1 and "wormhole" not in spec:
+            # The last slot ends through the portal into the wormhole, halfway along its leap.
+            import levels as table
+            spec = dict(spec, wormhole=table.flight_point(spec, 0.5))
         level(s, map_id, i, spec, zone, look)
     s.objects[0]["components"][0]["_sceneBlobShadowsRenderers"] = s.blob_shadows
     s.write(os.path.join(SCENES, "Map_%s.json" % zone))
+
+
+def build_wormhole(offer_spec):
+    """The wormhole at every map's end: a tunnel of two scrolling layers the figure is pulled and spun
+    through, and beside it the bonus-offer map with its one level, whose portal frame is staged
+    before the bonus screen opens."""
+    s = Scene()
+    wid = s.new_id()
+    main_scroll = s.new_id()
+    electric_scroll = s.new_id()
+    offer_map = s.new_id()
+    offer_level = s.new_id()
+    # High above every map, out of sight of their cameras: the figure reaches it only through a portal.
+    s.add("Wormhole", 0, (0, 400, 0), None, None,
+          [{"type": "Wormhole", "_wormholeConfig": "WormholeConfig", "_wormholeOfferMap": offer_map,
+            "_wormholeOfferLevel": offer_level, "_mainUVScroller": main_scroll,
+            "_electricUVScroller": electric_scroll}], oid=wid)
+    # The tunnel runs along +z from the map's last portal; its walls are rings of panels so that the
+    # twist and the flight read even without the scrolling texture.
+    tunnel = s.add("Tunnel", wid, (0, 0, 60), (90, 0, 0), (14, 60, 14),
+                   [{"type": "MeshFilter", "mesh": "Cylinder"},
+                    {"type": "MeshRenderer", "materials": [{"shader": "Unlit/Color", "color": [0.22, 0.05, 0.4, 1]}]},
+                    {"type": "WormholeUVScroller", "id": main_scroll, "tunnelTextureTwist": -0.1,
+                     "tunnelTextureSpeed": -1, "tunnelMeshAnimSpeed": 1}])
+    s.objects[-1]["components"][2]["tunnel"] = tunnel
+    electric = s.add("TunnelElectric", wid, (0, 0, 60), (90, 0, 0), (12, 60, 12),
+                     [{"type": "MeshFilter", "mesh": "Cylinder"},
+                      {"type": "MeshRenderer", "materials": [{"shader": "Transparent", "color": [0.3, 0.9, 1.0, 0.25]}]},
+                      {"type": "WormholeUVScroller", "id": electric_scroll, "tunnelTextureTwist": 0.25,
+                       "tunnelTextureSpeed": -2.5, "tunnelMeshAnimSpeed": 1}])
+    s.objects[-1]["components"][2]["tunnel"] = electric
+    # The wormhole's own portal at the tunnel's mouth, facing down it: every map's last portal links
+    # to it, and the figure comes out of it into the tunnel.
+    wormhole_component = s.new_id()
+    wp = s.prefab("Portal", wid, (0, 0, 2), (0, 0, 0), rename="WormholePortal",
+                  overrides={("$root", "Portal"): {"_isInsideWormhole": True, "_wormhole": wormhole_component}})
+    for o in s.objects:
+        if o["id"] == wid:
+            o["components"][0]["_portal"] = wp[100]
+            o["components"][0]["id"] = wormhole_component
+    colours = [(0.95, 0.3, 0.85), (0.3, 0.85, 1.0), (1.0, 0.85, 0.3)]
+    for r in range(14):
+        ring = s.add("Ring%d" % r, wid, (0, 0, 6 + r * 8), (0, 0, r * 17), None,
+                     [{"type": "SinRotate", "_waveSpeed": 0.5, "_waveHeight": 0, "_rotationMultiplier": 20 + r}])
+        for k in range(8):
+            a = math.radians(k * 45)
+            s.block("Panel%d" % k, ring, (5.6 * math.cos(a), 5.6 * math.sin(a), 0), (1.2, 0.3, 0.5),
+                    colours[(r + k) % 3], rotation=(0, 0, k * 45 + 90), collider=False)
+    s.add("TunnelGlow", wid, (0, 0, 118), None, None,
+          [{"type": "ParticleSystem", "playOnAwake": True, "looping": True, "duration": 2, "rateOverTime": 30,
+            "startSpeed": {"min": 4, "max": 9}, "startLifetime": {"min": 1, "max": 2},
+            "startSize": {"min": 0.1, "max": 0.3}, "shape": "Sphere", "radius": 4,
+            "startColor": {"min": [0.6, 0.3, 1, 1], "max": [0.3, 1, 1, 1]}}])
+    # The offer map, shown only while the bonus is offered; far from the tunnel. A root of its own:
+    # a restart hides the wormhole's object, and the offer is played after one.
+    look = LOOKS["Bonus"]
+    s.add("OfferMap", 0, (-300, 400, 0), None, None,
+          [{"type": "Map", "MapConfig": "MapWormholeOffer"}], active=False, oid=offer_map)
+    offer_map_object = s.objects[-1]
+    lid_before = len(s.objects)
+    level(s, offer_map, 0, offer_spec, "Bonus", look)
+    # level() gave the level object a fresh id: it takes the id the wormhole names instead.
+    old = s.objects[lid_before]["id"]
+    s.objects[lid_before]["id"] = offer_level
+    s.objects[lid_before]["name"] = "OfferLevel"
+    for o in s.objects:
+        if o.get("parent") == old:
+            o["parent"] = offer_level
+    portal = s.add("OfferPortal", offer_level, (0, 2.5, 12), None, None, [])
+    s.block("PortalFrameTop", portal, (0, 2.1, 0), (4.6, 0.4, 0.4), look["accent"], collider=False)
+    s.block("PortalFrameLeft", portal, (-2.1, 0, 0), (0.4, 4.6, 0.4), look["accent"], collider=False)
+    s.block("PortalFrameRight", portal, (2.1, 0, 0), (0.4, 4.6, 0.4), look["accent"], collider=False)
+    s.block("PortalFrameBottom", portal, (0, -2.1, 0), (4.6, 0.4, 0.4), look["accent"], collider=False)
+    s.block("PortalSurface", portal, (0, 0, 0), (3.8, 3.8, 0.05), look["trim"], collider=False)
+    s.add("PrePortalVFX", offer_level, (0, 2.5, 12), None, None,
+          [{"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 1, "rateOverTime": 0,
+            "bursts": [{"time": 0, "count": 80}], "startSpeed": {"min": 2, "max": 6},
+            "startLifetime": {"min": 0.5, "max": 1.2}, "startSize": {"min": 0.1, "max": 0.25},
+            "startColor": {"min": [0.5, 0.3, 1, 1], "max": [0.3, 1, 0.9, 1]}}])
+    for o in s.objects:
+        if o["id"] == offer_level:
+            o["components"].append({"type": "LevelBonusOffer", "WormholePortal": portal})
+    offer_map_object["components"][0]["_sceneBlobShadowsRenderers"] = s.blob_shadows
+    s.write(os.path.join(SCENES, "WormholeScene.json"))
 
 
 if __name__ == "__main__":
@@ -289,4 +623,6 @@ if __name__ == "__main__":
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import levels as table
     for zone, config, lv in table.MAPS:
-        build_map(zone, config, lv)
+        # The bonus map's levels are each a campaign level of their own and end at their hoop.
+        build_map(zone, config, lv, wormhole_end=zone != "Bonus")
+    build_wormhole(table.WORMHOLE_OFFER)

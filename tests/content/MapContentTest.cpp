@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/FieldIO.h"
+
+namespace Velbrook {
+namespace {
+
+namespace fs = std::filesystem;
+
+vb::Json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return vb::Json::parse(in, nullptr, false);
+}
+
+// The mechanics a campaign is built from, each by the components that stand for it in a level.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& Mechanics() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> mechanics{
+        {"vessels and tracks", {"Vessel", "WendleSplineGenerator"}},
+        {"vehicles", {"Vehicle"}},
+        {"physics volumes", {"PhysicsVolume"}},
+        {"smashables", {"Smashable"}},
+        {"sliceables and the held slicer", {"Sliceable", "HeldSlicer"}},
+        {"explosives", {"Explosive", "ExplosiveHoop", "ExplosiveSliceable"}},
+        {"collectables and coins", {"CollectableGem", "WorldCoin"}},
+        {"level cannons", {"LevelCannon"}},
+        {"the dunk sign", {"DunkIncentive"}},
+        {"ambient props", {"SinRotate", "RoadTraffic", "RandomForce"}},
+        {"effect props", {"Boombox", "UVAnimator", "CircuitTextureScroll"}},
+    };
+    return mechanics;
+}
+
+// One map scene: its levels in play order, and for each the component types found under it and
+// whether a portal under it leads into the wormhole.
+struct MapLevels {
+    std::vector<std::string> keys;
+    std::vector<std::set<std::string>> types;
+    std::vector<bool> wormholePortal;
+};
+
+MapLevels ReadMap(const vb::Json& scene) {
+    MapLevels map;
+    std::map<int64_t, int64_t> parent;
+    std::map<int64_t, size_t> levelIndex;
+    const vb::Json& objects = scene["objects"];
+    for (const vb::Json& o : objects) {
+        int64_t id = o.value("id", int64_t{0});
+        parent[id] = o.value("parent", int64_t{0});
+        for (const vb::Json& c : o.value("components", vb::Json::array()))
+            if (c.value("type", "") == "Level") {
+                levelIndex[id] = map.keys.size();
+                map.keys.push_back(c.value("UniqueLevelKey", ""));
+            }
+    }
+    map.types.resize(map.keys.size());
+    map.wormholePortal.assign(map.keys.size(), false);
+    for (const vb::Json& o : objects) {
+        int64_t id = o.value("id", int64_t{0});
+        int64_t level = id;
+        for (int guard = 0; level && !levelIndex.count(level) && guard < 256; ++guard) level = parent[level];
+        if (!levelIndex.count(level)) continue;
+        size_t i = levelIndex[level];
+        for (const vb::Json& c : o.value("components", vb::Json::array())) {
+            std::string type = c.value("type", "");
+            map.types[i].insert(type);
+            if (type == "Portal" && c.value("_isLinkedToWormhole", false)) map.wormholePortal[i] = true;
+        }
+    }
+    return map;
+}
+
+// What a campaign's maps lack: the mechanics no level uses, and the maps whose last slot does not end
+// through a portal into the wormhole.
+struct Findings {
+    std::vector<std::string> unusedMechanics;
+    std::vector<std::string> mapsWithoutWormholePortal;
+    int levels = 0;
+};
+
+Findings Walk(const std::vector<MapLevels>& maps, const std::vector<std::string>& mapNames) {
+    Findings f;
+    std::set<std::string> used;
+    for (size_t m = 0; m < maps.size(); ++m) {
+        f.levels += static_cast<int>(maps[m].keys.size());
+        for (const auto& types : maps[m].types) used.insert(types.begin(), types.end());
+        if (maps[m].wormholePortal.empty() || !maps[m].wormholePortal.back())
+            f.mapsWithoutWormholePortal.push_back(mapNames[m]);
+    }
+    for (const auto& [mechanic, components] : Mechanics()) {
+        bool any = false;
+        for (const std::string& c : components) any = any || used.count(c);
+        if (!any) f.unusedMechanics.push_back(mechanic);
+    }
+    return f;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// The walk itself, on small scenes: what it must name and what it must not.
+TEST(MapContentWalkTest, NamesUnusedMechanicsAndMapsThatEndWithoutTheWormhole) {
+    vb::Json scene = vb::Json::parse(R"({"objects": [
+        {"id": 1, "name": "Map", "components": [{"type": "Map"}]},
+        {"id": 2, "name": "Level_01", "parent": 1, "components": [{"type": "Level", "UniqueLevelKey": "A_01"}]},
+        {"id": 3, "name": "Wall", "parent": 2, "components": [{"type": "Smashable"}]},
+        {"id": 4, "name": "Level_02", "parent": 1, "components": [{"type": "Level", "UniqueLevelKey": "A_02"}]},
+        {"id": 5, "name": "Holder", "parent": 4},
+        {"id": 6, "name": "Portal", "parent": 5, "components": [{"type": "Portal", "_isLinkedToWormhole": true}]},
+        {"id": 7, "name": "Loose", "components": [{"type": "Vehicle"}]}
+    ]})");
+    MapLevels map = ReadMap(scene);
+    ASSERT_EQ(map.keys, (std::vector<std::string>{"A_01", "A_02"}));
+    EXPECT_EQ(map.wormholePortal, (std::vector<bool>{false, true})) << "a portal nested under the last level counts";
+
+    Findings f = Walk({map}, {"MapA"});
+    EXPECT_TRUE(f.mapsWithoutWormholePortal.empty());
+    // A vehicle outside every level is no level's mechanic.
+    EXPECT_NE(Join(f.unusedMechanics).find("vehicles"), std::string::npos);
+    EXPECT_EQ(Join(f.unusedMechanics).find("smashables"), std::string::npos);
+
+    // A portal that links to a partner, not the wormhole, does not end the map; nor does one on a
+    // slot before the last.
+    scene["objects"][5]["components"][0]["_isLinkedToWormhole"] = false;
+    scene["objects"][2]["components"].push_back({{"type", "Portal"}, {"_isLinkedToWormhole", true}});
+    f = Walk({ReadMap(scene)}, {"MapA"});
+    EXPECT_EQ(f.mapsWithoutWormholePortal, (std::vector<std::string>{"MapA"}));
+}
+
+// The shipped main campaign, walked from its configuration to its map scenes.
+// Off until the campaign places vessels, vehicles and the held slicer:
+// it names what is still missing (run it with --gtest_also_run_disabled_tests).
+TEST(MapContentTest, DISABLED_TheMainCampaignUsesEveryMechanicAndEveryMapEndsInTheWormhole) {
+    fs::path data(VB_SOURCE_DATA_DIR);
+    vb::Json campaign = ReadJson(data / "config" / "campaigns" / "MainCampaign.json");
+    ASSERT_TRUE(campaign.is_object());
+    std::vector<MapLevels> maps;
+    std::vector<std::string> names;
+    for (const vb::Json& name : campaign["Maps"]) {
+        vb::Json config = ReadJson(data / "config" / "maps" / (name.get<std::string>() + ".json"));
+        ASSERT_TRUE(config.is_object()) << name;
+        vb::Json scene = ReadJson(data / "scenes" / (config.value("SceneName", "") + ".json"));
+        ASSERT_TRUE(scene.is_object()) << name;
+        maps.push_back(ReadMap(scene));
+        names.push_back(name.get<std::string>());
+        EXPECT_GE(maps.back().keys.size(), 6u) << name << ": at least six level slots";
+    }
+    EXPECT_GE(maps.size(), 6u);
+    Findings f = Walk(maps, names);
+    EXPECT_TRUE(f.unusedMechanics.empty()) << "no level uses: " << Join(f.unusedMechanics);
+    EXPECT_TRUE(f.mapsWithoutWormholePortal.empty())
+        << "the last slot has no portal into the wormhole: " << Join(f.mapsWithoutWormholePortal);
+}
+
+}  // namespace
+}  // namespace Velbrook
