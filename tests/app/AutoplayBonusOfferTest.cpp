@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/FieldIO.h"
+#include "tests/support/ProgramRun.h"
 
 namespace Velbrook {
 namespace {
@@ -56,12 +57,7 @@ TEST(AutoplayBonusOfferTest, TheOfferIsTakenPlayedInTheBonusCampaignAndTheMainCa
     std::string command = std::string(VB_VELBROOK_BIN) + " --headless --data-dir " + (root / "data").string() +
                           " --save-dir " + (root / "save").string() + " --autoplay --medal bronze --levels 8 2>" +
                           (root / "log").string() + "; echo \"exit $?\"";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        pclose(pipe);
-    }
+    std::string out = vb::test::RunCommand(command).output;
     std::string log;
     {
         std::ifstream in(root / "log");

@@ -8,6 +8,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/ProgramRun.h"
+
 namespace Velbrook {
 namespace {
 
@@ -20,12 +22,7 @@ int JobsWith(long availableKb) {
                            << availableKb << " kB\n";
     fs::path script = fs::path(VB_SOURCE_DATA_DIR).parent_path() / "scripts" / "build";
     std::string command = "env -u VB_BUILD_JOBS VB_MEMINFO=" + meminfo.string() + " " + script.string() + " --jobs 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        pclose(pipe);
-    }
+    std::string out = vb::test::RunCommand(command).output;
     fs::remove(meminfo);
     try {
         return std::stoi(out);

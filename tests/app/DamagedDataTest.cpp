@@ -19,6 +19,7 @@
 #include "foundation/config/ConfigCheck.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ProgramRun.h"
 
 namespace Velbrook {
 namespace {
@@ -61,14 +62,10 @@ struct Exit {
 
 // Runs the program (output and errors together); the exit code is -signal when a signal ended it.
 Exit RunGame(const std::string& arguments) {
+    vb::test::CommandResult run = vb::test::RunCommand(std::string(VB_VELBROOK_BIN) + " " + arguments + " 2>&1");
     Exit e;
-    std::string command = std::string(VB_VELBROOK_BIN) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return e;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) e.output.append(buf, n);
-    int status = pclose(pipe);
-    e.code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
+    e.output = std::move(run.output);
+    e.code = run.code;
     return e;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/ProgramRun.h"
+
 namespace Velbrook {
 namespace {
 
@@ -15,13 +17,7 @@ namespace fs = std::filesystem;
 std::string RunProgram(const std::string& environment, const std::string& arguments) {
     std::string command = environment + " " + std::string(VB_VELBROOK_BIN) + " --data-dir " + VB_SOURCE_DATA_DIR + " " +
                           arguments + " 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
+    return vb::test::RunCommand(command).output;
 }
 
 int Count(const std::string& text, const std::regex& pattern) {

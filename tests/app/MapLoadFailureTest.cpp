@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/FieldIO.h"
+#include "tests/support/ProgramRun.h"
 
 namespace Velbrook {
 namespace {
@@ -49,12 +50,9 @@ protected:
                               arguments + " 2>&1";
         Run run;
         auto start = std::chrono::steady_clock::now();
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buf[4096];
-            while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.out.append(buf, n);
-            int status = pclose(pipe);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        vb::test::CommandResult result = vb::test::RunCommand(command);
+        run.out = std::move(result.output);
+        run.exitCode = result.code;
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return run;
     }

@@ -13,16 +13,14 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/storage/SettingsStore.h"
+#include "tests/support/ProgramRun.h"
 
 namespace Velbrook {
 namespace {
 
 namespace fs = std::filesystem;
 
-vb::Json ReadJson(const fs::path& path) {
-    std::ifstream in(path);
-    return vb::Json::parse(in, nullptr, false);
-}
+using vb::test::ReadJson;
 
 int MedalRank(const std::string& medal) {
     static const std::map<std::string, int> ranks{{"none", 0}, {"bronze", 1}, {"silver", 2}, {"gold", 3}};
@@ -107,12 +105,7 @@ protected:
         std::string command = std::string(VB_VELBROOK_BIN) + " --headless --data-dir " + VB_SOURCE_DATA_DIR +
                               " --autoplay --medal " + medal + " --levels " + std::to_string(s.keys.size()) +
                               " --save-dir " + save.string() + " 2>/dev/null";
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buf[4096];
-            while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-            pclose(pipe);
-        }
+        std::string out = vb::test::RunCommand(command).output;
         fs::remove_all(save);
         if (output) *output = out;
         return ParseReport(out);
@@ -175,12 +168,7 @@ TEST(CampaignLoopTest, DISABLED_TwoHundredLevelsLoopTheMainCampaignWithoutAnErro
     std::string command = std::string(VB_VELBROOK_BIN) + " --headless --data-dir " + VB_SOURCE_DATA_DIR +
                           " --autoplay --medal bronze --levels " + std::to_string(levels) + " --save-dir " +
                           save.string() + " 2>" + (save.string() + ".log") + "; echo \"exit $?\"";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        pclose(pipe);
-    }
+    std::string out = vb::test::RunCommand(command).output;
     std::string log;
     {
         std::ifstream in(save.string() + ".log");

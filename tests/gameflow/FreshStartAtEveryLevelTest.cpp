@@ -10,42 +10,15 @@
 #include <vector>
 
 #include "engine/core/FieldIO.h"
+#include "tests/support/ProgramRun.h"
 
 namespace Pellow::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-vb::Json ReadJson(const fs::path& path) {
-    std::ifstream in(path);
-    return vb::Json::parse(in);
-}
-
-// The keys of the levels a player meets in a campaign, in play order (every map's slots but its last,
-// the wormhole level, which is played only with the wormhole flag).
-std::vector<std::string> PlayedLevelKeys(const std::string& campaignAsset) {
-    fs::path config = fs::path(VB_SOURCE_DATA_DIR) / "config";
-    std::vector<std::string> keys;
-    vb::Json campaign = ReadJson(config / "campaigns" / (campaignAsset + ".json"));
-    for (const auto& mapName : campaign["Maps"]) {
-        vb::Json map = ReadJson(config / "maps" / (mapName.get<std::string>() + ".json"));
-        int played = std::max(map["LevelCount"].get<int>() - 1, 1);
-        for (int i = 0; i < played; ++i) keys.push_back(map["LevelKeys"][i].get<std::string>());
-    }
-    return keys;
-}
-
-std::string RunGame(const std::string& arguments) {
-    std::string command = std::string(VB_VELBROOK_BIN) + " --headless --data-dir " + VB_SOURCE_DATA_DIR + " " +
-                          arguments + " 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using vb::test::PlayedLevelKeys;
+using vb::test::ReadJson;
+using vb::test::RunGame;
 
 // Every shipped level is also won by a game started fresh at it: each run below is a new process that
 // loads the save, starts at the level the last run left it on and plays that one level only, so the
