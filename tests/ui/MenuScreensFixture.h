@@ -32,17 +32,7 @@ protected:
         facebook = services->AddComponent<FacebookManager>();
         services->AddComponent<EconomyService>();
         graphics = services->AddComponent<GraphicsController>();
-        vb::Scene* scene = vb::SceneManager::LoadScene("UISettings");
-        ASSERT_NE(scene, nullptr);
-        for (vb::GameObject* root : scene->GetRootGameObjects()) {
-            std::vector<ViewModel*> screens;
-            for (int i = 0; i < root->childCount(); ++i)
-                if (auto* vm = root->child(i)->GetComponent<ViewModel>()) screens.push_back(vm);
-            for (ViewModel* vm : screens) {
-                vm->gameObject()->SetActive(false);
-                stack->PushViewModel(vm);
-            }
-        }
+        ASSERT_TRUE(StackScreensOf("UISettings"));
         settings = stack->GetViewModel<SettingsViewModel>();
         ASSERT_NE(settings, nullptr);
         notifications = ServiceLocator::Service<NotificationService>::Get();
@@ -62,6 +52,22 @@ protected:
     GraphicsController* graphics = nullptr;
     SettingsViewModel* settings = nullptr;
     NotificationService* notifications = nullptr;
+
+    // Loads an interface scene and puts each of its screens, hidden, on the root stack.
+    bool StackScreensOf(const std::string& sceneName) {
+        vb::Scene* scene = vb::SceneManager::LoadScene(sceneName);
+        if (!scene) return false;
+        for (vb::GameObject* root : scene->GetRootGameObjects()) {
+            std::vector<ViewModel*> screens;
+            for (int i = 0; i < root->childCount(); ++i)
+                if (auto* vm = root->child(i)->GetComponent<ViewModel>()) screens.push_back(vm);
+            for (ViewModel* vm : screens) {
+                vm->gameObject()->SetActive(false);
+                stack->PushViewModel(vm);
+            }
+        }
+        return true;
+    }
 };
 
 }  // namespace Pellow::test

@@ -32,17 +32,7 @@ protected:
     void SetUp() override {
         MenuScreensFixture::SetUp();
         game = vb::GameObject::Create("Game")->AddComponent<GameController>();
-        vb::Scene* scene = vb::SceneManager::LoadScene("UIMainMenu");
-        ASSERT_NE(scene, nullptr);
-        for (vb::GameObject* root : scene->GetRootGameObjects()) {
-            std::vector<ViewModel*> screens;
-            for (int i = 0; i < root->childCount(); ++i)
-                if (auto* vm = root->child(i)->GetComponent<ViewModel>()) screens.push_back(vm);
-            for (ViewModel* vm : screens) {
-                vm->gameObject()->SetActive(false);
-                stack->PushViewModel(vm);
-            }
-        }
+        ASSERT_TRUE(StackScreensOf("UIMainMenu"));
         menu = stack->GetViewModel<MainMenuViewModel>();
         ASSERT_NE(menu, nullptr);
     }
