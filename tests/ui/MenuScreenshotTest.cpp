@@ -22,6 +22,7 @@
 #include "ui/settings/DeleteAccountViewModel.h"
 #include "ui/settings/GraphicsPopupViewModel.h"
 #include "ui/settings/LanguagePopupViewModel.h"
+#include "tests/support/UiShots.h"
 
 namespace Pellow::test {
 
@@ -46,14 +47,7 @@ protected:
             if (!vb::Renderer::Initialize(options)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
             vb::Engine::Step();
             if (preview) vb::Renderer::RenderCamera(*preview);
-            vb::SpriteBatch::Overlay().Clear();
-            vb::UIRenderer::DrawCanvases();
-            const char* dir = std::getenv("VB_UI_SHOTS_DIR");
-            std::string folder = dir && *dir ? dir : ::testing::TempDir();
-            std::filesystem::create_directories(folder);
-            EXPECT_TRUE(vb::Renderer::CaptureToPng(folder + "/" + name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
-            _pixels.clear();
-            EXPECT_TRUE(vb::Renderer::ReadScreenPixels(_pixels));
+            vb::test::CaptureCanvases(name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png", _pixels);
             _w = w;
             _h = h;
             if (check) check(w, h);
@@ -62,9 +56,7 @@ protected:
     }
     // The colour at a point in phone units (1080 x 1920, y up).
     vb::Color At(vb::Vector2 p) const {
-        int x = static_cast<int>(p.x * _w / 1080.0f), y = static_cast<int>(p.y * _h / 1920.0f);
-        size_t i = (static_cast<size_t>(y) * _w + static_cast<size_t>(x)) * 4;
-        return vb::Color::FromBytes(_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]);
+        return vb::test::PixelAtPhoneUnits(_pixels, _w, _h, p.x, p.y);
     }
     vb::Vector2 Units(vb::Component* c) const {
         vb::Vector2 px = c->GetComponent<vb::RectTransform>()->worldRect().center();

@@ -19,6 +19,7 @@
 #include "ui/screens/LevelCompleteViewModel.h"
 #include "ui/screens/LevelProgressBar.h"
 #include "ui/screens/ObjectivesBar.h"
+#include "tests/support/UiShots.h"
 
 namespace Pellow::test {
 
@@ -52,21 +53,11 @@ protected:
     }
     std::string Capture(const std::string& name) {
         vb::Engine::Step();
-        vb::SpriteBatch::Overlay().Clear();
-        vb::UIRenderer::DrawCanvases();
-        const char* dir = std::getenv("VB_UI_SHOTS_DIR");
-        std::string folder = dir && *dir ? dir : ::testing::TempDir();
-        std::filesystem::create_directories(folder);
-        std::string path = folder + "/" + name;
-        EXPECT_TRUE(vb::Renderer::CaptureToPng(path));
-        EXPECT_TRUE(vb::Renderer::ReadScreenPixels(_pixels));
-        return path;
+        return vb::test::CaptureCanvases(name, _pixels);
     }
     // The colour at a point given in phone (1080 x 1920) interface units.
     vb::Color At(vb::Vector2 p) const {
-        int x = static_cast<int>(p.x * kWidth / 1080.0f), y = static_cast<int>(p.y * kHeight / 1920.0f);
-        size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
-        return vb::Color::FromBytes(_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]);
+        return vb::test::PixelAtPhoneUnits(_pixels, kWidth, kHeight, p.x, p.y);
     }
     vb::Vector2 CentreUnits(vb::Component* c) const {
         vb::Vector2 px = c->GetComponent<vb::RectTransform>()->worldRect().center();

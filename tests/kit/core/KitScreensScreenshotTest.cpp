@@ -18,6 +18,7 @@
 #include "kit/core/popups/BLNoInternetPopup.h"
 #include "kit/core/popups/BLUpdatePopup.h"
 #include "tests/kit/core/KitFixture.h"
+#include "tests/support/UiShots.h"
 
 namespace Brightloop::test {
 namespace {
@@ -42,19 +43,11 @@ protected:
     }
     void Capture(const std::string& name) {
         vb::Engine::Step();
-        vb::SpriteBatch::Overlay().Clear();
-        vb::UIRenderer::DrawCanvases();
-        const char* dir = std::getenv("VB_UI_SHOTS_DIR");
-        std::string folder = dir && *dir ? dir : ::testing::TempDir();
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(vb::Renderer::CaptureToPng(folder + "/" + name));
-        EXPECT_TRUE(vb::Renderer::ReadScreenPixels(_pixels));
+        vb::test::CaptureCanvases(name, _pixels);
     }
     // The colour at a point in phone units (1080 x 1920, y down from the top; pixel rows go up).
     vb::Color At(float x, float y) const {
-        int px = static_cast<int>(x * kWidth / 1080.0f), py = kHeight - 1 - static_cast<int>(y * kHeight / 1920.0f);
-        size_t i = (static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)) * 4;
-        return vb::Color::FromBytes(_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]);
+        return vb::test::PixelAtPhoneUnits(_pixels, kWidth, kHeight, x, y, true);
     }
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;

@@ -18,6 +18,7 @@
 #include "kit/ui/UIDrag.h"
 #include "tests/kit/qa/QAFixture.h"
 #include "tests/kit/qa/QAFixtureLists.h"
+#include "tests/support/UiShots.h"
 
 namespace Brightloop::test {
 namespace {
@@ -46,21 +47,12 @@ protected:
     }
     void Capture(const std::string& name) {
         vb::Engine::Step();
-        vb::SpriteBatch::Overlay().Clear();
-        vb::UIRenderer::DrawCanvases();
-        const char* dir = std::getenv("VB_UI_SHOTS_DIR");
-        std::string folder = dir && *dir ? dir : ::testing::TempDir();
-        std::filesystem::create_directories(folder);
-        std::string file = name + "-" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
-        EXPECT_TRUE(vb::Renderer::CaptureToPng(folder + "/" + file));
-        EXPECT_TRUE(vb::Renderer::ReadScreenPixels(_pixels));
+        vb::test::CaptureCanvases(
+            name + "-" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png", _pixels);
     }
     // The colour at a point in phone units (1080 x 1920, y down from the top).
     vb::Color At(float x, float y) const {
-        int w = GetParam().width, h = GetParam().height;
-        int px = static_cast<int>(x * w / 1080.0f), py = h - 1 - static_cast<int>(y * h / 1920.0f);
-        size_t i = (static_cast<size_t>(py) * w + static_cast<size_t>(px)) * 4;
-        return vb::Color::FromBytes(_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]);
+        return vb::test::PixelAtPhoneUnits(_pixels, GetParam().width, GetParam().height, x, y, true);
     }
     bool _gl = false;
     std::vector<uint8_t> _pixels;
