@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -138,13 +139,9 @@ void BM_FrameWithFacingPortalsFourDeep(benchmark::State& state) { RunFrames(stat
 BENCHMARK(BM_FrameWithSceneViewPortalsStored)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameWithFacingPortalsFourDeep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
+
+using vb::bench::Median;
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -128,13 +129,9 @@ BENCHMARK(BM_Frame500LitOnGround)->Args({1280, 720})->Args({540, 960})->Unit(ben
 BENCHMARK(BM_Frame500LitOnGroundHardShadows)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame500LitOnGroundSoftShadows)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
+
+using vb::bench::Median;
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

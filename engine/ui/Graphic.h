@@ -2,11 +2,13 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Rect.h"
 #include "engine/ui/UIDrawContext.h"
 
 namespace vb {
 
 class Canvas;
+class Texture;
 class RectTransform;
 
 // Something an interface canvas draws (an image, a text) and that pointer raycasts can hit.
@@ -33,6 +35,8 @@ public:
     virtual void Draw(UIDrawContext& context) = 0;
 
 protected:
+    // Adds the quad of a rectangle in local units, with the texture's uv rectangle, to the batch.
+    void DrawQuad(UIDrawContext& ctx, const Texture* tex, Rect local, Rect uv, const Color& color);
     Color DrawColor(const UIDrawContext& context) const {
         Color c = _color * _tint;
         c.a *= context.alpha;

@@ -29,22 +29,6 @@ void Image::Serialize(FieldIO& io) {
 float Image::preferredWidth() const { return _sprite.valid() ? _sprite.pixelRect().width * 100.0f / _sprite.pixelsPerUnit : 0; }
 float Image::preferredHeight() const { return _sprite.valid() ? _sprite.pixelRect().height * 100.0f / _sprite.pixelsPerUnit : 0; }
 
-void Image::DrawQuad(UIDrawContext& ctx, const Texture* tex, Rect r, Rect uv, const Color& color) {
-    if (r.width <= 0 || r.height <= 0) return;
-    Transform* t = transform();
-    SpriteQuad q;
-    q.corners[0] = ctx.ToTarget(t->TransformPoint({r.xMin(), r.yMax(), 0}));
-    q.corners[1] = ctx.ToTarget(t->TransformPoint({r.xMax(), r.yMax(), 0}));
-    q.corners[2] = ctx.ToTarget(t->TransformPoint({r.xMax(), r.yMin(), 0}));
-    q.corners[3] = ctx.ToTarget(t->TransformPoint({r.xMin(), r.yMin(), 0}));
-    q.uvs[0] = {uv.xMin(), uv.yMax()};
-    q.uvs[1] = {uv.xMax(), uv.yMax()};
-    q.uvs[2] = {uv.xMax(), uv.yMin()};
-    q.uvs[3] = {uv.xMin(), uv.yMin()};
-    for (auto& c : q.colors) c = color;
-    ctx.batch->DrawQuad(tex, q, ctx.order);
-}
-
 std::vector<Vector2> Image::RadialFan(const Rect& r, float amount, int origin, bool clockwise) {
     std::vector<Vector2> tris;
     amount = Mathf::Clamp01(amount);

@@ -46,8 +46,6 @@ public:
     static std::vector<Vector2> RadialFan(const Rect& r, float amount, int origin, bool clockwise);
 
 private:
-    void DrawQuad(UIDrawContext& ctx, const Texture* tex, Rect local, Rect uv, const Color& color);
-
     Sprite _sprite;
     Type _type = Type::Simple;
     FillMethod _fillMethod = FillMethod::Radial360;

@@ -20,21 +20,7 @@ void RawImage::Draw(UIDrawContext& ctx) {
     if (!rt || !_texture) return;
     Color color = DrawColor(ctx);
     if (color.a <= 0) return;
-    Rect r = rt->rect();
-    if (r.width <= 0 || r.height <= 0) return;
-    Transform* t = transform();
-    SpriteQuad q;
-    q.corners[0] = ctx.ToTarget(t->TransformPoint({r.xMin(), r.yMax(), 0}));
-    q.corners[1] = ctx.ToTarget(t->TransformPoint({r.xMax(), r.yMax(), 0}));
-    q.corners[2] = ctx.ToTarget(t->TransformPoint({r.xMax(), r.yMin(), 0}));
-    q.corners[3] = ctx.ToTarget(t->TransformPoint({r.xMin(), r.yMin(), 0}));
-    const Rect& uv = _uvRect;
-    q.uvs[0] = {uv.xMin(), uv.yMax()};
-    q.uvs[1] = {uv.xMax(), uv.yMax()};
-    q.uvs[2] = {uv.xMax(), uv.yMin()};
-    q.uvs[3] = {uv.xMin(), uv.yMin()};
-    for (auto& c : q.colors) c = color;
-    ctx.batch->DrawQuad(_texture.get(), q, ctx.order);
+    DrawQuad(ctx, _texture.get(), rt->rect(), _uvRect, color);
 }
 
 }  // namespace vb

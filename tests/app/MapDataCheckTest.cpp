@@ -13,22 +13,16 @@
 #include "engine/core/SceneManager.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LineChecks.h"
 
 namespace Velbrook {
 namespace {
 
+using vb::test::Joined;
+using vb::test::AnyContains;
+
 namespace fs = std::filesystem;
 using vb::test::ScratchFolder;
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (auto& l : lines) all += l + "\n";
-    return all;
-}
-
-bool AnyContains(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-}
 
 vb::Json Read(const fs::path& path) {
     vb::Json doc;

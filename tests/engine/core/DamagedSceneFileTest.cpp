@@ -14,19 +14,10 @@
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/engine/core/TestComponents.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LineChecks.h"
 
 namespace vb::test {
 namespace {
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (auto& l : lines) all += l + "\n";
-    return all;
-}
-
-bool AnyContains(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-}
 
 std::string Repeat(const std::string& item, int n) {
     std::string s;

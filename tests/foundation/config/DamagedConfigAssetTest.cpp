@@ -10,15 +10,12 @@
 #include "foundation/config/ConfigFinder.h"
 #include "tests/engine/core/ScratchFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LineChecks.h"
 
 namespace Pellow::test {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (auto& l : lines) all += l + "\n";
-    return all;
-}
+using vb::test::Joined;
 
 class DamagedConfigAssetTest : public vb::test::EngineFixture {
 protected:
