@@ -102,6 +102,12 @@ std::vector<std::pair<uint32_t, uint32_t>> Ranges() {
 
 }  // namespace
 
+std::string IconFont::ForSprite(std::string_view spriteName) {
+    constexpr std::string_view prefix = "icon_";
+    if (spriteName.substr(0, prefix.size()) == prefix) spriteName.remove_prefix(prefix.size());
+    return Has(spriteName) ? std::string(spriteName) : std::string();
+}
+
 uint32_t IconFont::Codepoint(std::string_view name) {
     for (const Icon& i : kIcons)
         if (name == i.name) return i.codepoint;

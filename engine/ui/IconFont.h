@@ -22,6 +22,9 @@ public:
     // The icon as UTF-8 text; empty for a name that is not in the table.
     static std::string Glyph(std::string_view name);
     static bool Has(std::string_view name) { return Codepoint(name) != 0; }
+    // The icon for a sprite name of the game's data ("icon_coin" is "coin"): the name without its
+    // "icon_" prefix when the table has it; empty otherwise.
+    static std::string ForSprite(std::string_view spriteName);
     static std::vector<std::string> Names();
 
     // The font file found (empty when there is none: the icons then draw nothing and an error is

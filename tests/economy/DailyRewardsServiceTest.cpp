@@ -18,7 +18,7 @@
 #include "hosted/GameBackend.h"
 #include "online/backend/ProfileService.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/ScriptedBackend.h"
+#include "hosted/FakeGameBackend.h"
 
 namespace Pellow::test {
 namespace {
@@ -282,8 +282,9 @@ TEST_F(DailyRewardsServiceTest, ShowingOpensThePopupOnceThenReplaysItsCountUp) {
 
 TEST_F(DailyRewardsServiceTest, TheBackendsEventReplacesTheHeldRecordOnlyOnSuccess) {
     auto* service = Start();
-    vb::test::ScriptedBackend backend;
-    vb::hosted::GameBackend::SetInstance(&backend);
+    vb::hosted::FakeGameBackend backend;
+    backend.Install();
+    backend.HoldAnswers(true);
 
     ReadOnlyPlayerData remote;
     remote.DailyRewardEvents.emplace_back();
@@ -304,18 +305,9 @@ TEST_F(DailyRewardsServiceTest, TheBackendsEventReplacesTheHeldRecordOnlyOnSucce
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        std::function<void()> answer;
-        backend.onFunction = [&](const std::string& name, auto onSuccess, auto onFailure) {
-            answer = [=] {
-                if (c.transportError) {
-                    vb::hosted::BackendError error;
-                    error.ErrorMessage = "unreachable";
-                    onFailure(error);
-                } else {
-                    onSuccess({name, c.reply, 5});
-                }
-            };
-        };
+        backend.unhandledFunction =
+            c.transportError ? vb::hosted::FakeGameBackend::Answer::Error(vb::hosted::BackendErrorCode::Unknown, "unreachable")
+                             : vb::hosted::FakeGameBackend::Answer::Ok(c.reply);
         int succeeded = 0, failed = 0;
         bool ended = false;
         vb::StartRoutine(service, [&]() -> vb::Routine {
@@ -325,7 +317,8 @@ TEST_F(DailyRewardsServiceTest, TheBackendsEventReplacesTheHeldRecordOnlyOnSucce
         }());
         vb::Engine::Step();
         EXPECT_FALSE(ended);  // waits for the reply
-        answer();
+        ASSERT_EQ(backend.HeldCount(), 1u);
+        backend.ReleaseAll();
         vb::Engine::Step();
         vb::Engine::Step();
         EXPECT_TRUE(ended);

@@ -10,7 +10,7 @@
 #include "foundation/config/EconomyConfig.h"
 #include "hosted/GameBackend.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/ScriptedBackend.h"
+#include "hosted/FakeGameBackend.h"
 
 namespace Pellow::test {
 namespace {
@@ -103,8 +103,8 @@ TEST_F(EconomyServiceTest, RewardIconsComeFromTheCurrencyOrTheItem) {
 }
 
 TEST_F(EconomyServiceTest, TheCatalogueStepEndsAndMarksTheFetchAfterAFailureToo) {
-    vb::test::ScriptedBackend backend;  // nothing scripted: the fetch fails
-    vb::hosted::GameBackend::SetInstance(&backend);
+    vb::hosted::FakeGameBackend backend;  // nothing scripted: the fetch fails
+    backend.Install();
     bool ended = false;
     vb::StartRoutine(_service, [&]() -> vb::Routine {
         co_await _service->FetchItemsRoutine();
@@ -117,8 +117,8 @@ TEST_F(EconomyServiceTest, TheCatalogueStepEndsAndMarksTheFetchAfterAFailureToo)
 }
 
 TEST_F(EconomyServiceTest, AOneOffClaimAsksTheBackendOnceAndRunsOneCallback) {
-    vb::test::ScriptedBackend backend;
-    vb::hosted::GameBackend::SetInstance(&backend);
+    vb::hosted::FakeGameBackend backend;
+    backend.Install();
     struct Case {
         bool loggedIn;
         std::string reply;
@@ -134,12 +134,10 @@ TEST_F(EconomyServiceTest, AOneOffClaimAsksTheBackendOnceAndRunsOneCallback) {
         SCOPED_TRACE(c.reply);
         backend.calls.clear();
         backend.loggedIn = c.loggedIn;
-        backend.onFunction = [&](const std::string& name, auto onSuccess, auto onFailure) {
-            if (c.reply.empty())
-                vb::test::ScriptedBackend::Unavailable(onFailure);
-            else
-                onSuccess({name, c.reply, 1});
-        };
+        backend.unhandledFunction =
+            c.reply.empty()
+                ? vb::hosted::FakeGameBackend::Answer::Error(vb::hosted::BackendErrorCode::ServiceUnavailable, "unreachable")
+                : vb::hosted::FakeGameBackend::Answer::Ok(c.reply);
         int successes = 0, failures = 0;
         _service->OneOffRewards().ClaimOneOffReward(
             OneOffRewardType::Facebook, [&] { ++successes; }, [&](const PellowError&) { ++failures; });

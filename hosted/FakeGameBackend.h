@@ -1,0 +1,105 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hosted/GameBackend.h"
+
+namespace vb::hosted {
+
+// A logged-in backend that lives in memory, for tests, bots and tools: title data, entity profiles,
+// an inventory whose containers unlock into the contents set for them, and cloud functions answered
+// by handlers set per name. Every call is recorded. Answers come at once, or, while answers are held,
+// wait until the caller releases them one by one (success) or fails them. Logged out, every request
+// fails with NotLoggedIn, as the hosted service refuses requests without a session.
+class FakeGameBackend : public GameBackend {
+public:
+    // The answer of a cloud function: its JSON result, or an error.
+    struct Answer {
+        bool ok = true;
+        std::string result = "{}";
+        BackendError error;
+
+        static Answer Ok(std::string json) { return {true, std::move(json), {}}; }
+        static Answer Error(BackendErrorCode code, std::string message) {
+            return {false, {}, {code, std::move(message)}};
+        }
+    };
+    using FunctionHandler = std::function<Answer(const std::string& parametersJson)>;
+
+    FakeGameBackend() = default;
+    ~FakeGameBackend() override;
+    FakeGameBackend(const FakeGameBackend&) = delete;
+    FakeGameBackend& operator=(const FakeGameBackend&) = delete;
+
+    // Makes this the backend the game talks to until it is destroyed or another is set.
+    void Install();
+
+    bool IsLoggedIn() const override { return loggedIn; }
+    void GetTitleData(std::function<void(const std::map<std::string, std::string>&)> onSuccess,
+                      OnError onFailure) override;
+    void GetEntityProfile(const std::string& entityId, const std::string& entityType,
+                          std::function<void(const EntityProfile&)> onSuccess, OnError onFailure) override;
+    void SetObject(const std::string& entityId, const std::string& entityType, const EntityObject& object,
+                   std::function<void()> onSuccess, OnError onFailure) override;
+    void ExecuteFunction(const std::string& entityId, const std::string& functionName,
+                         const std::string& parametersJson, std::function<void(const FunctionResult&)> onSuccess,
+                         OnError onFailure) override;
+    void GetUserInventory(std::function<void(const std::vector<ItemInstance>&)> onSuccess, OnError onFailure) override;
+    // Uses up one instance of the container item (by instance id, else the first of that item id)
+    // and grants what `containerContents` holds for its item id.
+    void UnlockContainerItem(const std::string& containerItemId,
+                             std::function<void(const std::vector<ItemInstance>&)> onSuccess,
+                             OnError onFailure) override;
+    void UnlinkAndroidDeviceID(std::function<void()> onSuccess, OnError onFailure) override;
+    void LoginWithGoogleAccount(const std::string& serverAuthCode, std::function<void()> onSuccess,
+                                OnError onFailure) override;
+
+    // Adds an item to the inventory with a fresh instance id, which it returns.
+    std::string GrantItem(const std::string& itemId, const std::string& itemClass = {});
+    // How many inventory instances carry the item id.
+    int CountOwned(const std::string& itemId) const;
+
+    // While held, answers wait for Succeed / Fail / ReleaseAll.
+    void HoldAnswers(bool hold) { _hold = hold; }
+    // Delivers the oldest held answer of the call named (functions by their name, other calls by
+    // their method name, e.g. "GetUserInventory"); false when none is held.
+    bool Succeed(const std::string& name);
+    // Fails the oldest held call of that name with the error given; false when none is held.
+    bool Fail(const std::string& name, const std::string& message,
+              BackendErrorCode code = BackendErrorCode::CloudScriptError);
+    // Delivers every held answer in order, including those that the answers queue up.
+    void ReleaseAll();
+    std::size_t HeldCount() const { return _held.size(); }
+    // Calls recorded whose text starts with the prefix ("Name" or "Name {params}").
+    int Count(const std::string& prefix) const;
+
+    bool loggedIn = true;
+    std::map<std::string, std::string> titleData;
+    std::map<std::string, EntityProfile> profiles;  // by entity id
+    std::vector<ItemInstance> inventory;
+    std::map<std::string, std::vector<ItemInstance>> containerContents;  // by container item id
+    std::map<std::string, FunctionHandler> functions;                    // by function name
+    // A function without a handler answers this.
+    Answer unhandledFunction = Answer::Error(BackendErrorCode::CloudScriptError, "no such function");
+    // Every call as "Name" or "Name {parameters}", in order.
+    std::vector<std::string> calls;
+
+private:
+    struct Held {
+        std::string name;
+        std::function<void()> success;
+        std::function<void(const BackendError&)> failure;
+    };
+    // Runs the call's answer now, or holds it; logged out, fails it at once.
+    void Respond(const std::string& name, std::function<void()> success, std::function<void(const BackendError&)> failure);
+    bool _hold = false;
+    bool _installed = false;
+    int _nextInstance = 1;
+    std::deque<Held> _held;
+};
+
+}  // namespace vb::hosted
