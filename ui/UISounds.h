@@ -19,10 +19,16 @@ public:
     // Every group and haptic asked for since the last Clear ("haptic:Small" etc.), oldest first.
     static const std::vector<std::string>& Played() { return _played; }
     static int Count(const std::string& name);
-    static void Clear() { _played.clear(); }
+    // The pitch asked for at each play of the group since the last Clear, oldest first.
+    static std::vector<float> Pitches(const std::string& group);
+    static void Clear() {
+        _played.clear();
+        _pitches.clear();
+    }
 
 private:
     static inline std::vector<std::string> _played;
+    static inline std::vector<float> _pitches;  // one per entry of _played (0 for haptics)
 };
 
 }  // namespace Pellow

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "economy/EconomyService.h"
 #include "economy/dailyrewards/DailyRewardEventUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "foundation/config/CatalogBaseConfig.h"
+#include "foundation/inventory/ClientInventory.h"
 #include "foundation/loading/LoadingController.h"
 #include "foundation/records/ClientReadOnlyPlayerData.h"
 #include "foundation/services/Service.h"
@@ -207,6 +210,11 @@ void DailyRewardsService::ShowDailyRewards() {
         vb::Log::Warning("No daily-reward event to show");
         return;
     }
+    if (!ShowRequested.HasSubscribers()) {
+        // Without a popup to open, the screen must not count as open (later presses would only replay).
+        vb::Log::Warning("No daily-rewards popup to show the event in");
+        return;
+    }
     _rewardScreenActive = true;
     ShowRequested.Invoke(*event);
 }
@@ -219,6 +227,50 @@ void DailyRewardsService::CheckClaimedAmount() {
     ShowDailyRewardsButton(true);
     event->Completed = true;
     vb::Log::Error("All rewards claimed: " + event->DailyRewardEventID.value_or(""));
+}
+
+bool DailyRewardsService::ClaimRewardForDay(int day, const std::function<void(bool)>& onComplete) {
+    auto finish = [&](bool granted) {
+        if (onComplete) onComplete(granted);
+        return granted;
+    };
+    PlayerDataDailyRewardEvent* event = ActiveDailyRewardEvent();
+    if (!event || day < 0 || day >= static_cast<int>(event->Days.size())) {
+        vb::Log::Error("No day " + std::to_string(day) + " of an active daily-reward event to claim");
+        return finish(false);
+    }
+    PlayerDataDailyReward& reward = event->Days[static_cast<size_t>(day)];
+    const std::string dayName = "Daily reward day " + std::to_string(day);
+    if (reward.Claimed) {
+        vb::Log::Warning(dayName + " is already claimed");
+        return finish(false);
+    }
+    if (reward.Reward && reward.Reward->IsCurrency) {
+        vb::Log::Error(dayName + " is currency: the daily-rewards popup credits it");
+        return finish(false);
+    }
+    const std::string id = reward.Reward ? reward.Reward->CatalogItemID.value_or("") : "";
+    auto* economy = Service<EconomyService>::Get();
+    ClientPlayerInfo* player = _profileService ? _profileService->ClientPlayerInfo() : nullptr;
+    CatalogBaseConfig* config = economy && !id.empty() ? economy->GetItemConfig(id) : nullptr;
+    const CatalogItemType kind = config ? config->ItemType : CatalogItemType::Unknown;
+    // Only characters and containers have a local grant in the inventory.
+    if (!config || !player || (kind != CatalogItemType::Character && kind != CatalogItemType::Container)) {
+        vb::Log::Error(dayName + ": item '" + id + "' (" + vb::EnumToString(kind) +
+                       ") cannot be granted here; the day stays claimable");
+        return finish(false);
+    }
+    ClientInventory& inventory = player->ClientInventory();
+    inventory.GrantItemLocally(id, std::max(1, reward.Reward->Amount));
+    if (!inventory.OwnsItem(id)) {
+        vb::Log::Error(dayName + ": granting item '" + id + "' failed; the day stays claimable");
+        return finish(false);
+    }
+    reward.Claimed = true;
+    CheckClaimedAmount();
+    if (ClientReadOnlyPlayerData* record = ReadOnlyRecord()) record->SaveLocally();
+    vb::Log::Info(dayName + ": granted item '" + id + "'");
+    return finish(true);
 }
 
 }  // namespace Pellow

@@ -1,5 +1,6 @@
 #pragma once
 #include "economy/dailyrewards/DailyRewardsRemote.h"
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,11 @@ public:
     void ShowDailyRewards();
     // Completes the active event once every day of it is claimed (the caller saves the record).
     void CheckClaimedAmount();
+    // Grants a day of the active event that is not currency: a character or a container goes into
+    // the inventory; only then is the day claimed, the event completed when it was the last day, and
+    // the record saved. A day that cannot be granted here stays claimable, with a log. onComplete
+    // (may be empty) tells whether the day was granted.
+    bool ClaimRewardForDay(int day, const std::function<void(bool)>& onComplete);
     // The unlock check: inside the window a day unlocks, after it the streak resets.
     void CheckForRewardProgress();
     // Unlock times are restored and recomputed when a connection is reported.

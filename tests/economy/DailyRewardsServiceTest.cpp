@@ -330,5 +330,32 @@ TEST_F(DailyRewardsServiceTest, TheBackendsEventReplacesTheHeldRecordOnlyOnSucce
     vb::hosted::GameBackend::SetInstance(nullptr);
 }
 
+TEST_F(DailyRewardsServiceTest, AClaimOfADayThatIsNoDayOfTheEventIsRefusedAndLogged) {
+    auto* service = Start();
+    PlayerEvents()[0].Days[1].Claimed = true;
+    struct Case {
+        int day;
+        const char* logged;
+    };
+    for (const Case& c : {Case{-1, "No day -1 of an active daily-reward event to claim"},
+                          Case{3, "No day 3 of an active daily-reward event to claim"},
+                          Case{1, "Daily reward day 1 is already claimed"},
+                          Case{0, "Daily reward day 0 is currency: the daily-rewards popup credits it"}}) {
+        SCOPED_TRACE(c.day);
+        vb::LogCapture log;
+        int answers = 0;
+        bool granted = true;
+        EXPECT_FALSE(service->ClaimRewardForDay(c.day, [&](bool ok) {
+            ++answers;
+            granted = ok;
+        }));
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(granted);
+        EXPECT_TRUE(log.Contains(c.logged));
+    }
+    EXPECT_FALSE(PlayerEvents()[0].Days[0].Claimed);
+    EXPECT_FALSE(PlayerEvents()[0].Completed);
+}
+
 }  // namespace
 }  // namespace Pellow::test

@@ -1,5 +1,6 @@
 #include "ui/menu/MainMenuViewModel.h"
 
+#include "economy/dailyrewards/DailyRewardsService.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -136,8 +137,10 @@ void MainMenuViewModel::OnDailyRewardPressed() {
         Offline();
         return;
     }
-    // The daily rewards' screen comes with the economy's online side.
-    vb::Log::Info("[MainMenuViewModel] No daily rewards to show");
+    if (auto* dailyRewards = Service<DailyRewardsService>::Get())
+        dailyRewards->ShowDailyRewards();
+    else
+        vb::Log::Warning("[MainMenuViewModel] No daily rewards service to show the daily rewards");
 }
 
 void MainMenuViewModel::OnDevMessagesPressed() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the menu screens: the tab bar, the main menu, the store and events pages, the settings
-screen and its popups, and the equipment preview scene.
+screen and its popups, the equipment preview scene, and the daily-rewards popup and welcome box.
 
 Run from anywhere: python3 data/scenes/source/make_menus.py
 """
@@ -424,6 +424,102 @@ def make_equipment_scene():
     d.write("scenes/EquipmentRTScene.json")
 
 
+# ---- daily rewards ----
+
+# Ten day tiles in a snake of three columns, so that each tile's path leads to a neighbour.
+DAILY_TILE = 230
+DAILY_COLUMNS = (-310, 0, 310)
+DAILY_ROWS = (170, -90, -350, -610)
+DAILY_PATH = "#33416E"
+
+
+def daily_tile_positions(count=10):
+    out = []
+    for i in range(count):
+        row, col = divmod(i, 3)
+        if row % 2:
+            col = 2 - col
+        out.append((DAILY_COLUMNS[col], DAILY_ROWS[row]))
+    return out
+
+
+def make_daily_rewards_popup():
+    d = Doc()
+    root = d.obj("DailyRewardsViewModel", None, FULL)
+    scrim = d.obj("Scrim", root, FULL, [image("#000000B0", True)], active=False)
+    scrim.add("CanvasGroup", alpha=1)
+    holder = d.obj("Holder", root, rect(size=(980, 1560)), [image(PANEL, True)], active=False)
+    label(d, holder, "daily-rewards", "DAILY REWARDS", 76, rect((0.5, 1), pos=(0, -100), size=(700, 120)))
+    close = close_button(d, holder, "close_over_ui")
+    streak = d.obj("DayStreakNumber", holder, rect((0.5, 1), pos=(-190, -260), size=(240, 160)),
+                   [text("0", 140, ORANGE)])
+    label(d, holder, "day-streak", "DAY STREAK", 60, rect((0.5, 1), pos=(120, -260), size=(440, 110)),
+          align="MiddleLeft")
+    label(d, holder, "next-reward-in", "Next day in", 40, rect((0.5, 1), pos=(60, -370), size=(440, 60)), GREY,
+          "MiddleLeft")
+    glass = d.obj("HourGlass", holder, rect((0.5, 1), pos=(-250, -410), size=(100, 100)),
+                  [text("", 80, GREY, icon="calendar")])
+    remaining = d.obj("TimeRemaining", holder, rect((0.5, 1), pos=(60, -430), size=(440, 80)),
+                      [text("00:00:00", 64, WHITE, "MiddleLeft")])
+    # The tutorial's grey-out dims everything of the popup but the tiles drawn above it.
+    tutorial = d.obj("Tutorial", holder, FULL, active=False)
+    grey = d.obj("GreyOut", tutorial, rect(size=(3000, 4000)), [image("#000000", True)], active=False)
+    grey.add("CanvasGroup", alpha=0)
+    positions = daily_tile_positions()
+    paths = d.obj("Paths", holder, rect(size=(0, 0)))
+    path_ids = []
+    for i, (x, y) in enumerate(positions[:-1]):
+        nx, ny = positions[i + 1]
+        if ny == y:
+            r = rect(pos=((x + nx) / 2, y), size=(abs(nx - x) - DAILY_TILE + 40, 26))
+        else:
+            r = rect(pos=(x, (y + ny) / 2), size=(26, abs(ny - y) - DAILY_TILE + 40))
+        path_ids.append(d.obj("Path%d" % (i + 1), paths, r, [image(DAILY_PATH)])["Image"])
+    path_ids.append(None)
+    tiles = []
+    for i, (x, y) in enumerate(positions):
+        tile = button(d, holder, "DayTile%d" % (i + 1), rect(pos=(x, y), size=(DAILY_TILE, DAILY_TILE)))
+        claimable = d.obj("ClaimableBackground", tile, FULL, [image(GREEN)], active=False)
+        d.obj("DayNumber", tile, rect((0, 0), pos=(30, 28), size=(60, 50)), [text(str(i + 1), 34, GREY)])
+        reward = d.obj("RewardImage", tile, rect(pos=(0, 16), size=(130, 130)), [text("", 110, ORANGE, icon="coin")])
+        value = d.obj("RewardValue", tile, rect((0.5, 0), pos=(0, 40), size=(220, 60)), [text("", 46)])
+        claimed = d.obj("ClaimedGroup", tile, FULL)
+        claimed.add("CanvasGroup", alpha=0)
+        d.obj("Shade", claimed, FULL, [image("#0B1230A0")])
+        d.obj("Check", claimed, rect(pos=(0, 10), size=(140, 140)), [text("", 120, GREEN, icon="check")])
+        claim = d.obj("ClaimText", tile, rect((0.5, 1), pos=(0, -36), size=(220, 56)), [text("", 42)], active=False)
+        fields = dict(_rewardImage=reward["Text"], _claimableBackgroundImage=claimable["Image"],
+                      _claimRewardText=claim["Text"], _rewardValueText=value["Text"],
+                      _rewardClaimedGroup=claimed["CanvasGroup"], _button=tile["Button"],
+                      _completePathColour=ORANGE, _defaultPathColour=DAILY_PATH)
+        if path_ids[i] is not None:
+            fields["_nextRewardPath"] = path_ids[i]
+        tiles.append(tile.add("DailyRewardTile", **fields))
+    x, y = DAILY_COLUMNS[0], DAILY_ROWS[3]
+    note = d.obj("ComebackTomorrow", holder, rect(pos=((x + DAILY_COLUMNS[1]) / 2, y), size=(560, 200)))
+    d.obj("Label", note, FULL, [text("", 42, GREY, wrap=True), ("LocalizedText", {"term": "come-back-tomorrow"})])
+    root.add("DailyRewardsViewModel", _holder=holder.id, _scrimCanvasGroup=scrim["CanvasGroup"],
+             _closeButton=close["Button"], _dayStreakNumber=streak["Text"], _timeRemaining=remaining["Text"],
+             _hourGlass=glass.id, _tutorialGreyOut=grey["CanvasGroup"], _comebackTomorrow=note.id,
+             _dailyRewardSquares=tiles)
+    d.write("prefabs/DailyRewardsPopup.json")
+
+
+def make_daily_rewards_scene():
+    d = Doc()
+    canvas = d.obj("Canvas", None, None, [("Canvas", {})])
+    d.obj("DailyRewardsViewModel", canvas, None).o["prefab"] = "DailyRewardsPopup"
+    # The welcome box waits off the left edge until it slides across.
+    box = d.obj("DailyRewardsWelcomeBoxViewmodel", canvas, FULL)
+    scrim = d.obj("Scrim", box, FULL, [image("#00000060", True)], active=False)
+    scrim.add("CanvasGroup", alpha=1)
+    holder = d.obj("Holder", box, rect(pos=(-1500, 0), size=(820, 320)), [image(ORANGE)], active=False)
+    icon(d, holder, "calendar", 110, rect((0, 0.5), pos=(130, 0), size=(160, 160)))
+    label(d, holder, "welcome-back", "WELCOME BACK!", 70, rect((0, 0), (1, 1), pos=(80, 0), size=(-200, 0)))
+    box.add("DailyRewardsWelcomeBoxViewmodel", _holder=holder.id, _scrimCanvasGroup=scrim["CanvasGroup"])
+    d.write("scenes/UIDailyRewards.json")
+
+
 if __name__ == "__main__":
     make_tab_bar()
     make_main_menu()
@@ -432,3 +528,5 @@ if __name__ == "__main__":
     make_settings_screen()
     make_settings_scene()
     make_equipment_scene()
+    make_daily_rewards_popup()
+    make_daily_rewards_scene()
