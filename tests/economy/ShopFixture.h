@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -58,6 +59,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         vb::StoredSettings::UseInMemory();
+        vb::Localization::Load(std::string(VB_SOURCE_DATA_DIR) + "/localization");
         vb::hosted::GameBackend::SetInstance(nullptr);
         SettingsViewModel::IsOpen = false;
         _listener = vb::Log::AddListener([this](const vb::LogEntry& e) {
