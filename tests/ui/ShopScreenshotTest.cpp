@@ -80,6 +80,10 @@ TEST(ShopScreenshotTest, TheShopOverTheFirstLevel) {
         EXPECT_NEAR(sheet.r, 0x1D / 255.0f, 0.04f);
         EXPECT_NEAR(sheet.g, 0x2B / 255.0f, 0.04f);
         EXPECT_NEAR(sheet.b, 0x53 / 255.0f, 0.04f);
+        // Above the sheet the level shows through the light veil: the sky at the left edge.
+        vb::Color sky = vb::test::PixelAtPhoneUnits(pixels, w, h, 20, 1250);
+        EXPECT_GT(sky.b, sky.r + 0.1f);
+        EXPECT_GT(sky.r + sky.g + sky.b, 1.2f);
         Velbrook::StopEngine();
         fs::remove_all(save);
     }
