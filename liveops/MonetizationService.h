@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 
 namespace Pellow {
 
@@ -31,6 +32,16 @@ public:
         int showTripleCoins = 0;
         // The remote text "InGameAdsConfig"; empty or "0": in-game adverts off.
         std::string InGameAdsConfig;
+        // The shop's values. Prices are '+'-separated texts, one entry per locked card in list order
+        // ("Item_Prices" comes as the number 0, read as the text "0").
+        bool UseShopRV = false;
+        std::string Character_Prizes = "4500+9000+15000+12000+12000";
+        std::string Ball_Prices = "1500+3000+3000+6000+6000";
+        std::string Pos_Prices = "1500+3000+3000+6000+6000";
+        std::string Item_Prices = "0";
+        // The shop's panel layout; 1: the shop's own camera looks at the figure.
+        int ui_shop_version = 0;
+        int shop_player_cam = 0;
     };
 
     void Awake() override;
@@ -54,6 +65,21 @@ public:
     void ShowInterstitialAd(const std::string& placement);
     // Asks for a rewarded advert; `onResult(true)` when the reward is earned. Always answers, at once.
     void ShowRewardedAd(const std::string& placement, std::function<void(bool)> onResult);
+    // The advertisement layer's own rewarded call, which the shop's unlocks use (not the screens'
+    // ShowRewardedAd): `onComplete(true)` once the reward is earned, false when it was not. No
+    // advertisement network is linked, so none can be shown: it logs "failed to show rewarded" and
+    // never calls back. Tests stand in for a network with SetRewardedNetwork.
+    void ShowRewarded(std::function<void(bool)> onComplete) {
+        _requests.push_back("rewarded:shop");
+        if (_rewardedNetwork) {
+            _rewardedNetwork(std::move(onComplete));
+            return;
+        }
+        vb::Log::Info("failed to show rewarded");
+    }
+    void SetRewardedNetwork(std::function<void(std::function<void(bool)>)> network) {
+        _rewardedNetwork = std::move(network);
+    }
     // A rewarded request would be answered with a reward: always with adverts off, else when the
     // mediation layer reported a loaded advert.
     bool RewardedAdReady() const;
@@ -87,6 +113,7 @@ private:
     float _lastAdGestureTime = std::numeric_limits<float>::lowest();
     MakerValues _values;
     std::vector<std::string> _requests;
+    std::function<void(std::function<void(bool)>)> _rewardedNetwork;
 };
 
 }  // namespace Pellow

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/shop/StoreManager.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -274,10 +275,11 @@ void MainTabMenu::OnReset() {
 
 void MainTabMenu::Show() {
     if (_container) _container->gameObject()->SetActive(true);
+    // The shop's button, while the maker's "UseStore" allows it.
+    if (StoreManager* shop = StoreManager::Instance(); shop && shop->ShopBtn) shop->ShopBtn->SetActive(shop->Values().StoreBtn);
     if (_scrollSnap) {
         _scrollSnap->gameObject()->SetActive(true);
-        // The shop's button comes with the shop. The pages were laid out while hidden: snap the view
-        // back onto the page it stands for.
+        // The pages were laid out while hidden: snap the view back onto the page it stands for.
         vb::Canvas::ForceUpdateCanvases();
         if (_scrollSnap->pageCount() > 0) _scrollSnap->GoToPage(_scrollSnap->currentPage(), false);
     }

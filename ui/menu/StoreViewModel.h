@@ -6,7 +6,8 @@ namespace Pellow {
 
 class GameController;
 
-// The Store tab's page; empty for now.
+// The Store tab's page between levels: a title only. The shop where cards are bought opens over the
+// level (StoreManager, economy/shop).
 class StoreViewModel : public ViewModel {
 public:
     void Start() override;

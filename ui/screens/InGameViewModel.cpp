@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "character/Character.h"
+#include "economy/shop/StoreManager.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -112,6 +113,9 @@ void InGameViewModel::SetButtonsActive(bool active) {
     // two levels.
     if (GenericPopup::IsOpen || SettingsViewModel::IsOpen || ScreenFlow::CurrentLevel() < 3) layout = false;
     if (_buttonsContainer) _buttonsContainer->SetActive(layout);
+    // The shop's button only while the maker's "UseStore" allows it.
+    if (StoreManager* shop = StoreManager::Instance(); shop && shop->ShopBtn && !shop->Values().StoreBtn)
+        shop->ShopBtn->SetActive(false);
 }
 
 bool InGameViewModel::Jumped() const { return ScreenFlow::Jumped(); }
