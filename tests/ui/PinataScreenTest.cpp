@@ -203,5 +203,21 @@ TEST_F(PinataScreenTest, AContainerThatIsNoPinataOpensNothing) {
     EXPECT_FALSE(SpinnerShown());
 }
 
+// A pinata container whose tier has no pinata: nothing to hit, but the screen can be closed.
+TEST_F(PinataScreenTest, AContainerWithoutAPinataCanStillBeClosed) {
+    CatalogContainerConfig container;
+    container.ContainerType = ContainerType::Pinata;
+    container.Container.VirtualCurrencyContents = {{"SC", 100}};
+    vb::LogCapture log;
+    screen->Show(&container, {});
+    EXPECT_TRUE(log.Contains("Trying to create a pinata without a pinata configuration"));
+    EXPECT_EQ(Pinata(), nullptr);
+    TapPicture(0.5f, 0.5f);
+    ASSERT_TRUE(screen->CloseButton()->gameObject()->activeSelf());
+    screen->CloseButton()->onClick.Invoke();
+    Seconds(0.5f);
+    EXPECT_FALSE(screen->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace Pellow::test

@@ -120,6 +120,7 @@ void PinataViewModel::Show(CatalogContainerConfig* containerConfig, const std::v
     _pitch = 1.0f;
     if (!_pinataEnvironment) {
         vb::Log::Error("The pinata screen opened without the pinata scene");
+        if (_closeButton) _closeButton->gameObject()->SetActive(true);
         return;
     }
     PinataConfig* pinata = containerConfig ? containerConfig->PinataConfig : nullptr;
@@ -128,6 +129,8 @@ void PinataViewModel::Show(CatalogContainerConfig* containerConfig, const std::v
     _pinataEnvironment->NormalPinataActive();
     _pinataEnvironment->DropPinataToPosition();
     _pinataEnvironment->ActivateSmashCamera();
+    // A container without a pinata to hit (its tier has none) could never be claimed or closed.
+    if (!_pinataEnvironment->ActivePinataObject() && _closeButton) _closeButton->gameObject()->SetActive(true);
 }
 
 void PinataViewModel::Hide() {
