@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "rendering/cameras/MainCameraController.h"
 #include "tests/ui/PinataScreenFixture.h"
 
 namespace Pellow::test {
@@ -9,6 +10,14 @@ namespace {
 
 class PinataUpgradeTest : public PinataScreenFixture {
 protected:
+    void SetUp() override {
+        PinataScreenFixture::SetUp();
+        vb::GameObject* go = vb::GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        mainCamera = go->AddComponent<vb::Camera>();
+        game->SetCameraController(go->AddComponent<MainCameraController>());
+        vb::Engine::Step();
+    }
     // Opens the upgradable paper pinata: the offer shows first.
     void OpenOffer() {
         InventoryItem* item = Grant("pinata_paper");
@@ -29,6 +38,8 @@ protected:
             if (r.IsCurrency) out[r.CurrencyType] = r.Amount;
         return out;
     }
+
+    vb::Camera* mainCamera = nullptr;
 };
 
 TEST_F(PinataUpgradeTest, DecliningOpensTheOldPinataWithItsOwnContents) {
@@ -140,6 +151,7 @@ TEST_F(PinataUpgradeTest, TheUpgradeSceneEmitsSeventyFiveRaysOnRisingNotes) {
     EXPECT_EQ(environment->ActivePinataObject(), old);
     EXPECT_NE(upgrade->RenderImage()->texture(), nullptr);
     EXPECT_TRUE(environment->PinataUpgradeCamera()->Camera()->enabled());
+    EXPECT_FALSE(mainCamera->enabled()) << "the scene covers the screen";
     std::vector<int> raysAtEachNote;
     std::vector<float> pitches;
     int frames = 0;
@@ -173,6 +185,23 @@ TEST_F(PinataUpgradeTest, TheUpgradeSceneEmitsSeventyFiveRaysOnRisingNotes) {
     EXPECT_TRUE(screen->gameObject()->activeSelf());
     EXPECT_EQ(upgrade->RenderImage()->texture(), nullptr) << "the scene's texture is gone";
     EXPECT_FALSE(environment->PinataUpgradeCamera()->Camera()->enabled());
+    EXPECT_TRUE(mainCamera->enabled());
+}
+
+TEST_F(PinataUpgradeTest, AnUpgradeSceneHiddenHalfwayGivesTheGameItsCameraBack) {
+    BackendHoldsTheGoldenPinata();
+    OpenOffer();
+    offer->UpgradeButton()->onClick.Invoke();
+    Seconds(1.5f);
+    ASSERT_TRUE(upgrade->gameObject()->activeSelf());
+    ASSERT_FALSE(mainCamera->enabled());
+    stack->HideAll();
+    vb::Engine::Step();
+    EXPECT_TRUE(mainCamera->enabled());
+    EXPECT_FALSE(environment->gameObject()->activeSelf());
+    EXPECT_EQ(upgrade->RenderImage()->texture(), nullptr);
+    EXPECT_FALSE(SpinnerShown());
+    EXPECT_TRUE(Inventory().ContainersInventory().Owns("pinata_golden")) << "the upgraded pinata waits to be opened";
 }
 
 }  // namespace

@@ -47,6 +47,24 @@ void PinataUpgradeViewModel::Show(PinataConfig* originalPinata, const InventoryI
     vb::StartRoutine(this, UpgradeRoutine());
 }
 
+void PinataUpgradeViewModel::OnDisable() {
+    if (_texture) EndScene();
+}
+
+void PinataUpgradeViewModel::EndScene() {
+    if (PinataEnvironment* environment = _pinataEnvironment.get()) {
+        if (BasicCamera* camera = environment->PinataUpgradeCamera())
+            if (vb::Camera* c = camera->Camera()) {
+                c->SetTargetTexture(nullptr);
+                c->SetEnabled(false);
+            }
+        environment->Hide();
+    }
+    SetMainCameraOn(true);
+    if (_renderImage) _renderImage->SetTexture(nullptr);
+    _texture.reset();
+}
+
 void PinataUpgradeViewModel::SetMainCameraOn(bool on) {
     GameController* game = Service<GameController>::Get();
     MainCameraController* controller = game ? game->CameraController() : nullptr;
@@ -118,17 +136,7 @@ vb::Routine PinataUpgradeViewModel::UpgradeRoutine() {
         vb::Log::Error("The pinata upgrade has no pinata scene or no pinata configuration; opening the upgraded pinata");
     }
 
-    if ((environment = _pinataEnvironment.get())) {
-        if (BasicCamera* camera = environment->PinataUpgradeCamera())
-            if (vb::Camera* c = camera->Camera()) {
-                c->SetTargetTexture(nullptr);
-                c->SetEnabled(false);
-            }
-        environment->Hide();
-    }
-    SetMainCameraOn(true);
-    if (_renderImage) _renderImage->SetTexture(nullptr);
-    _texture.reset();
+    EndScene();
     EconomyService* economy = Service<EconomyService>::Get();
     if (economy && _upgradedPinata) economy->PinataManager().UnlockPinata(*_upgradedPinata);
     // Last: hiding this screen ends the routine.

@@ -34,6 +34,9 @@ public:
 
     void Serialize(vb::FieldIO& io) override;
     void CheckData(std::vector<std::string>& problems) const override;
+    // Hidden in the middle of the scene (the stack hid every screen): the game's camera comes back
+    // and the pinata scene is switched off.
+    void OnDisable() override;
 
     void Show(PinataConfig* originalPinata, const InventoryItem& upgradedPinata);
 
@@ -45,6 +48,8 @@ public:
 private:
     vb::Routine UpgradeRoutine();
     void SetMainCameraOn(bool on);
+    // The camera, the pinata scene and the texture as they were before the scene.
+    void EndScene();
 
     vb::Ref<vb::RawImage> _renderImage;
     PinataConfig* _originalPinata = nullptr;
