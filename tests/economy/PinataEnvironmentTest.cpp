@@ -14,9 +14,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/config/PinatasConfig.h"
+#include "foundation/services/Service.h"
+#include "rendering/GraphicsQuality.h"
 #include "gameflow/GameController.h"
 #include "rendering/RenderTextureService.h"
 #include "rendering/cameras/BasicCamera.h"
@@ -49,6 +53,7 @@ protected:
     void TearDown() override {
         EngineFixture::TearDown();
         vb::StoredSettings::UseInMemory();
+        vb::QualitySettings::Reload();
     }
 
     // The pinata hanging still at the environment's height, its rope anchor at the origin.
@@ -159,6 +164,27 @@ TEST_F(PinataEnvironmentTest, OnlyThePinataLayerIsCast) {
         environment->Hide();
         vb::Engine::Step();
     }
+}
+
+TEST_F(PinataEnvironmentTest, AfterAQualityChangeTheSmashCameraNeverTargetsADestroyedTexture) {
+    vb::QualitySettings::SetQualityLevel(2);
+    HangStill();
+    vb::Camera* camera = environment->PinataSmashCamera()->Camera();
+    ASSERT_NE(camera->targetTexture(), nullptr);
+    vb::Ref<vb::RenderTexture> before = camera->targetTexture().get();
+    auto* pool = ServiceLocator::Service<RenderTextureService>::Get();
+    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::High}) {
+        vb::QualitySettings::SetQualityLevel(static_cast<int>(q));
+        pool->OnGraphicsQualityChangedOrSet(q);
+        vb::RenderTexture* now = camera->targetTexture().get();
+        ASSERT_NE(now, nullptr) << "a new texture is fetched at once";
+        EXPECT_TRUE(vb::RenderTexture::Usable(now));
+        EXPECT_TRUE(pool->IsInUse(now));
+    }
+    EXPECT_FALSE(before) << "the texture scales with the quality, so the pool destroyed it";
+    environment->Hide();
+    pool->OnGraphicsQualityChangedOrSet(GraphicsQuality::Medium);
+    EXPECT_EQ(camera->targetTexture(), nullptr) << "switched off, a change fetches nothing";
 }
 
 }  // namespace
