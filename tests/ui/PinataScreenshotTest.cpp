@@ -17,7 +17,7 @@ namespace {
 // screen's picture; a few pixels are probed. VB_UI_SHOTS_DIR names a folder to keep the images in.
 class PinataScreenshotTest : public PinataScreenFixture {
 protected:
-    void Shots(const std::string& name, const std::function<void()>& check) {
+    void Shots(const std::string& name, const std::function<void()>& check, bool upgradeCamera = false) {
         for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1280}}) {
             vb::RendererOptions options;
             options.backend = vb::BackendKind::OpenGL;
@@ -25,7 +25,8 @@ protected:
             options.height = h;
             if (!vb::Renderer::Initialize(options)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
             vb::Engine::Step();
-            vb::Renderer::RenderCamera(*environment->PinataSmashCamera()->Camera());
+            BasicCamera* camera = upgradeCamera ? environment->PinataUpgradeCamera() : environment->PinataSmashCamera();
+            if (camera->Camera()->enabled()) vb::Renderer::RenderCamera(*camera->Camera());
             vb::test::CaptureCanvases(name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png", _pixels);
             _w = w;
             _h = h;
@@ -94,6 +95,30 @@ TEST_F(PinataScreenshotTest, TheHangingPinataThenTheBurstOneWithItsRewards) {
         EXPECT_LT(claim.r, 0.45f);
         for (int i = 0; i < 2; ++i) EXPECT_TRUE(AnyBright(screen->RewardBoxes()[i].get())) << "box " << i << " shows its reward";
     });
+}
+
+TEST_F(PinataScreenshotTest, TheUpgradeOfferThenTheUpgradeScene) {
+    InventoryItem* item = Grant("pinata_paper");
+    ASSERT_NE(item, nullptr);
+    economy->PinataManager().TryOpenPinata(*item);
+    Seconds(1.2f);
+    ASSERT_TRUE(offer->Showing());
+    Shots("pinata_upgrade_offer", [&] {
+        vb::Color button = At(offer->UpgradeButton(), 0.85f, 0.5f);
+        EXPECT_GT(button.r, 0.8f) << "the upgrade button is orange";
+        EXPECT_LT(button.b, 0.3f);
+    });
+    backend.GrantItem("pinata_golden", "Pinata");
+    offer->UpgradeButton()->onClick.Invoke();
+    Seconds(2.6f);
+    ASSERT_TRUE(upgrade->gameObject()->activeSelf());
+    Shots("pinata_upgrade_scene", [&] {
+        // The whole screen shows the scene: its purple backdrop, and the glowing pinata in the middle.
+        vb::Color corner = At(upgrade->RenderImage(), 0.1f, 0.9f);
+        EXPECT_GT(corner.b, corner.g + 0.15f);
+        vb::Color middle = At(upgrade->RenderImage(), 0.5f, 0.5f);
+        EXPECT_GT(middle.r + middle.g + middle.b, corner.r + corner.g + corner.b);
+    }, true);
 }
 
 }  // namespace

@@ -280,7 +280,7 @@ def make_pinata_screens():
     d.obj("Arrow", panel, rect(pos=(0, 150), size=(140, 140)), [text("", 110, WHITE, icon="next")])
     d.obj("To", panel, rect(pos=(220, 150), size=(240, 240)), [text("", 200, "#F2B705", icon="trophy")])
     label(d, panel, "pinata-upgrade-body", "Turn your pinata into a golden one, or open it as it is.", 44,
-          rect(pos=(0, -80), size=(740, 160)), GREY, wrap=True)
+          rect(pos=(0, -10), size=(740, 150)), GREY, wrap=True)
     upgrade = button(d, panel, "UpgradeButton", rect((0.5, 0), pos=(0, 290), size=(620, 150)), ORANGE)
     label(d, upgrade, "upgrade", "UPGRADE", 64)
     decline = button(d, panel, "DeclineButton", rect((0.5, 0), pos=(0, 120), size=(620, 130)))
