@@ -330,6 +330,8 @@ void LoadingController::OnLevelControllerLoadStart() {
 void LoadingController::OnLevelControllerLoadEnd() { HideLoadingScreen(); }
 
 vb::Routine LoadingController::LoadPinataScene() {
+    // Once is enough: the pinata scene stays loaded, switched off between openings.
+    if (vb::SceneManager::GetSceneByName("PinataEnviromentScene")) co_return;
     auto load = vb::SceneManager::LoadSceneAsync("PinataEnviromentScene");
     while (load && !load->isDone()) co_await vb::WaitForNextFrame();
 }

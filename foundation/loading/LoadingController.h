@@ -68,7 +68,8 @@ public:
     void OnLevelControllerLoadStart();
     void OnLevelControllerLoadEnd();
 
-    // Scene loads the start-up does not run; available to the screens that need them.
+    // Scene loads the start-up does not run; available to the screens that need them (the pinata
+    // manager runs the pinata scene's before the first pinata screen opens).
     vb::Routine LoadPinataScene();
     vb::Routine LoadEquipmentRTScene();
     void OnConsentApplied();
