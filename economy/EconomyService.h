@@ -3,6 +3,7 @@
 
 #include "economy/CatalogManager.h"
 #include "economy/OneOffRewards.h"
+#include "economy/mail/MailGifts.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -35,6 +36,7 @@ public:
 
     ::Pellow::OneOffRewards& OneOffRewards() { return _oneOffRewards; }
     ::Pellow::CatalogManager& CatalogManager() { return _catalogManager; }
+    ::Pellow::MailGifts& MailGifts() { return _mailGifts; }
 
     // Asks the backend for the catalogue and ends when it has answered; a failure is only logged.
     vb::Routine FetchItemsRoutine();
@@ -44,6 +46,7 @@ private:
     EconomyConfig* _economyConfig = nullptr;
     ::Pellow::OneOffRewards _oneOffRewards;
     ::Pellow::CatalogManager _catalogManager;
+    ::Pellow::MailGifts _mailGifts;
 };
 
 }  // namespace Pellow

@@ -31,20 +31,22 @@ void EquipmentPreviewViewModel::Awake() {
 
 void EquipmentPreviewViewModel::Show() {
     ViewModel::Show();
-    auto* game = Service<GameController>::Get();
-    EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr;
-    if (environment) {
-        environment->gameObject()->SetActive(true);
-    } else if (auto* loading = Service<LoadingController>::Get()) {
-        vb::StartRoutine(loading, loading->LoadEquipmentRTScene());
-    }
+    SwitchPreview(true);
 }
 
 void EquipmentPreviewViewModel::Hide() {
-    auto* game = Service<GameController>::Get();
-    if (EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr)
-        environment->gameObject()->SetActive(false);
+    SwitchPreview(false);
     ViewModel::Hide();
+}
+
+void EquipmentPreviewViewModel::SwitchPreview(bool on) {
+    auto* game = Service<GameController>::Get();
+    EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr;
+    if (environment) {
+        environment->gameObject()->SetActive(on);
+    } else if (on) {
+        if (auto* loading = Service<LoadingController>::Get()) vb::StartRoutine(loading, loading->LoadEquipmentRTScene());
+    }
 }
 
 void EquipmentPreviewViewModel::SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture) {

@@ -12,7 +12,8 @@ class RenderTexture;
 
 namespace Pellow {
 
-// Shows the equipment preview's texture (the equipment screen's own display comes with the shop).
+// Shows the equipment preview's texture: the camera of the equipment environment draws the chosen
+// character into it while the preview is on.
 class EquipmentPreviewViewModel : public ViewModel {
 public:
     void Serialize(vb::FieldIO& io) override;
@@ -22,10 +23,14 @@ public:
     // Switches the preview off, which gives its texture back.
     void Hide() override;
     // The texture the preview camera draws into, or nothing.
-    void SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture);
+    virtual void SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture);
     vb::RawImage* Display() const { return _display.get(); }
     // For a screen made in code.
     void SetDisplay(vb::RawImage* display);
+
+protected:
+    // Switches the equipment environment on (loading its scene when there is none yet) or off.
+    void SwitchPreview(bool on);
 
 private:
     vb::Ref<vb::RawImage> _display;
