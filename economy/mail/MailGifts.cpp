@@ -45,7 +45,7 @@ void MailGifts::ClaimGiftsRemote(const PTDMailMessage& message, std::function<vo
                 info->ClientReadOnlyPlayerData().UpdateClaimedMailGifts(claimed);
             if (onSuccess) onSuccess();
         },
-        std::move(onFailure));
+        onFailure);
 }
 
 }  // namespace Pellow

@@ -366,6 +366,26 @@ TEST_F(MailScreensTest, AClaimedMessageCannotBeClaimedAgainAndAFailedClaimShowsT
     EXPECT_FALSE(Info().ClientReadOnlyPlayerData().Data()->ClaimedMailGifts.count("open"));
 }
 
+TEST_F(MailScreensTest, AReplyThatListsNoClaimedMailIsAFailure) {
+    SetMail({Message("open", May(2), Later(), std::vector<TitleDataReward>{Coins(50)})});
+    for (const char* data : {"not json", R"({"mail":"open"})", ""}) {
+        SCOPED_TRACE(data);
+        AnswerClaimsWith(data);
+        viewer->Show(TitleDataService::PellowTitleData().Mail.Messages[0], nullptr);
+        const int before = Soft();
+        const size_t popups = ui->shownConfirmationPopups().size();
+        viewer->OnClaimGiftPressed();
+        ASSERT_TRUE(backend.Succeed("MailClaimGift"));
+        EXPECT_FALSE(ui->SpinnerShown());
+        EXPECT_EQ(ui->shownConfirmationPopups().size(), popups + 1) << "the error popup";
+        EXPECT_TRUE(viewer->ClaimButton()->interactable());
+        Seconds(0.5f);
+        EXPECT_EQ(Soft(), before);
+        viewer->Hide();
+        Seconds(0.3f);
+    }
+}
+
 TEST_F(MailScreensTest, NullGiftsShowNoGiftsAndClaimNothing) {
     // As the title data reads them: a message without gifts has them null, whether left out or null.
     PellowTitleData data;
