@@ -217,6 +217,13 @@ TEST_F(EquipmentScreenTest, TheContainerListShowsOwnedContainersAndRefusesOtherI
     EXPECT_EQ(list->Buttons()[0]->CountText()->text(), "x2");
     EXPECT_FALSE(Shown(list->Buttons()[1]));
 
+    // The main menu refreshes the list whenever it is shown.
+    Info().ClientInventory().ContainersInventory().ProcessRawData({Item("pinata_small", 5)});
+    auto* menu = stack->GetViewModel<MainMenuViewModel>();
+    ASSERT_NE(menu, nullptr);
+    menu->Show();
+    EXPECT_EQ(list->Buttons()[0]->CountText()->text(), "x5");
+
     logged.clear();
     InventoryItem notAContainer(Item("emote_wave", 1), &emote);
     list->Buttons()[1]->Init(&notAContainer);
