@@ -45,8 +45,17 @@ void EquipmentPreviewViewModel::SwitchPreview(bool on) {
     if (environment) {
         environment->gameObject()->SetActive(on);
     } else if (on) {
-        if (auto* loading = Service<LoadingController>::Get()) vb::StartRoutine(loading, loading->LoadEquipmentRTScene());
+        if (auto* loading = Service<LoadingController>::Get())
+            vb::StartRoutine(loading, LoadEnvironment(loading, this));
     }
+}
+
+vb::Routine EquipmentPreviewViewModel::LoadEnvironment(LoadingController* loading, vb::Ref<EquipmentPreviewViewModel> screen) {
+    co_await loading->LoadEquipmentRTScene();
+    // The screen may have gone while the scene loaded: the preview films only for a shown screen.
+    auto* game = Service<GameController>::Get();
+    if (EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr)
+        environment->gameObject()->SetActive(screen && screen->gameObject()->activeInHierarchy());
 }
 
 void EquipmentPreviewViewModel::SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "ui/ViewModel.h"
 
 namespace vb {
@@ -11,6 +12,8 @@ class RenderTexture;
 }  // namespace vb
 
 namespace Pellow {
+
+class LoadingController;
 
 // Shows the equipment preview's texture: the camera of the equipment environment draws the chosen
 // character into it while the preview is on.
@@ -33,6 +36,8 @@ protected:
     void SwitchPreview(bool on);
 
 private:
+    static vb::Routine LoadEnvironment(LoadingController* loading, vb::Ref<EquipmentPreviewViewModel> screen);
+
     vb::Ref<vb::RawImage> _display;
     vb::Ref<vb::Button> _closeButton;
 };
