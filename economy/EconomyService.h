@@ -4,6 +4,7 @@
 #include "economy/CatalogManager.h"
 #include "economy/OneOffRewards.h"
 #include "economy/pinatas/PinataManager.h"
+#include "economy/mail/MailGifts.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -37,6 +38,7 @@ public:
     ::Pellow::OneOffRewards& OneOffRewards() { return _oneOffRewards; }
     ::Pellow::CatalogManager& CatalogManager() { return _catalogManager; }
     ::Pellow::PinataManager& PinataManager() { return _pinataManager; }
+    ::Pellow::MailGifts& MailGifts() { return _mailGifts; }
 
     // Asks the backend for the catalogue and ends when it has answered; a failure is only logged.
     vb::Routine FetchItemsRoutine();
@@ -47,6 +49,7 @@ private:
     ::Pellow::OneOffRewards _oneOffRewards;
     ::Pellow::CatalogManager _catalogManager;
     ::Pellow::PinataManager _pinataManager{*this};
+    ::Pellow::MailGifts _mailGifts;
 };
 
 }  // namespace Pellow

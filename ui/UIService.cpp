@@ -19,6 +19,7 @@
 #include "ui/TransitionScreen.h"
 #include "ui/UISounds.h"
 #include "foundation/titledata/TitleDataService.h"
+#include "ui/equipment/EquipmentViewModel.h"
 #include "ui/menu/EventsViewModel.h"
 #include "ui/menu/MainMenuViewModel.h"
 #include "ui/menu/MainTabMenu.h"
@@ -174,9 +175,9 @@ ViewModel* UIService::GetViewModelFromType(MainTabMenuType type) const {
         case MainTabMenuType::Play: return stack->GetViewModel<MainMenuViewModel>();
         case MainTabMenuType::Events: return stack->GetViewModel<EventsViewModel>();
         case MainTabMenuType::Settings: return stack->GetViewModel<SettingsViewModel>();
-        // The social and equipment screens are not built yet: the stack has none.
-        case MainTabMenuType::Social:
-        case MainTabMenuType::Equipment: return nullptr;
+        case MainTabMenuType::Equipment: return stack->GetViewModel<EquipmentViewModel>();
+        // The social screen is not built yet: the stack has none.
+        case MainTabMenuType::Social: return nullptr;
     }
     vb::Log::Error("No type set up for MainTabMenu '" + std::to_string(static_cast<int>(type)) + "'");
     return nullptr;

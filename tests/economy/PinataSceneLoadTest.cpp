@@ -9,6 +9,9 @@
 #include "online/backend/ProfileService.h"
 #include "tests/foundation/loading/StartUpFixture.h"
 #include "ui/UIService.h"
+#include "ui/equipment/ContainerInventoryUI.h"
+#include "ui/equipment/EquipmentViewModel.h"
+#include "ui/equipment/OpenContainerButton.h"
 #include "ui/pinatas/PinataViewModel.h"
 
 namespace Pellow::test {
@@ -34,7 +37,17 @@ TEST_F(PinataSceneLoadTest, TheFirstOpeningLoadsThePinataSceneBeforeTheScreenSho
         inventory.GrantItemLocally("pinata_golden", 1);
         InventoryItem* item = inventory.ContainersInventory().Get("pinata_golden");
         ASSERT_NE(item, nullptr);
-        Service<EconomyService>::Get()->PinataManager().TryOpenPinata(*item);
+        if (opening == 0) {
+            // The first from the equipment tab's list of containers, the next through the manager.
+            auto* equipment = stack->GetViewModel<EquipmentViewModel>();
+            ASSERT_NE(equipment, nullptr);
+            equipment->Containers()->RefreshContainers();
+            OpenContainerButton* button = equipment->Containers()->Buttons().at(0);
+            ASSERT_TRUE(button->gameObject()->activeSelf());
+            button->OnPressed();
+        } else {
+            Service<EconomyService>::Get()->PinataManager().TryOpenPinata(*item);
+        }
         PinataViewModel* screen = nullptr;
         for (int frames = 0; frames < 300; ++frames) {
             screen = stack->GetViewModel<PinataViewModel>();

@@ -31,20 +31,31 @@ void EquipmentPreviewViewModel::Awake() {
 
 void EquipmentPreviewViewModel::Show() {
     ViewModel::Show();
-    auto* game = Service<GameController>::Get();
-    EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr;
-    if (environment) {
-        environment->gameObject()->SetActive(true);
-    } else if (auto* loading = Service<LoadingController>::Get()) {
-        vb::StartRoutine(loading, loading->LoadEquipmentRTScene());
-    }
+    SwitchPreview(true);
 }
 
 void EquipmentPreviewViewModel::Hide() {
+    SwitchPreview(false);
+    ViewModel::Hide();
+}
+
+void EquipmentPreviewViewModel::SwitchPreview(bool on) {
+    auto* game = Service<GameController>::Get();
+    EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr;
+    if (environment) {
+        environment->gameObject()->SetActive(on);
+    } else if (on) {
+        if (auto* loading = Service<LoadingController>::Get())
+            vb::StartRoutine(loading, LoadEnvironment(loading, this));
+    }
+}
+
+vb::Routine EquipmentPreviewViewModel::LoadEnvironment(LoadingController* loading, vb::Ref<EquipmentPreviewViewModel> screen) {
+    co_await loading->LoadEquipmentRTScene();
+    // The screen may have gone while the scene loaded: the preview films only for a shown screen.
     auto* game = Service<GameController>::Get();
     if (EquipmentRTEnviroment* environment = game ? game->RTEnviroments().EquipmentRTEnviroment() : nullptr)
-        environment->gameObject()->SetActive(false);
-    ViewModel::Hide();
+        environment->gameObject()->SetActive(screen && screen->gameObject()->activeInHierarchy());
 }
 
 void EquipmentPreviewViewModel::SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture) {

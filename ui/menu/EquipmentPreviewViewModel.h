@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "ui/ViewModel.h"
 
 namespace vb {
@@ -12,7 +13,10 @@ class RenderTexture;
 
 namespace Pellow {
 
-// Shows the equipment preview's texture (the equipment screen's own display comes with the shop).
+class LoadingController;
+
+// Shows the equipment preview's texture: the camera of the equipment environment draws the chosen
+// character into it while the preview is on.
 class EquipmentPreviewViewModel : public ViewModel {
 public:
     void Serialize(vb::FieldIO& io) override;
@@ -22,12 +26,18 @@ public:
     // Switches the preview off, which gives its texture back.
     void Hide() override;
     // The texture the preview camera draws into, or nothing.
-    void SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture);
+    virtual void SwitchRenderTexture(std::shared_ptr<vb::RenderTexture> texture);
     vb::RawImage* Display() const { return _display.get(); }
     // For a screen made in code.
     void SetDisplay(vb::RawImage* display);
 
+protected:
+    // Switches the equipment environment on (loading its scene when there is none yet) or off.
+    void SwitchPreview(bool on);
+
 private:
+    static vb::Routine LoadEnvironment(LoadingController* loading, vb::Ref<EquipmentPreviewViewModel> screen);
+
     vb::Ref<vb::RawImage> _display;
     vb::Ref<vb::Button> _closeButton;
 };

@@ -22,6 +22,8 @@
 #include "online/backend/ProfileService.h"
 #include "ui/UIService.h"
 #include "ui/UISounds.h"
+#include "ui/equipment/ContainerInventoryUI.h"
+#include "ui/mail/MailPopup.h"
 #include "ui/screens/SettingsViewModel.h"
 #include "ui/widgets/NotificationService.h"
 
@@ -43,6 +45,7 @@ void MainMenuViewModel::Serialize(vb::FieldIO& io) {
     io("_developerButtons", _developerButtons);
     io("_nextLevelButton", _nextLevelButton);
     io("_previousLevelButton", _previousLevelButton);
+    io("_containerInventoryUI", _containerInventoryUI);
 }
 
 void MainMenuViewModel::Awake() {
@@ -80,7 +83,7 @@ void MainMenuViewModel::Start() {
 void MainMenuViewModel::Show() {
     ViewModel::Show();
     UpdateLabels();
-    // The containers' refresh comes with the equipment screen.
+    if (_containerInventoryUI) _containerInventoryUI->RefreshContainers();
 }
 
 void MainMenuViewModel::UpdateLabels() {
@@ -144,10 +147,13 @@ void MainMenuViewModel::OnDailyRewardPressed() {
 }
 
 void MainMenuViewModel::OnDevMessagesPressed() {
-    if (Connected())
-        vb::Log::Info("[MainMenuViewModel] No mail to show");  // the mail screen comes with the economy's online side
-    else
+    if (Connected()) {
+        auto* ui = Service<UIService>::Get();
+        if (MailPopup* mail = ui && ui->ViewStack() ? ui->ViewStack()->GetViewModelAndPushToTop<MailPopup>() : nullptr)
+            mail->Show();
+    } else {
         Offline();
+    }
     UISounds::Play("OpenMail");
 }
 

@@ -10,6 +10,8 @@ class Text;
 
 namespace Pellow {
 
+class ContainerInventoryUI;
+
 // The main menu, the Play tab's page: the map and level, the player's name, play, the store and
 // settings shortcuts, the daily-reward and mail buttons, and the developer's level buttons.
 class MainMenuViewModel : public ViewModel {
@@ -55,6 +57,7 @@ private:
     vb::Ref<vb::Button> _dailyRewardsButton;
     vb::Ref<vb::Button> _developerMessagesButton;
     vb::Ref<vb::GameObject> _developerButtons;
+    vb::Ref<ContainerInventoryUI> _containerInventoryUI;
     vb::Ref<vb::Button> _nextLevelButton;
     vb::Ref<vb::Button> _previousLevelButton;
     bool _developerMode = false;

@@ -231,15 +231,140 @@ def make_main_menu():
              _settingsButton=settings["Button"], _dailyRewardsButton=daily["Button"],
              _developerMessagesButton=mail["Button"], _developerButtons=dev.id,
              _nextLevelButton=nxt["Button"], _previousLevelButton=prev["Button"])
-    # The equipment preview on its own, until the equipment screen shows it.
-    preview = d.obj("EquipmentPreviewViewModel", canvas, FULL)
-    d.obj("Background", preview, FULL, [image("#0B1230E0", True)])
-    frame = d.obj("Frame", preview, rect(pos=(0, 60), size=(860, 860)), [image(PANEL)])
-    shot = d.obj("Preview", frame, rect((0, 0), (1, 1), size=(-40, -40)), [("RawImage", {"color": WHITE})])
-    label(d, preview, "equipment", "EQUIPMENT", 88, rect((0.5, 1), pos=(0, -260), size=(900, 120)))
-    close = close_button(d, preview, "close", (-100, -140))
-    preview.add("EquipmentPreviewViewModel", _display=shot["RawImage"], _closeButton=close["Button"])
+    make_equipment_screen(d, canvas)
+    make_mail_popups(d, canvas)
+    menu.set("MainMenuViewModel", _containerInventoryUI=CONTAINERS[0])
     d.write("scenes/UIMainMenu.json")
+
+
+# ---- mail ----
+
+def reward_box(d, parent, name, r, icon_size=64, qty_size=36):
+    """A reward box: a frame, the reward's icon, its amount and a short title."""
+    box = d.obj(name, parent, r, [image("#0B1230")])
+    ic = d.obj("Icon", box, rect((0.5, 0.5), pos=(0, 8), size=(r["sizeDelta"][0], r["sizeDelta"][1] * 0.6)),
+               [text("", icon_size, WHITE, icon="gift")])
+    qty = d.obj("Quantity", box, rect((0.5, 0), pos=(0, qty_size * 0.7), size=(r["sizeDelta"][0], qty_size + 8)),
+                [text("", qty_size)])
+    title = d.obj("Title", box, rect((0.5, 1), pos=(0, -18), size=(r["sizeDelta"][0], 30)), [text("", 24, GREY)],
+                  active=False)
+    box.add("RewardBox", _icon=ic["Text"], _quantityText=qty["Text"], _titleText=title["Text"])
+    return box
+
+
+def message_box(d, parent, name, active=True):
+    box = d.obj(name, parent, rect(size=(860, 250)), [image("#2B3A6B", True)], active=active)
+    box.add("Button", targetGraphic=box["Image"])
+    box.add("LayoutElement", preferredHeight=250, preferredWidth=860)
+    title = d.obj("Title", box, rect((0, 1), pos=(40, -50), size=(560, 60), pivot=(0, 0.5)),
+                  [text("", 44, WHITE, "MiddleLeft")])
+    body = d.obj("Message", box, rect((0, 1), pos=(40, -150), size=(470, 130), pivot=(0, 0.5)),
+                 [text("", 30, GREY, "UpperLeft", wrap=True)])
+    sent = d.obj("TimeSent", box, rect((1, 1), pos=(-30, -50), size=(230, 50), pivot=(1, 0.5)),
+                 [text("", 28, GREY, "MiddleRight")])
+    badge = d.obj("NewBadge", box, rect((0, 1), pos=(14, -14), size=(36, 36)), [text("", 30, ORANGE, icon="circle")])
+    boxes = [reward_box(d, box, "Reward%d" % (i + 1), rect((1, 0), pos=(-280 + 105 * i, 85), size=(95, 95)), 44, 28)
+             for i in range(3)]
+    box.add("MailMessageBox", _rewardBoxes=[b["RewardBox"] for b in boxes], _titleText=title["Text"],
+            _messageText=body["Text"], _timeSentText=sent["Text"], _newBadge=badge.id,
+            _colorUnread="#2B3A6B", _colorRead="#1D2B53")
+    return box
+
+
+def make_mail_popups(d, canvas):
+    # The list of messages.
+    root, holder = popup(d, canvas, "MailPopup", "MailPopup", (960, 1500), "mail", "MAIL")
+    scroll = d.obj("Scroller", holder, rect((0.5, 1), pos=(0, -860), size=(900, 1260)))
+    viewport = d.obj("Viewport", scroll, FULL, [("RectMask2D", {})])
+    content = d.obj("Content", viewport, rect((0.5, 1), pos=(0, 0), size=(880, 1260), pivot=(0.5, 1)))
+    content.add("VerticalLayoutGroup", spacing=20, childForceExpandWidth=False, childForceExpandHeight=False,
+                childControlWidth=False, childControlHeight=False, childAlignment="UpperCenter")
+    content.add("ContentSizeFitter", verticalFit="PreferredSize")
+    scroll.add("ScrollRect", content=content["RectTransform"], viewport=viewport["RectTransform"],
+               horizontal=False, vertical=True, movementType="Elastic")
+    first = message_box(d, content, "MessageBox")
+    template = message_box(d, holder, "MessageBoxTemplate", active=False)
+    none = d.obj("NoMail", holder, rect(pos=(0, 0), size=(860, 400)), active=False)
+    icon(d, none, "envelope", 200, rect(pos=(0, 80), size=(300, 240)), GREY)
+    label(d, none, "no-mail", "No mail yet", 52, rect(pos=(0, -120), size=(860, 90)), GREY)
+    root.set("MailPopup", _mailScroller=scroll["ScrollRect"], _noMailArea=none.id, _mailBoxes=[first["MailMessageBox"]],
+             _messageBoxTemplate=template["MailMessageBox"])
+    # The viewer of one message.
+    root, holder = popup(d, canvas, "ViewMailPopup", "ViewMailPopup", (960, 1500), "mail", "MAIL")
+    column = d.obj("Column", holder, rect((0.5, 1), pos=(0, -190), size=(880, 1250), pivot=(0.5, 1)))
+    column.add("VerticalLayoutGroup", spacing=24, childForceExpandWidth=False, childForceExpandHeight=False,
+               childControlWidth=False, childControlHeight=False, childAlignment="UpperCenter")
+    title = d.obj("Title", column, rect(size=(860, 70)), [text("", 52, WHITE)])
+    sent = d.obj("TimeSent", column, rect(size=(860, 40)), [text("", 30, GREY)])
+    # The area is its own mask, so that the column makes room for the mask's height.
+    mask = d.obj("BannerArea", column, rect(size=(860, 300)), [image(PANEL), ("RectMask2D", {})])
+    banner = d.obj("Banner", mask, rect(size=(860, 300)), [("RawImage", {"color": WHITE})], active=False)
+    body = d.obj("Message", column, rect(size=(820, 200)), [text("", 36, GREY, "UpperLeft", wrap=True)])
+    gifts = d.obj("Gifts", column, rect(size=(860, 420)))
+    row = d.obj("Rewards", gifts, rect((0.5, 1), pos=(0, -110), size=(860, 200)))
+    row.add("HorizontalLayoutGroup", spacing=40, childForceExpandWidth=False, childForceExpandHeight=False,
+            childControlWidth=False, childControlHeight=False, childAlignment="MiddleCenter")
+    boxes = [reward_box(d, row, "Reward%d" % (i + 1), rect(size=(200, 200))) for i in range(3)]
+    claim = button(d, gifts, "ClaimButton", rect((0.5, 0), pos=(0, 80), size=(460, 140)), GREEN)
+    icon(d, claim, "gift", 60, rect((0, 0.5), pos=(80, 0), size=(90, 90)))
+    label(d, claim, "claim-gifts", "CLAIM", 64, rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)))
+    root.set("ViewMailPopup", _giftsArea=gifts.id, _rewardBoxes=[b["RewardBox"] for b in boxes],
+             _titleText=title["Text"], _messageText=body["Text"], _timeSentText=sent["Text"], _bannerArea=mask.id,
+             _bannerImage=banner["RawImage"], _bannerMask=mask["RectTransform"], _claimButton=claim["Button"])
+
+
+# ---- equipment ----
+
+CONTAINERS = []
+
+
+def make_equipment_screen(d, canvas):
+    """The equipment tab: the preview of the chosen character, the strip of characters and the
+    containers the player owns. Built switched off: the tab bar switches its page on."""
+    screen = d.obj("EquipmentViewModel", canvas, FULL, active=False)
+    d.obj("Background", screen, FULL, [image("#0B1230E0", True)])
+    label(d, screen, "equipment", "EQUIPMENT", 88, rect((0.5, 1), pos=(0, -200), size=(900, 120)))
+    frame = d.obj("Frame", screen, rect((0.5, 1), pos=(0, -620), size=(700, 700)), [image(PANEL)])
+    shot = d.obj("Preview", frame, rect((0, 0), (1, 1), size=(-30, -30)), [("RawImage", {"color": WHITE})])
+    name = d.obj("CharacterName", screen, rect((0.5, 1), pos=(0, -1030), size=(900, 100)), [text("", 72)])
+    display = d.obj("CharacterDisplay", screen, rect(size=(0, 0)))
+    display.add("EquipmentCharacterDisplay", _characterNameText=name["Text"])
+    strip = d.obj("CharacterStrip", screen, rect((0.5, 0), pos=(0, 690), size=(1000, 250)))
+    strip.add("HorizontalLayoutGroup", spacing=20, childForceExpandWidth=False, childForceExpandHeight=False,
+              childControlWidth=False, childControlHeight=False, childAlignment="MiddleCenter")
+    buttons = []
+    for i in range(5):
+        b = button(d, strip, "CharacterButton%d" % (i + 1), rect(size=(180, 240)))
+        b.add("GreyscaleEffect")
+        pic = d.obj("CharacterImage", b, rect((0.5, 1), pos=(0, -85), size=(150, 130)),
+                    [text("", 110, WHITE, icon="user")])
+        bar = d.obj("StatusBar", b, rect((0, 0), (1, 0), pos=(0, 30), size=(-16, 52)), [image("#33BF4D")])
+        status = d.obj("StatusIcon", bar, rect((0, 0.5), pos=(30, 0), size=(44, 44)), [text("", 34, WHITE, icon="equipment")])
+        uses = d.obj("UpgradeText", bar, rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)), [text("/10", 34)])
+        locked = label(d, bar, "locked", "LOCKED", 28, rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)))
+        locked.o["name"] = "LockedText"
+        b.add("CharacterSelectButton", _lockedText=locked["Text"], _upgradeText=uses["Text"],
+              _characterImage=pic["Text"], _statusBarBG=bar["Image"], _statusIcon=status["Text"],
+              _greyscaleEffect=b["GreyscaleEffect"])
+        buttons.append(b["CharacterSelectButton"])
+    select = d.obj("CharacterSelect", screen, rect(size=(0, 0)))
+    select.add("CharacterSelectUI", _buttons=buttons)
+    label(d, screen, "my-pinatas", "YOUR PINATAS", 48, rect((0.5, 0), pos=(0, 480), size=(900, 70)), GREY)
+    row = d.obj("Containers", screen, rect((0.5, 0), pos=(0, 330), size=(900, 200)))
+    row.add("HorizontalLayoutGroup", spacing=30, childForceExpandWidth=False, childForceExpandHeight=False,
+            childControlWidth=False, childControlHeight=False, childAlignment="MiddleCenter")
+    containers = []
+    for i in range(4):
+        c = button(d, row, "ContainerButton%d" % (i + 1), rect(size=(180, 180)), ORANGE)
+        ic = d.obj("Icon", c, rect(pos=(0, 10), size=(150, 150)), [text("", 100, WHITE, icon="gift")])
+        count = d.obj("Count", c, rect((1, 0), pos=(-40, 30), size=(90, 50)), [text("x1", 36)])
+        c.add("OpenContainerButton", _icon=ic["Text"], _countText=count["Text"])
+        containers.append(c["OpenContainerButton"])
+    row.add("ContainerInventoryUI", _containerButtons=containers)
+    CONTAINERS[:] = [row["ContainerInventoryUI"]]
+    screen.add("EquipmentViewModel", _display=shot["RawImage"], _selectUI=select["CharacterSelectUI"],
+               _characterDisplay=display["EquipmentCharacterDisplay"],
+               _containerInventoryUI=row["ContainerInventoryUI"])
 
 
 def make_page(scene, name, type_, term, title, ic):

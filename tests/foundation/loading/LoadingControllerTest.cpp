@@ -65,7 +65,7 @@ TEST_F(LoadingControllerTest, StartUpLogsItsStepsInOrderAndEndsWithPlayBegun) {
     // Every screen of the three interface scenes sits in the view stack; the emptied scenes are gone.
     auto* ui = Service<UIService>::Get();
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(ui->ViewStack()->viewModels().size(), 13u);
+    EXPECT_EQ(ui->ViewStack()->viewModels().size(), 15u);
     for (const char* scene : UILoadingController::cStartUpScenes)
         EXPECT_EQ(vb::SceneManager::GetSceneByName(scene), nullptr) << scene;
     EXPECT_EQ(controller->UILoadingController()->uiScenesLoaded(), 3);

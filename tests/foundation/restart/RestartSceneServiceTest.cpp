@@ -59,9 +59,10 @@ TEST_F(RestartSceneServiceTest, EachReasonReachesTheNewStartUpWithItsMessage) {
             EXPECT_EQ(shown[i].title, c.popups[i].title);
             EXPECT_EQ(shown[i].body, c.popups[i].body);
         }
-        // The restart scene is gone and the game runs as after a cold start.
-        EXPECT_EQ(LoadedSceneNames(),
-                  (std::vector<std::string>{"LoadingScreen", "MainScene", "AudioScene", "WormholeScene", "Map_Tutorial"}));
+        // The restart scene is gone and the game runs as after a cold start (the equipment tab's page
+        // loaded its preview scene while the menu was up).
+        EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"LoadingScreen", "MainScene", "AudioScene", "WormholeScene",
+                                                                "EquipmentRTScene", "Map_Tutorial"}));
         EXPECT_TRUE(Service<GameController>::Get()->playing());
         TearDown();
     }
