@@ -112,6 +112,26 @@ def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44
     return d
 
 
+def slice_level(key, angle=28, tower=0.0, at=0.45, below=1.0, size=(1.4, 1.4, 1.4), **extra):
+    # The figure carries a blade instead of the ball (the level's kind hands it over). A crate hangs
+    # under the leap where the tucked figure's blade swings through it: cutting it wins the level.
+    d = direct(key, angle, tower=tower, **extra)
+    d["goal"] = "slice"
+    d["mechanic"] = "Chopper"
+    p = flight_point(d, at)
+    d.setdefault("mechanics", []).append(("slicecrate", (0, round(p[1] - below, 2), p[2]), size))
+    return d
+
+
+def truck_level(key, angle, tower, bed, **extra):
+    # The hoop stands on the bed of a parked truck, higher than a leap from the start reaches on
+    # the ground: the leap goes up to it.
+    d = direct(key, angle, tower=tower, base=bed, **extra)
+    d["mechanics"] = [("truck", (0, bed - 0.03, d["hoop"][2] + 0.6), (6.0, bed - 0.03, 2.8))] + \
+        [m for m in d.get("mechanics", []) if m[0] != "platform"]
+    return d
+
+
 def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
     # The hoop stands on a pillar higher than a leap reaches: a column of rising air on the way up to
     # it carries the figure high enough.
@@ -160,7 +180,7 @@ MAPS = [
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 9.0, 11.0)),
                         ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6)]),
         smash_level("QUARRY_04", 30, tower=3.0, props=True),
-        dict(cannon_level("QUARRY_05", style="Wood"), sign=True),
+        vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood"),
         direct("QUARRY_06", 26, tower=4.0, style="Wood"),
     ]),
     ("Funfair", "MapFunfair", [
@@ -169,7 +189,7 @@ MAPS = [
         updraft_level("FUNFAIR_02", 5.0, 20.5, 10),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
-        dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
+        slice_level("FUNFAIR_04", 28, at=0.55, below=1.4, size=(1.0, 1.0, 1.0), style="Glass"),
         direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
                mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]),
         direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
@@ -180,7 +200,7 @@ MAPS = [
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 7.0, 26.5))]),
         dict(smash_level("MARINA_03", 32, tower=2.0),
              mechanics=[("water", (12, -1.5, 20.0))]),
-        dict(cannon_level("MARINA_04", style="Wood"), explosive=True),
+        truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"),
         updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"),
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
