@@ -112,14 +112,16 @@ def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44
     return d
 
 
-def slice_level(key, angle=28, tower=0.0, at=0.45, below=1.0, size=(1.4, 1.4, 1.4), **extra):
-    # The figure carries a blade instead of the ball (the level's kind hands it over). A crate hangs
-    # under the leap where the tucked figure's blade swings through it: cutting it wins the level.
-    d = direct(key, angle, tower=tower, **extra)
+def slice_level(key, angle=28, crate=(0, 7.05, 6.1), size=(1.0, 1.0, 0.6), **extra):
+    # The figure carries a blade instead of the ball (the level's kind hands it over). A crate stands
+    # on a pole under the rising leap, where the blade the tucked figure holds low on its right
+    # passes through it: cutting it wins the level. Its place was found by playing the level: early
+    # in the tuck the blade's edge hangs about 0.9 below the figure's centre, and the crate's top
+    # stays about 0.45 below that centre, clear of the figure itself.
+    d = direct(key, angle, **extra)
     d["goal"] = "slice"
     d["mechanic"] = "Chopper"
-    p = flight_point(d, at)
-    d.setdefault("mechanics", []).append(("slicecrate", (0, round(p[1] - below, 2), p[2]), size))
+    d.setdefault("mechanics", []).append(("slicecrate", crate, size))
     return d
 
 
@@ -184,12 +186,12 @@ MAPS = [
         direct("QUARRY_06", 26, tower=4.0, style="Wood"),
     ]),
     ("Funfair", "MapFunfair", [
-        dict(smash_level("FUNFAIR_01", 30), props=True,
-             mechanics=[("coins", arc_points(30, 0, (0.35, 0.5, 0.65)))]),
+        # First in the map, so that its crate is in the level that is active when the map loads.
+        slice_level("FUNFAIR_01", 28, style="Glass", props=True),
         updraft_level("FUNFAIR_02", 5.0, 20.5, 10),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
-        slice_level("FUNFAIR_04", 28, at=0.55, below=1.4, size=(1.0, 1.0, 1.0), style="Glass"),
+        dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
         direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
                mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]),
         direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
