@@ -34,6 +34,7 @@
 #include "character/AIManager.h"
 #include "character/AIStart.h"
 #include "character/Character.h"
+#include "character/CharacterProps.h"
 #include "mechanics/BasketballHoop.h"
 #include "mechanics/LandingSpot.h"
 #include "mechanics/PlayerStart.h"
@@ -70,12 +71,20 @@ vb::Routine Level::Activate() {
                 controller->Init(_aiStarts[i].get());
     }
     // The mechanic's configuration must exist for the level's kind; the finder reports a fallback.
-    if (auto* finder = ConfigFinder::Instance()->LevelMechanicFinder()) finder->FetchLevelMechanicConfig(_levelMechanicType);
+    LevelMechanicConfig* mechanic = nullptr;
+    if (auto* finder = ConfigFinder::Instance()->LevelMechanicFinder())
+        mechanic = finder->FetchLevelMechanicConfig(_levelMechanicType);
+    // The prop the level's kind hands over, taken now: the level may be gone after the wait.
+    const std::string mechanicProp = mechanic ? mechanic->LevelMechanicProp : std::string();
     co_await vb::WaitForSeconds(0);
     if (PlayerController* player = Service<PlayerController>::Get()) {
         // The figure learns the level's angle and directions before its next reset and jump.
         if (Character* figure = player->Character()) figure->SetLevel(Rules());
         if (!player->BallConfigs().empty()) player->ResetBallSelection();
+        // A kind of level with a prop of its own (the blade of a cutting level) holds it instead.
+        if (!mechanicProp.empty())
+            if (Character* figure = player->Character())
+                if (CharacterProps* props = figure->Props()) props->CreateAndActivateProp(mechanicProp);
     }
     FindPortals();
     if (_uniqueLevelKey.empty()) vb::Log::Error("VITAL: No Level Key set for level: " + gameObject()->name());

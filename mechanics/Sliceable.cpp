@@ -285,6 +285,12 @@ void Sliceable::Impact(float relativeSpeed, int otherLayer) {
 }
 
 void Sliceable::OnReset() {
+    // A level switched to raises its reset in the frame its objects are enabled, before their first
+    // frame: nothing is recorded yet, the crate stands where it was placed and is only made ready.
+    if (!started()) {
+        if (_isOriginal) _sliced = false;
+        return;
+    }
     if (!_isOriginal) {
         // A copy made by cutting goes (with its traveller's graphics clone, once travellers exist).
         vb::Destroy(gameObject());

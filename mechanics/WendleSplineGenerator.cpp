@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Transform.h"
@@ -120,6 +121,9 @@ void WendleSplineGenerator::SetupColliders() {
         _segmentPathColliders.emplace_back(capsule);
         go->transform()->SetParent(parent, true);
         go->SetTag("LevelSpline");
+        // On the layer of trigger volumes, which the figure's look-ahead and landing casts leave out:
+        // the triggers wrap the cart, and a cast that met them first would never see the cart itself.
+        go->SetLayer(vb::Layers::NameToLayer("Volume"));
     }
     for (int i = 1; i <= n; ++i) {
         vb::Vector3 a = _world.Evaluate(static_cast<float>(i - 1) / n);

@@ -137,9 +137,7 @@ TEST(MapContentWalkTest, NamesUnusedMechanicsAndMapsThatEndWithoutTheWormhole) {
 }
 
 // The shipped main campaign, walked from its configuration to its map scenes.
-// Off until the campaign places vessels, vehicles and the held slicer:
-// it names what is still missing (run it with --gtest_also_run_disabled_tests).
-TEST(MapContentTest, DISABLED_TheMainCampaignUsesEveryMechanicAndEveryMapEndsInTheWormhole) {
+TEST(MapContentTest, TheMainCampaignUsesEveryMechanicAndEveryMapEndsInTheWormhole) {
     fs::path data(VB_SOURCE_DATA_DIR);
     vb::Json campaign = ReadJson(data / "config" / "campaigns" / "MainCampaign.json");
     ASSERT_TRUE(campaign.is_object());
@@ -159,6 +157,77 @@ TEST(MapContentTest, DISABLED_TheMainCampaignUsesEveryMechanicAndEveryMapEndsInT
     EXPECT_TRUE(f.unusedMechanics.empty()) << "no level uses: " << Join(f.unusedMechanics);
     EXPECT_TRUE(f.mapsWithoutWormholePortal.empty())
         << "the last slot has no portal into the wormhole: " << Join(f.mapsWithoutWormholePortal);
+}
+
+// Designer values of the shipped maps that the generator writes out of the mechanics' prefabs: a
+// capsule's axis (0, 1 or 2) and its size are numbers, not references to other objects, and a ridden
+// cart's hull lies along its travel (a hull standing on its end balances on the track and topples).
+TEST(MapContentTest, CollidersKeepTheirAxesAndCartsLieAlongTheirTrack) {
+    fs::path data(VB_SOURCE_DATA_DIR);
+    int carts = 0;
+    for (const auto& entry : fs::directory_iterator(data / "scenes")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Map_", 0) != 0 || entry.path().extension() != ".json") continue;
+        vb::Json scene = ReadJson(entry.path());
+        ASSERT_TRUE(scene.is_object()) << name;
+        for (const vb::Json& o : scene["objects"]) {
+            bool vessel = false;
+            for (const vb::Json& c : o.value("components", vb::Json::array())) vessel = vessel || c.value("type", "") == "Vessel";
+            for (const vb::Json& c : o.value("components", vb::Json::array())) {
+                if (c.value("type", "") != "CapsuleCollider") continue;
+                SCOPED_TRACE(name + ": " + o.value("name", std::string()));
+                const int direction = c.value("direction", 1);
+                EXPECT_TRUE(direction >= 0 && direction <= 2) << "axis " << direction;
+                EXPECT_LT(c.value("height", 2.0), 100.0);
+                EXPECT_LT(c.value("radius", 0.5), 100.0);
+                if (vessel) {
+                    ++carts;
+                    EXPECT_EQ(direction, 2) << "the cart's hull lies along its forward";
+                }
+            }
+        }
+    }
+    EXPECT_GE(carts, 1) << "a shipped map places a ridden cart";
+}
+
+// A level whose goal is a cut is of a kind that hands the figure a prop with a slicer: with the ball
+// in hand nothing could cut it.
+TEST(MapContentTest, LevelsWithSomethingToCutHandTheFigureABlade) {
+    fs::path data(VB_SOURCE_DATA_DIR);
+    std::map<std::string, std::string> propOfKind;
+    for (const auto& entry : fs::directory_iterator(data / "config" / "levelmechanics")) {
+        vb::Json config = ReadJson(entry.path());
+        propOfKind[config.value("LevelType", "")] = config.value("LevelMechanicProp", "");
+    }
+    auto prefabHasSlicer = [&](const std::string& prefab) {
+        vb::Json p = ReadJson(data / "prefabs" / (prefab + ".json"));
+        if (!p.is_object()) return false;
+        for (const vb::Json& o : p["objects"])
+            for (const vb::Json& c : o.value("components", vb::Json::array()))
+                if (c.value("type", "") == "HeldSlicer") return true;
+        return false;
+    };
+    int cuttingLevels = 0;
+    for (const auto& entry : fs::directory_iterator(data / "scenes")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Map_", 0) != 0 || entry.path().extension() != ".json") continue;
+        vb::Json scene = ReadJson(entry.path());
+        MapLevels map = ReadMap(scene);
+        std::map<std::string, std::string> kindOfLevel;
+        for (const vb::Json& o : scene["objects"])
+            for (const vb::Json& c : o.value("components", vb::Json::array()))
+                if (c.value("type", "") == "Level")
+                    kindOfLevel[c.value("UniqueLevelKey", "")] = c.value("LevelMechanicType", "Basketball");
+        for (size_t i = 0; i < map.keys.size(); ++i) {
+            if (!map.types[i].count("Sliceable")) continue;
+            ++cuttingLevels;
+            const std::string kind = kindOfLevel[map.keys[i]];
+            SCOPED_TRACE(name + ": " + map.keys[i] + " (" + kind + ")");
+            ASSERT_TRUE(propOfKind.count(kind));
+            EXPECT_TRUE(prefabHasSlicer(propOfKind[kind])) << "prop \"" << propOfKind[kind] << "\"";
+        }
+    }
+    EXPECT_GE(cuttingLevels, 1);
 }
 
 }  // namespace

@@ -309,5 +309,22 @@ TEST_F(SliceableTest, TheDataCheckNamesEveryMissingPart) {
     EXPECT_TRUE(vb::SceneFile::Check(vb::test::FixturePath("mechanics/SliceCrate.json")).empty());
 }
 
+// A level reached by playing on: its crate is enabled and the level's reset raised in the same frame,
+// before the crate's first frame. It stays where it was placed, whole, and can be cut.
+TEST_F(SliceableTest, AResetBeforeItsFirstFrameLeavesItInPlaceAndReadyToCut) {
+    vb::GameObject* late = vb::Instantiate(crate->gameObject());
+    const Vector3 placed(1.5f, 0.5f, 3);
+    late->transform()->SetPosition(placed);
+    game->OnResetGame.Invoke();
+    vb::Engine::StepFrames(2);
+    auto* sliceable = late->GetComponent<Sliceable>();
+    EXPECT_LT((late->transform()->position() - placed).magnitude(), 1e-3f) << "moved by a reset of nothing recorded";
+    EXPECT_FALSE(sliceable->Sliced()) << "a whole crate that the blade cannot cut";
+    // And a later retry puts it back at that place.
+    late->transform()->SetPosition(placed + Vector3(0, 2, 0));
+    game->OnResetGame.Invoke();
+    EXPECT_LT((late->transform()->position() - placed).magnitude(), 1e-3f);
+}
+
 }  // namespace
 }  // namespace Pellow::test

@@ -7,6 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "foundation/config/CameraConfig.h"
 #include "foundation/config/PlayerConfig.h"
 #include "foundation/config/VesselConfig.h"
@@ -79,6 +80,33 @@ TEST_F(VesselRideTest, TheFigureLandsRidesIsThrownAndFliesOn) {
     vb::Engine::StepFrames(48);
     EXPECT_GT(rig->RagdollPelvis()->position().z, 38) << "flies on towards the target";
     EXPECT_FALSE(rig->IsAttachedToVessel());
+}
+
+// With the shipped look-ahead masks (which take in the ground's layer and triggers): the track's
+// triggers, which wrap the cart, are on a layer the look-ahead leaves out, so its ray meets the cart
+// itself, and the figure coming down on it is taken into the seat.
+TEST_F(VesselRideTest, TheLookAheadSeesTheCartThroughTheTracksTriggers) {
+    const PlayerConfig& config = *ConfigFinder::Instance()->PlayerConfig();
+    ASSERT_NE(config.TrajectoryCheckLayers & vb::Layers::GetMask({"Default"}), 0);
+    ASSERT_NE(config.TrajectoryCheckLayers & vb::Layers::GetMask({"Vessel"}), 0);
+    ASSERT_FALSE(track->SegmentPathColliders().empty());
+    for (const auto& trigger : track->SegmentPathColliders()) {
+        const int layer = trigger->gameObject()->layer();
+        EXPECT_EQ(config.TrajectoryCheckLayers & (1 << layer), 0) << "look-ahead meets the track's trigger";
+        EXPECT_EQ(config.PerceptionCheckLayers & (1 << layer), 0);
+    }
+    Launch({0, 2.6f, -10}, {0, 2.5f, 8});
+    bool approached = false;
+    int frames = 0;
+    for (; !rig->IsAttachedToVessel() && frames < 120; ++frames) {
+        vb::Engine::Step();
+        approached = approached || character->IsApproachingVessel();
+    }
+    EXPECT_TRUE(approached) << "the look-ahead never saw the cart";
+    EXPECT_TRUE(rig->IsAttachedToVessel()) << "pelvis at " << rig->RagdollPelvis()->position().z;
+    // The cart's own trigger stays: the ride still knows its track.
+    for (frames = 0; frames < 30 && !vessel->OnSpline(); ++frames) vb::Engine::Step();
+    EXPECT_TRUE(vessel->OnSpline());
 }
 
 // A detach volume: thrown one frame after the detach at the exit speed, towards the target when the

@@ -112,6 +112,28 @@ def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44
     return d
 
 
+def slice_level(key, angle=28, crate=(0, 7.05, 6.1), size=(1.0, 1.0, 0.6), **extra):
+    # The figure carries a blade instead of the ball (the level's kind hands it over). A crate stands
+    # on a pole under the rising leap, where the blade the tucked figure holds low on its right
+    # passes through it: cutting it wins the level. Its place was found by playing the level: early
+    # in the tuck the blade's edge hangs about 0.9 below the figure's centre, and the crate's top
+    # stays about 0.45 below that centre, clear of the figure itself.
+    d = direct(key, angle, **extra)
+    d["goal"] = "slice"
+    d["mechanic"] = "Chopper"
+    d.setdefault("mechanics", []).append(("slicecrate", crate, size))
+    return d
+
+
+def truck_level(key, angle, tower, bed, **extra):
+    # The hoop stands on the bed of a parked truck, higher than a leap from the start reaches on
+    # the ground: the leap goes up to it.
+    d = direct(key, angle, tower=tower, base=bed, **extra)
+    d["mechanics"] = [("truck", (0, bed - 0.03, d["hoop"][2] + 0.6), (6.0, bed - 0.03, 2.8))] + \
+        [m for m in d.get("mechanics", []) if m[0] != "platform"]
+    return d
+
+
 def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
     # The hoop stands on a pillar higher than a leap reaches: a column of rising air on the way up to
     # it carries the figure high enough.
@@ -160,12 +182,12 @@ MAPS = [
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 9.0, 11.0)),
                         ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6)]),
         smash_level("QUARRY_04", 30, tower=3.0, props=True),
-        dict(cannon_level("QUARRY_05", style="Wood"), sign=True),
+        vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood"),
         direct("QUARRY_06", 26, tower=4.0, style="Wood"),
     ]),
     ("Funfair", "MapFunfair", [
-        dict(smash_level("FUNFAIR_01", 30), props=True,
-             mechanics=[("coins", arc_points(30, 0, (0.35, 0.5, 0.65)))]),
+        # First in the map, so that its crate is in the level that is active when the map loads.
+        slice_level("FUNFAIR_01", 28, style="Glass", props=True),
         updraft_level("FUNFAIR_02", 5.0, 20.5, 10),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
@@ -180,7 +202,7 @@ MAPS = [
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 7.0, 26.5))]),
         dict(smash_level("MARINA_03", 32, tower=2.0),
              mechanics=[("water", (12, -1.5, 20.0))]),
-        dict(cannon_level("MARINA_04", style="Wood"), explosive=True),
+        truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"),
         updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"),
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),

@@ -18,7 +18,7 @@ SCENES = os.environ.get("VB_MAP_OUT", os.path.join(ROOT, "data", "scenes"))
 # Integer component fields of the prefabs that are values, not references to other objects.
 VALUE_FIELDS = {"mass", "rateOverTime", "duration", "_customAngle", "_bounceForce", "_cannonFireMode",
                 "_fireForce", "_slideExitForce", "_poleCount", "_slideMeshCount", "_triggerColliderCount",
-                "_triggerRadius", "count", "time"}
+                "_triggerRadius", "count", "time", "direction", "height", "radius"}
 
 
 # Component fields that list references to other objects of the prefab.
@@ -397,7 +397,8 @@ def vessel_ride(s, parent, start_z, length, height, next_target, vessel="Coaster
     tid = s.new_id()
     trig = s.new_id()
     gen = s.new_id()
-    z0, z1 = start_z - 0.5, start_z + length
+    # The track begins well behind the cart, so that the landing does not tip it off the end.
+    z0, z1 = start_z - 5.0, start_z + length
     s.add("Track", parent, None, None, None,
           [{"type": "WendleSplineGenerator", "_wendleTrackType": track,
             "_trackPathSpline": {"points": [[0, height, z0], [0, height, start_z + length * 0.3],
@@ -425,6 +426,75 @@ def vessel_ride(s, parent, start_z, length, height, next_target, vessel="Coaster
     return r[1]
 
 
+CUBE_VERTICES = [[x, y, z] for z in (-0.5, 0.5) for y in (-0.5, 0.5) for x in (-0.5, 0.5)]
+CUBE_TRIANGLES = [0, 6, 2, 0, 4, 6, 1, 3, 7, 1, 7, 5, 0, 1, 5, 0, 5, 4, 2, 7, 3, 2, 6, 7, 0, 3, 1, 0, 2, 3, 4, 5, 7,
+                  4, 7, 6]
+
+
+def slice_crate(s, parent, position, size, look, goal=True):
+    """A crate held still in the air (frozen until it is cut), which the blade cuts in two when the
+    tucked figure swings it through; with `goal` the cut is the level's objective."""
+    body = s.new_id()
+    flames = s.new_id()
+    burst = s.new_id()
+    comps = [{"type": "Rigidbody", "id": body, "mass": 10},
+             {"type": "MeshFilter", "mesh": "Cube"}, mat(look["accent"]),
+             {"type": "MeshCollider", "convex": True, "vertices": CUBE_VERTICES, "triangles": CUBE_TRIANGLES},
+             {"type": "ObjectSlicer"},
+             {"type": "PortalSliceableTraveller", "_rigidBody": body},
+             {"type": "Sliceable", "_freezeType": "FreezeAll", "_materialType": "Wood",
+              "_sliceColour": list(look["trim"]) + [1], "_rigidBody": body, "_sliceVFX": burst,
+              "_flameTrailsObject": flames, "_breakApartForceMultiplier": 1.2}]
+    if goal:
+        comps.append({"type": "LevelGoal"})
+    cid = s.add("SliceCrate", parent, position, None, size, comps, tag="Sliceable", layer="Sliceable")
+    s.add("CrateFlames", cid, None, None, None, [], active=False, oid=flames)
+    s.add("CrateChips", cid, None, None, None,
+          [{"type": "ParticleSystem", "id": burst, "playOnAwake": False, "looping": False, "duration": 0.5,
+            "rateOverTime": 0, "bursts": [{"time": 0, "count": 30}], "startSpeed": {"min": 2, "max": 5},
+            "startLifetime": {"min": 0.3, "max": 0.8}, "startSize": {"min": 0.05, "max": 0.15},
+            "startColor": {"min": list(look["accent"]) + [1], "max": list(look["trim"]) + [1]}}])
+    # The pole it stands on, from the ground up to the crate's foot.
+    x, y, z = position
+    foot = y - size[1] / 2
+    if foot > 0.2:
+        s.block("CratePole", parent, (x, foot / 2, z), (0.25, foot, 0.25), look["trim"])
+    return cid
+
+
+def truck(s, parent, position, size, look, yaw=90):
+    """A parked truck (a vehicle: a heavy body that takes damage from hard hits and burns) whose flat
+    bed carries what stands on it. `position` is the middle of its bed's top; `size` is (length,
+    height, width) of the body."""
+    length, height, width = size
+    x, top, z = position
+    r = s.prefab("Vehicle", parent, (x, top - height / 2, z), rotation=(0, yaw, 0),
+                 overrides={("$root", "Rigidbody"): {"mass": 900},
+                            ("$root", "BoxCollider"): {"size": [width, height, length]},
+                            ("$root", "Vehicle"): {"_health": 60}})
+    root = r[1]
+    for o in s.objects:
+        if o["id"] == r[2]:
+            o["scale"] = [width, height, length]
+            o["components"][1] = mat(look["accent"])
+        wheels = {r[3]: (-1, 1), r[4]: (1, 1), r[5]: (-1, -1), r[6]: (1, -1)}
+        if o["id"] in wheels:
+            sx, sz = wheels[o["id"]]
+            o["position"] = [sx * (width / 2 + 0.05), -height / 2 + 0.45, sz * (length / 2 - 1.0)]
+        if o["id"] == r[7]:
+            o["position"] = [0, height / 2 + 0.6, length / 2 - 0.8]
+    for wid in (r[3], r[4], r[5], r[6]):
+        s.block("Tyre", wid, (0, 0, 0), (0.9, 0.25, 0.9), (0.12, 0.12, 0.13), rotation=(0, 0, 90), collider=False,
+                mesh="Cylinder")
+    # The cab at the front, its windscreen, and a stripe along the bed.
+    s.block("Cab", root, (0, height / 2 + 0.6, length / 2 - 0.8), (width * 0.96, 1.2, 1.5), look["wall"],
+            collider=False)
+    s.block("Windscreen", root, (0, height / 2 + 0.75, length / 2 - 0.04), (width * 0.8, 0.6, 0.05),
+            (0.55, 0.75, 0.9), collider=False)
+    s.block("Stripe", root, (0, 0, 0), (width + 0.04, 0.25, length * 0.9), look["trim"], collider=False)
+    return root
+
+
 def props(s, parent, zone, look, length):
     """Effect props: a boombox by the start, a blinking sign and circuit strips on the back wall."""
     s.prefab("Boombox", parent, (2.2, 0, -1.5))
@@ -443,7 +513,7 @@ def level(s, map_id, index, spec, zone, look):
     lvl = {"type": "Level", "PerfectAngle": spec["angle"], "FlipsForBronze": spec["medals"][0],
            "FlipsForSilver": spec["medals"][1], "FlipsForGold": spec["medals"][2],
            "RequiredAwardToUnlockNext": spec.get("required", "Bronze"), "UniqueLevelKey": spec["key"],
-           "LevelMechanicType": "Basketball"}
+           "LevelMechanicType": spec.get("mechanic", "Basketball")}
     comps = [lvl]
     if spec.get("tutorial"):
         comps.append({"type": "TutorialLevel", "_tutorialLevelConfig": spec["tutorial"],
@@ -458,6 +528,9 @@ def level(s, map_id, index, spec, zone, look):
         # No hoop: the wall standing where the flight comes down is the level's objective.
         hid = landing_spot(s, lid, hoop_pos)
         smash_wall(s, lid, (hoop_pos[0], hoop_pos[1] + 1.5, hoop_pos[2]), look, goal=True)
+    elif spec.get("goal") == "slice":
+        # No hoop: the figure carries a blade, and cutting the crate on the way wins the level.
+        hid = landing_spot(s, lid, hoop_pos)
     else:
         hid = hoop(s, lid, hoop_pos, spec.get("style", "Normal"))
         if spec.get("explosive"):
@@ -496,6 +569,10 @@ def level(s, map_id, index, spec, zone, look):
             level_cannon(s, lid, m[1], m[2], m[3], m[4])
         elif kind == "vessel":
             nxt = vessel_ride(s, lid, m[1], m[2], m[3], nxt, *m[4:])
+        elif kind == "slicecrate":
+            slice_crate(s, lid, m[1], m[2], look, goal=True)
+        elif kind == "truck":
+            truck(s, lid, m[1], m[2], look)
         elif kind == "water":
             s.prefab("WaterVolume", lid, m[1])
             s.block("WaterSurface", lid, (m[1][0], m[1][1] + 1.9, m[1][2]), (20, 0.1, 20), look.get("water", (0.2, 0.4, 0.6)),
