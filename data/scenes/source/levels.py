@@ -103,6 +103,30 @@ def flight_point(spec, fraction):
     return arc_points(spec["angle"], spec.get("start", (0, 0, 0))[1], (fraction,))[0]
 
 
+def portal_level(key, angle, tower=0.0, at=0.4, lift=0.0, gap=10.0, base=0.0, nudge=0.0, **extra):
+    """The leap flies into a portal `at` along its flight; the partner stands `gap` further on and
+    `lift` higher, and the figure comes out of it with the speed it went in with, on to the hoop. An
+    exit above the entry lengthens the fall after it: time for more flips."""
+    y0, z0 = launch_point(angle)
+    y0 += tower
+    vy = JUMP_SPEED * math.cos(math.radians(angle))
+    vz = JUMP_SPEED * math.sin(math.radians(angle))
+    t_end = (vy + math.sqrt(vy * vy - 2 * GRAVITY * (RING_HEIGHT + 0.4 - y0))) / GRAVITY
+    t = t_end * at
+    entry = (0, round(y0 + vy * t - GRAVITY * t * t / 2, 2), round(z0 + vz * t, 2))
+    exit_ = (0, round(entry[1] + lift, 2), round(entry[2] + gap, 2))
+    vy_in = vy - GRAVITY * t
+    drop = exit_[1] - (base + RING_HEIGHT + 0.4)
+    t_out = (vy_in + math.sqrt(vy_in * vy_in + 2 * GRAVITY * drop)) / GRAVITY
+    hz = round(exit_[2] + vz * t_out + 0.95 - RING_FORWARD + nudge, 2)
+    d = dict(key=key, angle=angle, medals=(1, 2, 3), hoop=(0, base, hz), start=(0, tower, 0),
+             mechanics=[("portals", entry, exit_)])
+    if base > 0:
+        d["mechanics"].insert(0, ("platform", (0, base / 2, hz + 0.6), (3, base, 3)))
+    d.update(extra)
+    return d
+
+
 def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, **extra):
     # The leap comes down in a cart waiting on a track; the ride carries the figure to the track's
     # end, where it is thrown on at the hoop.
@@ -130,7 +154,7 @@ MAPS = [
     ]),
     ("Gym", "MapGym", [
         direct("GYM_01", 28),
-        direct("GYM_02", 32, tower=2.0),
+        portal_level("GYM_02", 30, tower=2.0, gap=8.0),
         trampoline_level("GYM_03"),
         slide_level("GYM_04", 46.5, 17),
         cannon_level("GYM_05"),
@@ -140,14 +164,14 @@ MAPS = [
         direct("HARBOUR_01", 30, style="Wood"),
         chain_level("HARBOUR_02", style="Wood"),
         slide_level("HARBOUR_03", 49.0, 16.5, style="Wood", chute=SLIDE_CHUTE_LONG),
-        direct("HARBOUR_04", 28, tower=3.0, nudge=-0.4, style="Wood"),
+        portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood"),
         trampoline_level("HARBOUR_05", style="Wood"),
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
         direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"),
         trampoline_level("ROOFTOPS_02", style="Glass"),
-        direct("ROOFTOPS_03", 32, tower=1.0, base=2.5, style="Glass"),
+        portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass"),
         cannon_level("ROOFTOPS_04", style="Glass"),
         chain_level("ROOFTOPS_05", style="Glass"),
         direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
