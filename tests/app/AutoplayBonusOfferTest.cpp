@@ -121,7 +121,9 @@ TEST(AutoplayBonusOfferTest, TheOfferLeadsThroughTheBonusCampaignAndTheMainCampa
             next = (next + 1) % bonusKeys.size();
         }
         // Back to the main campaign after the round's last bonus level (the run may stop in a detour).
-        if (d + 1 < detours.size() || reports.back().campaign != "bonus") EXPECT_EQ(next, 0u) << out;
+        if (d + 1 < detours.size() || reports.back().campaign != "bonus") {
+            EXPECT_EQ(next, 0u) << out;
+        }
     }
     EXPECT_EQ(detours.front(), (std::vector<std::string>{"WORMHOLE_OFFER", bonusKeys[0], bonusKeys[1], bonusKeys[2]}))
         << out;

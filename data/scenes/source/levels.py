@@ -209,11 +209,9 @@ MAPS = [
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
-        dict(chain_level("BONUS_01", style="Glass"), sign=True,
-             mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.5, 28.5)]),
-                        ("cannon", (0, 0, 32.0), 13.5)]),
+        portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True),
         dict(trampoline_level("BONUS_02", style="Glass"), explosive=True, props=True),
-        dict(cannon_level("BONUS_03", style="Glass"), sign=True),
+        portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True, props=True),
     ]),
 ]
 
