@@ -210,7 +210,7 @@ MAPS = [
     ]),
     ("Bonus", "MapBonus", [
         portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True),
-        dict(trampoline_level("BONUS_02", style="Glass"), explosive=True, props=True),
+        direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True),
         portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True, props=True),
     ]),
 ]
