@@ -55,10 +55,12 @@ def cannon_level(key, style="Normal"):
                 mechanics=[("cannon", (0, 0, 20.5), 13.5)])
 
 
-def chain_level(key, style="Normal"):
-    # A trampoline bounces the figure into a cannon, which fires it at the hoop: three flights.
+def chain_level(key, style="Normal", fire=13.5):
+    # A trampoline bounces the figure into a cannon, which fires it at the hoop: three flights. A
+    # harder shot goes up on a higher arc to the same hoop: a longer last flight, with time to come
+    # round upright after the curl out of the barrel.
     return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, 41.5), start=(0, 0, 0), style=style,
-                mechanics=[("trampoline", (0, 0, 21.0), 14), ("cannon", (0, 0, 32.0), 13.5)])
+                mechanics=[("trampoline", (0, 0, 21.0), 14), ("cannon", (0, 0, 32.0), fire)])
 
 
 # A chute that meets the leap's steep descent at about 40 degrees and flattens out towards its exit,
@@ -162,7 +164,7 @@ MAPS = [
     ]),
     ("Harbour", "MapHarbour", [
         direct("HARBOUR_01", 30, style="Wood"),
-        chain_level("HARBOUR_02", style="Wood"),
+        chain_level("HARBOUR_02", style="Wood", fire=17),
         slide_level("HARBOUR_03", 49.0, 16.5, style="Wood", chute=SLIDE_CHUTE_LONG),
         portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood"),
         trampoline_level("HARBOUR_05", style="Wood"),
@@ -173,7 +175,7 @@ MAPS = [
         trampoline_level("ROOFTOPS_02", style="Glass"),
         portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass"),
         cannon_level("ROOFTOPS_04", style="Glass"),
-        chain_level("ROOFTOPS_05", style="Glass"),
+        chain_level("ROOFTOPS_05", style="Glass", fire=17),
         direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [
