@@ -454,14 +454,33 @@ int main(int argc, char** argv) {
 // ---- the main campaign for 200 levels, headless ----
 //
 // The bot plays 200 levels from a fresh save in this process (the tutorial, then the main campaign
-// round and round; it flies for bronze, the medal that opens the next level): the wall time, the
-// frames, the game seconds simulated per wall-clock second, the median and 99th percentile frame and
-// the peak resident memory (goals: median frame at most 0.20 ms, peak at most 64 MB).
+// round and round, with the bonus levels of the offers it takes on the way; it flies for bronze, the
+// medal that opens the next level): the wall time, the frames, the game seconds simulated per
+// wall-clock second, the median and 99th percentile frame and the peak resident memory of the run
+// (goals: median frame at most 0.20 ms, peak at most 64 MB).
 #include <sys/resource.h>
 
 namespace {
 
+// The peak resident memory since the last ResetPeakResident: the kernel's high-water mark, which
+// clear_refs sets back to the present size, so that the benchmarks run before this one (offscreen
+// play holds a GL context) do not count. Where it cannot be reset, the process's peak so far.
+void ResetPeakResident() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 double PeakResidentMB() {
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        double kb = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atof(line + 6);
+        std::fclose(f);
+        if (kb >= 0) return kb / 1024.0;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
@@ -469,6 +488,7 @@ double PeakResidentMB() {
 
 void BM_Campaign200Levels(benchmark::State& state) {
     for (auto _ : state) {
+        ResetPeakResident();
         Velbrook::CommandLine options = Options("campaign-200");
         if (!StartToPlay(options)) {
             Velbrook::StopEngine();
@@ -487,8 +507,11 @@ void BM_Campaign200Levels(benchmark::State& state) {
             frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         }
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        int won = 0;
-        for (const Velbrook::LevelReport& r : bot.reports()) won += r.won ? 1 : 0;
+        int won = 0, bonus = 0;
+        for (const Velbrook::LevelReport& r : bot.reports()) {
+            won += r.won ? 1 : 0;
+            bonus += r.bonus ? 1 : 0;
+        }
         bool complete = bot.finished() && !bot.gaveUp();
         Velbrook::StopEngine();
         fs::remove_all(options.saveDir);
@@ -499,6 +522,8 @@ void BM_Campaign200Levels(benchmark::State& state) {
         state.SetIterationTime(wall);
         double simulated = static_cast<double>(frames.size()) * static_cast<double>(vb::Engine::kHeadlessFrameTime);
         state.counters["levels_won"] = won;
+        // Bonus levels taken from the offers on the way, on top of the 200.
+        state.counters["bonus_levels"] = bonus;
         state.counters["frames"] = static_cast<double>(frames.size());
         state.counters["wall_s"] = wall;
         state.counters["game_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;

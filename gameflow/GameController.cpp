@@ -466,7 +466,20 @@ void GameController::CheckIfNewHighScore() {
 
 void GameController::ContinueNextLevel(bool showMenu) {
     FetchServices();
-    if (_levelController && !_levelController->OverrideMap()) {
+    if (_levelController && _levelController->OverrideMap()) {
+        // Going on from the offer level: it is played outside the campaign, so it neither counts as a
+        // level of the campaign nor comes round again. The campaign's current level is next (the bonus
+        // campaign's first one when the offer was taken), and the offer map is put away.
+        ::Pellow::Level* level = ActiveLevel();
+        AnalyticsService::TrackLevelComplete(level ? level->UniqueLevelKey() : std::string(), RegisteredFlips());
+        _levelController->ClearOverrides();
+        if (::Pellow::Wormhole* wormhole = _wormhole.get())
+            if (Map* offer = wormhole->WormholeOfferMap()) offer->gameObject()->SetActive(false);
+        ResetCamera();
+        RestartGame(showMenu);
+        return;
+    }
+    if (_levelController) {
         // Continuing past a map's last level: the next level's index (the current 1-based level) is the
         // first index after the map just played.
         Map* map = _levelController->ActiveMap();

@@ -527,7 +527,15 @@ void Autoplay::BeforeFrame() {
                 }
             } else if (failed) {
                 if (_framesInPhase < kReadFrames) break;
-                if (PressButton("FailedViewModel", "RetryButton")) setPhase(Phase::WaitingForPlay);
+                if (PressButton("FailedViewModel", "RetryButton")) {
+                    setPhase(Phase::WaitingForPlay);
+                } else if (_current.bonus && PressButton("FailedViewModel", "ContinueButton")) {
+                    // A bonus level is played once: after a failure the screen offers only the way
+                    // back to the main campaign.
+                    _current.won = false;
+                    FinishLevel();
+                    setPhase(Phase::WaitingForPlay);
+                }
             } else if (_framesInPhase > kReadFrames) {
                 setPhase(Phase::WaitingForPlay);
             }

@@ -34,10 +34,26 @@ std::vector<std::string> MainKeys() {
     return keys;
 }
 
-// With the bonus offered (after half a minute of play, and again half a minute after each offer), the bot takes it from the bonus
-// screen: the offer level beside the wormhole is played in the bonus campaign, and the main campaign
-// then goes on where it was, every level won and nothing logged as an error.
-TEST(AutoplayBonusOfferTest, TheOfferIsTakenPlayedInTheBonusCampaignAndTheMainCampaignGoesOn) {
+// The keys of the bonus campaign's levels in play order: every slot of its maps (they have no
+// wormhole slot; each ends at its hoop).
+std::vector<std::string> BonusKeys() {
+    fs::path config = fs::path(VB_SOURCE_DATA_DIR) / "config";
+    std::vector<std::string> keys;
+    std::ifstream in(config / "campaigns" / "BonusCampaign.json");
+    vb::Json campaign = vb::Json::parse(in);
+    for (const auto& name : campaign["Maps"]) {
+        std::ifstream mapIn(config / "maps" / (name.get<std::string>() + ".json"));
+        vb::Json map = vb::Json::parse(mapIn);
+        for (int i = 0; i < map["LevelCount"].get<int>(); ++i) keys.push_back(map["LevelKeys"][i].get<std::string>());
+    }
+    return keys;
+}
+
+// With the bonus offered (after half a minute of play, and again half a minute after each offer), the
+// bot takes it from the bonus screen: the offer level beside the wormhole is played once, then the
+// bonus campaign's levels in their order to the end of its round, and the main campaign then goes on
+// where it was, every level won and nothing logged as an error.
+TEST(AutoplayBonusOfferTest, TheOfferLeadsThroughTheBonusCampaignAndTheMainCampaignGoesOn) {
     fs::path root = fs::temp_directory_path() / ("velbrook-bonus-offer-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
@@ -75,22 +91,44 @@ TEST(AutoplayBonusOfferTest, TheOfferIsTakenPlayedInTheBonusCampaignAndTheMainCa
         reports.push_back({(*it)[1], (*it)[2], (*it)[3]});
     // Eight levels of the tutorial and main campaigns asked for; the bonus detours come on top.
     ASSERT_GT(reports.size(), 8u) << out;
+    const std::vector<std::string> bonusKeys = BonusKeys();
+    ASSERT_GE(bonusKeys.size(), 3u);
+    // The detours: each a run of bonus-campaign reports that opens with the offer level, played once,
+    // and goes on through the bonus campaign's levels where the last round left off, to its last one.
+    std::vector<std::vector<std::string>> detours;
     std::vector<std::string> main;
-    int bonus = 0;
+    bool inDetour = false;
     for (const Report& r : reports) {
         EXPECT_EQ(r.result, "won") << r.key;
         if (r.campaign == "bonus") {
-            EXPECT_EQ(r.key, "WORMHOLE_OFFER");
-            ++bonus;
-        } else if (r.campaign == "main") {
-            main.push_back(r.key);
+            if (!inDetour) detours.emplace_back();
+            detours.back().push_back(r.key);
+            inDetour = true;
+        } else {
+            inDetour = false;
+            if (r.campaign == "main") main.push_back(r.key);
         }
     }
-    EXPECT_GE(bonus, 1) << out;
-    EXPECT_EQ(reports.size(), main.size() + bonus + 2) << "two tutorial levels\n" << out;
+    ASSERT_GE(detours.size(), 1u) << out;
+    size_t next = 0;
+    for (size_t d = 0; d < detours.size(); ++d) {
+        const std::vector<std::string>& detour = detours[d];
+        SCOPED_TRACE("detour " + std::to_string(d + 1));
+        ASSERT_GE(detour.size(), 2u) << "the offer level alone\n" << out;
+        EXPECT_EQ(detour.front(), "WORMHOLE_OFFER") << out;
+        for (size_t i = 1; i < detour.size(); ++i) {
+            EXPECT_EQ(detour[i], bonusKeys[next]) << out;
+            next = (next + 1) % bonusKeys.size();
+        }
+        // Back to the main campaign after the round's last bonus level (the run may stop in a detour).
+        if (d + 1 < detours.size() || reports.back().campaign != "bonus") {
+            EXPECT_EQ(next, 0u) << out;
+        }
+    }
+    EXPECT_EQ(detours.front(), (std::vector<std::string>{"WORMHOLE_OFFER", bonusKeys[0], bonusKeys[1], bonusKeys[2]}))
+        << out;
     EXPECT_EQ(main.size(), 6u) << out;
-    // The main campaign's levels in their order, none skipped by the detour.
-    ASSERT_GE(main.size(), 2u) << out;
+    // The main campaign's levels in their order, none skipped by the detours.
     std::vector<std::string> expected = MainKeys();
     ASSERT_LE(main.size(), expected.size());
     for (size_t i = 0; i < main.size(); ++i) EXPECT_EQ(main[i], expected[i]) << out;

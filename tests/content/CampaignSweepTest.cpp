@@ -54,10 +54,13 @@ std::vector<Played> ParseReport(const std::string& out, std::vector<Played>* bon
 
 // One stretch of a campaign the bot plays from a save of its own: which levels, in which order.
 struct Stretch {
-    std::string name;          // the map asset, or the campaign for the tutorial
+    std::string name;          // the map asset, or the campaign for the tutorial and the bonus
     std::string campaign;      // the campaign's id
     int legacyLevel = 0;       // the old single level counter the save starts from (0: a new player)
     std::vector<std::string> keys;
+    // Reached through the bonus offer after the first level played (the bonus campaign): the offer
+    // level, then the bonus campaign's levels. Their keys are those of the bonus reports.
+    bool throughOffer = false;
 };
 
 // The stretches of the shipped campaigns: the tutorial from a new player's save, and each map of the
@@ -86,29 +89,58 @@ std::vector<Stretch> Stretches() {
         first += static_cast<int>(s.keys.size());
         stretches.push_back(s);
     }
+    // The bonus campaign, taken from the offer after the main campaign's first level: the offer level
+    // beside the wormhole, then every slot of the bonus maps (they have no wormhole slot).
+    Stretch bonus{"Bonus", "bonus", 3, {"WORMHOLE_OFFER"}, true};
+    const vb::Json bonusCampaign = ReadJson(config / "campaigns" / "BonusCampaign.json");
+    for (const auto& m : bonusCampaign["Maps"]) {
+        vb::Json map = ReadJson(config / "maps" / (m.get<std::string>() + ".json"));
+        for (const auto& k : map["LevelKeys"]) bonus.keys.push_back(k.get<std::string>());
+    }
+    stretches.push_back(bonus);
     return stretches;
+}
+
+// A copy of the shipped data in which the bonus is offered after every main level won.
+fs::path DataOfferingTheBonusOnce(const fs::path& root) {
+    fs::copy(VB_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
+    for (const char* asset : {"GameConfig", "GameConfigLeanToJump"}) {
+        fs::path file = root / "data" / "config" / (std::string(asset) + ".json");
+        vb::Json config = ReadJson(file);
+        config["OfferBonusLevels"] = true;
+        config["SecondsBeforeFirstBonusOfferFallback"] = 0;
+        config["SecondsNeededForNextBonusOfferFallback"] = 0;
+        std::ofstream(file) << config.dump(2);
+    }
+    return root / "data";
 }
 
 class CampaignSweepTest : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {
 protected:
     // Plays the stretch on a fresh save folder; the bot's report lines.
     static std::vector<Played> Play(const Stretch& s, const std::string& medal, std::string* output) {
-        fs::path save = fs::temp_directory_path() / ("velbrook-sweep-" + s.name + "-" + medal + "-" + std::to_string(::getpid()));
-        fs::remove_all(save);
+        fs::path root = fs::temp_directory_path() / ("velbrook-sweep-" + s.name + "-" + medal + "-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::path save = root / "save";
         fs::create_directories(save);
+        const std::string data = s.throughOffer ? DataOfferingTheBonusOnce(root).string() : std::string(VB_SOURCE_DATA_DIR);
         if (s.legacyLevel > 0) {
             vb::SettingsStore store;
             EXPECT_TRUE(store.Open(save / "settings.db"));
             store.SetInt("level", s.legacyLevel);
             store.Close();
         }
-        std::string command = std::string(VB_VELBROOK_BIN) + " --headless --data-dir " + VB_SOURCE_DATA_DIR +
-                              " --autoplay --medal " + medal + " --levels " + std::to_string(s.keys.size()) +
-                              " --save-dir " + save.string() + " 2>/dev/null";
+        // Through the offer: the first main level, the detour, and the next main level, where it stops.
+        const size_t levels = s.throughOffer ? 2 : s.keys.size();
+        std::string command = std::string(VB_VELBROOK_BIN) + " --headless --data-dir " + data + " --autoplay --medal " +
+                              medal + " --levels " + std::to_string(levels) + " --save-dir " + save.string() +
+                              " 2>/dev/null";
         std::string out = vb::test::RunCommand(command).output;
-        fs::remove_all(save);
+        fs::remove_all(root);
         if (output) *output = out;
-        return ParseReport(out);
+        std::vector<Played> bonus;
+        std::vector<Played> played = ParseReport(out, &bonus);
+        return s.throughOffer ? bonus : played;
     }
 };
 
@@ -149,6 +181,10 @@ std::string SweepName(const ::testing::TestParamInfo<std::tuple<std::string, std
 }
 
 INSTANTIATE_TEST_SUITE_P(Required, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"bronze"})), SweepName);
+// Flying for gold: every level gives gold to a player who holds well. Not yet so with the shipped
+// tucked spin, on which a leap from the ground has time for one flip: run it by hand with
+// --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Gold/*' to see where gold is still missing.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"})), SweepName);
 
 // 200 levels from a new player's save: the tutorial, then the main campaign round and round with its
 // level numbers running on across the loop and the same levels coming back in the same order, every
@@ -158,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Required, CampaignSweepTest, ::testing::ValuesIn(Sweeps
 TEST(CampaignLoopTest, DISABLED_TwoHundredLevelsLoopTheMainCampaignWithoutAnError) {
     std::vector<Stretch> stretches = Stretches();
     std::vector<std::string> tutorial = stretches.front().keys, loop;
-    for (size_t i = 1; i < stretches.size(); ++i) loop.insert(loop.end(), stretches[i].keys.begin(), stretches[i].keys.end());
+    for (size_t i = 1; i < stretches.size(); ++i)
+        if (!stretches[i].throughOffer) loop.insert(loop.end(), stretches[i].keys.begin(), stretches[i].keys.end());
     ASSERT_FALSE(loop.empty());
     const int levels = 200;
     ASSERT_GT(levels - static_cast<int>(tutorial.size()), static_cast<int>(loop.size()) * 2) << "more than one loop";

@@ -43,6 +43,18 @@ VB_COMPONENT(LevelCompleteViewModel);
 
 static constexpr float kSemitone = 0.059463f;
 
+namespace {
+// Whether the bonus level just won is the last of its round: a looping bonus campaign's level number
+// runs on across its rounds (one past the round's last level is raised on the way back), so the
+// place in the round is what counts.
+bool LastOfBonusRound(LevelController& levels) {
+    const int total = levels.TotalLevelsInActiveCampaign();
+    const int level = ScreenFlow::CurrentLevel();
+    if (total <= 0 || level <= 0) return level >= total;
+    return (level - 1) % total + 1 >= total;
+}
+}  // namespace
+
 void LevelCompleteViewModel::Serialize(vb::FieldIO& io) {
     io("_zoneProgress", _zoneProgress);
     io("_objectiveDisplays", _objectiveDisplays);
@@ -471,7 +483,7 @@ void LevelCompleteViewModel::OnContinuePressed() {
         else
             then();
     };
-    if (campaign && campaign->IsBonusCampaign && levels && ScreenFlow::CurrentLevel() >= levels->TotalLevelsInActiveCampaign()) {
+    if (campaign && campaign->IsBonusCampaign && levels && !levels->OverrideLevel() && LastOfBonusRound(*levels)) {
         leave([m, levels, campaigns, loopable = campaign->IsLoopable] {
             if (m) m->ShowInterstitialAd("Level Complete Screen");
             if (loopable) ScreenFlow::SetLevel(ScreenFlow::CurrentLevel() + 1);

@@ -55,10 +55,12 @@ def cannon_level(key, style="Normal"):
                 mechanics=[("cannon", (0, 0, 20.5), 13.5)])
 
 
-def chain_level(key, style="Normal"):
-    # A trampoline bounces the figure into a cannon, which fires it at the hoop: three flights.
+def chain_level(key, style="Normal", fire=13.5):
+    # A trampoline bounces the figure into a cannon, which fires it at the hoop: three flights. A
+    # harder shot goes up on a higher arc to the same hoop: a longer last flight, with time to come
+    # round upright after the curl out of the barrel.
     return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, 41.5), start=(0, 0, 0), style=style,
-                mechanics=[("trampoline", (0, 0, 21.0), 14), ("cannon", (0, 0, 32.0), 13.5)])
+                mechanics=[("trampoline", (0, 0, 21.0), 14), ("cannon", (0, 0, 32.0), fire)])
 
 
 # A chute that meets the leap's steep descent at about 40 degrees and flattens out towards its exit,
@@ -101,6 +103,30 @@ def arc_points(angle, tower, fractions, lift=0.0):
 def flight_point(spec, fraction):
     """Where the centre of a level's leap is at that fraction of its flight (its start tower counted)."""
     return arc_points(spec["angle"], spec.get("start", (0, 0, 0))[1], (fraction,))[0]
+
+
+def portal_level(key, angle, tower=0.0, at=0.4, lift=0.0, gap=10.0, base=0.0, nudge=0.0, **extra):
+    """The leap flies into a portal `at` along its flight; the partner stands `gap` further on and
+    `lift` higher, and the figure comes out of it with the speed it went in with, on to the hoop. An
+    exit above the entry lengthens the fall after it: time for more flips."""
+    y0, z0 = launch_point(angle)
+    y0 += tower
+    vy = JUMP_SPEED * math.cos(math.radians(angle))
+    vz = JUMP_SPEED * math.sin(math.radians(angle))
+    t_end = (vy + math.sqrt(vy * vy - 2 * GRAVITY * (RING_HEIGHT + 0.4 - y0))) / GRAVITY
+    t = t_end * at
+    entry = (0, round(y0 + vy * t - GRAVITY * t * t / 2, 2), round(z0 + vz * t, 2))
+    exit_ = (0, round(entry[1] + lift, 2), round(entry[2] + gap, 2))
+    vy_in = vy - GRAVITY * t
+    drop = exit_[1] - (base + RING_HEIGHT + 0.4)
+    t_out = (vy_in + math.sqrt(vy_in * vy_in + 2 * GRAVITY * drop)) / GRAVITY
+    hz = round(exit_[2] + vz * t_out + 0.95 - RING_FORWARD + nudge, 2)
+    d = dict(key=key, angle=angle, medals=(1, 2, 3), hoop=(0, base, hz), start=(0, tower, 0),
+             mechanics=[("portals", entry, exit_)])
+    if base > 0:
+        d["mechanics"].insert(0, ("platform", (0, base / 2, hz + 0.6), (3, base, 3)))
+    d.update(extra)
+    return d
 
 
 def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, **extra):
@@ -152,7 +178,7 @@ MAPS = [
     ]),
     ("Gym", "MapGym", [
         direct("GYM_01", 28),
-        direct("GYM_02", 32, tower=2.0),
+        portal_level("GYM_02", 30, tower=2.0, gap=8.0),
         trampoline_level("GYM_03"),
         slide_level("GYM_04", 46.5, 17),
         cannon_level("GYM_05"),
@@ -160,18 +186,18 @@ MAPS = [
     ]),
     ("Harbour", "MapHarbour", [
         direct("HARBOUR_01", 30, style="Wood"),
-        chain_level("HARBOUR_02", style="Wood"),
+        chain_level("HARBOUR_02", style="Wood", fire=17),
         slide_level("HARBOUR_03", 49.0, 16.5, style="Wood", chute=SLIDE_CHUTE_LONG),
-        direct("HARBOUR_04", 28, tower=3.0, nudge=-0.4, style="Wood"),
+        portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood"),
         trampoline_level("HARBOUR_05", style="Wood"),
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
         direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"),
         trampoline_level("ROOFTOPS_02", style="Glass"),
-        direct("ROOFTOPS_03", 32, tower=1.0, base=2.5, style="Glass"),
+        portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass"),
         cannon_level("ROOFTOPS_04", style="Glass"),
-        chain_level("ROOFTOPS_05", style="Glass"),
+        chain_level("ROOFTOPS_05", style="Glass", fire=17),
         direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [
@@ -207,11 +233,9 @@ MAPS = [
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
-        dict(chain_level("BONUS_01", style="Glass"), sign=True,
-             mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.5, 28.5)]),
-                        ("cannon", (0, 0, 32.0), 13.5)]),
-        dict(trampoline_level("BONUS_02", style="Glass"), explosive=True, props=True),
-        dict(cannon_level("BONUS_03", style="Glass"), sign=True),
+        portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True),
+        direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True),
+        portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True, props=True),
     ]),
 ]
 

@@ -385,6 +385,27 @@ def updraft(s, parent, position, size, force):
     return vid
 
 
+def component(s, cid):
+    for o in s.objects:
+        for c in o.get("components", []):
+            if c.get("id") == cid:
+                return c
+    raise KeyError(cid)
+
+
+def portal_pair(s, parent, entry, exit_, next_target):
+    """Two linked portals on the road to the next target: the figure flies into the front of the entry
+    (facing the start) and out of the front of the exit (facing on), turned towards the next target.
+    Returns the entry's root, the target the figure takes first."""
+    a = s.prefab("Portal", parent, entry, (0, 180, 0), rename="PortalIn")
+    b = s.prefab("Portal", parent, exit_, (0, 0, 0), rename="PortalOut")
+    component(s, a[100])["_linkedPortal"] = b[100]
+    component(s, b[100])["_linkedPortal"] = a[100]
+    component(s, b[104])["_nextTarget"] = next_target
+    component(s, a[104])["_nextTarget"] = b[104]
+    return a[1]
+
+
 def level_cannon(s, parent, position, rotation, rate, speed):
     s.prefab("LevelCannon", parent, position, rotation=rotation,
              overrides={("$root", "LevelCannon"): {"_fireRate": rate, "_fireSpeed": speed, "_objectLifetime": 4}})
@@ -567,6 +588,8 @@ def level(s, map_id, index, spec, zone, look):
             updraft(s, lid, m[1], m[2], m[3])
         elif kind == "levelcannon":
             level_cannon(s, lid, m[1], m[2], m[3], m[4])
+        elif kind == "portals":
+            nxt = portal_pair(s, lid, m[1], m[2], nxt)
         elif kind == "vessel":
             nxt = vessel_ride(s, lid, m[1], m[2], m[3], nxt, *m[4:])
         elif kind == "slicecrate":
