@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -13,6 +14,19 @@
 #include "engine/ui/UIRenderer.h"
 
 namespace vb::test {
+
+// Opens the OpenGL renderer at w x h pixels (offscreen under SDL_VIDEODRIVER=offscreen); false where
+// there is no OpenGL.
+inline bool OpenGLRenderer(int w, int h) {
+    vb::RendererOptions options;
+    options.backend = vb::BackendKind::OpenGL;
+    options.width = w;
+    options.height = h;
+    return vb::Renderer::Initialize(options);
+}
+
+// The two portrait sizes every screen is looked at in.
+inline constexpr std::pair<int, int> kShotSizes[] = {{540, 960}, {720, 1280}};
 
 // Offscreen pictures of the interface: VB_UI_SHOTS_DIR names a folder to keep them in, else they go
 // to the test's temporary folder.

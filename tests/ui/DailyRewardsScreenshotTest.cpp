@@ -17,12 +17,8 @@ namespace {
 class DailyRewardsScreenshotTest : public DailyRewardsScreensFixture {
 protected:
     void Shots(const std::string& name, const std::function<void()>& check) {
-        for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1280}}) {
-            vb::RendererOptions options;
-            options.backend = vb::BackendKind::OpenGL;
-            options.width = w;
-            options.height = h;
-            if (!vb::Renderer::Initialize(options)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+        for (auto [w, h] : vb::test::kShotSizes) {
+            if (!vb::test::OpenGLRenderer(w, h)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
             vb::Engine::Step();
             vb::test::CaptureCanvases(name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png", _pixels);
             _w = w;

@@ -45,12 +45,8 @@ TEST_F(EquipmentTabScreenshotTest, TheDefaultCharacterEquippedAndPreviewed) {
     vb::Camera* preview = environment->EquipmentCamera();
     ASSERT_NE(preview->targetTexture().get(), nullptr);
 
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1280}}) {
-        vb::RendererOptions options;
-        options.backend = vb::BackendKind::OpenGL;
-        options.width = w;
-        options.height = h;
-        if (!vb::Renderer::Initialize(options)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+    for (auto [w, h] : vb::test::kShotSizes) {
+        if (!vb::test::OpenGLRenderer(w, h)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
         vb::Engine::Step();
         vb::Renderer::RenderCamera(*preview);
         std::vector<uint8_t> pixels;

@@ -8,6 +8,7 @@
 #include "engine/ui/IconFont.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
+#include "tests/support/UiShots.h"
 #include "tests/ui/ScreenFixture.h"
 
 namespace Pellow::test {
@@ -45,11 +46,7 @@ TEST_F(IconFontTest, EveryNamedIconHasItsGlyph) {
 // A text with an icon draws the picture's pixels in its colour, where the same text without it draws
 // nothing at all (an empty string).
 TEST_F(IconFontTest, AnIconTextDrawsItsPicture) {
-    vb::RendererOptions options;
-    options.backend = vb::BackendKind::OpenGL;
-    options.width = 540;
-    options.height = 960;
-    if (!vb::Renderer::Initialize(options)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+    if (!vb::test::OpenGLRenderer(540, 960)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
     vb::Screen::SetSize(540, 960);
     vb::GameObject* go = vb::GameObject::Create("Coin");
     go->transform()->SetParent(ui->transform(), false);

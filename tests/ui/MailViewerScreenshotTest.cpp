@@ -78,12 +78,8 @@ TEST_F(MailViewerScreenshotTest, TheWelcomeMessageWithItsBanner) {
     Seconds(1.2f);
     ASSERT_TRUE(viewer->BannerImage()->gameObject()->activeSelf());
 
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1280}}) {
-        vb::RendererOptions options;
-        options.backend = vb::BackendKind::OpenGL;
-        options.width = w;
-        options.height = h;
-        if (!vb::Renderer::Initialize(options)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+    for (auto [w, h] : vb::test::kShotSizes) {
+        if (!vb::test::OpenGLRenderer(w, h)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
         vb::Engine::Step();
         std::vector<uint8_t> pixels;
         vb::test::CaptureCanvases("mail_viewer_" + std::to_string(w) + "x" + std::to_string(h) + ".png", pixels);

@@ -18,12 +18,8 @@ namespace {
 class PinataScreenshotTest : public PinataScreenFixture {
 protected:
     void Shots(const std::string& name, const std::function<void()>& check, bool upgradeCamera = false) {
-        for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1280}}) {
-            vb::RendererOptions options;
-            options.backend = vb::BackendKind::OpenGL;
-            options.width = w;
-            options.height = h;
-            if (!vb::Renderer::Initialize(options)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+        for (auto [w, h] : vb::test::kShotSizes) {
+            if (!vb::test::OpenGLRenderer(w, h)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
             vb::Engine::Step();
             BasicCamera* camera = upgradeCamera ? environment->PinataUpgradeCamera() : environment->PinataSmashCamera();
             if (camera->Camera()->enabled()) vb::Renderer::RenderCamera(*camera->Camera());

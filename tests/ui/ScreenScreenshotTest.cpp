@@ -29,11 +29,7 @@ class ScreenScreenshotTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        vb::RendererOptions options;
-        options.backend = vb::BackendKind::OpenGL;
-        options.width = kWidth;
-        options.height = kHeight;
-        _gl = vb::Renderer::Initialize(options);
+        _gl = vb::test::OpenGLRenderer(kWidth, kHeight);
     }
     void TearDown() override {
         if (_gl) vb::Renderer::Shutdown();

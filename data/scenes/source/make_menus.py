@@ -21,13 +21,14 @@ GREY = "#C9CED6"
 
 
 class Doc:
-    """One scene or prefab file: objects with ids, components with ids (object id * 100 + n)."""
+    """One scene or prefab file: objects with ids, components with ids (object id * 1000 + n)."""
 
     def __init__(self):
         self.objects = []
         self.next_id = 1
 
-    def obj(self, name, parent=None, rect=None, comps=(), active=True, tag=None):
+    def obj(self, name, parent=None, rect=None, comps=(), active=True, tag=None, pos=None, rot=None, scale=None,
+            layer=None):
         oid = self.next_id
         self.next_id += 1
         o = {"id": oid, "name": name}
@@ -37,6 +38,14 @@ class Doc:
             o["active"] = False
         if parent is not None:
             o["parent"] = parent.id
+        if layer is not None:
+            o["layer"] = layer
+        if pos is not None:
+            o["position"] = list(pos)
+        if rot is not None:
+            o["rotation"] = list(rot)
+        if scale is not None:
+            o["scale"] = list(scale)
         o["components"] = []
         self.objects.append(o)
         h = Handle(self, o)
@@ -94,8 +103,9 @@ def text(t, size=56, color=WHITE, align="MiddleCenter", icon=None, wrap=False):
     return ("Text", f)
 
 
-def label(doc, parent, term, txt, size=56, r=None, color=WHITE, align="MiddleCenter"):
-    return doc.obj("Label", parent, r or FULL, [text(txt, size, color, align), ("LocalizedText", {"term": term})])
+def label(doc, parent, term, txt, size=56, r=None, color=WHITE, align="MiddleCenter", wrap=False):
+    return doc.obj("Label", parent, r or FULL,
+                   [text(txt, size, color, align, wrap=wrap), ("LocalizedText", {"term": term})])
 
 
 def icon(doc, parent, name, size=64, r=None, color=WHITE):

@@ -4,76 +4,9 @@ pinata templates, and the pinata screens (the pinata screen, the upgrade offer a
 
 Run from anywhere: python3 data/scenes/source/make_pinatas.py
 """
-import json
-import os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.path.dirname(os.path.dirname(HERE))
+from make_menus import BUTTON, FULL, GREEN, GREY, NAVY, ORANGE, PANEL, WHITE, Doc, button, image, label, rect, text
 
 PINATA_LAYER = 19  # "Pinata" in data/config/layers.json
-NAVY = "#0B1230"
-PANEL = "#1D2B53"
-BUTTON = "#2B3A6B"
-ORANGE = "#FF8A1E"
-GREEN = "#33BF4D"
-WHITE = "#FFFFFF"
-GREY = "#C9CED6"
-
-
-class Doc:
-    """One scene or prefab file: objects with ids, components with ids (object id * 1000 + n)."""
-
-    def __init__(self):
-        self.objects = []
-        self.next_id = 1
-
-    def obj(self, name, parent=None, rect=None, comps=(), active=True, pos=None, rot=None, scale=None,
-            layer=None):
-        oid = self.next_id
-        self.next_id += 1
-        o = {"id": oid, "name": name}
-        if not active:
-            o["active"] = False
-        if parent is not None:
-            o["parent"] = parent.id
-        if layer is not None:
-            o["layer"] = layer
-        if pos is not None:
-            o["position"] = list(pos)
-        if rot is not None:
-            o["rotation"] = list(rot)
-        if scale is not None:
-            o["scale"] = list(scale)
-        o["components"] = []
-        self.objects.append(o)
-        h = Handle(self, o)
-        if rect is not None:
-            h.add("RectTransform", **rect)
-        for c in comps:
-            h.add(c[0], **c[1])
-        return h
-
-    def write(self, path):
-        with open(os.path.join(DATA, path), "w") as f:
-            json.dump({"objects": self.objects}, f, indent=1)
-            f.write("\n")
-
-
-class Handle:
-    def __init__(self, doc, o):
-        self.doc, self.o, self.id = doc, o, o["id"]
-        self.comp_ids = {}
-
-    def add(self, type_, **fields):
-        cid = self.id * 1000 + len(self.o["components"])
-        c = {"type": type_, "id": cid}
-        c.update(fields)
-        self.o["components"].append(c)
-        self.comp_ids.setdefault(type_, cid)
-        return cid
-
-    def __getitem__(self, type_):
-        return self.comp_ids[type_]
 
 
 def rgba(hex_, a=1.0):
@@ -193,36 +126,6 @@ def make_environment_scene():
 
 
 # ---- the pinata screens ----
-
-def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-FULL = rect((0, 0), (1, 1), size=(0, 0))
-
-
-def image(color, raycast=False):
-    return ("Image", {"color": color, "raycastTarget": raycast})
-
-
-def text(t, size=56, color=WHITE, icon=None, wrap=False):
-    f = {"text": t, "fontSize": size, "color": color, "alignment": "MiddleCenter", "raycastTarget": False,
-         "horizontalOverflow": "Wrap" if wrap else "Overflow", "verticalOverflow": "Overflow"}
-    if icon:
-        f["icon"] = icon
-    return ("Text", f)
-
-
-def label(d, parent, term, txt, size=56, r=None, color=WHITE, wrap=False):
-    return d.obj("Label", parent, r or FULL, [text(txt, size, color, wrap=wrap), ("LocalizedText", {"term": term})])
-
-
-def button(d, parent, name, r, color=BUTTON):
-    b = d.obj(name, parent, r, [image(color, True)])
-    b.add("Button", targetGraphic=b["Image"])
-    return b
-
 
 def close_button(d, parent):
     b = button(d, parent, "CloseButton", rect((1, 1), pos=(-90, -150), size=(130, 130)))

@@ -30,11 +30,7 @@ protected:
         KitFixture::SetUp();
         vb::Engine::Module<vb::InputModule>().SetReadSdlEvents(false);
         vb::Screen::SetSize(kWidth, kHeight);
-        vb::RendererOptions options;
-        options.backend = vb::BackendKind::OpenGL;
-        options.width = kWidth;
-        options.height = kHeight;
-        _gl = vb::Renderer::Initialize(options);
+        _gl = vb::test::OpenGLRenderer(kWidth, kHeight);
     }
     void TearDown() override {
         if (_gl) vb::Renderer::Shutdown();

@@ -34,11 +34,7 @@ protected:
         QAFixture::SetUp();
         vb::Engine::Module<vb::InputModule>().SetReadSdlEvents(false);
         vb::Screen::SetSize(GetParam().width, GetParam().height);
-        vb::RendererOptions options;
-        options.backend = vb::BackendKind::OpenGL;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        _gl = vb::Renderer::Initialize(options);
+        _gl = vb::test::OpenGLRenderer(GetParam().width, GetParam().height);
     }
     void TearDown() override {
         if (_gl) vb::Renderer::Shutdown();
