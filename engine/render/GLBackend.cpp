@@ -1122,7 +1122,8 @@ void GLBackend::Blit(const BlitPass& pass) {
     const int* v = pass.viewport;
     glViewport(v[0], v[1], v[2], v[3]);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(v[0], v[1], v[2], v[3]);
+    const int* written = pass.scissored ? pass.scissor : v;
+    glScissor(written[0], written[1], written[2], written[3]);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);

@@ -22,6 +22,8 @@ struct Context {
     bool running = false;
     RenderTexture* output = nullptr;  // nothing: the screen
     int viewport[4] = {0, 0, 1, 1};
+    bool scissored = false;
+    int scissor[4] = {0, 0, 1, 1};  // in the output's pixels
     Matrix4x4 inverseProjection;
     std::shared_ptr<RenderTexture> image;               // what the camera drew
     std::vector<std::shared_ptr<RenderTexture>> steps;  // between effects
@@ -55,6 +57,8 @@ void PostProcess::Blit(const RenderTexture& source, RenderTexture* destination, 
     } else if (c.running) {
         pass.target = c.output;
         std::copy(c.viewport, c.viewport + 4, pass.viewport);
+        pass.scissored = c.scissored;
+        std::copy(c.scissor, c.scissor + 4, pass.scissor);
     } else {
         pass.viewport[2] = Screen::width();
         pass.viewport[3] = Screen::height();
@@ -95,12 +99,19 @@ RenderTexture* PostProcess::Begin(const Camera& camera) {
     return c.image.get();
 }
 
-void PostProcess::Finish(const Camera& camera, const std::vector<ImageEffect*>& effects) {
+void PostProcess::Finish(const Camera& camera, const std::vector<ImageEffect*>& effects, const int* drawn) {
     Context& c = C();
     if (!c.image) return;
     c.running = true;
     c.output = camera.targetTexture().get();
     ViewportOf(camera, c.viewport);
+    c.scissored = drawn != nullptr;
+    if (drawn) {
+        c.scissor[0] = c.viewport[0] + drawn[0];
+        c.scissor[1] = c.viewport[1] + drawn[1];
+        c.scissor[2] = drawn[2];
+        c.scissor[3] = drawn[3];
+    }
     c.inverseProjection = camera.projectionMatrix().inverse();
     std::shared_ptr<RenderTexture> image = c.image;
     if (effects.empty()) {
@@ -126,6 +137,7 @@ void PostProcess::Finish(const Camera& camera, const std::vector<ImageEffect*>& 
     RenderTexture::ReleaseTemporary(image);
     c.image.reset();
     c.running = false;
+    c.scissored = false;
     c.output = nullptr;
 }
 

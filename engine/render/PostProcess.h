@@ -31,8 +31,9 @@ public:
     // depth texture. Give it to Finish.
     static RenderTexture* Begin(const Camera& camera);
     // Runs the effects over the image (a plain copy without any) into the camera's output, then
-    // gives the intermediate images back.
-    static void Finish(const Camera& camera, const std::vector<ImageEffect*>& effects);
+    // gives the intermediate images back. `drawn`: the pixels of the image the camera drew (x, y,
+    // width, height), the only ones written to its output; nothing: all.
+    static void Finish(const Camera& camera, const std::vector<ImageEffect*>& effects, const int* drawn = nullptr);
     // Full-screen passes in the last frame (for tests and tools); RenderFrame starts it at 0.
     static int blitCount();
     static void ResetCounts();

@@ -67,6 +67,8 @@ struct BlitPass {
     const RenderTexture* depth = nullptr;   // its depth sampled as "_CameraDepthTexture" (nothing: none)
     RenderTexture* target = nullptr;        // nothing: the screen
     int viewport[4] = {0, 0, 1, 1};         // x, y (from the bottom), width, height in pixels
+    bool scissored = false;                 // only `scissor` is written (else all of the viewport)
+    int scissor[4] = {0, 0, 1, 1};
     const Material* material = nullptr;     // nothing: a plain copy
     Matrix4x4 inverseProjection;            // of the camera that drew the depth: back to camera space
 };

@@ -414,7 +414,7 @@ void Renderer::RenderCamera(Camera& camera) {
     if (!linesDrawn) drawLines();
     if (SpriteBatch* overlay = camera.overlay(); overlay && overlay->quadCount()) s.backend->DrawSprites(*overlay);
     s.backend->EndPass();
-    if (postProcessed) PostProcess::Finish(camera, effects);
+    if (postProcessed) PostProcess::Finish(camera, effects, pass.scissored ? pass.scissor : nullptr);
 
     if (alive) Camera::onPostRender.Invoke(&camera);
 }

@@ -12,10 +12,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
@@ -261,6 +263,31 @@ void Portal::OnDestroy() {
 void Portal::LateUpdate() {
     PositionCamera();
     HandleTravellers();
+    if (_debugConfig) DrawDebug();
+}
+
+void Portal::DrawDebug() const {
+    const DebugConfig& debug = *_debugConfig;
+    const Vector3 position = transform()->position();
+    if (debug.DrawPortalLineToPortalCamera)
+        if (vb::Camera* main = _mainCamera.get())
+            vb::Draw::Ray(position, NormalisedOrZero(main->transform()->position() - position) * 5.0f, vb::Color(1, 0, 1, 1));
+    if (debug.DrawThroughPortalUp) vb::Draw::Ray(position, GetThroughPortalUp(), vb::Color(0, 1, 1, 1));
+    if (debug.DrawPortalAxis) vb::Draw::Ray(position, Axis() * 6.0f, vb::Color::blue());
+    if (debug.DrawPortalDirectionRay) vb::Draw::Ray(position, transform()->forward() * 2.0f, vb::Color::red());
+    if (debug.DrawPortalRenderCameraPosition)
+        if (vb::Camera* camera = _renderCamera.get()) vb::Draw::WireSphere(camera->transform()->position(), 0.4f, vb::Color::yellow());
+    if (debug.DrawLineToLinkedPortal)
+        if (Portal* partner = _linkedPortal.get()) vb::Draw::Line(position, partner->transform()->position(), vb::Color::green());
+    if (debug.DrawPortalEntryExitText) {
+        static const char* const cModeIcons[] = {"PortalHighQuality", "PortalMediumQuality", "PortalLowQuality",
+                                                 "PortalNotRendering", "PortalNotRendering"};
+        vb::Draw::Label(position, cModeIcons[static_cast<int>(_portalRenderingMode)]);
+    }
+    if (debug.DrawPortalProximity) {
+        vb::Draw::WireSphere(position, Config().PortalMinDistanceForProximity, vb::Color::green());
+        vb::Draw::WireSphere(position, Config().PortalMaxDistanceForProximity, vb::Color::red());
+    }
 }
 
 void Portal::OnReset() {
@@ -563,7 +590,12 @@ void Portal::UpdateRenderTexture() {
     }
     _viewTexture = PortalTexturePool::Instance().FetchRenderTexture(quality);
     _portalRenderingMode = mode;
-    if (vb::Camera* camera = _renderCamera.get()) camera->SetTargetTexture(_viewTexture);
+    if (vb::Camera* camera = _renderCamera.get()) {
+        camera->SetTargetTexture(_viewTexture);
+        // At the highest quality level the camera also produces a depth texture.
+        if (vb::QualitySettings::GetQualityLevel() == 3)
+            camera->SetDepthTextureMode(camera->depthTextureMode() | vb::DepthTextureMode::Depth);
+    }
     if (Portal* partner = _linkedPortal.get()) partner->SetScreenTexture(_viewTexture);
 }
 
@@ -819,6 +851,14 @@ void Portal::HandleTravellers() {
         vb::Transform* point = t->Point();
         const int side = Sign(Vector3::Dot(NormalisedOrZero(point->position() - screen->position()), screen->forward()));
         const int entrySide = Sign(Vector3::Dot(NormalisedOrZero(t->PreviousOffsetFromPortal()), screen->forward()));
+        if (_debugConfig && _debugConfig->DrawPortalEntryExitText) {
+            // Where tracking began (black) and where the point is now (blue), from the portal.
+            const Vector3 position = transform()->position();
+            const Vector3 now = position + (point->position() - screen->position());
+            vb::Draw::Line(position, position + t->PreviousOffsetFromPortal(), vb::Color::black());
+            vb::Draw::Line(position, now, vb::Color::blue());
+            vb::Draw::WireBox(now, Vector3(0.1f, 0.1f, 0.1f), vb::Color::blue());
+        }
         if (side == entrySide) {
             if (vb::GameObject* clone = t->GraphicsObject()) {
                 vb::Transform* anchor = t->CloneAnchor();

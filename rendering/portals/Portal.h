@@ -168,6 +168,8 @@ public:
 
 private:
     void SetUp();
+    // The design aids the debug configuration switches on (lines, rays, spheres and a label by mode).
+    void DrawDebug() const;
     void UpdateSliceParams(PortalTraveller& traveller);
     void UpdatePropSliceParams(PortalPropTraveller& traveller);
     void DrawLevel(vb::Camera& camera, const vb::Vector3& position, const vb::Quaternion& rotation);

@@ -147,20 +147,25 @@ TEST_F(PostProcessTest, EffectsOfACameraDrawingIntoATextureGoToThatTexture) {
 // A camera drawing a part of its view: only that part's pixels change, and what lies outside the
 // frustum through it is culled.
 TEST_F(PostProcessTest, ADrawnRegionKeepsThePixelsAroundItAndCullsWhatItCannotShow) {
-    camera->SetBackgroundColor(Color::yellow());
-    Engine::Step();
-    camera->SetBackgroundColor(kSky);
-    camera->SetDrawnRegion(Rect(0.7f, 0.0f, 0.3f, 1.0f));  // the right part: only the far wall
-    Engine::Step();
-    const Color far = Renderer::ReadScreenPixel(130, kHeight / 2);
-    EXPECT_TRUE(vb::test::Near(far, kGrey)) << Describe(far);
-    EXPECT_TRUE(vb::test::Near(Renderer::ReadScreenPixel(kWidth - 3, kHeight - 2), kSky)) << "cleared inside";
-    EXPECT_TRUE(vb::test::Near(Sky(), Color::yellow())) << "kept outside: " << Describe(Sky());
-    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 1) << "the near wall lies outside the region's frustum";
-    camera->SetDrawnRegion(std::nullopt);
-    Engine::Step();
-    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 2);
-    EXPECT_TRUE(vb::test::Near(Sky(), kSky));
+    // Drawn straight into the screen, and through an image of its own (a camera with a depth texture).
+    for (int mode : {DepthTextureMode::None, DepthTextureMode::Depth}) {
+        camera->SetDepthTextureMode(mode);
+        camera->SetDrawnRegion(std::nullopt);
+        camera->SetBackgroundColor(Color::yellow());
+        Engine::Step();
+        camera->SetBackgroundColor(kSky);
+        camera->SetDrawnRegion(Rect(0.7f, 0.0f, 0.3f, 1.0f));  // the right part: only the far wall
+        Engine::Step();
+        const Color far = Renderer::ReadScreenPixel(130, kHeight / 2);
+        EXPECT_TRUE(vb::test::Near(far, kGrey)) << "mode " << mode << ": " << Describe(far);
+        EXPECT_TRUE(vb::test::Near(Renderer::ReadScreenPixel(kWidth - 3, kHeight - 2), kSky)) << "mode " << mode << ": cleared inside";
+        EXPECT_TRUE(vb::test::Near(Sky(), Color::yellow())) << "mode " << mode << ": kept outside " << Describe(Sky());
+        EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 1) << "mode " << mode << ": the near wall lies outside the region's frustum";
+        camera->SetDrawnRegion(std::nullopt);
+        Engine::Step();
+        EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 2);
+        EXPECT_TRUE(vb::test::Near(Sky(), kSky));
+    }
 }
 
 }  // namespace
