@@ -1,6 +1,7 @@
 // Offscreen at 540x960: a level's frame with two portals facing each other, the camera looking into
 // one of them so that the other's camera draws the tunnel four levels deep, against the same frame
-// with "SceneViewPortals" stored (no portal draws). Prints the medians and their ratio after the runs.
+// with "SceneViewPortals" stored (no portal draws), in one scene. Prints the medians and their ratio
+// after the runs, then the same for the two kinds of frame taken in turns (steadier on a busy machine).
 // VB_PORTAL_RECURSION_LIMIT=N draws N levels instead of four. Run with SDL_VIDEODRIVER=offscreen when
 // there is no display.
 #include <benchmark/benchmark.h>
@@ -66,11 +67,10 @@ Portal* MakePortal(const char* name, const Vector3& position, float yaw, Camera*
     return portal;
 }
 
-void BuildScene(bool portalsStored) {
+void BuildScene() {
     Engine::Reset();
     Pellow::PortalTexturePool::ResetInstance();
     StoredSettings::UseInMemory();
-    if (portalsStored) StoredSettings::SetInt(Pellow::PortalRenderer::cSceneViewPortalsKey, 1);
     const char* limit = std::getenv("VB_PORTAL_RECURSION_LIMIT");
     gConfig.PortalRecursionLimit = limit ? std::atoi(limit) : 4;
     RenderSettings::SetFog(true);
@@ -113,24 +113,47 @@ void BuildScene(bool portalsStored) {
     Engine::StepFrames(120);  // the screens' appear tweens end
 }
 
-void RunFrames(benchmark::State& state, bool portalsStored, std::vector<double>& times) {
+void StorePortals(bool stored) {
+    if (stored)
+        StoredSettings::SetInt(Pellow::PortalRenderer::cSceneViewPortalsKey, 1);
+    else
+        StoredSettings::DeleteKey(Pellow::PortalRenderer::cSceneViewPortalsKey);
+}
+
+double TimedFrame() {
+    auto t0 = std::chrono::steady_clock::now();
+    Engine::Step();
+    benchmark::DoNotOptimize(Renderer::ReadScreenPixel(0, 0));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One scene for both: the offscreen renderer at 540x960 and the pair, built on the first call. Frames
+// in both modes are drawn before any is timed (the first draws of each program compile it).
+bool Ready() {
+    static bool built = false;
     RendererOptions o;
     o.backend = BackendKind::OpenGL;
     o.width = 540;
     o.height = 960;
-    bool ready = Renderer::drawsPixels() && Screen::width() == o.width && Screen::height() == o.height;
-    if (!ready) Renderer::Shutdown();
-    if (!ready && !Renderer::Initialize(o)) {
+    if (built && Renderer::drawsPixels()) return true;
+    if (!Renderer::Initialize(o)) return false;
+    BuildScene();
+    for (bool stored : {true, false, true, false}) {
+        StorePortals(stored);
+        Engine::StepFrames(5);
+    }
+    built = true;
+    return true;
+}
+
+void RunFrames(benchmark::State& state, bool portalsStored, std::vector<double>& times) {
+    if (!Ready()) {
         state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
         return;
     }
-    BuildScene(portalsStored);
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        Engine::Step();
-        benchmark::DoNotOptimize(Renderer::ReadScreenPixel(0, 0));
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    StorePortals(portalsStored);
+    Engine::Step();
+    for (auto _ : state) times.push_back(TimedFrame());
     state.counters["cameras"] = Renderer::lastFrameStats().cameras;
 }
 
@@ -138,6 +161,16 @@ void BM_FrameWithSceneViewPortalsStored(benchmark::State& state) { RunFrames(sta
 void BM_FrameWithFacingPortalsFourDeep(benchmark::State& state) { RunFrames(state, false, gPortals); }
 BENCHMARK(BM_FrameWithSceneViewPortalsStored)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameWithFacingPortalsFourDeep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The two kinds of frame taken in turns, so that both meet the same load on a shared machine.
+void Alternate(int rounds, std::vector<double>& plain, std::vector<double>& portals) {
+    for (int i = 0; i < rounds; ++i) {
+        StorePortals(true);
+        plain.push_back(TimedFrame());
+        StorePortals(false);
+        portals.push_back(TimedFrame());
+    }
+}
 
 }  // namespace
 
@@ -151,6 +184,13 @@ int main(int argc, char** argv) {
         std::printf("540x960 median frame: SceneViewPortals stored %.2f ms, facing pair four deep %.2f ms, ratio %.2f "
                     "(goal at most 2)\n",
                     plain, portals, portals / plain);
+    if (Ready()) {
+        std::vector<double> plainTurns, portalTurns;
+        Alternate(300, plainTurns, portalTurns);
+        const double p = Median(plainTurns), q = Median(portalTurns);
+        std::printf("taken in turns, 300 each: SceneViewPortals stored %.2f ms, facing pair four deep %.2f ms, ratio %.2f\n",
+                    p, q, q / p);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/PostProcess.h"
+#include "engine/render/Shader.h"
 
 namespace Pellow {
 
@@ -20,17 +22,16 @@ void CameraShowDepthDebug::Serialize(vb::FieldIO& io) {
 
 void CameraShowDepthDebug::Awake() {
     _camera = GetComponent<vb::Camera>();
-    if (!_postprocessShader.empty()) _postprocessMaterial = std::make_shared<vb::Material>(_postprocessShader);
-    _postRenderListener = vb::Camera::onPostRender.Add([self = vb::Ref<CameraShowDepthDebug>(this)](vb::Camera* cam) {
-        if (self && self->isActiveAndEnabled() && cam == self->_camera.get()) self->AfterCameraDrew();
-    });
+    if (!_postprocessShader.empty())
+        if (vb::Shader* shader = vb::Shader::Find(_postprocessShader))
+            _postprocessMaterial = std::make_shared<vb::Material>(shader);
 }
 
 void CameraShowDepthDebug::Start() {
-    // The engine's cameras keep their depth buffer with the image; nothing more to ask for here.
+    // The depth mode is added to what the camera already produces.
+    if (vb::Camera* camera = _camera.get())
+        camera->SetDepthTextureMode(camera->depthTextureMode() | vb::DepthTextureMode::Depth);
 }
-
-void CameraShowDepthDebug::OnDestroy() { vb::Camera::onPostRender.Remove(_postRenderListener); }
 
 void CameraShowDepthDebug::Update() {
     if (_waveActive)
@@ -39,8 +40,9 @@ void CameraShowDepthDebug::Update() {
         _waveDistance = 0.0f;
 }
 
-void CameraShowDepthDebug::AfterCameraDrew() {
+void CameraShowDepthDebug::OnRenderImage(vb::RenderTexture& source, vb::RenderTexture* destination) {
     if (_postprocessMaterial) _postprocessMaterial->SetFloat("_WaveDistance", _waveDistance);
+    vb::PostProcess::Blit(source, destination, _postprocessMaterial.get());
 }
 
 }  // namespace Pellow

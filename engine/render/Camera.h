@@ -22,6 +22,12 @@ namespace vb {
 class RenderTexture;
 class SpriteBatch;
 
+// What a camera produces besides its image, as flags (DepthTextureMode::Depth | ...).
+struct DepthTextureMode {
+    static constexpr int None = 0;
+    static constexpr int Depth = 1;  // its depth as a texture its image effects sample
+};
+
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 VB_ENUM_NAMES(CameraClearFlags, {CameraClearFlags::Skybox, "Skybox"}, {CameraClearFlags::SolidColor, "SolidColor"},
               {CameraClearFlags::Depth, "Depth"}, {CameraClearFlags::Nothing, "Nothing"})
@@ -67,6 +73,12 @@ public:
     // Normalised part of the target drawn into.
     Rect rect() const { return _rect; }
     void SetRect(const Rect& r) { _rect = r; }
+    // The part of the view, in viewport units, that is drawn (nothing: all of it). The renderer culls
+    // with the frustum through that part and clears and draws only its pixels (and a pixel around
+    // them, for filtered sampling); the rest of the target keeps what it held. The projection stays
+    // that of the whole view. What a portal camera does to draw only what its opening shows.
+    const std::optional<Rect>& drawnRegion() const { return _drawnRegion; }
+    void SetDrawnRegion(const std::optional<Rect>& region) { _drawnRegion = region; }
     // The texture drawn into; nothing for the screen, and nothing once the texture is destroyed.
     std::shared_ptr<RenderTexture> targetTexture() const { return _target ? _sharedTarget : nullptr; }
     // A camera given a target is an offscreen camera from then on: while its target is unset or
@@ -77,6 +89,12 @@ public:
     bool drawsOffscreen() const { return _offscreen; }
     // An offscreen camera without a usable target: drawing it does nothing.
     bool drawsNothing() const { return _offscreen && !_target; }
+
+    // DepthTextureMode flags. A camera that produces a depth texture draws into an image of its own
+    // whose depth its image effects (ImageEffect) read; without effects that image is copied out as
+    // it stands.
+    int depthTextureMode() const { return _depthTextureMode; }
+    void SetDepthTextureMode(int mode) { _depthTextureMode = mode; }
 
     // Size of the target (texture or screen) and the camera's part of it in pixels.
     int targetWidth() const;
@@ -136,7 +154,9 @@ private:
     Color _backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int32_t _cullingMask = -1;
     float _depth = 0.0f;
+    int _depthTextureMode = DepthTextureMode::None;
     Rect _rect{0, 0, 1, 1};
+    std::optional<Rect> _drawnRegion;
     std::shared_ptr<RenderTexture> _sharedTarget;
     Ref<RenderTexture> _target;
     bool _offscreen = false;

@@ -226,6 +226,54 @@ void main() {
 }
 )";
 
+// Full-screen passes (PostProcess::Blit): one triangle over the viewport.
+const char* kImageVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vUV = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kImageCopyFragment = R"(
+in vec2 vUV;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUV); }
+)";
+// A band of colour just inside the wave's distance from the camera, fading towards the camera.
+const char* kDepthWaveFragment = R"(
+in vec2 vUV;
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthTexture;
+uniform int uHasDepth;
+uniform mat4 uInverseProjection;
+uniform float _WaveDistance;
+uniform float _WaveWidth;
+uniform vec4 _WaveColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUV);
+    if (uHasDepth == 1) {
+        float depth = texture(_CameraDepthTexture, vUV).r;
+        if (depth < 1.0) {
+            vec4 p = uInverseProjection * vec4(vUV * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+            float distance = length(p.xyz / p.w);
+            float passed = _WaveDistance - distance;  // how far the front has gone beyond this point
+            float width = max(_WaveWidth, 1e-4);
+            if (passed >= 0.0 && passed < width) c.rgb = mix(c.rgb, _WaveColor.rgb, (1.0 - passed / width) * _WaveColor.a);
+        }
+    }
+    fragColor = c;
+}
+)";
+
+struct ImageProgram {
+    GLuint id = 0;
+    GLint mainTex = -1, depthTex = -1, hasDepth = -1, inverseProjection = -1;
+    GLint waveDistance = -1, waveWidth = -1, waveColor = -1;
+};
+
 struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, view, proj, st, color, mainTex, sliceCentre, sliceNormal, displayMask;
@@ -257,6 +305,7 @@ struct GLTexture {
 
 struct GLTarget {
     GLuint fbo = 0, color = 0, depth = 0;
+    GLuint depthTex = 0;  // a depth buffer shaders sample (RenderTexture::depthReadable)
     bool depthTexture = false;
     int width = 0, height = 0;
     uint64_t samplerVersion = 0;
@@ -315,6 +364,8 @@ const char* KindDefine(ShaderKind k) {
         case ShaderKind::Particles: return "KIND_PARTICLES";
         case ShaderKind::Lines: return "KIND_LINES";
         case ShaderKind::Shine: return "KIND_SHINE";
+        case ShaderKind::ImageCopy: return "KIND_IMAGE_COPY";
+        case ShaderKind::DepthWave: return "KIND_DEPTH_WAVE";
         case ShaderKind::Count: break;
     }
     return "KIND_UNLIT_TEXTURE";
@@ -337,6 +388,7 @@ struct GLBackend::Impl {
     bool visible = false;
     MeshProgram programs[static_cast<int>(ShaderKind::Count)];
     GLuint skyProgram = 0, spriteProgram = 0, depthProgram = 0;
+    ImageProgram imageCopy, depthWave;
     GLint depthModel = -1, depthLightViewProj = -1, depthSliceCentre = -1, depthSliceNormal = -1;
     GLTarget shadowMap;                        // the sun's depth, compared through a sampler
     GLuint shadowSampler = 0;                  // filtered depth comparisons
@@ -366,7 +418,7 @@ struct GLBackend::Impl {
         return id;
     }
 
-    bool MakeTarget(GLTarget& t, int w, int h, int depthBits, RenderTextureFormat format) {
+    bool MakeTarget(GLTarget& t, int w, int h, int depthBits, RenderTextureFormat format, bool depthReadable = false) {
         t.width = w;
         t.height = h;
         glGenFramebuffers(1, &t.fbo);
@@ -393,7 +445,19 @@ struct GLBackend::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-            if (depthBits > 0) {
+            if (depthBits > 0 && depthReadable) {
+                glGenTextures(1, &t.depthTex);
+                glBindTexture(GL_TEXTURE_2D, t.depthTex);
+                if (depthBits <= 24)
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+                else
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depthTex, 0);
+            } else if (depthBits > 0) {
                 glGenRenderbuffers(1, &t.depth);
                 glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
                 GLenum fmt = depthBits <= 16 ? GL_DEPTH_COMPONENT16
@@ -412,6 +476,7 @@ struct GLBackend::Impl {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.color) glDeleteTextures(1, &t.color);
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        if (t.depthTex) glDeleteTextures(1, &t.depthTex);
         t = GLTarget{};
     }
 
@@ -606,6 +671,7 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
 
     std::string header = "#version 330 core\n";
     for (int k = 0; k < static_cast<int>(ShaderKind::Count); ++k) {
+        if (Shader::IsImageEffect(static_cast<ShaderKind>(k))) continue;  // full-screen passes only
         std::string def = std::string("#define ") + KindDefine(static_cast<ShaderKind>(k)) + "\n";
         GLuint id = Link(header + def + kMeshVertex, header + def + kMeshFragment, error);
         if (!id) {
@@ -671,6 +737,22 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
         error = "shader: " + error;
         return nullptr;
     }
+    for (auto [program, fragment] : {std::pair<ImageProgram*, const char*>{&s.imageCopy, kImageCopyFragment},
+                                     std::pair<ImageProgram*, const char*>{&s.depthWave, kDepthWaveFragment}}) {
+        program->id = Link(header + kImageVertex, header + fragment, error);
+        if (!program->id) {
+            error = "image effect shader: " + error;
+            return nullptr;
+        }
+        auto loc = [id = program->id](const char* n) { return glGetUniformLocation(id, n); };
+        program->mainTex = loc("_MainTex");
+        program->depthTex = loc("_CameraDepthTexture");
+        program->hasDepth = loc("uHasDepth");
+        program->inverseProjection = loc("uInverseProjection");
+        program->waveDistance = loc("_WaveDistance");
+        program->waveWidth = loc("_WaveWidth");
+        program->waveColor = loc("_WaveColor");
+    }
     s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
     s.skyBottom = glGetUniformLocation(s.skyProgram, "uBottom");
     s.spriteSize = glGetUniformLocation(s.spriteProgram, "uSize");
@@ -722,6 +804,8 @@ GLBackend::~GLBackend() {
         s.FreeTarget(s.screen);
         s.FreeTarget(s.shadowMap);
         if (s.depthProgram) glDeleteProgram(s.depthProgram);
+        if (s.imageCopy.id) glDeleteProgram(s.imageCopy.id);
+        if (s.depthWave.id) glDeleteProgram(s.depthWave.id);
         if (s.shadowSampler) glDeleteSamplers(1, &s.shadowSampler);
         SDL_GL_DeleteContext(s.context);
     }
@@ -738,7 +822,7 @@ bool GLBackend::CreateTarget(const RenderTexture& rt) {
     auto it = s.targets.find(rt.GetInstanceID());
     if (it != s.targets.end()) s.FreeTarget(it->second);
     GLTarget t;
-    if (!s.MakeTarget(t, rt.width(), rt.height(), rt.depth(), rt.format())) {
+    if (!s.MakeTarget(t, rt.width(), rt.height(), rt.depth(), rt.format(), rt.depthReadable())) {
         s.FreeTarget(t);
         Log::Error("Render texture '" + rt.name() + "' could not be created");
         s.targets.erase(rt.GetInstanceID());
@@ -787,7 +871,8 @@ void GLBackend::BeginPass(const RenderPass& pass) {
     const int* v = pass.viewport;
     glViewport(v[0], v[1], v[2], v[3]);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(v[0], v[1], v[2], v[3]);
+    const int* c = pass.scissored ? pass.scissor : v;
+    glScissor(c[0], c[1], c[2], c[3]);
     GLbitfield clear = 0;
     if (pass.clearColor) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
@@ -886,6 +971,7 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     const Material& mat = *cmd.material;
     ShaderKind kind = mat.shader()->kind();
     MeshProgram& p = s.programs[static_cast<int>(kind)];
+    if (!p.id) return;  // an image-effect shader draws no meshes
     GLMesh* mesh = s.MeshOf(*cmd.mesh);
     if (cmd.submesh < 0 || cmd.submesh >= static_cast<int>(mesh->ranges.size())) return;
     const auto& range = mesh->ranges[cmd.submesh];
@@ -1001,14 +1087,78 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
             glScissor(x, y, std::max(0, static_cast<int>(std::ceil(first.clip.width))),
                       std::max(0, static_cast<int>(std::ceil(first.clip.height))));
         } else {
-            glScissor(vp[0], vp[1], vp[2], vp[3]);
+            const int* c = s.pass.scissored ? s.pass.scissor : vp;
+            glScissor(c[0], c[1], c[2], c[3]);
         }
         glBindTexture(GL_TEXTURE_2D, s.TextureOf(first.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));
         start = end;
     }
-    glScissor(vp[0], vp[1], vp[2], vp[3]);
+    const int* c = s.pass.scissored ? s.pass.scissor : vp;
+    glScissor(c[0], c[1], c[2], c[3]);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLBackend::Blit(const BlitPass& pass) {
+    Impl& s = *_impl;
+    if (!pass.source || pass.source == pass.target) return;
+    GLTarget* source = s.TargetOf(*pass.source);
+    if (!source || source->depthTexture) return;
+    GLuint fbo = s.screen.fbo;
+    if (pass.target) {
+        GLTarget* t = s.TargetOf(*pass.target);
+        if (!t) return;
+        fbo = t->fbo;
+    }
+    const GLuint sourceColor = source->color;
+    GLuint depth = 0;
+    if (pass.depth)
+        if (GLTarget* d = s.TargetOf(*pass.depth)) depth = d->depthTex;
+    const Material* m = pass.material;
+    const bool wave = m && m->shader() && m->shader()->kind() == ShaderKind::DepthWave;
+    const ImageProgram& p = wave ? s.depthWave : s.imageCopy;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    const int* v = pass.viewport;
+    glViewport(v[0], v[1], v[2], v[3]);
+    glEnable(GL_SCISSOR_TEST);
+    const int* written = pass.scissored ? pass.scissor : v;
+    glScissor(written[0], written[1], written[2], written[3]);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sourceColor);
+    glUniform1i(p.mainTex, 0);
+    if (wave) {
+        // Unit 3: units 0-2 belong to the mesh programs, and unit 1 has the shadow comparison sampler.
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, depth ? depth : s.white);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(p.depthTex, 3);
+        glUniform1i(p.hasDepth, depth ? 1 : 0);
+        glUniformMatrix4fv(p.inverseProjection, 1, GL_FALSE, pass.inverseProjection.data());
+        auto number = [&](const char* name, float fallback) {
+            auto it = m->floats().find(name);
+            return it != m->floats().end() ? it->second : Shader::GetGlobalFloat(name, fallback);
+        };
+        glUniform1f(p.waveDistance, number("_WaveDistance", 0.0f));
+        glUniform1f(p.waveWidth, number("_WaveWidth", 2.0f));
+        auto colour = m->vectors().find("_WaveColor");
+        const Vector4 c = colour != m->vectors().end() ? colour->second : Vector4(0.2f, 1.0f, 0.85f, 1.0f);
+        glUniform4f(p.waveColor, c.x, c.y, c.z, c.w);
+    }
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (wave) {
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
 

@@ -27,6 +27,7 @@ public:
     void DrawSprites(const SpriteBatch& batch) override;
     void EndPass() override;
     void DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawCommand>& casters) override;
+    void Blit(const BlitPass& pass) override;
     bool ReadPixels(const RenderTexture* target, int x, int y, int width, int height,
                     std::vector<uint8_t>& rgba) override;
     void Present() override;

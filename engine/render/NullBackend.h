@@ -20,6 +20,7 @@ public:
         ++shadowMaps;
         shadowCasterDraws += static_cast<int>(casters.size());
     }
+    void Blit(const BlitPass&) override { ++blits; }
     bool ReadPixels(const RenderTexture*, int, int, int, int, std::vector<uint8_t>&) override { return false; }
     void Present() override {}
     void Resize(int, int) override {}
@@ -29,6 +30,7 @@ public:
     int spriteBatches = 0;
     int shadowMaps = 0;
     int shadowCasterDraws = 0;
+    int blits = 0;
 };
 
 }  // namespace vb

@@ -20,6 +20,8 @@ class Texture;
 struct RenderPass {
     RenderTexture* target = nullptr;  // nothing: the screen
     int viewport[4] = {0, 0, 1, 1};   // x, y (from the bottom), width, height in pixels
+    bool scissored = false;           // only `scissor` is cleared and drawn (else all of the viewport)
+    int scissor[4] = {0, 0, 1, 1};    // x, y, width, height in pixels, within the viewport
     bool clearColor = false;
     bool clearDepth = true;
     bool drawSky = false;
@@ -59,6 +61,18 @@ struct DrawCommand {
     bool receiveShadows = true;
 };
 
+// A full-screen pass (PostProcess::Blit): the source image through an image-effect material.
+struct BlitPass {
+    const RenderTexture* source = nullptr;  // sampled as "_MainTex"
+    const RenderTexture* depth = nullptr;   // its depth sampled as "_CameraDepthTexture" (nothing: none)
+    RenderTexture* target = nullptr;        // nothing: the screen
+    int viewport[4] = {0, 0, 1, 1};         // x, y (from the bottom), width, height in pixels
+    bool scissored = false;                 // only `scissor` is written (else all of the viewport)
+    int scissor[4] = {0, 0, 1, 1};
+    const Material* material = nullptr;     // nothing: a plain copy
+    Matrix4x4 inverseProjection;            // of the camera that drew the depth: back to camera space
+};
+
 // Where drawing goes: the OpenGL backend or the null one that draws nothing. Scene objects never
 // talk to a backend; the Renderer does, and resources (meshes, textures, render targets) are known
 // to it by instance id, uploaded on first use and forgotten when their object dies.
@@ -81,6 +95,8 @@ public:
     virtual void EndPass() = 0;
     // Draws the casters' depth into the shadow map later passes with `shadows` sample.
     virtual void DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawCommand>& casters) = 0;
+    // One full-screen pass, outside any BeginPass/EndPass.
+    virtual void Blit(const BlitPass& pass) = 0;
 
     // Pixels of a target (nothing: the screen image) as RGBA rows from the bottom.
     virtual bool ReadPixels(const RenderTexture* target, int x, int y, int width, int height,

@@ -49,6 +49,12 @@ void RenderTexture::SetFormat(RenderTextureFormat format) {
     _format = format;
 }
 
+void RenderTexture::SetDepthReadable(bool readable) {
+    if (readable == _depthReadable) return;
+    Release();
+    _depthReadable = readable;
+}
+
 bool RenderTexture::Create() {
     if (_destroyed) return false;
     if (IsCreated()) return true;
@@ -74,17 +80,20 @@ void RenderTexture::Destroy() {
 bool RenderTexture::IsCreated() const { return _created && _backendGeneration == Renderer::backendGeneration(); }
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits,
-                                                           RenderTextureFormat format) {
+                                                           RenderTextureFormat format, bool depthReadable) {
     auto& free = P().free;
     for (auto it = free.begin(); it != free.end(); ++it) {
         auto& t = *it;
-        if (t->width() == width && t->height() == height && t->depth() == depthBits && t->format() == format) {
+        if (t->width() == width && t->height() == height && t->depth() == depthBits && t->format() == format &&
+            t->depthReadable() == depthReadable) {
             auto found = t;
             free.erase(it);
             return found;
         }
     }
-    return std::make_shared<RenderTexture>(width, height, depthBits, format);
+    auto made = std::make_shared<RenderTexture>(width, height, depthBits, format);
+    made->SetDepthReadable(depthReadable);
+    return made;
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {

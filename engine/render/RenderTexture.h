@@ -26,6 +26,10 @@ public:
     void SetSize(int width, int height);
     void SetDepth(int depthBits);
     void SetFormat(RenderTextureFormat format);
+    // Whether shaders can sample the depth buffer (an image effect reading the camera's depth); off by
+    // default. Changing it releases the texture.
+    bool depthReadable() const { return _depthReadable; }
+    void SetDepthReadable(bool readable);
 
     bool Create();
     void Release();
@@ -37,7 +41,8 @@ public:
 
     // A texture of that description from a pool, or a new one; give it back with ReleaseTemporary.
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 24,
-                                                       RenderTextureFormat format = RenderTextureFormat::ARGB32);
+                                                       RenderTextureFormat format = RenderTextureFormat::ARGB32,
+                                                       bool depthReadable = false);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
     static void ClearTemporaryPool();
 
@@ -49,6 +54,7 @@ public:
 private:
     int _depthBits;
     RenderTextureFormat _format;
+    bool _depthReadable = false;
     bool _created = false;
     bool _destroyed = false;
     int _backendGeneration = 0;

@@ -15,10 +15,12 @@
 #include "engine/render/Draw.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/GeometryUtility.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/PostProcess.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/RenderSettings.h"
@@ -208,6 +210,7 @@ void Renderer::ForgetResource(int64_t id) { S().backend->Forget(id); }
 void Renderer::RenderFrame() {
     State& s = S();
     s.stats = RenderStats{};
+    PostProcess::ResetCounts();
     std::vector<Ref<Camera>> cameras;
     for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
     if (Light* sun = MakesDrawLists(s) ? ShadowingSun() : nullptr)
@@ -270,6 +273,13 @@ void Renderer::RenderCamera(Camera& camera) {
     pass.viewport[1] = static_cast<int>(std::lround(r.y));
     pass.viewport[2] = std::max(1, static_cast<int>(std::lround(r.width)));
     pass.viewport[3] = std::max(1, static_cast<int>(std::lround(r.height)));
+    // Image effects (or a depth texture) take the camera's drawing into an image of its own first.
+    std::vector<ImageEffect*> effects = PostProcess::EffectsOf(camera);
+    const bool postProcessed = PostProcess::Wanted(camera, effects);
+    if (postProcessed) {
+        pass.target = PostProcess::Begin(camera);
+        pass.viewport[0] = pass.viewport[1] = 0;
+    }
     switch (camera.clearFlags()) {
         case CameraClearFlags::Skybox:
             pass.drawSky = true;
@@ -313,8 +323,33 @@ void Renderer::RenderCamera(Camera& camera) {
         pass.lightColor = Color::black();
     }
 
-    // Cull and collect.
-    auto planes = GeometryUtility::CalculateFrustumPlanes(pass.projection * pass.view);
+    // Cull and collect; a camera drawing part of its view culls with the frustum through that part.
+    Matrix4x4 cullMatrix = pass.projection * pass.view;
+    if (const std::optional<Rect>& region = camera.drawnRegion()) {
+        const float x0 = std::clamp(region->x, 0.0f, 1.0f), x1 = std::clamp(region->xMax(), x0, 1.0f);
+        const float y0 = std::clamp(region->y, 0.0f, 1.0f), y1 = std::clamp(region->yMax(), y0, 1.0f);
+        const int* v = pass.viewport;
+        const int px0 = std::max(v[0], static_cast<int>(std::floor(v[0] + x0 * v[2])) - 1);
+        const int py0 = std::max(v[1], static_cast<int>(std::floor(v[1] + y0 * v[3])) - 1);
+        const int px1 = std::min(v[0] + v[2], static_cast<int>(std::ceil(v[0] + x1 * v[2])) + 1);
+        const int py1 = std::min(v[1] + v[3], static_cast<int>(std::ceil(v[1] + y1 * v[3])) + 1);
+        pass.scissored = true;
+        pass.scissor[0] = px0;
+        pass.scissor[1] = py0;
+        pass.scissor[2] = std::max(0, px1 - px0);
+        pass.scissor[3] = std::max(0, py1 - py0);
+        // The scissor in clip space, stretched onto -1..1: the planes of the narrower frustum.
+        const float nx0 = 2.0f * (px0 - v[0]) / v[2] - 1.0f, nx1 = 2.0f * (px1 - v[0]) / v[2] - 1.0f;
+        const float ny0 = 2.0f * (py0 - v[1]) / v[3] - 1.0f, ny1 = 2.0f * (py1 - v[1]) / v[3] - 1.0f;
+        Matrix4x4 crop;
+        const float hx = std::max(0.5f * (nx1 - nx0), 1e-6f), hy = std::max(0.5f * (ny1 - ny0), 1e-6f);
+        crop(0, 0) = 1.0f / hx;
+        crop(0, 3) = -0.5f * (nx0 + nx1) / hx;
+        crop(1, 1) = 1.0f / hy;
+        crop(1, 3) = -0.5f * (ny0 + ny1) / hy;
+        cullMatrix = crop * cullMatrix;
+    }
+    auto planes = GeometryUtility::CalculateFrustumPlanes(cullMatrix);
     auto& cmds = s.commands;
     cmds.clear();
     int32_t mask = camera.cullingMask();
@@ -379,6 +414,7 @@ void Renderer::RenderCamera(Camera& camera) {
     if (!linesDrawn) drawLines();
     if (SpriteBatch* overlay = camera.overlay(); overlay && overlay->quadCount()) s.backend->DrawSprites(*overlay);
     s.backend->EndPass();
+    if (postProcessed) PostProcess::Finish(camera, effects, pass.scissored ? pass.scissor : nullptr);
 
     if (alive) Camera::onPostRender.Invoke(&camera);
 }

@@ -25,6 +25,8 @@ struct ShaderTable {
         add({"Particles"}, ShaderKind::Particles);
         add({"Lines"}, ShaderKind::Lines);
         add({"Pellow/HoopShine"}, ShaderKind::Shine);
+        add({"ImageEffect/Copy"}, ShaderKind::ImageCopy);
+        add({"ImageEffect/DepthWave"}, ShaderKind::DepthWave);
     }
 };
 ShaderTable& T() {
@@ -65,6 +67,10 @@ bool Shader::HasProperty(const std::string& name) const {
     static const std::set<std::string> common{"_Color", "_MainTex", "_MainTex_ST", "sliceCentre", "sliceNormal"};
     static const std::set<std::string> shine{"_Albedo",        "_RenderingMode",  "_ShineTexture",
                                              "_ShineTexture_ST", "_HologramColor", "_ShineIntensity"};
+    if (_kind == ShaderKind::DepthWave)
+        return name == "_MainTex" || name == "_CameraDepthTexture" || name == "_WaveDistance" ||
+               name == "_WaveWidth" || name == "_WaveColor";
+    if (_kind == ShaderKind::ImageCopy) return name == "_MainTex";
     if (common.count(name)) return true;
     if (_kind == ShaderKind::ScreenTexture) return name == "displayMask";
     if (_kind == ShaderKind::Shine) return shine.count(name) > 0;

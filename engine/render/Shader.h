@@ -17,6 +17,8 @@ enum class ShaderKind {
     Particles,      // "Particles": texture x vertex colour x colour, alpha blended
     Lines,          // "Lines": vertex colour x colour, unlit, no fog (debug and line renderers)
     Shine,          // "Pellow/HoopShine": lit _MainTex x _Albedo with a scrolling shine texture added on top
+    ImageCopy,      // "ImageEffect/Copy": a full-screen pass (PostProcess::Blit) copying _MainTex
+    DepthWave,      // "ImageEffect/DepthWave": a full-screen pass drawing a wave over the camera's depth
     Count
 };
 
@@ -26,8 +28,14 @@ enum class ShaderKind {
 // "Pellow/HoopShine" also takes _Albedo (the surface colour), _RenderingMode (0 opaque, 2 faded),
 // _ShineTexture, _ShineTexture_ST (xy: scroll speed in texture units a second), _HologramColor (the
 // shine's colour) and _ShineIntensity (0 shows no shine).
+// The image-effect shaders draw no meshes, only full-screen passes (PostProcess::Blit): they read the
+// source image as _MainTex. "ImageEffect/DepthWave" also reads the camera's depth (_CameraDepthTexture)
+// and draws a band of _WaveColor (alpha: how strongly) where the distance from the camera is just
+// short of _WaveDistance, fading out over _WaveWidth towards the camera; the sky has no depth and no wave.
 class Shader : public Object {
 public:
+    static bool IsImageEffect(ShaderKind kind) { return kind == ShaderKind::ImageCopy || kind == ShaderKind::DepthWave; }
+
     // The built-in shader of that name; nothing (and a warning) for an unknown name.
     static Shader* Find(const std::string& name);
     static std::vector<std::string> names();

@@ -12,10 +12,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
@@ -50,8 +52,6 @@ using vb::Vector3;
 namespace {
 
 constexpr float kTiny = 0.00001f;
-// The side below which the textures of deeper views are not made smaller.
-constexpr int kSmallestLevelTexture = 64;
 constexpr float kTinySquared = 1e-10f;
 
 Vector3 NormalisedOrZero(const Vector3& v) {
@@ -68,6 +68,37 @@ Quaternion RotationOf(const vb::Matrix4x4& m) {
 }
 
 int Sign(float v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
+
+// The view matrix of a camera at that pose (the engine's cameras look along their +Z).
+vb::Matrix4x4 ViewAt(const Vector3& position, const Quaternion& rotation) {
+    return vb::Matrix4x4::Scale({1, 1, -1}) * vb::Matrix4x4::TRS(position, rotation, Vector3::one()).inverse();
+}
+
+// The part of a view, in viewport units, that a screen's box covers: the box's corners projected,
+// clamped to the view. The whole view when a corner is not in front of the camera (the projection of
+// such a corner says nothing about where the box's edges cross the view).
+vb::Rect CoveredRegion(const vb::MeshFilter& filter, const vb::Matrix4x4& localToWorld, const vb::Matrix4x4& view,
+                       const vb::Matrix4x4& projection) {
+    const vb::Rect whole(0, 0, 1, 1);
+    if (!filter.mesh()) return whole;
+    const vb::Bounds& local = filter.mesh()->bounds();
+    float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    for (const Vector3& k : CameraUtility::CubeCornerOffsets()) {
+        const Vector3 eye = view.MultiplyPoint3x4(localToWorld.MultiplyPoint3x4(local.center() + Vector3::Scale(local.extents(), k)));
+        if (eye.z > -1e-3f) return whole;
+        const vb::Vector4 clip = projection * vb::Vector4(eye, 1.0f);
+        const float x = clip.x / clip.w * 0.5f + 0.5f, y = clip.y / clip.w * 0.5f + 0.5f;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    x0 = std::clamp(x0, 0.0f, 1.0f), x1 = std::clamp(x1, x0, 1.0f);
+    y0 = std::clamp(y0, 0.0f, 1.0f), y1 = std::clamp(y1, y0, 1.0f);
+    return vb::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+vb::Rect Intersection(const vb::Rect& a, const vb::Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    return vb::Rect::MinMaxRect(x0, y0, std::max(x0, std::min(a.xMax(), b.xMax())), std::max(y0, std::min(a.yMax(), b.yMax())));
+}
 
 float UnsignedAngle(const Vector3& a, const Vector3& b) {
     const float lengths = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());
@@ -232,6 +263,31 @@ void Portal::OnDestroy() {
 void Portal::LateUpdate() {
     PositionCamera();
     HandleTravellers();
+    if (_debugConfig) DrawDebug();
+}
+
+void Portal::DrawDebug() const {
+    const DebugConfig& debug = *_debugConfig;
+    const Vector3 position = transform()->position();
+    if (debug.DrawPortalLineToPortalCamera)
+        if (vb::Camera* main = _mainCamera.get())
+            vb::Draw::Ray(position, NormalisedOrZero(main->transform()->position() - position) * 5.0f, vb::Color(1, 0, 1, 1));
+    if (debug.DrawThroughPortalUp) vb::Draw::Ray(position, GetThroughPortalUp(), vb::Color(0, 1, 1, 1));
+    if (debug.DrawPortalAxis) vb::Draw::Ray(position, Axis() * 6.0f, vb::Color::blue());
+    if (debug.DrawPortalDirectionRay) vb::Draw::Ray(position, transform()->forward() * 2.0f, vb::Color::red());
+    if (debug.DrawPortalRenderCameraPosition)
+        if (vb::Camera* camera = _renderCamera.get()) vb::Draw::WireSphere(camera->transform()->position(), 0.4f, vb::Color::yellow());
+    if (debug.DrawLineToLinkedPortal)
+        if (Portal* partner = _linkedPortal.get()) vb::Draw::Line(position, partner->transform()->position(), vb::Color::green());
+    if (debug.DrawPortalEntryExitText) {
+        static const char* const cModeIcons[] = {"PortalHighQuality", "PortalMediumQuality", "PortalLowQuality",
+                                                 "PortalNotRendering", "PortalNotRendering"};
+        vb::Draw::Label(position, cModeIcons[static_cast<int>(_portalRenderingMode)]);
+    }
+    if (debug.DrawPortalProximity) {
+        vb::Draw::WireSphere(position, Config().PortalMinDistanceForProximity, vb::Color::green());
+        vb::Draw::WireSphere(position, Config().PortalMaxDistanceForProximity, vb::Color::red());
+    }
 }
 
 void Portal::OnReset() {
@@ -534,7 +590,12 @@ void Portal::UpdateRenderTexture() {
     }
     _viewTexture = PortalTexturePool::Instance().FetchRenderTexture(quality);
     _portalRenderingMode = mode;
-    if (vb::Camera* camera = _renderCamera.get()) camera->SetTargetTexture(_viewTexture);
+    if (vb::Camera* camera = _renderCamera.get()) {
+        camera->SetTargetTexture(_viewTexture);
+        // At the highest quality level the camera also produces a depth texture.
+        if (vb::QualitySettings::GetQualityLevel() == 3)
+            camera->SetDepthTextureMode(camera->depthTextureMode() | vb::DepthTextureMode::Depth);
+    }
     if (Portal* partner = _linkedPortal.get()) partner->SetScreenTexture(_viewTexture);
 }
 
@@ -604,42 +665,73 @@ void Portal::Render() {
     if (!partner->_isPortalVisableToACamera) return;
     // 7. The deepest view first, the partner's screen masked for it. Each outer view sees the one
     // before it on the partner's screen. So that no draw samples the texture it draws into, only the
-    // outermost view lands in the view texture; the ones inside it go to textures of their own, each
-    // half the side of the one around it (a view one level deeper covers less of the screen).
+    // outermost view lands in the view texture; the ones inside it go to textures of their own of the
+    // same size.
     std::shared_ptr<vb::RenderTexture> view = _viewTexture;
     if (!view || !vb::RenderTexture::Usable(view.get())) return;
     vb::MeshRenderer* ownScreen = _portalScreen.get();
     vb::MeshRenderer* partnerScreen = partner->_portalScreen.get();
     vb::Material* partnerMaterial = partnerScreen ? partnerScreen->material() : nullptr;
+    const std::vector<vb::Rect> regions = OpeningRegions(positions, rotations, start);
     if (ownScreen) ownScreen->SetEnabled(false);
     if (partnerMaterial) partnerMaterial->SetInt("displayMask", 0);
     const size_t inner = static_cast<size_t>(n - 1 - start);
     if (_levelTextures.size() < inner) _levelTextures.resize(inner);
     for (size_t j = 0; j < inner; ++j) {
-        const int w = std::max(kSmallestLevelTexture, view->width() >> (j + 1));
-        const int h = std::max(kSmallestLevelTexture, view->height() >> (j + 1));
         std::shared_ptr<vb::RenderTexture>& t = _levelTextures[j];
-        if (t && (t->width() != w || t->height() != h)) {
+        if (t && (t->width() != view->width() || t->height() != view->height())) {
             vb::RenderTexture::ReleaseTemporary(t);
             t.reset();
         }
-        if (!t) t = vb::RenderTexture::GetTemporary(w, h, 32);
+        if (!t) t = vb::RenderTexture::GetTemporary(view->width(), view->height(), 32);
     }
     std::shared_ptr<vb::RenderTexture> previous;
     for (int k = start; k < n; ++k) {
         const int depth = n - 1 - k;  // 0: the outermost view
         const std::shared_ptr<vb::RenderTexture>& target = depth == 0 ? view : _levelTextures[static_cast<size_t>(depth - 1)];
         camera->SetTargetTexture(target);
+        // Only what shows through the opening is drawn.
+        if (!regions.empty()) camera->SetDrawnRegion(regions[static_cast<size_t>(k)]);
         // The deepest view shows the partner's screen masked, sampling nothing.
         if (partnerMaterial) partnerMaterial->SetTexture("_MainTex", previous);
         DrawLevel(*camera, positions[static_cast<size_t>(k)], rotations[static_cast<size_t>(k)]);
         previous = target;
         if (partnerMaterial) partnerMaterial->SetInt("displayMask", 1);
     }
+    camera->SetDrawnRegion(std::nullopt);
     camera->SetTargetTexture(view);
     if (partnerMaterial) partnerMaterial->SetTexture("_MainTex", view);
     // 8. The screen is drawn again.
     if (ownScreen) ownScreen->SetEnabled(true);
+}
+
+std::vector<vb::Rect> Portal::OpeningRegions(const std::vector<Vector3>& positions, const std::vector<Quaternion>& rotations,
+                                            int start) const {
+    // A view's texture is seen only where the partner's screen shows it: through the main camera for
+    // the outermost view, through the view around it for a deeper one (where the screen has its
+    // initial scale), and never outside the region of the view around it. A partner seen only
+    // through other portals shows the outermost view wherever those portals put it: all of it is drawn.
+    Portal* partner = _linkedPortal.get();
+    vb::Camera* main = _mainCamera.get();
+    vb::MeshFilter* filter = partner ? partner->_screenMeshFilter.get() : nullptr;
+    vb::Transform* screen = filter ? filter->transform() : nullptr;
+    if (!main || !screen) return {};
+    const int n = static_cast<int>(positions.size());
+    std::vector<vb::Rect> regions(positions.size(), vb::Rect(0, 0, 1, 1));
+    const vb::Matrix4x4 projection = main->projectionMatrix();
+    if (!partner->_visibleByRecursionOnly)
+        regions[static_cast<size_t>(n - 1)] =
+            CoveredRegion(*filter, screen->localToWorldMatrix(), main->worldToCameraMatrix(), projection);
+    vb::Transform* parent = screen->parent();
+    const vb::Matrix4x4 atInitialScale =
+        (parent ? parent->localToWorldMatrix() : vb::Matrix4x4::identity()) *
+        vb::Matrix4x4::TRS(screen->localPosition(), screen->localRotation(), partner->_portalScreenInitialSize);
+    for (int k = n - 2; k >= start; --k) {
+        const size_t outer = static_cast<size_t>(k + 1);
+        const vb::Rect covered = CoveredRegion(*filter, atInitialScale, ViewAt(positions[outer], rotations[outer]), projection);
+        regions[static_cast<size_t>(k)] = Intersection(covered, regions[outer]);
+    }
+    return regions;
 }
 
 void Portal::DrawLevel(vb::Camera& camera, const Vector3& position, const Quaternion& rotation) {
@@ -759,6 +851,14 @@ void Portal::HandleTravellers() {
         vb::Transform* point = t->Point();
         const int side = Sign(Vector3::Dot(NormalisedOrZero(point->position() - screen->position()), screen->forward()));
         const int entrySide = Sign(Vector3::Dot(NormalisedOrZero(t->PreviousOffsetFromPortal()), screen->forward()));
+        if (_debugConfig && _debugConfig->DrawPortalEntryExitText) {
+            // Where tracking began (black) and where the point is now (blue), from the portal.
+            const Vector3 position = transform()->position();
+            const Vector3 now = position + (point->position() - screen->position());
+            vb::Draw::Line(position, position + t->PreviousOffsetFromPortal(), vb::Color::black());
+            vb::Draw::Line(position, now, vb::Color::blue());
+            vb::Draw::WireBox(now, Vector3(0.1f, 0.1f, 0.1f), vb::Color::blue());
+        }
         if (side == entrySide) {
             if (vb::GameObject* clone = t->GraphicsObject()) {
                 vb::Transform* anchor = t->CloneAnchor();

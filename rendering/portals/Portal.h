@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "foundation/config/PortalsConfig.h"
 #include "gameflow/aids/IPortalTeleport.h"
@@ -167,9 +168,15 @@ public:
 
 private:
     void SetUp();
+    // The design aids the debug configuration switches on (lines, rays, spheres and a label by mode).
+    void DrawDebug() const;
     void UpdateSliceParams(PortalTraveller& traveller);
     void UpdatePropSliceParams(PortalPropTraveller& traveller);
     void DrawLevel(vb::Camera& camera, const vb::Vector3& position, const vb::Quaternion& rotation);
+    // Per pose (deepest first, from `start`): the part of that view, in viewport units, that the
+    // partner's screen shows. Nothing without a main camera or a partner's screen.
+    std::vector<vb::Rect> OpeningRegions(const std::vector<vb::Vector3>& positions,
+                                         const std::vector<vb::Quaternion>& rotations, int start) const;
     void SetScreenTexture(const std::shared_ptr<vb::RenderTexture>& texture);
     void SetScreenMask(int mask);
     void SubscribeToPool();

@@ -13,6 +13,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/puppet/Puppet.h"
+#include "engine/render/Draw.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/DebugConfig.h"
 #include "foundation/audio/SoundController.h"
 #include "foundation/services/Service.h"
 #include "gameflow/PlayerController.h"
@@ -152,6 +155,12 @@ void PortalCharacterTraveller::Teleport(Portal* fromPortal, Portal* toPortal, co
         const Quaternion newAxis = fromPortal->GetTeleportedDirection(axisRotation, false);
         const Quaternion aimed = Quaternion::LookRotation(
             fromPortal->GetTeleportedDirection(axisRotation * Vector3::forward(), true), Vector3::up());
+        // 4. The carried axis (red) and the aimed facing (green) for three seconds.
+        if (ConfigFinder* configs = ConfigFinder::Instance())
+            if (const DebugConfig* debug = configs->DebugConfig(); debug && debug->DrawCharacterTeleportedPosition) {
+                vb::Draw::Ray(position, newAxis * Vector3::forward() * 5.0f, vb::Color::red(), 3.0f);
+                vb::Draw::Ray(position, aimed * Vector3::forward() * 5.0f, vb::Color::green(), 3.0f);
+            }
         // 5. Reversed when the pelvis faces the other way along it.
         if (!vessel && pelvis && Vector3::Dot(pelvis->transform()->right(), newAxis * Vector3::right()) < 0.0f) {
             const Quaternion reversed = Quaternion::LookRotation(newAxis * Vector3::back(), newAxis * Vector3::up());

@@ -13,7 +13,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "rendering/portals/Portal.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Draw.h"
 #include "engine/render/Material.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/DebugConfig.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -143,6 +146,14 @@ PortalTraveller::Materials PortalTraveller::GetMaterials(vb::GameObject* g) {
         true);
     if (out.empty()) vb::Log::Error("No materials found on PortalTraveller object, returning null");
     return out;
+}
+
+void PortalTraveller::LateUpdate() {
+    ConfigFinder* configs = ConfigFinder::Instance();
+    const DebugConfig* debug = configs ? configs->DebugConfig() : nullptr;
+    if (!debug || !debug->DrawPortalTravellerBoundingSpheres) return;
+    const BoundingSphere sphere = GetBoundingSphere();
+    vb::Draw::WireSphere(sphere.centre, sphere.radius, vb::Color::red());
 }
 
 PortalTraveller::BoundingSphere PortalTraveller::GetBoundingSphere() {

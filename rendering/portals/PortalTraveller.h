@@ -37,6 +37,8 @@ public:
     // The reset is heard while the traveller is enabled, whenever it is enabled.
     void OnEnable() override;
     void OnDisable() override;
+    // With the debug switch on, the bounding sphere drawn in red.
+    void LateUpdate() override;
 
     vb::Rigidbody* Rigidbody() const { return _rigidBody.get(); }
     vb::GameObject* GraphicsObject() const { return _graphicsObject.get(); }

@@ -276,11 +276,13 @@ TEST_F(PortalRecursionTest, EachLevelSamplesTheOneBeforeNotTheTextureBeingDrawn)
     a->PositionCamera();
     ASSERT_NE(b->ViewTexture(), nullptr);
     std::vector<std::pair<const vb::Texture*, const vb::Texture*>> seen;  // (drawn into, sampled by A's screen)
+    std::vector<vb::Rect> regions;                                       // the part of each view drawn
     vb::Material* aScreen = a->PortalScreen()->material();
     int id = vb::Camera::onPreRender.Add([&](vb::Camera* camera) {
         if (camera != b->RenderCamera()) return;
         seen.emplace_back(camera->targetTexture().get(),
                           aScreen->GetInt("displayMask") ? aScreen->GetTexture("_MainTex").get() : nullptr);
+        regions.push_back(camera->drawnRegion().value_or(vb::Rect(-1, -1, 0, 0)));
     });
     b->Render();
     vb::Camera::onPreRender.Remove(id);
@@ -289,8 +291,16 @@ TEST_F(PortalRecursionTest, EachLevelSamplesTheOneBeforeNotTheTextureBeingDrawn)
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_NE(seen[i].first, seen[i].second) << "view " << i << " samples what it draws into";
         EXPECT_EQ(seen[i].second, seen[i - 1].first) << "view " << i << " shows the view before it";
-        EXPECT_EQ(seen[i].first->width(), 2 * seen[i - 1].first->width()) << "a deeper view has half the side";
+        EXPECT_EQ(seen[i].first->width(), seen[i - 1].first->width()) << "every view has the outermost one's size";
+        // A deeper view shows only through the opening of the one around it: a smaller part is drawn.
+        const vb::Rect& inner = regions[i - 1];
+        const vb::Rect& outer = regions[i];
+        EXPECT_TRUE(inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax())
+            << "view " << i - 1 << " draws beyond the part of view " << i << " it shows through";
+        EXPECT_LT(inner.width * inner.height, outer.width * outer.height) << "view " << i - 1;
+        EXPECT_GT(inner.width * inner.height, 0.0f) << "view " << i - 1;
     }
+    EXPECT_FALSE(b->RenderCamera()->drawnRegion().has_value()) << "after the draws the camera draws all of its view";
     EXPECT_EQ(seen.back().first, b->ViewTexture().get()) << "the outermost view lands in the view texture";
     EXPECT_EQ(aScreen->GetTexture("_MainTex").get(), b->ViewTexture().get());
     EXPECT_EQ(aScreen->GetInt("displayMask"), 1);
