@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -295,29 +296,41 @@ void BM_StepBullet(benchmark::State& state) {
     Counters(state, scene);
 }
 
-// Both, alternated episode by episode in one run so that they share the machine's state; reports
-// wrapper / Bullet of the medians.
+// Both in one run, an episode of each side by side, alternated step by step so that whatever else the
+// machine is doing falls on both alike; reports each side's median seconds per step and the median over
+// the episodes of wrapper / Bullet.
 void BM_StepRatio(benchmark::State& state) {
     int figures = static_cast<int>(state.range(0));
     WrappedScene wrappedScene(figures);
     RawScene rawScene(figures);
-    std::vector<double> wrapped, raw;
+    std::vector<double> wrapped, raw, ratios;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        double w = TimeEpisode(wrappedScene);
-        double r = TimeEpisode(rawScene);
-        wrapped.push_back(w);
-        raw.push_back(r);
-        state.SetIterationTime(w);
+        wrappedScene.Restart();
+        rawScene.Restart();
+        Clock::duration w{}, r{};
+        for (int i = 0; i < kSteps; ++i) {
+            auto t0 = Clock::now();
+            wrappedScene.Step();
+            auto t1 = Clock::now();
+            rawScene.Step();
+            auto t2 = Clock::now();
+            w += t1 - t0;
+            r += t2 - t1;
+        }
+        double ws = std::chrono::duration<double>(w).count() / kSteps;
+        double rs = std::chrono::duration<double>(r).count() / kSteps;
+        wrapped.push_back(ws);
+        raw.push_back(rs);
+        ratios.push_back(ws / rs);
+        state.SetIterationTime(ws);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
+    using vb::bench::Median;
     Counters(state, wrappedScene);
     state.counters["bullet_contacts"] = rawScene.End().contacts;
-    state.counters["wrapped_us"] = median(wrapped) * 1e6;
-    state.counters["bullet_us"] = median(raw) * 1e6;
-    state.counters["ratio"] = median(wrapped) / median(raw);
+    state.counters["wrapped_us"] = Median(wrapped) * 1e6;
+    state.counters["bullet_us"] = Median(raw) * 1e6;
+    state.counters["ratio"] = Median(ratios);
 }
 
 }  // namespace
@@ -325,6 +338,6 @@ void BM_StepRatio(benchmark::State& state) {
 BENCHMARK(BM_StepWrapped)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepBullet)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepRatio)->Arg(1)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StepRatio)->Arg(100)->Iterations(8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRatio)->Arg(100)->Iterations(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

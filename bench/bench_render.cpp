@@ -1,7 +1,10 @@
 // Offscreen frame time at 1280x720 and at 540x960 (a phone held upright) on whatever OpenGL the machine has (llvmpipe in CI): a scene of
 // 500 lit objects, and the same scene with four extra cameras drawing into render textures first
 // (what portal screens cost), and the scene on a ground plane without sun shadows, with hard ones
-// and with soft ones (what the shadow map costs). Prints the medians and their ratios after the runs.
+// and with soft ones (what the shadow map costs). The floor of a frame on this rasteriser: one that only
+// clears the screen (sky) and is read back, and one that also covers the screen once with a lit,
+// shadowed surface (every pixel shaded once, no overdraw), at 540x960 and 1080x1920. Prints the medians
+// and their ratios after the runs.
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include <benchmark/benchmark.h>
 
@@ -32,7 +35,7 @@ using namespace vb;
 
 // Frame times in milliseconds, per frame size.
 using Size = std::pair<int, int>;
-std::map<Size, std::vector<double>> gPlain, gPortals, gGround, gHard, gSoft;
+std::map<Size, std::vector<double>> gPlain, gPortals, gGround, gHard, gSoft, gClear, gCover;
 constexpr int kScreenLayer = 8;
 
 void BuildScene(int portalCameras, bool ground = false, LightShadows shadows = LightShadows::None) {
@@ -88,6 +91,28 @@ void BuildScene(int portalCameras, bool ground = false, LightShadows shadows = L
     Engine::StepFrames(3);  // uploads and first-use costs out of the way
 }
 
+// A camera looking straight down at a plane that fills its view (with a cube on it casting a shadow
+// when `cover`), or at nothing.
+void BuildFloor(bool cover) {
+    Engine::Reset();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50, -30, 0});
+    Light* light = sun->AddComponent<Light>();
+    light->SetShadows(cover ? LightShadows::Hard : LightShadows::None);
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->transform()->SetPosition({0, 10, 0});
+    eye->transform()->SetEulerAngles({90, 0, 0});  // straight down
+    eye->AddComponent<Camera>();
+    if (cover) {
+        GameObject* plane = Primitive::Create(PrimitiveType::Plane);
+        plane->transform()->SetLocalScale({10, 1, 10});  // 100 x 100 units, far wider than the view
+        GameObject* cube = Primitive::Create(PrimitiveType::Cube);
+        cube->transform()->SetPosition({0, 0.5f, 0});
+    }
+    Engine::StepFrames(3);
+}
+
 // Arguments: width, height.
 void RunFrames(benchmark::State& state, int portalCameras, std::map<Size, std::vector<double>>& results,
                bool ground = false, LightShadows shadows = LightShadows::None) {
@@ -103,7 +128,8 @@ void RunFrames(benchmark::State& state, int portalCameras, std::map<Size, std::v
         state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
         return;
     }
-    BuildScene(portalCameras, ground, shadows);
+    if (portalCameras < 0) BuildFloor(ground);
+    else BuildScene(portalCameras, ground, shadows);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         Engine::Step();
@@ -123,6 +149,10 @@ void BM_Frame500LitOnGroundHardShadows(benchmark::State& state) {
 void BM_Frame500LitOnGroundSoftShadows(benchmark::State& state) {
     RunFrames(state, 0, gSoft, true, LightShadows::Soft);
 }
+void BM_FloorClearOnly(benchmark::State& state) { RunFrames(state, -1, gClear); }
+void BM_FloorOneLitShadowedCover(benchmark::State& state) { RunFrames(state, -1, gCover, true); }
+BENCHMARK(BM_FloorClearOnly)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FloorOneLitShadowedCover)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Frame500Lit)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame500LitWith4PortalCameras)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame500LitOnGround)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -149,6 +179,12 @@ int main(int argc, char** argv) {
                         "soft %.2f ms (%.0f fps, x%.2f)\n",
                         size.first, size.second, ground, 1000.0 / ground, hard, hard > 0 ? 1000.0 / hard : 0.0,
                         hard / ground, soft, soft > 0 ? 1000.0 / soft : 0.0, soft / ground);
+    }
+    for (const Size& size : {Size{540, 960}, Size{1080, 1920}}) {
+        double clear = Median(gClear[size]), cover = Median(gCover[size]);
+        if (clear > 0)
+            std::printf("%dx%d floor: clear and read back %.2f ms (%.0f fps), one lit shadowed cover %.2f ms (%.0f fps)\n",
+                        size.first, size.second, clear, 1000.0 / clear, cover, cover > 0 ? 1000.0 / cover : 0.0);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +21,14 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/DriveConstraint.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -105,6 +115,8 @@ struct PhysicsWorld::Impl {
     // One touching manifold point: its pair, and where it was met (the order points are taken in).
     struct Hit {
         Key key;
+        Collider* low;
+        Collider* high;
         int manifold, point;
         bool zeroLow;
     };
@@ -215,27 +227,63 @@ bool StillOn(const GameObject* go, const Component* c) {
     return false;
 }
 
+// Whether T, exactly, keeps the component's empty contact and trigger callbacks (declares none of its
+// own: the member pointers are then still the base's).
+template <class T> constexpr bool kIgnoresContacts =
+    std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)> &&
+    std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)> &&
+    std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)> &&
+    std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider*)> &&
+    std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)> &&
+    std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)>;
+
+template <class... T> struct QuietTypes {
+    static_assert((kIgnoresContacts<T> && ...), "an engine component that answers contacts must not be skipped");
+    const std::type_info* types[sizeof...(T)] = {&typeid(T)...};
+};
+
+// The engine's own components on a physics object do nothing with contact reports: calling them is
+// only memory traffic. A class derived from one of them is another type and is called as any other.
+bool IgnoresContacts(const Component* c) {
+    static const QuietTypes<Transform, Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
+                            ConfigurableJoint, HingeJoint, FixedJoint, SpringJoint>
+        quiet;
+    const std::type_info* type = &typeid(*c);
+    for (const std::type_info* t : quiet.types)
+        if (t == type) return true;  // the same type seen through another library's copy is only called
+    return false;
+}
+
 // To the components the collider's object (and its body's object) have when the report starts, while
 // they and their objects live. The objects are held, not each component: a component a callback
-// destroys is no longer among its object's components and is skipped.
-template <class F> void DeliverTo(Collider* self, const F& call) {
-    Ref<GameObject> objects[2] = {self->gameObject(), nullptr};
+// destroys is no longer among its object's components and is skipped. `prepare` runs once, before the
+// first call, and not at all when no component there listens.
+template <class P, class F> void DeliverTo(Collider* self, const P& prepare, const F& call) {
+    GameObject* objects[2] = {self->gameObject(), nullptr};
     if (Rigidbody* b = self->attachedRigidbody())
-        if (b->gameObject() != objects[0].get()) objects[1] = b->gameObject();
+        if (b->gameObject() != objects[0]) objects[1] = b->gameObject();
     std::vector<Component*>& comps = DeliveryScratch();
-    for (const Ref<GameObject>& held : objects) {
-        GameObject* go = held.get();
-        if (!go) continue;
-        const size_t base = comps.size();
-        for (auto& c : go->components()) comps.push_back(c.get());
-        const size_t end = comps.size();
-        for (size_t i = base; i < end && held; ++i) {
+    const size_t base = comps.size();
+    size_t ends[2] = {base, base};
+    for (int k = 0; k < 2; ++k) {
+        if (objects[k])
+            for (auto& c : objects[k]->components())
+                if (c.get() != objects[k]->transform() && !IgnoresContacts(c.get())) comps.push_back(c.get());
+        ends[k] = comps.size();
+    }
+    if (ends[1] == base) return;  // nothing there to call: no object need be held
+    Ref<GameObject> held[2] = {ends[0] > base ? objects[0] : nullptr, ends[1] > ends[0] ? objects[1] : nullptr};
+    prepare();
+    for (int k = 0; k < 2; ++k) {
+        GameObject* go = held[k].get();
+        for (size_t i = k == 0 ? base : ends[0]; go && i < ends[k] && held[k]; ++i) {
             Component* c = comps[i];
             if (StillOn(go, c) && c->isActiveAndEnabled()) call(c);
         }
-        comps.resize(base);
     }
+    comps.resize(base);
 }
+
 }  // namespace
 
 uint32_t PhysicsWorld::LayerBits(const Rigidbody* b) { return b->_layerBits; }
@@ -862,9 +910,11 @@ void PhysicsWorld::SyncTransforms() {
     if (_anyDirty) SyncStructure();
 
     for (Collider* c : _colliders) {
+        Rigidbody* b = c->_body;
+        // A solid collider on its body's own object moves with the body and has nothing of its own.
+        if (b && !c->_object && c->gameObject() == b->gameObject()) continue;
         Transform* t = c->transform();
         uint64_t version = t->version();
-        Rigidbody* b = c->_body;
         if (!b) {
             if (!c->_object || version == c->_transformVersion) continue;
             c->_transformVersion = version;
@@ -957,10 +1007,17 @@ void PhysicsWorld::Simulate(float dt) {
         // The engine's drag: v *= 1 / (1 + drag * dt) each step.
         if (b->_drag > 0) bt->setLinearVelocity(bt->getLinearVelocity() * (1.0f / (1.0f + b->_drag * dt)));
         btVector3 w = bt->getAngularVelocity();
-        if (b->_angularDrag > 0) w *= 1.0f / (1.0f + b->_angularDrag * dt);
-        float len = w.length();
-        if (len > b->_maxAngularVelocity && len > 0) w *= b->_maxAngularVelocity / len;
-        bt->setAngularVelocity(w);
+        bool slowed = b->_angularDrag > 0;
+        if (slowed) w *= 1.0f / (1.0f + b->_angularDrag * dt);
+        float max = std::max(b->_maxAngularVelocity, 0.0f);
+        if (w.length2() > max * max) {
+            float len = w.length();
+            if (len > max && len > 0) {
+                w *= max / len;
+                slowed = true;
+            }
+        }
+        if (slowed) bt->setAngularVelocity(w);
     }
     WriteBack();
     for (Cloth* c : _cloths)
@@ -1027,19 +1084,33 @@ void PhysicsWorld::ReportContacts() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (!o0->getUserIndex() || !o1->getUserIndex()) continue;
+        // Without a compound on either side every point of the manifold is between the same two colliders.
+        auto compound = [](const btCollisionObject* o) {
+            return o->getUserIndex() == kBodyObject && o->getCollisionShape()->isCompound();
+        };
+        const bool perPoint = compound(o0) || compound(o1);
+        Collider* c0 = nullptr;
+        Collider* c1 = nullptr;
+        bool pair = false, trigger = false, zeroLow = false;
+        Impl::Key key;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
-            Collider* c0 = ColliderOf(o0, p.m_index0);
-            Collider* c1 = ColliderOf(o1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->_registered || !c1->_registered) continue;
-            bool trigger = c0->_isTrigger || c1->_isTrigger;
+            if (k == 0 || perPoint) {
+                c0 = ColliderOf(o0, p.m_index0);
+                c1 = ColliderOf(o1, p.m_index1);
+                pair = c0 && c1 && c0 != c1 && c0->_registered && c1->_registered;
+                if (pair) {
+                    trigger = c0->_isTrigger || c1->_isTrigger;
+                    zeroLow = c0->GetInstanceID() < c1->GetInstanceID();
+                    key = zeroLow ? Impl::Key{c0->GetInstanceID(), c1->GetInstanceID()}
+                                  : Impl::Key{c1->GetInstanceID(), c0->GetInstanceID()};
+                }
+            }
+            if (!pair) continue;
             float d = p.getDistance();
             bool touching = trigger ? d < 0 : (d < kContactOffset || p.getAppliedImpulse() > 0);
             if (!touching) continue;
-            bool zeroLow = c0->GetInstanceID() < c1->GetInstanceID();
-            Impl::Key key = zeroLow ? Impl::Key{c0->GetInstanceID(), c1->GetInstanceID()}
-                                    : Impl::Key{c1->GetInstanceID(), c0->GetInstanceID()};
-            impl.hits.push_back({key, i, k, zeroLow});
+            impl.hits.push_back({key, zeroLow ? c0 : c1, zeroLow ? c1 : c0, i, k, zeroLow});
         }
     }
     // By pair, each pair's points in the order they were met.
@@ -1064,13 +1135,9 @@ void PhysicsWorld::ReportContacts() {
             const btManifoldPoint& p = m->getContactPoint(hit.point);
             if (first) {
                 first = false;
-                Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
-                Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
-                Collider* low = hit.zeroLow ? c0 : c1;
-                Collider* high = hit.zeroLow ? c1 : c0;
-                if (t.low.get() != low) t.low = low;
-                if (t.high.get() != high) t.high = high;
-                t.trigger = c0->_isTrigger || c1->_isTrigger;
+                if (t.low.get() != hit.low) t.low = hit.low;
+                if (t.high.get() != hit.high) t.high = hit.high;
+                t.trigger = hit.low->_isTrigger || hit.high->_isTrigger;
             }
             if (t.trigger) continue;
             // The normal on B points from B to A; impulses act on A along it.
@@ -1131,7 +1198,7 @@ void PhysicsWorld::ReportContacts() {
                 const char* name = phase == Phase::Enter ? "OnTriggerEnter"
                                    : phase == Phase::Stay ? "OnTriggerStay"
                                                           : "OnTriggerExit";
-                DeliverTo(self, [&](Component* c) {
+                DeliverTo(self, [] {}, [&](Component* c) {
                     GuardedCall(c, name, [&] {
                         Collider* o = otherRef.get();
                         if (!o) return;
@@ -1142,29 +1209,32 @@ void PhysicsWorld::ReportContacts() {
                 });
                 continue;
             }
-            col._collider = other;
-            col._thisCollider = self;
-            col._rigidbody = other->_body;
-            float sign = side == 0 ? 1.0f : -1.0f;
-            col._impulse = touch.impulseOnLow * sign;
-            col._relativeVelocity = Vector3::zero();
-            col._contacts.clear();
-            for (auto& p : touch.points) col._contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
-            if (!col._contacts.empty()) {
-                Vector3 at = col._contacts.front().point;
-                auto pointVelocity = [&](Rigidbody* body) {
-                    if (!body || !body->_bt) return Vector3::zero();
-                    bool enter = phase == Phase::Enter;
-                    Vector3 v = enter ? body->_preStepVelocity : FromBt(body->_bt->getLinearVelocity());
-                    Vector3 w = enter ? body->_preStepAngular : FromBt(body->_bt->getAngularVelocity());
-                    return v + Vector3::Cross(w, at - FromBt(body->_bt->getCenterOfMassPosition()));
-                };
-                col._relativeVelocity = pointVelocity(other->_body) - pointVelocity(self->_body);
-            }
+            // Filled only when a component there listens.
+            auto prepare = [&] {
+                col._collider = other;
+                col._thisCollider = self;
+                col._rigidbody = other->_body;
+                float sign = side == 0 ? 1.0f : -1.0f;
+                col._impulse = touch.impulseOnLow * sign;
+                col._relativeVelocity = Vector3::zero();
+                col._contacts.clear();
+                for (auto& p : touch.points) col._contacts.push_back({p.point, p.normal * sign, p.separation, self, other});
+                if (!col._contacts.empty()) {
+                    Vector3 at = col._contacts.front().point;
+                    auto pointVelocity = [&](Rigidbody* body) {
+                        if (!body || !body->_bt) return Vector3::zero();
+                        bool enter = phase == Phase::Enter;
+                        Vector3 v = enter ? body->_preStepVelocity : FromBt(body->_bt->getLinearVelocity());
+                        Vector3 w = enter ? body->_preStepAngular : FromBt(body->_bt->getAngularVelocity());
+                        return v + Vector3::Cross(w, at - FromBt(body->_bt->getCenterOfMassPosition()));
+                    };
+                    col._relativeVelocity = pointVelocity(other->_body) - pointVelocity(self->_body);
+                }
+            };
             const char* name = phase == Phase::Enter ? "OnCollisionEnter"
                                : phase == Phase::Stay ? "OnCollisionStay"
                                                       : "OnCollisionExit";
-            DeliverTo(self, [&](Component* c) {
+            DeliverTo(self, prepare, [&](Component* c) {
                 GuardedCall(c, name, [&] {
                     if (phase == Phase::Enter) c->OnCollisionEnter(col);
                     else if (phase == Phase::Stay) c->OnCollisionStay(col);

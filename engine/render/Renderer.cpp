@@ -370,7 +370,9 @@ void Renderer::RenderCamera(Camera& camera) {
             for (size_t i = before; i < cmds.size(); ++i) cmds[i].receiveShadows = false;
     }
 
-    // Opaque front to back (and grouped by material), transparent back to front.
+    // Opaque front to back, so that a software rasteriser's depth test skips the shading of what is
+    // hidden (material changes cost far less than shading a pixel twice), grouped by material at equal
+    // distance; transparent back to front.
     std::vector<Sorted> sorted;
     sorted.reserve(cmds.size());
     Vector3 eye = pass.cameraPosition;
@@ -381,8 +383,8 @@ void Renderer::RenderCamera(Camera& camera) {
     std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.queue >= 2500) return a.distance > b.distance;
-        if (a.cmd.material != b.cmd.material) return a.cmd.material < b.cmd.material;
-        return a.distance < b.distance;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.cmd.material < b.cmd.material;
     });
 
     // A camera never samples the image it draws into: the backend binds black there instead.

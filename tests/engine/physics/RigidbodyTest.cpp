@@ -40,6 +40,59 @@ TEST_F(RigidbodyTest, AThrowingContactCallbackIsLoggedAndTheOthersStillRun) {
               log->Count("CollisionStay"));
 }
 
+// Game classes built on the engine's physics components, answering contacts themselves.
+class CountingSphere : public SphereCollider {
+public:
+    int enters = 0, stays = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+class CountingBody : public Rigidbody {
+public:
+    int enters = 0, stays = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+class CountingTrigger : public BoxCollider {
+public:
+    int enters = 0, stays = 0;
+    void OnTriggerEnter(Collider*) override { ++enters; }
+    void OnTriggerStay(Collider*) override { ++stays; }
+};
+
+// The engine's own physics components are not called with contacts they ignore; a class derived from
+// one of them is, like any other component.
+TEST_F(RigidbodyTest, ClassesDerivedFromPhysicsComponentsGetTheirContacts) {
+    Ground();
+    GameObject* a = GameObject::Create("A");
+    a->transform()->SetPosition({0, 0.6f, 0});
+    auto* sphere = a->AddComponent<CountingSphere>();
+    sphere->SetRadius(0.5f);
+    a->AddComponent<Rigidbody>();
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetPosition({3, 0.6f, 0});
+    b->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* body = b->AddComponent<CountingBody>();
+    GameObject* zone = Box("Zone", {3, 0.5f, 0}, {2, 2, 2});
+    auto* trigger = zone->GetComponent<BoxCollider>();
+    trigger->SetEnabled(false);
+    auto* counting = zone->AddComponent<CountingTrigger>();
+    counting->SetSize({2, 2, 2});
+    counting->SetIsTrigger(true);
+    Steps(20);
+    struct Case {
+        const char* what;
+        int enters, stays;
+    } cases[] = {{"collider", sphere->enters, sphere->stays},
+                 {"body", body->enters, body->stays},
+                 {"trigger", counting->enters, counting->stays}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.enters, 1);
+        EXPECT_GT(c.stays, 10);
+    }
+}
+
 TEST_F(RigidbodyTest, FallsAsGravitySaysUntilItLands) {
     Ground();
     GameObject* ball = Sphere("Ball", {0, 40, 0}, 0.5f);
