@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "character/Character.h"
 #include "character/CharacterFlipCounter.h"
@@ -109,10 +110,15 @@ Pellow::Level* ActiveLevel() {
 }
 
 // The screen of that type: the view stack holds every screen once loading has moved them there.
+// The message popup lives in the interface's overlay, which the interface service keeps.
 template <class Screen> std::vector<Screen*> ScreensOf() {
-    if (auto* ui = Service<Pellow::UIService>::Get())
-        if (Pellow::ViewStack* stack = ui->ViewStack())
+    if (auto* ui = Service<Pellow::UIService>::Get()) {
+        if constexpr (std::is_same_v<Screen, Pellow::GenericPopup>) {
+            if (Pellow::GenericPopup* popup = ui->GenericPopup()) return {popup};
+        } else if (Pellow::ViewStack* stack = ui->ViewStack()) {
             if (Screen* s = stack->GetViewModel<Screen>()) return {s};
+        }
+    }
     return vb::GameObject::FindObjectsOfType<Screen>();
 }
 

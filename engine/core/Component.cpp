@@ -34,6 +34,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     if (enabled && _awoken && !_enabledCalled) {
         _enabledCalled = true;
+        Engine::Internal::StartsDue();
         Engine::Guarded(this, "OnEnable", [this] { OnEnable(); });
     } else if (!enabled && _enabledCalled) {
         _enabledCalled = false;

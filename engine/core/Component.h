@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The three loop callbacks: the base versions mark the component as taking no part in that phase,
+    // so the loop stops calling a class that does not override one. An override never calls them.
+    virtual void FixedUpdate() { _phases &= ~kFixedUpdatePhase; }
+    virtual void Update() { _phases &= ~kUpdatePhase; }
+    virtual void LateUpdate() { _phases &= ~kLateUpdatePhase; }
     virtual void OnPreRender() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -77,6 +80,9 @@ public:
     bool awoken() const { return _awoken; }
     bool started() const { return _started; }
     bool destroyRequested() const { return _destroyRequested; }
+    static constexpr uint8_t kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
+    // Whether the loop still calls the component in that phase (false once its base callback ran).
+    bool takesPhase(uint8_t phase) const { return (_phases & phase) != 0; }
 
 private:
     friend class GameObject;
@@ -88,6 +94,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyRequested = false;
+    uint8_t _phases = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase;
 };
 
 

@@ -26,6 +26,9 @@ struct EngineState {
     size_t removed = 0;
     size_t unstarted = 0;  // tracked components whose Start has not run yet
     std::vector<Component*> pending;  // those components, in creation order (nullptr where one was removed)
+    // Whether a component was tracked or enabled since the pending list was last walked: only then can
+    // a waiting component have become ready to start.
+    bool startsDue = false;
     std::vector<PendingDestroy> destroyQueue;
     bool quit = false;
 };
@@ -47,12 +50,12 @@ bool IsLive(const Component* c) {
     return go && go->scene() && go->scene()->isLoaded();
 }
 
-template <class F> void ForEachRunning(F&& f) {
+template <class F> void ForEachRunning(uint8_t phase, F&& f) {
     auto& list = S().behaviours;
     size_t n = list.size();  // components added during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started() && c->isActiveAndEnabled() && IsLive(c)) f(c);
+        if (c && c->takesPhase(phase) && c->started() && c->isActiveAndEnabled() && IsLive(c)) f(c);
     }
 }
 
@@ -115,7 +118,10 @@ void Engine::Internal::Track(Component* c) {
     s.behaviours.push_back(c);
     ++s.unstarted;
     s.pending.push_back(c);
+    s.startsDue = true;
 }
+
+void Engine::Internal::StartsDue() { S().startsDue = true; }
 
 void Engine::Internal::Untrack(Component* c) {
     EngineState& s = S();
@@ -133,6 +139,10 @@ void Engine::Internal::Untrack(Component* c) {
 void Engine::Internal::RunPendingStarts() {
     // Only the components still waiting are walked (in creation order, as the tracked list has them),
     // not every tracked one.
+    // Components that wait (inactive screens, pooled objects) cannot become ready until something is
+    // enabled or tracked, so the list is walked only then; starts that enable more mark it again.
+    if (!S().startsDue) return;
+    S().startsDue = false;
     auto& list = S().pending;
     for (size_t i = 0; i < list.size() && S().unstarted > 0; ++i) {
         Component* c = list[i];
@@ -256,16 +266,16 @@ void Engine::Step(float frameTime) {
     Internal::RunPendingStarts();
     while (Time::Internal::NextFixedStep()) {
         EachModule([](EngineModule* m) { m->BeforeFixedUpdate(); });
-        ForEachRunning([](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        ForEachRunning(Component::kFixedUpdatePhase, [](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
         EachModule([](EngineModule* m) { m->FixedStep(); });
         EachModule([](EngineModule* m) { m->AfterFixedStep(); });
     }
     Time::Internal::EndFixedSteps();
     Internal::RunPendingStarts();
-    ForEachRunning([](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
+    ForEachRunning(Component::kUpdatePhase, [](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
     EachModule([](EngineModule* m) { m->Update(); });
     SceneManager::Tick();
-    ForEachRunning([](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    ForEachRunning(Component::kLateUpdatePhase, [](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
     EachModule([](EngineModule* m) { m->LateUpdate(); });
     EachModule([](EngineModule* m) { m->Render(); });
     ProcessDestroyQueue();

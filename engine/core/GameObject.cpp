@@ -79,6 +79,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         Engine::Guarded(c, "Awake", [c] { c->Awake(); });
         if (alive && c->_enabled && _activeInHierarchy && !c->_enabledCalled) {
             c->_enabledCalled = true;
+            Engine::Internal::StartsDue();
             Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
         }
         if (!alive) return nullptr;
@@ -126,6 +127,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
                 }
                 if (ref && c->_enabled && _activeInHierarchy && !c->_enabledCalled) {
                     c->_enabledCalled = true;
+                    Engine::Internal::StartsDue();
                     Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
                 }
             } else {

@@ -321,6 +321,7 @@ void SceneFile::Activate(const std::vector<GameObject*>& roots) {
             }
             if (rc && n && go->activeInHierarchy() && c->enabled() && !c->_enabledCalled) {
                 c->_enabledCalled = true;
+                Engine::Internal::StartsDue();
                 Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
             }
         }

@@ -311,5 +311,41 @@ TEST_F(ObjectModelTest, LayerMaskTestNeverMatchesLayer31) {
         EXPECT_EQ(Layers::MaskContains(c.mask, c.layer), c.expected) << c.mask << " layer " << c.layer;
 }
 
+// Only the late callback overridden, and a class that inherits its Update from a parent: the loop
+// drops a phase only where no class of the chain overrides it.
+class LateOnly : public Component {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+class CountingParent : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class InheritsUpdate : public CountingParent {};
+
+TEST_F(ObjectModelTest, TheLoopSkipsOnlyThePhasesAClassDoesNotOverride) {
+    GameObject* go = GameObject::Create("A");
+    auto* late = go->AddComponent<LateOnly>();
+    auto* child = go->AddComponent<InheritsUpdate>();
+    auto* plain = go->AddComponent<Component>();
+    Engine::StepFrames(5);
+    EXPECT_EQ(late->late, 5);
+    EXPECT_EQ(child->updates, 5);
+    EXPECT_FALSE(late->takesPhase(Component::kUpdatePhase));
+    EXPECT_TRUE(late->takesPhase(Component::kLateUpdatePhase));
+    EXPECT_TRUE(child->takesPhase(Component::kUpdatePhase));
+    EXPECT_FALSE(child->takesPhase(Component::kLateUpdatePhase));
+    EXPECT_FALSE(plain->takesPhase(Component::kUpdatePhase | Component::kLateUpdatePhase));
+
+    // Disabled and enabled again, a component keeps what it takes part in.
+    late->SetEnabled(false);
+    Engine::Step();
+    late->SetEnabled(true);
+    Engine::StepFrames(2);
+    EXPECT_EQ(late->late, 7);
+}
+
 }  // namespace
 }  // namespace vb::test
