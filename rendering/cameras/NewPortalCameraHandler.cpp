@@ -93,7 +93,7 @@ void NewPortalCameraHandler::PortalCameraHandeling(CameraController* cameraContr
     }
 
     if (done) {
-        Reset();
+        CompletePassage();
         return;
     }
     pose->SetPosition(P);

@@ -47,6 +47,7 @@ std::optional<PortalPassageState> PortalCameraHandler::StartStep(CameraControlle
     ICameraSubject* subject = ICameraSubject::Current();
     if (!subject) return std::nullopt;
     PortalPassageState passage = IPortalCameraSubject::Read(*subject);
+    _lastTeleportedFrame = passage.teleportedFrame;
     if (!BeginPassageIfNeeded(passage, camera)) return std::nullopt;
     return passage;
 }
@@ -55,7 +56,8 @@ bool PortalCameraHandler::BeginPassageIfNeeded(const PortalPassageState& passage
     if (_portal && !_portal->Exists()) ClearPassage();  // the portal went with its level
     if (!_portal) {
         IPortalPassage* entry = passage.entryPortal;
-        if (entry && passage.approachingPortal) {
+        const bool completed = entry && entry == _completedPassage && passage.teleportedFrame == _completedTeleportedFrame;
+        if (entry && passage.approachingPortal && !completed) {
             _portal = IPortalCameraPortal::For(entry);
             if (_portal) {
                 _portalPassage = entry;
@@ -73,6 +75,16 @@ bool PortalCameraHandler::BeginPassageIfNeeded(const PortalPassageState& passage
 void PortalCameraHandler::ClearPassage() {
     _portal.reset();
     _portalPassage = nullptr;
+    _completedPassage = nullptr;
+    _completedTeleportedFrame = -1;
+}
+
+void PortalCameraHandler::CompletePassage() {
+    const IPortalPassage* portal = _portalPassage;
+    const int64_t frame = _lastTeleportedFrame;
+    Reset();
+    _completedPassage = portal;
+    _completedTeleportedFrame = frame;
 }
 
 bool PortalCameraHandler::TargetTeleported(const PortalPassageState& passage) const {

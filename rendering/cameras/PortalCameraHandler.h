@@ -54,12 +54,22 @@ protected:
     // Hook for what a handler records when its passage begins.
     virtual void OnPassageBegun(const PortalPassageState& /*passage*/, CameraController& /*camera*/) {}
     void ClearPassage();
+    // Ends a passage the handler has seen through to its end (it resets itself) and keeps it in mind:
+    // a figure still reported on its way into that portal after coming out of its partner (the
+    // wormhole's tunnel has no way out) does not begin the same passage again, from the far side,
+    // until it teleports once more. The game camera's reset forgets it.
+    void CompletePassage();
     bool TargetTeleported(const PortalPassageState& passage) const;
     const PortalsConfig& Config() const;
 
     bool _inPortalMode = false;
     IPortalPassage* _portalPassage = nullptr;
     std::unique_ptr<IPortalCameraPortal> _portal;
+    // The traveller's teleport frame read in the last step, and the passage last completed (compared
+    // by address only, never used) with the teleport frame it ended on.
+    int64_t _lastTeleportedFrame = -1;
+    const IPortalPassage* _completedPassage = nullptr;
+    int64_t _completedTeleportedFrame = -1;
     int64_t _portalCameraStartFrame = 0;
     int64_t _frameCameraTeleported = 0;
     vb::Quaternion _preTeleportAxis = vb::Quaternion::identity();

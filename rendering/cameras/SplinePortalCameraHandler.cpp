@@ -119,7 +119,7 @@ void SplinePortalCameraHandler::PostTeleportCamera(CameraController& camera, con
     vb::Transform* pose = camera.transform();
     _finalPosition = _finalPosition + (pose->position() - _finalPosition) * std::clamp(c, 0.0f, 1.0f);
     _finalRotation = Blend(_finalRotation, pose->rotation(), c);
-    if (c >= 1.0f) Reset();
+    if (c >= 1.0f) CompletePassage();
 }
 
 }  // namespace Pellow

@@ -603,8 +603,10 @@ def level(s, map_id, index, spec, zone, look):
     if spec.get("props"):
         props(s, lid, zone, look, length)
     if spec.get("wormhole"):
-        # The map's end: a portal standing in the leap's flight, linked to the wormhole's own.
-        s.prefab("Portal", lid, spec["wormhole"], (0, 0, 0), rename="WormholeEntrance",
+        # The map's end: a portal standing in the leap's flight, linked to the wormhole's own. Like
+        # every entry portal it faces the start, so that the figure flies into its front and comes out
+        # of the wormhole's portal down the tunnel.
+        s.prefab("Portal", lid, spec["wormhole"], (0, 180, 0), rename="WormholeEntrance",
                  overrides={("$root", "Portal"): {"_isLinkedToWormhole": True}})
     start = spec.get("start", (0, 0, 0))
     if start[1] > 0.1:
