@@ -140,8 +140,8 @@ def bounced(d, bounce=19, on=11.0, shift=0.0):
     d["hoop"] = (hx, hy, round(hz + on, 2))
     moved = []
     for m in d.get("mechanics", []):
-        if m[0] == "platform" and abs(m[1][2] - (hz + 0.6)) < 0.01:
-            m = ("platform", (m[1][0], m[1][1], round(m[1][2] + on, 2)), m[2])
+        if m[0] in ("platform", "truck") and abs(m[1][2] - (hz + 0.6)) < 0.01:
+            m = (m[0], (m[1][0], m[1][1], round(m[1][2] + on, 2)), m[2])
         moved.append(m)
     d["mechanics"] = moved + [("trampoline", (0, 0, tz), bounce)]
     return d
@@ -157,8 +157,8 @@ def cannoned(d, fire=17, on=9.5, shift=0.0):
     d["hoop"] = (hx, hy, round(hz + on, 2))
     moved = []
     for m in d.get("mechanics", []):
-        if m[0] == "platform" and abs(m[1][2] - (hz + 0.6)) < 0.01:
-            m = ("platform", (m[1][0], m[1][1], round(m[1][2] + on, 2)), m[2])
+        if m[0] in ("platform", "truck") and abs(m[1][2] - (hz + 0.6)) < 0.01:
+            m = (m[0], (m[1][0], m[1][1], round(m[1][2] + on, 2)), m[2])
         moved.append(m)
     d["mechanics"] = moved + [("cannon", (0, 0, cz), fire)]
     return d
@@ -212,7 +212,7 @@ MAPS = [
         direct("TUTORIAL_03", 30),
     ]),
     ("Gym", "MapGym", [
-        bounced(direct("GYM_01", 28)),
+        bounced(direct("GYM_01", 28), shift=-1.0),
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         trampoline_level("GYM_03"),
         slide_level("GYM_04", 49.0, 18),
@@ -228,7 +228,7 @@ MAPS = [
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
-        bounced(direct("ROOFTOPS_01", 30, tower=2.0, style="Glass")),
+        direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"),
         trampoline_level("ROOFTOPS_02", style="Glass"),
         bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
         cannon_level("ROOFTOPS_04", style="Glass", fire=17),
@@ -236,7 +236,7 @@ MAPS = [
         direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [
-        bounced(smash_level("QUARRY_01", 28)),
+        smash_level("QUARRY_01", 28),
         bounced(direct("QUARRY_02", 30, sign=True, explosive=True,
                        mechanics=[("coins", arc_points(30, 0, (0.3, 0.45, 0.6)))])),
         dict(trampoline_level("QUARRY_03", style="Wood"),
@@ -249,12 +249,12 @@ MAPS = [
     ("Funfair", "MapFunfair", [
         # First in the map, so that its crate is in the level that is active when the map loads.
         slice_level("FUNFAIR_01", 28, style="Glass", props=True),
-        updraft_level("FUNFAIR_02", 5.0, 20.5, 10),
+        bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
-               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))])),
+               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
         direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
     ]),
     ("Marina", "MapMarina", [
@@ -263,8 +263,8 @@ MAPS = [
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 7.0, 26.5))]),
         dict(smash_level("MARINA_03", 32, tower=2.0),
              mechanics=[("water", (12, -1.5, 20.0))]),
-        truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"),
-        updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"),
+        bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
+        bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
