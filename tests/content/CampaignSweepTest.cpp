@@ -181,8 +181,9 @@ std::string SweepName(const ::testing::TestParamInfo<std::tuple<std::string, std
 }
 
 INSTANTIATE_TEST_SUITE_P(Required, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"bronze"})), SweepName);
-// Flying for gold: every level gives gold to a player who holds well. Not yet so with the shipped
-// tucked spin, on which a leap from the ground has time for one flip: run it by hand with
+// Flying for gold: every level gives gold to a player who holds well. Not yet so on the levels that
+// still end on a bare leap (at the shipped tucked spin a leap from the ground has time for one flip:
+// the coached tutorial, some smash walls, the cut crate, the bonus and offer levels): run it by hand with
 // --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Gold/*' to see where gold is still missing.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"})), SweepName);
 

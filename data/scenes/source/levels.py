@@ -43,16 +43,16 @@ def direct(key, angle, tower=0.0, base=0.0, medals=(1, 2, 3), nudge=0.0, **extra
     return d
 
 
-def trampoline_level(key, style="Normal"):
+def trampoline_level(key, style="Normal", bounce=19, hoop_z=32.0):
     # The leap comes down on a trampoline, which bounces the figure on to the hoop: a second flight.
-    return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, 32.0), start=(0, 0, 0), style=style,
-                mechanics=[("trampoline", (0, 0, 21.0), 14)])
+    return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, hoop_z), start=(0, 0, 0), style=style,
+                mechanics=[("trampoline", (0, 0, 21.0), bounce)])
 
 
-def cannon_level(key, style="Normal"):
+def cannon_level(key, style="Normal", fire=13.5, hoop_z=30.0):
     # The leap ends in a cannon, which turns to the hoop and fires the figure at it.
-    return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, 30.0), start=(0, 0, 0), style=style,
-                mechanics=[("cannon", (0, 0, 20.5), 13.5)])
+    return dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, hoop_z), start=(0, 0, 0), style=style,
+                mechanics=[("cannon", (0, 0, 20.5), fire)])
 
 
 def chain_level(key, style="Normal", fire=13.5):
@@ -129,6 +129,41 @@ def portal_level(key, angle, tower=0.0, at=0.4, lift=0.0, gap=10.0, base=0.0, nu
     return d
 
 
+def bounced(d, bounce=19, on=11.0, shift=0.0):
+    """The same level with a trampoline where its leap comes down: it bounces the figure high on to
+    the goal, which moves `on` further. The bounce's long, high flight leaves time for the flips that
+    a leap from the ground has not (the tucked spin turns about half a turn a second)."""
+    d = dict(d)
+    hx, hy, hz = d["hoop"]
+    short = 1.2 if d.get("goal") == "smash" else 0.0
+    tz = round(hz + short + 0.4 + shift, 2)
+    d["hoop"] = (hx, hy, round(hz + on, 2))
+    moved = []
+    for m in d.get("mechanics", []):
+        if m[0] in ("platform", "truck") and abs(m[1][2] - (hz + 0.6)) < 0.01:
+            m = (m[0], (m[1][0], m[1][1], round(m[1][2] + on, 2)), m[2])
+        moved.append(m)
+    d["mechanics"] = moved + [("trampoline", (0, 0, tz), bounce)]
+    return d
+
+
+def cannoned(d, fire=17, on=9.5, shift=0.0):
+    """The same level with a cannon where its leap comes down: it turns to the goal, which moves `on`
+    further, and fires the figure at it on a high arc."""
+    d = dict(d)
+    hx, hy, hz = d["hoop"]
+    short = 1.2 if d.get("goal") == "smash" else 0.0
+    cz = round(hz + short - 0.1 + shift, 2)
+    d["hoop"] = (hx, hy, round(hz + on, 2))
+    moved = []
+    for m in d.get("mechanics", []):
+        if m[0] in ("platform", "truck") and abs(m[1][2] - (hz + 0.6)) < 0.01:
+            m = (m[0], (m[1][0], m[1][1], round(m[1][2] + on, 2)), m[2])
+        moved.append(m)
+    d["mechanics"] = moved + [("cannon", (0, 0, cz), fire)]
+    return d
+
+
 def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, **extra):
     # The leap comes down in a cart waiting on a track; the ride carries the figure to the track's
     # end, where it is thrown on at the hoop.
@@ -177,59 +212,59 @@ MAPS = [
         direct("TUTORIAL_03", 30),
     ]),
     ("Gym", "MapGym", [
-        direct("GYM_01", 28),
-        portal_level("GYM_02", 30, tower=2.0, gap=8.0),
+        bounced(direct("GYM_01", 28), shift=-1.0),
+        cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         trampoline_level("GYM_03"),
-        slide_level("GYM_04", 46.5, 17),
-        cannon_level("GYM_05"),
+        slide_level("GYM_04", 49.0, 18),
+        cannon_level("GYM_05", fire=17),
         direct("GYM_06", 30, tower=4.0, base=2.0),
     ]),
     ("Harbour", "MapHarbour", [
-        direct("HARBOUR_01", 30, style="Wood"),
+        bounced(direct("HARBOUR_01", 30, style="Wood")),
         chain_level("HARBOUR_02", style="Wood", fire=17),
         slide_level("HARBOUR_03", 49.0, 16.5, style="Wood", chute=SLIDE_CHUTE_LONG),
-        portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood"),
+        bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         trampoline_level("HARBOUR_05", style="Wood"),
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
         direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"),
         trampoline_level("ROOFTOPS_02", style="Glass"),
-        portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass"),
-        cannon_level("ROOFTOPS_04", style="Glass"),
+        bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
+        cannon_level("ROOFTOPS_04", style="Glass", fire=17),
         chain_level("ROOFTOPS_05", style="Glass", fire=17),
         direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [
         smash_level("QUARRY_01", 28),
-        direct("QUARRY_02", 30, sign=True, explosive=True,
-               mechanics=[("coins", arc_points(30, 0, (0.3, 0.45, 0.6)))]),
+        bounced(direct("QUARRY_02", 30, sign=True, explosive=True,
+                       mechanics=[("coins", arc_points(30, 0, (0.3, 0.45, 0.6)))])),
         dict(trampoline_level("QUARRY_03", style="Wood"),
-             mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 9.0, 11.0)),
+             mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 9.0, 11.0)),
                         ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6)]),
         smash_level("QUARRY_04", 30, tower=3.0, props=True),
-        vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood"),
+        vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=47.0),
         direct("QUARRY_06", 26, tower=4.0, style="Wood"),
     ]),
     ("Funfair", "MapFunfair", [
         # First in the map, so that its crate is in the level that is active when the map loads.
         slice_level("FUNFAIR_01", 28, style="Glass", props=True),
-        updraft_level("FUNFAIR_02", 5.0, 20.5, 10),
+        bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
-        direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
-               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]),
+        bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
+               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
         direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
     ]),
     ("Marina", "MapMarina", [
-        dict(slide_level("MARINA_01", 46.5, 17, style="Wood"), props=True),
+        dict(slide_level("MARINA_01", 52.0, 19, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 7.0, 26.5))]),
         dict(smash_level("MARINA_03", 32, tower=2.0),
              mechanics=[("water", (12, -1.5, 20.0))]),
-        truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"),
-        updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"),
+        bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
+        bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
