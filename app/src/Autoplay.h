@@ -58,7 +58,9 @@ public:
     // True when it stopped because a level could not be finished.
     bool gaveUp() const { return _gaveUp; }
     const std::vector<LevelReport>& reports() const { return _reports; }
-    // On the bonus screen: take the offer (the default) or decline it.
+    // Bonus levels finished on the way (they do not count towards the levels asked for).
+    int detourLevels() const { return static_cast<int>(_reports.size()) - _campaignLevelsFinished; }
+    // On the bonus screen: take the offer (the default: one every six main levels) or decline it.
     void SetTakeBonus(bool take) { _takeBonus = take; }
     // Prints the figure's flight to the log (for tuning levels).
     void SetTrace(bool on) { _trace = on; }
@@ -93,6 +95,10 @@ private:
     bool _stopAtNextLevel = false;
     bool _trace = false;
     bool _takeBonus = true;
+    // Main levels finished when it last took a bonus offer (-1: never), and how many it plays
+    // before taking another.
+    int _tookBonusAt = -1;
+    static constexpr int kMainLevelsBetweenDetours = 6;
     int _framesOnBonusScreen = 0;
     bool _down = false;
     bool _playBegun = false;

@@ -84,11 +84,13 @@ RunSummary RunHeadless(const CommandLine& options) {
         bot->SetTrace(std::getenv("VB_AUTOPLAY_TRACE") != nullptr);
     }
     // The bot stops the run when it is done; the frame limit guards a level it cannot finish
-    // (an hour of play, or two minutes a level when it is asked for more levels than an hour holds).
+    // (an hour of play, or two minutes a level when it is asked for more levels than an hour holds;
+    // each bonus level taken on the way, which the levels asked for do not count, adds two minutes).
     constexpr int kHour = 60 * 60 * 60, kPerLevel = 60 * 60 * 2;
     int botFrames = options.autoplayLevels > kHour / kPerLevel ? options.autoplayLevels * kPerLevel : kHour;
     int frames = StartupRefused() ? 0 : options.frames >= 0 ? options.frames : bot ? botFrames : 600;
-    for (int i = 0; i < frames && !vb::Engine::quitRequested(); ++i) {
+    auto limit = [&] { return bot && options.frames < 0 ? frames + bot->detourLevels() * kPerLevel : frames; };
+    for (int i = 0; i < limit() && !vb::Engine::quitRequested(); ++i) {
         if (bot) {
             bot->BeforeFrame();
             if (bot->finished()) break;

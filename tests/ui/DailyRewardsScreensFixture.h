@@ -123,16 +123,7 @@ protected:
     // A new start on the same stored settings.
     void Restart() {
         vb::Engine::Reset();
-        vb::GameObject* root = vb::GameObject::Create("UI");
-        root->AddComponent<vb::Canvas>();
-        ui = root->AddComponent<UIService>();
-        vb::GameObject* stackObject = vb::GameObject::Create("ViewStack");
-        stackObject->transform()->SetParent(root->transform(), false);
-        auto* rt = stackObject->AddComponent<vb::RectTransform>();
-        rt->SetAnchors({0, 0}, {1, 1});
-        rt->SetSizeDelta({0, 0});
-        stack = stackObject->AddComponent<ViewStack>();
-        vb::Engine::Step();
+        MakeInterfaceRoot();
         Boot();
     }
 

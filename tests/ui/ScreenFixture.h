@@ -66,6 +66,10 @@ protected:
         ConfigFinder::Instance()->GameConfig()->LevelsToShowRatingPopup.clear();
         levels = nullptr;
         monetization = vb::GameObject::Create("Monetization")->AddComponent<MonetizationService>();
+        MakeInterfaceRoot();
+    }
+    // The canvas with the interface service and its full-screen view stack, stepped once.
+    void MakeInterfaceRoot() {
         vb::GameObject* root = vb::GameObject::Create("UI");
         root->AddComponent<vb::Canvas>();
         ui = root->AddComponent<UIService>();
