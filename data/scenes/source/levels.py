@@ -228,7 +228,7 @@ MAPS = [
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
-        direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"),
+        bounced(direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"), shift=-1.0),
         trampoline_level("ROOFTOPS_02", style="Glass"),
         bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
         cannon_level("ROOFTOPS_04", style="Glass", fire=17),
