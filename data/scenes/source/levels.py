@@ -207,8 +207,8 @@ def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
 
 MAPS = [
     ("Tutorial", "MapTutorial", [
-        direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"),
-        direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"),
+        bounced(direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"), shift=-1.0),
+        bounced(direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"), shift=-1.0),
         direct("TUTORIAL_03", 30),
     ]),
     ("Gym", "MapGym", [
