@@ -39,7 +39,9 @@ void TutorialLevelConfig::CheckData(std::vector<std::string>& problems) const {
     r.Above("AngleToReleaseFlip", AngleToReleaseFlip, 0, 720, "degrees");
     r.Within("TimeBeforeFlipTrampoline", TimeBeforeFlipTrampoline, 0, 60, "seconds");
     r.Above("AngleToReleaseFlipTrampoline", AngleToReleaseFlipTrampoline, 0, 720, "degrees");
-    r.Above("AngleToReleaseSecondFlipTrampoline", AngleToReleaseSecondFlipTrampoline, 0, 720, "degrees");
+    // The wind-up counts from the leap, so the flip after the bounce is let go after the first one's
+    // turn as well: a level that coaches a double after the bounce releases past two turns.
+    r.Above("AngleToReleaseSecondFlipTrampoline", AngleToReleaseSecondFlipTrampoline, 0, 1440, "degrees");
     r.Within("TimeBeforeTrampolineLand", TimeBeforeTrampolineLand, 0, 60, "seconds");
     r.Within("SlowDownTimeScale", SlowDownTimeScale, 0, 1, "a time scale");
     r.Within("TimeScaleTweenTime", TimeScaleTweenTime, 0, 60, "seconds");

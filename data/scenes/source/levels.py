@@ -164,11 +164,11 @@ def cannoned(d, fire=17, on=9.5, shift=0.0):
     return d
 
 
-def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, **extra):
+def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, track=14.0, **extra):
     # The leap comes down in a cart waiting on a track; the ride carries the figure to the track's
     # end, where it is thrown on at the hoop.
     d = dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, hoop_z), start=(0, 0, 0), style=style,
-             mechanics=[("vessel", 20.2, 14.0, 1.0, vessel, "Railtrack", model)])
+             mechanics=[("vessel", 20.2, track, 1.0, vessel, "Railtrack", model)])
     d.update(extra)
     return d
 
@@ -207,15 +207,15 @@ def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
 
 MAPS = [
     ("Tutorial", "MapTutorial", [
-        direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"),
-        direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"),
+        bounced(direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"), shift=-1.0),
+        bounced(direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"), shift=-1.0),
         direct("TUTORIAL_03", 30),
     ]),
     ("Gym", "MapGym", [
         bounced(direct("GYM_01", 28), shift=-1.0),
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         trampoline_level("GYM_03"),
-        slide_level("GYM_04", 49.0, 18),
+        slide_level("GYM_04", 52.0, 19),
         cannon_level("GYM_05", fire=17),
         direct("GYM_06", 30, tower=4.0, base=2.0),
     ]),
@@ -228,7 +228,7 @@ MAPS = [
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
-        direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"),
+        bounced(direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"), shift=-1.0),
         trampoline_level("ROOFTOPS_02", style="Glass"),
         bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
         cannon_level("ROOFTOPS_04", style="Glass", fire=17),
@@ -236,14 +236,14 @@ MAPS = [
         direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [
-        smash_level("QUARRY_01", 28),
+        bounced(smash_level("QUARRY_01", 28, wall_aim=(0, 1.5, 0))),
         bounced(direct("QUARRY_02", 30, sign=True, explosive=True,
                        mechanics=[("coins", arc_points(30, 0, (0.3, 0.45, 0.6)))])),
         dict(trampoline_level("QUARRY_03", style="Wood"),
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 9.0, 11.0)),
                         ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6)]),
-        smash_level("QUARRY_04", 30, tower=3.0, props=True),
-        vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=47.0),
+        bounced(smash_level("QUARRY_04", 30, tower=3.0, props=True, wall_aim=(0, 1.5, 0)), shift=-1.0),
+        vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0),
         direct("QUARRY_06", 26, tower=4.0, style="Wood"),
     ]),
     ("Funfair", "MapFunfair", [

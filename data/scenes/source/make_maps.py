@@ -318,11 +318,16 @@ def smash_wall(s, parent, position, look, goal=True, size=(4.0, 3.0, 0.4), colum
     return wid
 
 
-def landing_spot(s, parent, position):
+def landing_spot(s, parent, position, aim=None):
+    """A landing spot and its aim target. With `aim` (an offset from the spot) the target has a point
+    to aim at, so that a trampoline or a cannon before it throws the figure there; without one they
+    throw along their own axis."""
     t = s.new_id()
-    s.add("LandingSpot", parent, position, None, None,
-          [{"type": "LandingSpot"}, {"type": "LevelTarget", "id": t}], tag="LandingSpot")
-    return s.objects[-1]["id"]
+    target = {"type": "LevelTarget", "id": t}
+    sid = s.add("LandingSpot", parent, position, None, None, [{"type": "LandingSpot"}, target], tag="LandingSpot")
+    if aim is not None:
+        target["_targetTransform"] = s.add("LandingAim", sid, aim)
+    return sid
 
 
 def dunk_sign(s, parent, position, look, word="DUNK"):
@@ -547,7 +552,7 @@ def level(s, map_id, index, spec, zone, look):
     hoop_pos = spec["hoop"]
     if spec.get("goal") == "smash":
         # No hoop: the wall standing where the flight comes down is the level's objective.
-        hid = landing_spot(s, lid, hoop_pos)
+        hid = landing_spot(s, lid, hoop_pos, spec.get("wall_aim"))
         smash_wall(s, lid, (hoop_pos[0], hoop_pos[1] + 1.5, hoop_pos[2]), look, goal=True)
     elif spec.get("goal") == "slice":
         # No hoop: the figure carries a blade, and cutting the crate on the way wins the level.
