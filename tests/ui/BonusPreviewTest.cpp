@@ -29,6 +29,7 @@ TEST_F(BonusPreviewTest, ThePreviewPlaysWhileShownAndStopsOnHide) {
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(player->clip(), "bonus_01");
     EXPECT_TRUE(player->isLooping());
+    EXPECT_TRUE(player->isTimingOnly()) << "nothing is drawn here: the preview decodes no frame";
     ASSERT_TRUE(screen->PreviewTexture());
     EXPECT_EQ(player->targetTexture(), screen->PreviewTexture());
     ASSERT_TRUE(player->frameTexture());

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -66,6 +68,8 @@ void BonusViewModel::PlayPreview() {
     UpdateRenderTexture();
     player->SetClip(clip);
     player->SetLooping(true);
+    // Where nothing is drawn (headless play) the preview keeps its time without decoding a frame.
+    player->SetTimingOnly(!vb::Renderer::backend().drawsPixels());
     if (!player->Play()) return;
     // The preview image shows the frames as the player writes them.
     if (vb::Image* image = _bonusPreviewRenderImage.get()) {

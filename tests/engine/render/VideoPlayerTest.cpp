@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/FFmpegLibrary.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/VideoClipInfo.h"
 #include "engine/render/VideoPlayer.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -111,6 +117,116 @@ TEST_F(VideoPlayerTest, AClipThatCannotBeReadIsRefused) {
     EXPECT_NE(errors[1].find("TestMain.cpp"), std::string::npos) << errors[1];
     EXPECT_NE(errors[2].find("../escape"), std::string::npos) << errors[2];
     EXPECT_FALSE(player->isPlaying());
+}
+
+// A player that keeps time only plays as a decoding one does, frame for frame, on the test clip and on
+// every shipped preview clip (whose frames come in another order than they are shown), looping or not,
+// whatever the steps.
+TEST_F(VideoPlayerTest, KeepingTimeOnlyFollowsTheDecodedClip) {
+    std::vector<std::string> clips = {Clip()};
+    for (const char* name : {"bonus_01", "bonus_02", "bonus_03"})
+        clips.push_back(std::string(VB_SOURCE_DATA_DIR) + "/video/" + name + ".mp4");
+    for (const std::string& clip : clips) {
+        for (bool loop : {false, true}) {
+            for (double step : {1.0 / 60.0, 0.037, 0.25}) {
+                auto* decoding = GameObject::Create("Decoding")->AddComponent<VideoPlayer>();
+                auto* timing = GameObject::Create("Timing")->AddComponent<VideoPlayer>();
+                decoding->SetPath(clip);
+                timing->SetPath(clip);
+                timing->SetTimingOnly(true);
+                decoding->SetLooping(loop);
+                timing->SetLooping(loop);
+                ASSERT_TRUE(decoding->Play()) << clip;
+                ASSERT_TRUE(timing->Play()) << clip;
+                EXPECT_EQ(timing->width(), decoding->width()) << clip;
+                EXPECT_EQ(timing->height(), decoding->height()) << clip;
+                ASSERT_TRUE(timing->frameTexture());
+                EXPECT_EQ(timing->frameTexture()->width(), decoding->width());
+                std::string where = clip + (loop ? " looping" : " once") + ", step " + std::to_string(step);
+                for (int i = 0; i < static_cast<int>(7.0 / step); ++i) {
+                    decoding->Advance(step);
+                    timing->Advance(step);
+                    ASSERT_EQ(timing->isPlaying(), decoding->isPlaying()) << where << ", step " << i;
+                    ASSERT_NEAR(timing->time(), decoding->time(), 1e-6) << where << ", step " << i;
+                    ASSERT_EQ(timing->framesDecoded(), decoding->framesDecoded()) << where << ", step " << i;
+                    ASSERT_EQ(timing->loops(), decoding->loops()) << where << ", step " << i;
+                }
+                EXPECT_EQ(timing->isPlaying(), loop) << where;
+                DestroyImmediate(decoding->gameObject());
+                DestroyImmediate(timing->gameObject());
+            }
+        }
+    }
+}
+
+// Keeping time only decodes nothing: the frame stays blank, and FFmpeg's libraries are not even loaded
+// (asked in a fresh process of this test, where nothing decoded before).
+TEST_F(VideoPlayerTest, KeepingTimeOnlyLoadsNoDecoder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* player = GameObject::Create("Preview")->AddComponent<VideoPlayer>();
+            player->SetPath(Clip());
+            player->SetTimingOnly(true);
+            bool played = player->Play();
+            for (int i = 0; i < 40; ++i) player->Advance(1.0 / 60.0);
+            bool blank = true;
+            for (uint8_t v : player->frameTexture()->pixels32()) blank = blank && v == 0;
+            std::exit(played && std::abs(player->time() - 0.6) < 1e-6 && blank && !FFmpegLibrary::isLoaded() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // And decoding loads them.
+    VideoPlayer* player = MakePlayer(false);
+    ASSERT_TRUE(player->Play());
+    EXPECT_TRUE(FFmpegLibrary::isLoaded());
+}
+
+// The header reader refuses what is no clip, naming why, and a timing-only player logs it.
+TEST_F(VideoPlayerTest, AHeaderThatCannotBeReadIsRefused) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("vb-clipinfo-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ifstream in(Clip(), std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 200u);
+    size_t moov = whole.find("moov");
+    ASSERT_NE(moov, std::string::npos);
+    auto write = [&dir](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    // The movie box's size made larger than the file.
+    std::string oversized = whole;
+    oversized[moov - 4] = '\x7f';
+    const std::string cases[] = {
+        (dir / "missing.mp4").string(),
+        std::string(VB_TEST_FIXTURES) + "/../TestMain.cpp",
+        write("empty.mp4", ""),
+        write("cut.mp4", whole.substr(0, moov + 40)),
+        write("oversized.mp4", oversized),
+    };
+    for (const std::string& path : cases) {
+        VideoClipInfo info;
+        std::string why;
+        EXPECT_FALSE(info.Read(path, &why)) << path;
+        EXPECT_FALSE(why.empty()) << path;
+        std::vector<std::string> errors;
+        int listener = Log::AddListener([&](const LogEntry& e) {
+            if (e.level == LogLevel::Error) errors.push_back(e.text);
+        });
+        auto* player = GameObject::Create("Preview")->AddComponent<VideoPlayer>();
+        player->SetTimingOnly(true);
+        player->SetPath(path);
+        EXPECT_FALSE(player->Play()) << path;
+        Log::RemoveListener(listener);
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_NE(errors[0].find(fs::path(path).filename().string()), std::string::npos) << errors[0];
+    }
+    VideoClipInfo info;
+    ASSERT_TRUE(info.Read(Clip(), nullptr));
+    EXPECT_EQ(info.frameCount(), 9);
+    EXPECT_NEAR(info.duration(), 0.9, 1e-6);
+    fs::remove_all(dir);
 }
 
 class VideoPlayerGLTest : public GLRenderFixture {};
