@@ -63,6 +63,14 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Every thread's CPU time so far, the rasteriser's workers included: the work of a frame, which a busy
+// machine stretches in wall time but not here.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 fs::path SaveDir(const std::string& what) {
     return fs::temp_directory_path() / ("vb-bench-play-" + std::to_string(getpid()) + "-" + what);
 }
@@ -256,7 +264,7 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
         Velbrook::Autoplay bot("gold", 1);
         const int kFrames = 180;
         int shadowed = 0;
-        std::vector<double> frames, cpu;
+        std::vector<double> frames, cpu, work;
         double wall = 0;
         for (int i = 0; i < kFrames; ++i) {
             bot.BeforeFrame();
@@ -264,11 +272,12 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
             if (sun && shadows) sun->SetShadows(*shadows);
             shadowed += sun && sun->shadows() != vb::LightShadows::None ? 1 : 0;
             auto t0 = Clock::now();
-            double c0 = ThreadCpuSeconds();
+            double c0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds();
             vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
             // Reading a pixel back waits for the rasteriser: the frame is drawn, not only queued.
             benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
             cpu.push_back(ThreadCpuSeconds() - c0);
+            work.push_back(ProcessCpuSeconds() - p0);
             double dt = std::chrono::duration<double>(Clock::now() - t0).count();
             frames.push_back(dt);
             wall += dt;
@@ -279,6 +288,7 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
         state.counters["median_ms"] = Percentile(frames, 0.5) * 1e3;
         state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
         state.counters["main_thread_cpu_median_ms"] = Percentile(cpu, 0.5) * 1e3;
+        state.counters["all_threads_cpu_median_ms"] = Percentile(work, 0.5) * 1e3;
         Velbrook::StopEngine();
         fs::remove_all(SaveDir("render"));
     }

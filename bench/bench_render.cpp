@@ -5,12 +5,15 @@
 // clears the screen (sky) and is read back, and one that also covers the screen once with a lit,
 // shadowed surface (every pixel shaded once, no overdraw), at 540x960 and 1080x1920. Prints the medians
 // and their ratios after the runs.
+// Beside the wall time, every thread's CPU time a frame (the rasteriser's workers included): the
+// frame's work, which a busy machine stretches in wall time but not in this figure.
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <utility>
 #include <vector>
@@ -36,6 +39,13 @@ using namespace vb;
 // Frame times in milliseconds, per frame size.
 using Size = std::pair<int, int>;
 std::map<Size, std::vector<double>> gPlain, gPortals, gGround, gHard, gSoft, gClear, gCover;
+std::map<Size, std::vector<double>> gClearWork, gCoverWork;  // all threads' CPU milliseconds
+
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 constexpr int kScreenLayer = 8;
 
 void BuildScene(int portalCameras, bool ground = false, LightShadows shadows = LightShadows::None) {
@@ -115,12 +125,15 @@ void BuildFloor(bool cover) {
 
 // Arguments: width, height.
 void RunFrames(benchmark::State& state, int portalCameras, std::map<Size, std::vector<double>>& results,
-               bool ground = false, LightShadows shadows = LightShadows::None) {
+               bool ground = false, LightShadows shadows = LightShadows::None,
+               std::map<Size, std::vector<double>>* workResults = nullptr) {
     RendererOptions o;
     o.backend = BackendKind::OpenGL;
     o.width = static_cast<int>(state.range(0));
     o.height = static_cast<int>(state.range(1));
     std::vector<double>& times = results[{o.width, o.height}];
+    std::vector<double> ownWork;
+    std::vector<double>& work = workResults ? (*workResults)[{o.width, o.height}] : ownWork;
     bool ready = Renderer::drawsPixels() && Screen::width() == o.width && Screen::height() == o.height;
     // Another size: the old context goes first, so that the new one is the one drawn with.
     if (!ready) Renderer::Shutdown();
@@ -130,14 +143,19 @@ void RunFrames(benchmark::State& state, int portalCameras, std::map<Size, std::v
     }
     if (portalCameras < 0) BuildFloor(ground);
     else BuildScene(portalCameras, ground, shadows);
+    const size_t first = work.size();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        double w0 = ProcessCpuMilliseconds();
         Engine::Step();
         // Reading a pixel waits for the rasteriser, so the time is the whole frame's.
         benchmark::DoNotOptimize(Renderer::ReadScreenPixel(0, 0));
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        work.push_back(ProcessCpuMilliseconds() - w0);
     }
     state.counters["drawCalls"] = Renderer::lastFrameStats().drawCalls;
+    state.counters["all_threads_cpu_median_ms"] =
+        vb::bench::Median(std::vector<double>(work.begin() + static_cast<std::ptrdiff_t>(first), work.end()));
 }
 
 void BM_Frame500Lit(benchmark::State& state) { RunFrames(state, 0, gPlain); }
@@ -149,8 +167,10 @@ void BM_Frame500LitOnGroundHardShadows(benchmark::State& state) {
 void BM_Frame500LitOnGroundSoftShadows(benchmark::State& state) {
     RunFrames(state, 0, gSoft, true, LightShadows::Soft);
 }
-void BM_FloorClearOnly(benchmark::State& state) { RunFrames(state, -1, gClear); }
-void BM_FloorOneLitShadowedCover(benchmark::State& state) { RunFrames(state, -1, gCover, true); }
+void BM_FloorClearOnly(benchmark::State& state) { RunFrames(state, -1, gClear, false, LightShadows::None, &gClearWork); }
+void BM_FloorOneLitShadowedCover(benchmark::State& state) {
+    RunFrames(state, -1, gCover, true, LightShadows::None, &gCoverWork);
+}
 BENCHMARK(BM_FloorClearOnly)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FloorOneLitShadowedCover)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Frame500Lit)->Args({1280, 720})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -183,8 +203,10 @@ int main(int argc, char** argv) {
     for (const Size& size : {Size{540, 960}, Size{1080, 1920}}) {
         double clear = Median(gClear[size]), cover = Median(gCover[size]);
         if (clear > 0)
-            std::printf("%dx%d floor: clear and read back %.2f ms (%.0f fps), one lit shadowed cover %.2f ms (%.0f fps)\n",
-                        size.first, size.second, clear, 1000.0 / clear, cover, cover > 0 ? 1000.0 / cover : 0.0);
+            std::printf("%dx%d floor: clear and read back %.2f ms (%.0f fps, %.2f ms of CPU in all threads), one lit "
+                        "shadowed cover %.2f ms (%.0f fps, %.2f ms of CPU)\n",
+                        size.first, size.second, clear, 1000.0 / clear, Median(gClearWork[size]), cover,
+                        cover > 0 ? 1000.0 / cover : 0.0, Median(gCoverWork[size]));
     }
     benchmark::Shutdown();
     return 0;

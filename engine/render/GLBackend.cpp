@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,11 @@ namespace vb {
 
 namespace {
 
+// One program per shader kind and per combination of the features a draw needs (see Features):
+// a software rasteriser runs both sides of every branch, so what a draw does not use is compiled out
+// rather than switched off by a uniform. HAS_TEXTURE: _MainTex is sampled (else it reads white);
+// HAS_SLICE: the cut's discard (without it the depth test runs before shading); SHADOW_MODE 0 none,
+// 1 hard, 2 soft; FOG_MODE 0 off, 1 linear, 2 exp, 3 exp2.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -40,7 +46,7 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vEye;
-#if defined(KIND_LIT)
+#if defined(KIND_LIT) && SHADOW_MODE > 0
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 out vec3 vShadowPos;
@@ -51,7 +57,7 @@ void main() {
     vec4 eye = uView * world;
     vEye = eye.xyz;
     vNormal = uNormalMatrix * aNormal;
-#if defined(KIND_LIT)
+#if defined(KIND_LIT) && SHADOW_MODE > 0
     // Pushed off the surface along its normal so a surface never shadows itself (no acne).
     vec3 offsetWorld = world.xyz + normalize(vNormal) * uShadowNormalOffset;
     vShadowPos = (uShadowMatrix * vec4(offsetWorld, 1.0)).xyz * 0.5 + 0.5;
@@ -73,7 +79,6 @@ uniform sampler2D _MainTex;
 uniform vec4 sliceCentre;
 uniform vec4 sliceNormal;
 uniform float displayMask;
-uniform int uFogMode;  // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
 uniform vec3 uAmbient;
@@ -90,55 +95,67 @@ uniform vec4 _HologramColor;
 uniform float _ShineIntensity;
 uniform float uTime;
 #endif
-#if defined(KIND_LIT)
+vec4 MainTexture(vec2 uv) {
+#if HAS_TEXTURE
+    return texture(_MainTex, uv);
+#else
+    return vec4(1.0);
+#endif
+}
+#if defined(KIND_LIT) && SHADOW_MODE > 0
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;  // 0 none, 1 hard, 2 soft
 uniform float uShadowStrength;
 uniform float uShadowDistance;
 uniform vec2 uShadowTexel;
 // 1 in the light, 0 in full shadow; the strength and the fade toward the shadow distance applied.
 float ShadowFactor() {
-    if (uShadowMode == 0) return 1.0;
     vec3 p = vShadowPos;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float lit;
-    if (uShadowMode == 1) {
-        lit = texture(uShadowMap, p);
-    } else {
-        // Four filtered comparisons around the point: an edge about three texels wide.
-        vec2 o = uShadowTexel;
-        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
-    }
+#if SHADOW_MODE == 1
+    float lit = texture(uShadowMap, p);
+#else
+    // Four filtered comparisons around the point: an edge about three texels wide.
+    vec2 o = uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+#endif
     float fade = clamp((uShadowDistance - length(vEye)) / (0.1 * uShadowDistance), 0.0, 1.0);
     return mix(1.0, lit, uShadowStrength * fade);
 }
 #endif
 float FogFactor(float d) {
-    if (uFogMode == 1) {
-        float range = uFogParams.z - uFogParams.y;
-        return range <= 0.0 ? (d >= uFogParams.z ? 0.0 : 1.0) : clamp((uFogParams.z - d) / range, 0.0, 1.0);
-    }
-    if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
-    if (uFogMode == 3) { float x = uFogParams.x * d; return clamp(exp(-x * x), 0.0, 1.0); }
+#if FOG_MODE == 1
+    float range = uFogParams.z - uFogParams.y;
+    return range <= 0.0 ? (d >= uFogParams.z ? 0.0 : 1.0) : clamp((uFogParams.z - d) / range, 0.0, 1.0);
+#elif FOG_MODE == 2
+    return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+#elif FOG_MODE == 3
+    float x = uFogParams.x * d;
+    return clamp(exp(-x * x), 0.0, 1.0);
+#else
     return 1.0;
+#endif
 }
 void main() {
+#if HAS_SLICE
     if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) > 0.0) discard;
+#endif
     vec4 c;
 #if defined(KIND_UNLIT_COLOR)
     c = _Color;
 #elif defined(KIND_LIT)
-    vec4 base = texture(_MainTex, vUV) * _Color;
-    vec3 n = normalize(vNormal);
+    vec4 base = MainTexture(vUV) * _Color;
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);  // a two-sided surface's back is lit as its own side
     float diffuse = max(dot(n, -uLightDir), 0.0);
+#if SHADOW_MODE > 0
     if (diffuse > 0.0) diffuse *= ShadowFactor();
+#endif
     c = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
 #elif defined(KIND_SHINE)
-    vec4 base = texture(_MainTex, vUV) * _Albedo;
+    vec4 base = MainTexture(vUV) * _Albedo;
     float lit = max(dot(normalize(vNormal), -uLightDir), 0.0);
     c = vec4(base.rgb * (uAmbient + uLightColor * lit), _RenderingMode > 1.5 ? base.a : 1.0);
     vec4 shine = texture(_ShineTexture, vUV + _ShineTexture_ST.xy * uTime);
@@ -147,13 +164,13 @@ void main() {
     vec2 screenUV = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
     c = displayMask > 0.5 ? texture(_MainTex, screenUV) : _Color;
 #elif defined(KIND_PARTICLES)
-    c = texture(_MainTex, vUV) * vColor * _Color;
+    c = MainTexture(vUV) * vColor * _Color;
 #elif defined(KIND_LINES)
     c = vColor * _Color;
 #else
-    c = texture(_MainTex, vUV) * _Color;
+    c = MainTexture(vUV) * _Color;
 #endif
-#if !defined(KIND_LINES)
+#if !defined(KIND_LINES) && FOG_MODE > 0
     c.rgb = mix(uFogColor.rgb, c.rgb, FogFactor(length(vEye)));
 #endif
     fragColor = c;
@@ -172,12 +189,15 @@ void main() {
     gl_Position = uLightViewProj * world;
 }
 )";
+// HAS_SLICE as for the mesh programs: without a cut the fragment shader does nothing at all.
 const char* kDepthFragment = R"(
 in vec3 vWorld;
 uniform vec4 sliceCentre;
 uniform vec4 sliceNormal;
 void main() {
+#if HAS_SLICE
     if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) > 0.0) discard;  // the cut part casts nothing
+#endif
 }
 )";
 
@@ -186,7 +206,7 @@ out float vHeight;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vHeight = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 const char* kSkyFragment = R"(
@@ -274,14 +294,40 @@ struct ImageProgram {
     GLint waveDistance = -1, waveWidth = -1, waveColor = -1;
 };
 
+// What a mesh program is compiled with besides its kind (the defines of kMeshFragment).
+constexpr uint32_t kTextured = 1;    // HAS_TEXTURE
+constexpr uint32_t kSliced = 2;      // HAS_SLICE
+constexpr int kShadowShift = 2;      // SHADOW_MODE in bits 2-3
+constexpr int kFogShift = 4;         // FOG_MODE in bits 4-5
+
+std::string ProgramDefines(const char* kindDefine, uint32_t features) {
+    return std::string("#define ") + kindDefine + "\n#define HAS_TEXTURE " + ((features & kTextured) ? "1" : "0") +
+           "\n#define HAS_SLICE " + ((features & kSliced) ? "1" : "0") + "\n#define SHADOW_MODE " +
+           std::to_string((features >> kShadowShift) & 3) + "\n#define FOG_MODE " +
+           std::to_string((features >> kFogShift) & 3) + "\n";
+}
+
+// Whether the material's cut (its own or the global one) has a normal: a zero normal cuts nothing.
+bool CutsSomething(const Material& m) {
+    auto it = m.vectors().find("sliceNormal");
+    Vector4 n;
+    if (it != m.vectors().end()) n = it->second;
+    else if (!Shader::TryGetGlobalVector("sliceNormal", n)) return false;
+    return n.x != 0.0f || n.y != 0.0f || n.z != 0.0f;
+}
+
+struct DepthProgram {
+    GLuint id = 0;
+    GLint model = -1, lightViewProj = -1, sliceCentre = -1, sliceNormal = -1;
+};
+
 struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, view, proj, st, color, mainTex, sliceCentre, sliceNormal, displayMask;
-    GLint fogMode, fogColor, fogParams, ambient, lightDir, lightColor, viewport;
-    GLint shadowMatrix, shadowNormalOffset, shadowMap, shadowMode, shadowStrength, shadowDistance, shadowTexel;
+    GLint fogColor, fogParams, ambient, lightDir, lightColor, viewport;
+    GLint shadowMatrix, shadowNormalOffset, shadowMap, shadowStrength, shadowDistance, shadowTexel;
     // The shine kind's own (-1 in the other programs).
     GLint albedo, renderingMode, shineTexture, shineST, hologramColor, shineIntensity, time;
-    int lastShadowMode = -1;
     int passStamp = -1;  // the pass whose frame uniforms are loaded
     const Material* lastMaterial = nullptr;
     uint64_t lastMaterialVersion = 0;
@@ -386,10 +432,12 @@ struct GLBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool visible = false;
-    MeshProgram programs[static_cast<int>(ShaderKind::Count)];
-    GLuint skyProgram = 0, spriteProgram = 0, depthProgram = 0;
+    std::string header;  // the GLSL version line every program starts with
+    // By kind (high bits) and features; a failed compilation is kept (id 0) and not tried again.
+    std::unordered_map<uint32_t, MeshProgram> programs;
+    GLuint skyProgram = 0, spriteProgram = 0;
+    DepthProgram depthPrograms[2];  // without and with the cut
     ImageProgram imageCopy, depthWave;
-    GLint depthModel = -1, depthLightViewProj = -1, depthSliceCentre = -1, depthSliceNormal = -1;
     GLTarget shadowMap;                        // the sun's depth, compared through a sampler
     GLuint shadowSampler = 0;                  // filtered depth comparisons
     bool shadowMapHasCasters = false;  // false: nothing to sample, every lit surface is in the light
@@ -405,7 +453,24 @@ struct GLBackend::Impl {
     int passStamp = 0;
     const RenderTexture* currentTarget = nullptr;
     bool frontFaceFlipped = false;
+    bool skyPending = false;  // the pass's sky is still to be drawn
     std::vector<float> spriteVerts;
+
+    // The sky at the far plane where nothing has been drawn: depth tested, never written.
+    void DrawPendingSky() {
+        if (!skyPending) return;
+        skyPending = false;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        glUniform4f(skyTop, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, pass.skyTop.a);
+        glUniform4f(skyBottom, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, pass.skyBottom.a);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
 
     GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         GLuint id;
@@ -570,11 +635,59 @@ struct GLBackend::Impl {
         return &g;
     }
 
+    // The program of that kind and features, compiled on first use; nothing when it does not compile.
+    MeshProgram* ProgramFor(ShaderKind kind, uint32_t features, std::string* failure = nullptr) {
+        const uint32_t key = static_cast<uint32_t>(kind) << 8 | features;
+        auto found = programs.find(key);
+        if (found != programs.end()) return found->second.id ? &found->second : nullptr;
+        MeshProgram& p = programs[key];
+        std::string error;
+        const std::string def = ProgramDefines(KindDefine(kind), features);
+        GLuint id = Link(header + def + kMeshVertex, header + def + kMeshFragment, error);
+        if (!id) {
+            Log::Error(std::string("Shader ") + KindDefine(kind) + " (features " + std::to_string(features) +
+                       ") did not compile: " + error);
+            if (failure) *failure = error;
+            return nullptr;
+        }
+        p.id = id;
+        auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
+        p.model = loc("uModel");
+        p.normalMatrix = loc("uNormalMatrix");
+        p.view = loc("uView");
+        p.proj = loc("uProj");
+        p.st = loc("_MainTex_ST");
+        p.color = loc("_Color");
+        p.mainTex = loc("_MainTex");
+        p.sliceCentre = loc("sliceCentre");
+        p.sliceNormal = loc("sliceNormal");
+        p.displayMask = loc("displayMask");
+        p.fogColor = loc("uFogColor");
+        p.fogParams = loc("uFogParams");
+        p.ambient = loc("uAmbient");
+        p.lightDir = loc("uLightDir");
+        p.lightColor = loc("uLightColor");
+        p.viewport = loc("uViewport");
+        p.shadowMatrix = loc("uShadowMatrix");
+        p.shadowNormalOffset = loc("uShadowNormalOffset");
+        p.shadowMap = loc("uShadowMap");
+        p.shadowStrength = loc("uShadowStrength");
+        p.shadowDistance = loc("uShadowDistance");
+        p.shadowTexel = loc("uShadowTexel");
+        p.albedo = loc("_Albedo");
+        p.renderingMode = loc("_RenderingMode");
+        p.shineTexture = loc("_ShineTexture");
+        p.shineST = loc("_ShineTexture_ST");
+        p.hologramColor = loc("_HologramColor");
+        p.shineIntensity = loc("_ShineIntensity");
+        p.time = loc("uTime");
+        return &p;
+    }
+
     void LoadFrameUniforms(MeshProgram& p) {
         const RenderPass& r = pass;
         glUniformMatrix4fv(p.view, 1, GL_FALSE, r.view.data());
         glUniformMatrix4fv(p.proj, 1, GL_FALSE, r.projection.data());
-        glUniform1i(p.fogMode, r.fog ? r.fogMode : 0);
         glUniform4f(p.fogColor, r.fogColor.r, r.fogColor.g, r.fogColor.b, r.fogColor.a);
         glUniform3f(p.fogParams, r.fogDensity, r.fogStart, r.fogEnd);
         glUniform3f(p.ambient, r.ambient.r, r.ambient.g, r.ambient.b);
@@ -596,7 +709,6 @@ struct GLBackend::Impl {
             glUniform1f(p.shadowDistance, std::max(r.shadowDistance, 1e-3f));
             float texel = 1.0f / static_cast<float>(std::max(shadowMap.width, 1));
             glUniform2f(p.shadowTexel, texel, texel);
-            p.lastShadowMode = -1;
         }
         p.passStamp = passStamp;
         p.lastMaterial = nullptr;
@@ -669,59 +781,32 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
     }
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 
-    std::string header = "#version 330 core\n";
+    s.header = "#version 330 core\n";
+    const std::string& header = s.header;
+    // The most general variant of every kind is made now, so a driver that cannot compile them fails
+    // here; the others as draws first need them.
     for (int k = 0; k < static_cast<int>(ShaderKind::Count); ++k) {
-        if (Shader::IsImageEffect(static_cast<ShaderKind>(k))) continue;  // full-screen passes only
-        std::string def = std::string("#define ") + KindDefine(static_cast<ShaderKind>(k)) + "\n";
-        GLuint id = Link(header + def + kMeshVertex, header + def + kMeshFragment, error);
-        if (!id) {
-            error = "shader " + std::string(KindDefine(static_cast<ShaderKind>(k))) + ": " + error;
+        auto kind = static_cast<ShaderKind>(k);
+        if (Shader::IsImageEffect(kind)) continue;  // full-screen passes only
+        uint32_t features = kTextured | kSliced | (1u << kFogShift) | (kind == ShaderKind::Lit ? 2u << kShadowShift : 0u);
+        if (!s.ProgramFor(kind, features, &error)) {
+            error = "shader " + std::string(KindDefine(kind)) + ": " + error;
             return nullptr;
         }
-        MeshProgram& p = s.programs[k];
-        p.id = id;
-        auto loc = [id](const char* n) { return glGetUniformLocation(id, n); };
-        p.model = loc("uModel");
-        p.normalMatrix = loc("uNormalMatrix");
-        p.view = loc("uView");
-        p.proj = loc("uProj");
-        p.st = loc("_MainTex_ST");
-        p.color = loc("_Color");
-        p.mainTex = loc("_MainTex");
-        p.sliceCentre = loc("sliceCentre");
-        p.sliceNormal = loc("sliceNormal");
-        p.displayMask = loc("displayMask");
-        p.fogMode = loc("uFogMode");
-        p.fogColor = loc("uFogColor");
-        p.fogParams = loc("uFogParams");
-        p.ambient = loc("uAmbient");
-        p.lightDir = loc("uLightDir");
-        p.lightColor = loc("uLightColor");
-        p.viewport = loc("uViewport");
-        p.shadowMatrix = loc("uShadowMatrix");
-        p.shadowNormalOffset = loc("uShadowNormalOffset");
-        p.shadowMap = loc("uShadowMap");
-        p.shadowMode = loc("uShadowMode");
-        p.shadowStrength = loc("uShadowStrength");
-        p.shadowDistance = loc("uShadowDistance");
-        p.shadowTexel = loc("uShadowTexel");
-        p.albedo = loc("_Albedo");
-        p.renderingMode = loc("_RenderingMode");
-        p.shineTexture = loc("_ShineTexture");
-        p.shineST = loc("_ShineTexture_ST");
-        p.hologramColor = loc("_HologramColor");
-        p.shineIntensity = loc("_ShineIntensity");
-        p.time = loc("uTime");
     }
-    s.depthProgram = Link(header + kDepthVertex, header + kDepthFragment, error);
-    if (!s.depthProgram) {
-        error = "shadow depth shader: " + error;
-        return nullptr;
+    for (int sliced = 0; sliced < 2; ++sliced) {
+        DepthProgram& d = s.depthPrograms[sliced];
+        std::string def = std::string("#define HAS_SLICE ") + (sliced ? "1" : "0") + "\n";
+        d.id = Link(header + kDepthVertex, header + def + kDepthFragment, error);
+        if (!d.id) {
+            error = "shadow depth shader: " + error;
+            return nullptr;
+        }
+        d.model = glGetUniformLocation(d.id, "uModel");
+        d.lightViewProj = glGetUniformLocation(d.id, "uLightViewProj");
+        d.sliceCentre = glGetUniformLocation(d.id, "sliceCentre");
+        d.sliceNormal = glGetUniformLocation(d.id, "sliceNormal");
     }
-    s.depthModel = glGetUniformLocation(s.depthProgram, "uModel");
-    s.depthLightViewProj = glGetUniformLocation(s.depthProgram, "uLightViewProj");
-    s.depthSliceCentre = glGetUniformLocation(s.depthProgram, "sliceCentre");
-    s.depthSliceNormal = glGetUniformLocation(s.depthProgram, "sliceNormal");
     // Each comparison blends the results of the 2x2 nearest texels, so even one sample gives an
     // edge a texel wide instead of stair steps.
     glGenSamplers(1, &s.shadowSampler);
@@ -803,7 +888,10 @@ GLBackend::~GLBackend() {
         for (auto& [id, t] : s.targets) s.FreeTarget(t);
         s.FreeTarget(s.screen);
         s.FreeTarget(s.shadowMap);
-        if (s.depthProgram) glDeleteProgram(s.depthProgram);
+        for (auto& [key, p] : s.programs)
+            if (p.id) glDeleteProgram(p.id);
+        for (DepthProgram& d : s.depthPrograms)
+            if (d.id) glDeleteProgram(d.id);
         if (s.imageCopy.id) glDeleteProgram(s.imageCopy.id);
         if (s.depthWave.id) glDeleteProgram(s.depthWave.id);
         if (s.shadowSampler) glDeleteSamplers(1, &s.shadowSampler);
@@ -879,20 +967,17 @@ void GLBackend::BeginPass(const RenderPass& pass) {
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (pass.clearDepth) {
+        // The stencil goes with the depth (nothing draws with it): a depth buffer that shares its words
+        // with a stencil is then filled outright instead of read and masked word by word.
         glDepthMask(GL_TRUE);
-        clear |= GL_DEPTH_BUFFER_BIT;
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     if (clear) glClear(clear);
-    if (pass.drawSky && !(pass.skyTop == pass.skyBottom)) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(s.skyProgram);
-        glUniform4f(s.skyTop, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, pass.skyTop.a);
-        glUniform4f(s.skyBottom, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, pass.skyBottom.a);
-        glBindVertexArray(s.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    // The sky (a gradient; the clear already has its bottom colour) is drawn behind the opaque
+    // surfaces once they are in, so only the pixels they leave are shaded twice.
+    s.skyPending = pass.drawSky && !(pass.skyTop == pass.skyBottom);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -936,8 +1021,11 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(s.depthProgram);
-    glUniformMatrix4fv(s.depthLightViewProj, 1, GL_FALSE, pass.viewProjection.data());
+    for (DepthProgram& d : s.depthPrograms) {
+        glUseProgram(d.id);
+        glUniformMatrix4fv(d.lightViewProj, 1, GL_FALSE, pass.viewProjection.data());
+    }
+    const DepthProgram* program = &s.depthPrograms[1];
     const Material* lastMaterial = nullptr;
     for (const DrawCommand& cmd : casters) {
         if (!cmd.mesh || !cmd.material) continue;
@@ -946,18 +1034,25 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
         const auto& range = mesh->ranges[cmd.submesh];
         if (range.count == 0 || range.mode != GL_TRIANGLES) continue;
         if (cmd.material != lastMaterial) {
-            auto vec = [&](const char* name) {
-                auto it = cmd.material->vectors().find(name);
-                if (it != cmd.material->vectors().end()) return it->second;
-                Vector4 g;
-                return Shader::TryGetGlobalVector(name, g) ? g : Vector4(0, 0, 0, 0);
-            };
-            Vector4 sc = vec("sliceCentre"), sn = vec("sliceNormal");
-            glUniform4f(s.depthSliceCentre, sc.x, sc.y, sc.z, sc.w);
-            glUniform4f(s.depthSliceNormal, sn.x, sn.y, sn.z, sn.w);
+            const DepthProgram* wanted = &s.depthPrograms[CutsSomething(*cmd.material) ? 1 : 0];
+            if (wanted != program) {
+                program = wanted;
+                glUseProgram(program->id);
+            }
+            if (program->sliceNormal >= 0) {
+                auto vec = [&](const char* name) {
+                    auto it = cmd.material->vectors().find(name);
+                    if (it != cmd.material->vectors().end()) return it->second;
+                    Vector4 g;
+                    return Shader::TryGetGlobalVector(name, g) ? g : Vector4(0, 0, 0, 0);
+                };
+                Vector4 sc = vec("sliceCentre"), sn = vec("sliceNormal");
+                glUniform4f(program->sliceCentre, sc.x, sc.y, sc.z, sc.w);
+                glUniform4f(program->sliceNormal, sn.x, sn.y, sn.z, sn.w);
+            }
             lastMaterial = cmd.material;
         }
-        glUniformMatrix4fv(s.depthModel, 1, GL_FALSE, cmd.model.data());
+        glUniformMatrix4fv(program->model, 1, GL_FALSE, cmd.model.data());
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
@@ -970,12 +1065,22 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     Impl& s = *_impl;
     const Material& mat = *cmd.material;
     ShaderKind kind = mat.shader()->kind();
-    MeshProgram& p = s.programs[static_cast<int>(kind)];
-    if (!p.id) return;  // an image-effect shader draws no meshes
+    if (Shader::IsImageEffect(kind)) return;  // an image-effect shader draws no meshes
     GLMesh* mesh = s.MeshOf(*cmd.mesh);
     if (cmd.submesh < 0 || cmd.submesh >= static_cast<int>(mesh->ranges.size())) return;
     const auto& range = mesh->ranges[cmd.submesh];
     if (range.count == 0) return;
+    auto tex = mat.textures().find("_MainTex");
+    const Texture* mainTexture = tex == mat.textures().end() ? nullptr : tex->second.get();
+    uint32_t features = (mainTexture ? kTextured : 0u) | (CutsSomething(mat) ? kSliced : 0u);
+    if (kind == ShaderKind::Lit && s.pass.shadows && s.shadowMapHasCasters && cmd.receiveShadows)
+        features |= (s.pass.softShadows ? 2u : 1u) << kShadowShift;
+    if (s.pass.fog) features |= static_cast<uint32_t>(std::clamp(s.pass.fogMode, 0, 3)) << kFogShift;
+    MeshProgram* program = s.ProgramFor(kind, features);
+    if (!program) return;
+    MeshProgram& p = *program;
+    const bool transparent = mat.shader()->transparent() || mat.renderQueue() >= 2500;
+    if (transparent) s.DrawPendingSky();  // blended over what is behind it, the sky included
 
     glUseProgram(p.id);
     if (p.passStamp != s.passStamp) s.LoadFrameUniforms(p);
@@ -986,17 +1091,8 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     Matrix4x4 inv = cmd.model.inverse();
     float nm[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1), inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
     glUniformMatrix3fv(p.normalMatrix, 1, GL_TRUE, nm);  // the inverse read row by row: its transpose
-    if (p.shadowMode >= 0) {
-        int mode = s.pass.shadows && s.shadowMapHasCasters && cmd.receiveShadows ? (s.pass.softShadows ? 2 : 1) : 0;
-        if (mode != p.lastShadowMode) {
-            glUniform1i(p.shadowMode, mode);
-            p.lastShadowMode = mode;
-        }
-    }
-
     glActiveTexture(GL_TEXTURE0);
-    auto tex = mat.textures().find("_MainTex");
-    glBindTexture(GL_TEXTURE_2D, s.TextureOf(tex == mat.textures().end() ? nullptr : tex->second.get()));
+    glBindTexture(GL_TEXTURE_2D, s.TextureOf(mainTexture));
     if (kind == ShaderKind::Shine) {
         auto shine = mat.textures().find("_ShineTexture");
         glActiveTexture(GL_TEXTURE2);
@@ -1004,7 +1100,6 @@ void GLBackend::Draw(const DrawCommand& cmd) {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    bool transparent = mat.shader()->transparent() || mat.renderQueue() >= 2500;
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1014,8 +1109,13 @@ void GLBackend::Draw(const DrawCommand& cmd) {
         glDepthMask(GL_TRUE);
     }
     bool lines = range.mode == GL_LINES;
-    if (lines || kind == ShaderKind::Particles) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    CullMode cull = lines || kind == ShaderKind::Particles ? CullMode::Off : mat.cullMode();
+    if (cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(cull == CullMode::Front ? GL_FRONT : GL_BACK);
+    }
     // A mirrored placement turns the winding around.
     float det = cmd.model(0, 0) * (cmd.model(1, 1) * cmd.model(2, 2) - cmd.model(1, 2) * cmd.model(2, 1)) -
                 cmd.model(0, 1) * (cmd.model(1, 0) * cmd.model(2, 2) - cmd.model(1, 2) * cmd.model(2, 0)) +
@@ -1032,6 +1132,7 @@ void GLBackend::Draw(const DrawCommand& cmd) {
 
 void GLBackend::DrawSprites(const SpriteBatch& batch) {
     Impl& s = *_impl;
+    s.DrawPendingSky();
     std::vector<size_t> order = batch.DrawOrder();
     if (order.empty()) return;
     const auto& items = batch.items();
@@ -1164,6 +1265,7 @@ void GLBackend::Blit(const BlitPass& pass) {
 
 void GLBackend::EndPass() {
     Impl& s = *_impl;
+    s.DrawPendingSky();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     s.currentTarget = nullptr;

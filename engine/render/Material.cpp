@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <cmath>
+
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
@@ -77,6 +79,13 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
 }
 bool Material::HasProperty(const std::string& name) const {
     return _floats.count(name) || _vectors.count(name) || _textures.count(name);
+}
+
+CullMode Material::cullMode() const {
+    auto it = _floats.find("_Cull");
+    if (it == _floats.end()) return CullMode::Back;
+    int mode = static_cast<int>(std::lround(it->second));
+    return mode == 0 ? CullMode::Off : mode == 1 ? CullMode::Front : CullMode::Back;
 }
 
 int Material::renderQueue() const { return _renderQueue >= 0 ? _renderQueue : _shader->renderQueue(); }

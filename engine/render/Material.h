@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -12,6 +13,11 @@ namespace vb {
 
 class Shader;
 class Texture;
+
+// Which faces of a surface are not drawn: the ones turned away from the camera (the default), the
+// ones turned towards it, or none (both sides drawn, as for a tunnel seen from inside).
+enum class CullMode { Off = 0, Front = 1, Back = 2 };
+VB_ENUM_NAMES(CullMode, {CullMode::Off, "Off"}, {CullMode::Front, "Front"}, {CullMode::Back, "Back"})
 
 // A shader with property values. Properties are set by name; floats (and ints, stored as floats),
 // vectors (and colours) and textures are separate tables. Shared between renderers with
@@ -48,6 +54,10 @@ public:
     void SetTexture(const std::string& name, std::shared_ptr<Texture> t);
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     bool HasProperty(const std::string& name) const;
+
+    // "_Cull" (a CullMode number): which faces are left out; Back unless set.
+    CullMode cullMode() const;
+    void SetCullMode(CullMode mode) { SetFloat("_Cull", static_cast<float>(mode)); }
 
     // Drawing order: lower first; 2000 opaque (default), 3000 and up transparent (back to front).
     int renderQueue() const;

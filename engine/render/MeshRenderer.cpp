@@ -19,11 +19,14 @@ void MaterialDescription::Serialize(FieldIO& io) {
     io("shader", shader);
     io("color", color);
     io("texture", texture);
+    // Written only when it is not the default, so files of one-sided surfaces stay as they were.
+    if (io.reading() || cull != CullMode::Back) io("cull", cull);
 }
 
 std::shared_ptr<Material> MaterialDescription::Build() const {
     auto m = std::make_shared<Material>(shader);
     m->SetColor(color);
+    if (cull != CullMode::Back) m->SetCullMode(cull);
     if (!texture.empty()) {
         std::string error;
         std::string path = DataPath::Join(Application::dataPath(), "", texture, "", &error);
@@ -90,6 +93,7 @@ void MeshRenderer::Serialize(FieldIO& io) {
                 d.shader = m->shader()->name();
                 d.color = m->color();
                 if (auto t = m->mainTexture()) d.texture = t->name();
+                d.cull = m->cullMode();
             }
             descs.push_back(d);
             ids.push_back(m ? m->GetInstanceID() : 0);

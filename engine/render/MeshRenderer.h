@@ -10,11 +10,13 @@
 
 namespace vb {
 
-// How a scene file describes a material: shader name, colour, and an optional image under data/.
+// How a scene file describes a material: shader name, colour, an optional image under data/, and
+// which faces are left out ("cull": "Back" unless given; "Off" draws both sides).
 struct MaterialDescription {
     std::string shader = "Standard";
     Color color = Color::white();
     std::string texture;
+    CullMode cull = CullMode::Back;
     void Serialize(FieldIO& io);
     std::shared_ptr<Material> Build() const;
 };

@@ -657,16 +657,20 @@ def build_wormhole(offer_spec):
             "_wormholeOfferLevel": offer_level, "_mainUVScroller": main_scroll,
             "_electricUVScroller": electric_scroll}], oid=wid)
     # The tunnel runs along +z from the map's last portal; its walls are rings of panels so that the
-    # twist and the flight read even without the scrolling texture.
+    # twist and the flight read even without the scrolling texture. Its two layers are seen from
+    # inside: they draw the faces turned away from the camera (the cylinder's inner side and its far
+    # end), and the mouth's end face, seen from outside, is left out.
     tunnel = s.add("Tunnel", wid, (0, 0, 60), (90, 0, 0), (14, 60, 14),
                    [{"type": "MeshFilter", "mesh": "Cylinder"},
-                    {"type": "MeshRenderer", "materials": [{"shader": "Unlit/Color", "color": [0.22, 0.05, 0.4, 1]}]},
+                    {"type": "MeshRenderer", "materials": [{"shader": "Unlit/Color", "color": [0.22, 0.05, 0.4, 1],
+                                                            "cull": "Front"}]},
                     {"type": "WormholeUVScroller", "id": main_scroll, "tunnelTextureTwist": -0.1,
                      "tunnelTextureSpeed": -1, "tunnelMeshAnimSpeed": 1}])
     s.objects[-1]["components"][2]["tunnel"] = tunnel
     electric = s.add("TunnelElectric", wid, (0, 0, 60), (90, 0, 0), (12, 60, 12),
                      [{"type": "MeshFilter", "mesh": "Cylinder"},
-                      {"type": "MeshRenderer", "materials": [{"shader": "Transparent", "color": [0.3, 0.9, 1.0, 0.25]}]},
+                      {"type": "MeshRenderer", "materials": [{"shader": "Transparent", "color": [0.3, 0.9, 1.0, 0.25],
+                                                              "cull": "Front"}]},
                       {"type": "WormholeUVScroller", "id": electric_scroll, "tunnelTextureTwist": 0.25,
                        "tunnelTextureSpeed": -2.5, "tunnelMeshAnimSpeed": 1}])
     s.objects[-1]["components"][2]["tunnel"] = electric

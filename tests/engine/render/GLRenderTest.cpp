@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/core/FieldIO.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/render/Draw.h"
@@ -190,6 +191,99 @@ TEST_F(GLRenderTest, LitSurfaceFacingTheLightIsBrighterThanOneFacingAway) {
     Color dark = Centre();
     EXPECT_TRUE(Near(lit, Color(1.0f, 1.0f, 1.0f), 0.03f)) << Describe(lit);
     EXPECT_TRUE(Near(dark, Color(0.1f, 0.1f, 0.1f), 0.03f)) << Describe(dark);
+}
+
+// A tube seen from inside shows its wall only where the material draws the faces turned away from
+// the camera; from outside every mode but Front shows the near side, and Front the far side's inside.
+TEST_F(GLRenderTest, CullModeDecidesWhichSidesOfATubeAreSeen) {
+    struct Case {
+        CullMode cull;
+        bool inside;
+        bool wallSeen;
+    };
+    const Case cases[] = {{CullMode::Back, true, false}, {CullMode::Off, true, true}, {CullMode::Front, true, true},
+                          {CullMode::Back, false, true}, {CullMode::Off, false, true}, {CullMode::Front, false, true}};
+    Camera* cam = MakeCamera({0, 0, 0}, {1, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumToString(c.cull) + (c.inside ? " inside" : " outside"));
+        GameObject* tube = UnlitShape(PrimitiveType::Cylinder, Color::green(), {0, 0, 0});
+        tube->transform()->SetLocalScale({4, 4, 4});  // 2 in radius, 8 tall
+        tube->GetComponent<MeshRenderer>()->material()->SetCullMode(c.cull);
+        cam->transform()->SetPosition(c.inside ? Vector3(0, 0, 0) : Vector3(-8, 0, 0));
+        cam->transform()->LookAt({c.inside ? 1.0f : 0.0f, 0, 0});
+        Engine::Step();
+        EXPECT_TRUE(Near(Centre(), c.wallSeen ? Color::green() : kSky)) << Describe(Centre());
+        DestroyImmediate(tube);
+    }
+}
+
+// A two-sided lit quad seen from its back, with the light coming from the camera's side, is lit as
+// the side it shows, not as the side turned away.
+TEST_F(GLRenderTest, TwoSidedLitSurfaceIsLitOnTheSideTheLightReaches) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::LookRotation({0, 0, -1}));  // shines along -Z
+    sun->AddComponent<Light>()->SetColor(Color::white());
+    RenderSettings::SetAmbientLight(Color(0.1f, 0.1f, 0.1f, 1));
+    GameObject* quad = UnlitShape(PrimitiveType::Quad, Color::white(), {0, 0, 0}, "Standard");  // faces -Z
+    quad->transform()->SetLocalScale({3, 3, 1});
+    quad->GetComponent<MeshRenderer>()->material()->SetCullMode(CullMode::Off);
+    MakeCamera({0, 0, 5}, {0, 0, 0});  // behind it, on the light's side
+    Engine::Step();
+    EXPECT_TRUE(Near(Centre(), Color(1.0f, 1.0f, 1.0f), 0.03f)) << Describe(Centre());
+}
+
+// The sky is a gradient behind everything: an opaque surface hides it, and a transparent one in
+// front of it is blended over the sky's colour at that height, not over the clear.
+TEST_F(GLRenderTest, SkyGradientShowsAroundOpaqueSurfacesAndThroughTransparentOnes) {
+    const Color top(0.9f, 0.2f, 0.1f, 1), bottom(0.1f, 0.2f, 0.9f, 1);
+    RenderSettings::SetSkyGradient(top, bottom);
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    UnlitShape(PrimitiveType::Cube, Color::green(), {0, 0, 0});
+    GameObject* glass = UnlitShape(PrimitiveType::Quad, Color(1, 1, 1, 0.5f), {0, 1.6f, -1}, "Transparent");
+    glass->transform()->SetLocalScale({8, 0.4f, 1});
+    Engine::Step();
+    const int x = 4, high = kHeight - 1 - static_cast<int>(kHeight * 0.1f);
+    Color sky = Renderer::ReadScreenPixel(x, 0);
+    EXPECT_TRUE(Near(Centre(), Color::green())) << Describe(Centre());
+    EXPECT_TRUE(Near(sky, bottom, 0.04f)) << Describe(sky);
+    // Where the glass crosses the top of the view: half white over the sky there, reddish.
+    int glassRow = -1;
+    for (int y = kHeight - 1; y > kHeight / 2 && glassRow < 0; --y) {
+        Color c = Renderer::ReadScreenPixel(x, y);
+        if (c.g > 0.45f) glassRow = y;
+    }
+    ASSERT_GE(glassRow, 0) << "the glass is in view";
+    Color above = Renderer::ReadScreenPixel(x, std::min(high, glassRow + 6));
+    Color through = Renderer::ReadScreenPixel(x, glassRow - 2);
+    EXPECT_GT(above.r, above.b) << "the sky high up is the top colour: " << Describe(above);
+    EXPECT_TRUE(Near(through, Color(0.5f + 0.5f * above.r, 0.5f + 0.5f * above.g, 0.5f + 0.5f * above.b), 0.08f))
+        << Describe(through) << " over " << Describe(above);
+}
+
+// Files name the cull mode; the default is left out when written, and an unknown name is an error.
+TEST_F(GLRenderTest, MaterialDescriptionsReadAndWriteTheCullMode) {
+    MaterialDescription d;
+    const Json file = Json::parse(R"({"shader": "Unlit/Color", "cull": "Off"})");
+    FieldIO reader = FieldIO::Reader(file, "tunnel");
+    d.Serialize(reader);
+    EXPECT_TRUE(reader.errors().empty());
+    EXPECT_EQ(d.Build()->cullMode(), CullMode::Off);
+    Json written;
+    FieldIO writer = FieldIO::Writer(written);
+    d.Serialize(writer);
+    EXPECT_EQ(written.value("cull", ""), "Off");
+    MaterialDescription plain;
+    Json plainWritten;
+    FieldIO plainWriter = FieldIO::Writer(plainWritten);
+    plain.Serialize(plainWriter);
+    EXPECT_FALSE(plainWritten.contains("cull"));
+    EXPECT_EQ(plain.Build()->cullMode(), CullMode::Back);
+    MaterialDescription wrong;
+    const Json badFile = Json::parse(R"({"cull": "Inside"})");
+    FieldIO bad = FieldIO::Reader(badFile, "tunnel");
+    wrong.Serialize(bad);
+    ASSERT_EQ(bad.errors().size(), 1u);
+    EXPECT_NE(bad.errors()[0].find("cull"), std::string::npos) << bad.errors()[0];
 }
 
 TEST_F(GLRenderTest, LinesParticlesAndOverlayReachThePicture) {
