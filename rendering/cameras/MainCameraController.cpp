@@ -146,7 +146,15 @@ void MainCameraController::UpdateDepthTextureMode(bool use) {
     if (GameController* game = Game())
         if (MainCameraController* registered = game->CameraController()) controller = registered;
     int level = vb::QualitySettings::GetQualityLevel();
-    controller->_depthTextureMode = use && level >= 2 ? DepthTextureMode::Depth : DepthTextureMode::None;
+    const bool depth = use && level >= 2;
+    controller->_depthTextureMode = depth ? DepthTextureMode::Depth : DepthTextureMode::None;
+    // The camera itself produces the depth texture (or stops); what it then produces is announced.
+    if (vb::Camera* camera = controller->Camera()) {
+        camera->SetDepthTextureMode(depth ? vb::DepthTextureMode::Depth : vb::DepthTextureMode::None);
+        controller->_depthTextureMode = (camera->depthTextureMode() & vb::DepthTextureMode::Depth) != 0
+                                            ? DepthTextureMode::Depth
+                                            : DepthTextureMode::None;
+    }
     OnCameraDepthModeChangedOrSet.Invoke(controller->_depthTextureMode);
 }
 

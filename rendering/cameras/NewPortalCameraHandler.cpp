@@ -8,7 +8,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw.h"
 #include "engine/render/Shader.h"
+#include "foundation/config/DebugConfig.h"
 #include "foundation/config/PortalsConfig.h"
 #include "rendering/cameras/CameraConfigData.h"
 #include "rendering/cameras/CameraController.h"
@@ -69,9 +71,11 @@ void NewPortalCameraHandler::PortalCameraHandeling(CameraController* cameraContr
 
     auto [P, R] = camera.GetFinalPositionAndRotation(data, q, _preTeleportAxis);
     bool done = false;
+    vb::Vector3 B;
+    vb::Quaternion Rb = vb::Quaternion::identity();
     if (teleported) {
-        vb::Vector3 B = portal.PartnerTeleportedPosition(pose->position());
-        vb::Quaternion Rb = portal.PartnerTeleportedRotation(pose->rotation());
+        B = portal.PartnerTeleportedPosition(pose->position());
+        Rb = portal.PartnerTeleportedRotation(pose->rotation());
         float s = std::clamp(portal.DistanceToPlane(q) / cStartRotateDistance, 0.0f, 1.0f);
         if (portal.SideOfPortal(B) == -1)
             vb::Shader::SetGlobalFloat("GlobalBlobShadowVisibility", std::min(portal.DistanceToPlane(B) / 5.0f, 1.0f));
@@ -90,6 +94,20 @@ void NewPortalCameraHandler::PortalCameraHandeling(CameraController* cameraContr
             if (vb::Camera* cam = camera.Camera()) cam->SetNearClipPlane(0.3f);
             _frameCameraTeleported = vb::Time::frameCount();
         }
+    }
+
+    DrawLineToEntryPortal(pose->position());
+    if (DebugDraws(&DebugConfig::DrawCameraTeleportedPosition)) {
+        vb::Draw::WireBox(q, vb::Vector3(0.2f, 0.2f, 0.2f), vb::Color::red());
+        vb::Draw::Label(q, "targetPostionNoTeleport", vb::Color::red());
+        if (teleported) {
+            vb::Draw::WireBox(p, vb::Vector3(0.2f, 0.2f, 0.2f), vb::Color::green());
+            vb::Draw::Label(p, "targetPostionTeleported", vb::Color::green());
+            DrawPose(B, Rb, "backTeleportedActualPosition", vb::Color(1, 0, 1, 1));
+        }
+        DrawPose(_originalPosition, _originalRotation, "originalFinalPosition", vb::Color::gray());
+        // The pose written this step (the game camera's own when the passage ends here).
+        DrawPose(done ? pose->position() : P, done ? pose->rotation() : R, "position", vb::Color::yellow());
     }
 
     if (done) {

@@ -66,6 +66,7 @@ void OriginalPortalCameraHandler::PortalCameraHandeling(CameraController* camera
     _inPortalMode = true;
     vb::Transform* pose = camera.transform();
     const vb::Vector3 pelvis = subject->PelvisPosition();
+    DrawLineToEntryPortal(pose->position());
 
     if (!_started) {
         const vb::Quaternion axis = passage.axisY;

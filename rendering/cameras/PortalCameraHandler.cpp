@@ -5,7 +5,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Draw.h"
 #include "foundation/config/ConfigFinder.h"
+#include "foundation/config/DebugConfig.h"
 #include "foundation/config/PortalsConfig.h"
 #include "rendering/cameras/CameraController.h"
 #include "rendering/cameras/ICameraSubject.h"
@@ -85,6 +87,26 @@ void PortalCameraHandler::CompletePassage() {
     Reset();
     _completedPassage = portal;
     _completedTeleportedFrame = frame;
+}
+
+bool PortalCameraHandler::DebugDraws(bool DebugConfig::*flag) const {
+    const DebugConfig* debug = _debugConfig;
+    if (!debug)
+        if (ConfigFinder* finder = ConfigFinder::Instance()) debug = finder->DebugConfig();
+    return debug && debug->*flag;
+}
+
+void PortalCameraHandler::DrawPose(const vb::Vector3& position, const vb::Quaternion& rotation, const char* label,
+                                   const vb::Color& color) {
+    vb::Draw::WireBox(position, vb::Vector3(0.3f, 0.3f, 0.3f), color, 0.0f, rotation);
+    vb::Draw::Ray(position, rotation * vb::Vector3::forward(), vb::Color::blue());
+    vb::Draw::Ray(position, rotation * vb::Vector3::up() * 0.5f, vb::Color::green());
+    vb::Draw::Label(position, label, color);
+}
+
+void PortalCameraHandler::DrawLineToEntryPortal(const vb::Vector3& camera) const {
+    if (_portal && DebugDraws(&DebugConfig::DrawLineFromCameraToPortalBeginTraveledThrough))
+        vb::Draw::Line(camera, _portal->Position(), vb::Color::yellow());
 }
 
 bool PortalCameraHandler::TargetTeleported(const PortalPassageState& passage) const {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "rendering/cameras/IPortalCameraPortal.h"
@@ -61,6 +62,13 @@ protected:
     void CompletePassage();
     bool TargetTeleported(const PortalPassageState& passage) const;
     const PortalsConfig& Config() const;
+    // Whether a design aid of the debug configuration is switched on (none without the configuration).
+    bool DebugDraws(bool DebugConfig::*flag) const;
+    // Design aids: a small box at a pose with rays along its forward (blue) and up (green), and its name.
+    static void DrawPose(const vb::Vector3& position, const vb::Quaternion& rotation, const char* label,
+                         const vb::Color& color);
+    // The line from the camera to the entry portal, when its switch is on.
+    void DrawLineToEntryPortal(const vb::Vector3& camera) const;
 
     bool _inPortalMode = false;
     IPortalPassage* _portalPassage = nullptr;

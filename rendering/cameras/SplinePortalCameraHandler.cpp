@@ -1,12 +1,15 @@
 #include "rendering/cameras/SplinePortalCameraHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw.h"
 #include "engine/render/Shader.h"
+#include "foundation/config/DebugConfig.h"
 #include "foundation/config/PortalsConfig.h"
 #include "rendering/cameras/CameraConfigData.h"
 #include "rendering/cameras/CameraController.h"
@@ -81,6 +84,7 @@ void SplinePortalCameraHandler::PortalCameraHandeling(CameraController* cameraCo
     if (config.EarlyReturn) {
         pose->SetPosition(Pe);
         pose->SetRotation(Re);
+        DrawDebug(Pe, q);
         return;
     }
 
@@ -111,6 +115,34 @@ void SplinePortalCameraHandler::PortalCameraHandeling(CameraController* cameraCo
     }
     pose->SetPosition(_finalPosition);
     pose->SetRotation(_finalRotation);
+    DrawDebug(_finalPosition, q);
+}
+
+int SplinePortalCameraHandler::DrawnSegments(float length) {
+    // The default rounding mode rounds halves to the even neighbour.
+    return std::max(0, static_cast<int>(std::nearbyint(2.0f * length)));
+}
+
+void SplinePortalCameraHandler::DrawDebug(const vb::Vector3& camera, const vb::Vector3& q) const {
+    if (!_portal) return;
+    DrawLineToEntryPortal(camera);
+    const vb::Color magenta(1, 0, 1, 1);
+    if (DebugDraws(&DebugConfig::DrawCameraPortalExitTargetLerp)) {
+        // The curve and its copy carried through the entry portal.
+        const int segments = DrawnSegments(_spline.Length());
+        vb::Vector3 from = _spline.PointAtFraction(0.0f);
+        for (int i = 1; i <= segments; ++i) {
+            const vb::Vector3 to = _spline.PointAtFraction(static_cast<float>(i) / static_cast<float>(segments));
+            vb::Draw::Line(from, to, magenta);
+            vb::Draw::Line(_portal->GetTeleportedPosition(from), _portal->GetTeleportedPosition(to), magenta);
+            from = to;
+        }
+        vb::Draw::Line(_initialTargetPosition, q, vb::Color::green());
+        if (_splineEndReached) vb::Draw::Line(_noTeleportTargetPositionAtSplineEnd, q, vb::Color::red());
+    }
+    if (DebugDraws(&DebugConfig::DrawCameraTeleportedPosition))
+        DrawPose(_backTeleportedActualCameraPosition, _backTeleportedActualCameraRotation, "backTeleportedActualPosition",
+                 magenta);
 }
 
 void SplinePortalCameraHandler::PostTeleportCamera(CameraController& camera, const vb::Vector3& q) {

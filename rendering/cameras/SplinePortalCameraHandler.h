@@ -28,10 +28,14 @@ public:
     const vb::Vector3& InitialCameraPosition() const { return _initialCameraPosition; }
     const vb::Vector3& FinalPosition() const { return _finalPosition; }
     const vb::Quaternion& FinalRotation() const { return _finalRotation; }
+    // Segments of the curve's drawn polyline: twice its length, to the nearest whole number (ties to even).
+    static int DrawnSegments(float length);
 
 private:
     void OnPassageBegun(const PortalPassageState& passage, CameraController& camera) override;
     void PostTeleportCamera(CameraController& camera, const vb::Vector3& q);
+    // The design aids of a step around the un-teleported target q.
+    void DrawDebug(const vb::Vector3& camera, const vb::Vector3& q) const;
 
     TwoPointSpline _spline;
     bool _targetPassedThroughPortalPlane = false;

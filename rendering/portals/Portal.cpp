@@ -673,6 +673,12 @@ void Portal::Render() {
     vb::MeshRenderer* partnerScreen = partner->_portalScreen.get();
     vb::Material* partnerMaterial = partnerScreen ? partnerScreen->material() : nullptr;
     const std::vector<vb::Rect> regions = OpeningRegions(positions, rotations, start);
+    // Views deeper than one that shows through fewer than a couple of pixels add nothing to the
+    // picture: the recursion ends at the last view that is seen (the outermost always is).
+    if (!regions.empty())
+        while (start < n - 1 && (regions[static_cast<size_t>(start)].width * static_cast<float>(view->width()) < cMinDrawnPixels ||
+                                 regions[static_cast<size_t>(start)].height * static_cast<float>(view->height()) < cMinDrawnPixels))
+            ++start;
     if (ownScreen) ownScreen->SetEnabled(false);
     if (partnerMaterial) partnerMaterial->SetInt("displayMask", 0);
     const size_t inner = static_cast<size_t>(n - 1 - start);

@@ -52,6 +52,9 @@ class Portal : public vb::Component, public IPortalPassage, public IPortalTelepo
 public:
     enum class RenderingMode { HighRes = 0, MediumRes = 1, LowRes = 2, NotRendering = 3, CanRender = 4 };
     using Quality = PortalTexturePool::Quality;
+    // A view of the recursion that shows through less than this many pixels across is not drawn, nor
+    // any deeper one.
+    static constexpr float cMinDrawnPixels = 2.0f;
 
     Portal();
     ~Portal() override;

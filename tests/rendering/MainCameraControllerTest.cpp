@@ -162,6 +162,8 @@ TEST_F(MainCameraControllerTest, DepthTextureOnlyAtHighQualityWhenTheMapAsks) {
         int id = camera->OnCameraDepthModeChangedOrSet.Subscribe([&](DepthTextureMode m) { announced = static_cast<int>(m); });
         camera->UpdateDepthTextureMode(c.use);
         EXPECT_EQ(camera->depthTextureMode(), c.mode) << "quality " << c.quality;
+        // The game camera itself draws its depth (or stops drawing it after the last case's Depth).
+        EXPECT_EQ(camera->Camera()->depthTextureMode(), static_cast<int>(c.mode)) << "quality " << c.quality;
         EXPECT_EQ(announced, static_cast<int>(c.mode));
         camera->OnCameraDepthModeChangedOrSet.Unsubscribe(id);
     }

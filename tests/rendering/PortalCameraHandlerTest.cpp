@@ -5,9 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw.h"
 #include "engine/render/Shader.h"
 #include "foundation/config/CameraConfig.h"
 #include "foundation/config/ConfigFinder.h"
+#include "foundation/config/DebugConfig.h"
 #include "foundation/config/PortalsConfig.h"
 #include "rendering/cameras/CameraConfigData.h"
 #include "rendering/cameras/MainCameraController.h"
@@ -293,6 +295,104 @@ TEST_F(PortalCameraHandlerTest, SplineUpStaysWorldUpUntilTheTeleportThenTurnsToT
         else
             EXPECT_GT(rightUp, 0.9f) << c.what;
     }
+}
+
+// ---- Design aids ----
+
+// Each portal camera switch of the debug configuration adds its drawing to a handler's step; none, nothing.
+class PortalCameraDebugDrawingTest : public PortalCameraHandlerTest {
+protected:
+    void SetUp() override {
+        PortalCameraHandlerTest::SetUp();
+        debug = ConfigFinder::Instance()->DebugConfig();
+        ASSERT_NE(debug, nullptr);
+        for (auto flag : kFlags) saved.push_back(debug->*flag);
+    }
+    void TearDown() override {
+        for (size_t i = 0; i < saved.size(); ++i) debug->*kFlags[i] = saved[i];
+        vb::Draw::Clear();
+        PortalCameraHandlerTest::TearDown();
+    }
+    // Lines and labels of one step of `handler` with only `flag` on.
+    std::pair<int, int> StepWith(PortalCameraHandler& handler, bool DebugConfig::*flag) {
+        for (auto f : kFlags) debug->*f = false;
+        if (flag) debug->*flag = true;
+        vb::Draw::Clear();
+        handler.PortalCameraHandeling(rig, data, nullptr);
+        return {vb::Draw::lineCount(), vb::Draw::labelCount()};
+    }
+    static constexpr bool DebugConfig::*kFlags[] = {&DebugConfig::DrawLineFromCameraToPortalBeginTraveledThrough,
+                                                    &DebugConfig::DrawCameraTeleportedPosition,
+                                                    &DebugConfig::DrawCameraPortalExitTargetLerp};
+    static constexpr int kBox = 12, kPose = kBox + 2;  // a wire box; a box with its forward and up rays
+    DebugConfig* debug = nullptr;
+    std::vector<bool> saved;
+};
+
+TEST_F(PortalCameraDebugDrawingTest, NewHandlerShowsTheTargetsAndPosesOfItsStep) {
+    auto* handler = Handler<NewPortalCameraHandler>();
+    struct Case {
+        const char* name;
+        bool DebugConfig::*flag;
+        bool teleported;
+        int lines, labels;
+    };
+    const Case cases[] = {
+        {"none", nullptr, false, 0, 0},
+        {"none, teleported", nullptr, true, 0, 0},
+        {"line to the portal", &DebugConfig::DrawLineFromCameraToPortalBeginTraveledThrough, false, 1, 0},
+        // The un-teleported target's box, the step's opening pose and the pose written.
+        {"poses before the teleport", &DebugConfig::DrawCameraTeleportedPosition, false, kBox + 2 * kPose, 3},
+        // And the teleported target's box and the camera mapped back through the partner.
+        {"poses after the teleport", &DebugConfig::DrawCameraTeleportedPosition, true, 2 * kBox + 3 * kPose, 5},
+        {"the spline's switch", &DebugConfig::DrawCameraPortalExitTargetLerp, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        rig->transform()->SetPosition({0, 1, 6});
+        FigureAt(c.teleported ? -1.0f : 3.0f, c.teleported);
+        const auto [lines, labels] = StepWith(*handler, c.flag);
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(labels, c.labels) << c.name;
+        EXPECT_TRUE(handler->InPortalMode()) << c.name;
+        vb::Engine::Step();
+    }
+}
+
+TEST_F(PortalCameraDebugDrawingTest, SplineHandlerShowsItsCurveThroughThePortalAndTheTargetsTravel) {
+    auto* handler = Handler<SplinePortalCameraHandler>();
+    rig->transform()->SetPosition({0, 1, 8});
+    FigureAt(4);
+    EXPECT_EQ(StepWith(*handler, nullptr), std::make_pair(0, 0));
+    const int segments = SplinePortalCameraHandler::DrawnSegments(handler->Spline().Length());
+    ASSERT_GT(segments, 4);
+    vb::Engine::Step();
+    FigureAt(2);
+    // The curve and its copy through the portal, and the line from the first target to the current one.
+    EXPECT_EQ(StepWith(*handler, &DebugConfig::DrawCameraPortalExitTargetLerp), std::make_pair(2 * segments + 1, 0));
+    EXPECT_EQ(StepWith(*handler, &DebugConfig::DrawCameraTeleportedPosition), std::make_pair(kPose, 1));
+    EXPECT_EQ(StepWith(*handler, &DebugConfig::DrawLineFromCameraToPortalBeginTraveledThrough), std::make_pair(1, 0));
+    // Once the curve's end is reached, a line from the target recorded there too.
+    vb::Engine::Step();
+    FigureAt(4 - handler->Spline().Length() - 1, true);
+    const auto [lines, labels] = StepWith(*handler, &DebugConfig::DrawCameraPortalExitTargetLerp);
+    ASSERT_TRUE(handler->SplineEndReached());
+    EXPECT_EQ(lines, 2 * SplinePortalCameraHandler::DrawnSegments(handler->Spline().Length()) + 2);
+    EXPECT_EQ(labels, 0);
+}
+
+TEST(SplinePortalCameraDrawing, TheCurveIsDrawnInTwiceItsLengthOfSegmentsRoundedHalfToEven) {
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.25f, 0}, {0.3f, 1}, {0.75f, 2}, {1.25f, 2}, {1.3f, 3}, {10.1f, 20}};
+    for (const auto& [length, segments] : cases)
+        EXPECT_EQ(SplinePortalCameraHandler::DrawnSegments(length), segments) << length;
+}
+
+TEST_F(PortalCameraDebugDrawingTest, OriginalHandlerDrawsItsLineToThePortalOnlyWhenSwitchedOn) {
+    auto* handler = Handler<OriginalPortalCameraHandler>();
+    rig->transform()->SetPosition({0, 1, 8});
+    FigureAt(4);
+    EXPECT_EQ(StepWith(*handler, nullptr).first, 0);
+    EXPECT_EQ(StepWith(*handler, &DebugConfig::DrawCameraTeleportedPosition).first, 0);
+    EXPECT_EQ(StepWith(*handler, &DebugConfig::DrawLineFromCameraToPortalBeginTraveledThrough).first, 1);
 }
 
 // ---- The game camera's choice ----

@@ -244,6 +244,25 @@ TEST_F(PortalRecursionTest, DrawsOnePerLevelUpToTheLimit) {
     }
 }
 
+TEST_F(PortalRecursionTest, TheTunnelEndsWhereItsViewsShrinkBelowAPixelOrTwo) {
+    // Each level of the tunnel lies 10 units further off: far enough down, a view shows through less
+    // than two pixels of the texture, and neither it nor any deeper one is drawn.
+    auto drawsAt = [&](int limit) {
+        config.PortalRecursionLimit = limit;
+        a->SetPortalAsVisableToACamera(true, false);
+        b->SetPortalAsVisableToACamera(true, false);
+        const int before = b->drawCount();
+        b->Render();
+        return b->drawCount() - before;
+    };
+    const int deep = drawsAt(300);
+    EXPECT_GE(deep, 5);
+    EXPECT_LT(deep, 300);
+    EXPECT_EQ(drawsAt(600), deep) << "a deeper limit adds no view once they are too small to see";
+    EXPECT_EQ(drawsAt(deep), deep);
+    EXPECT_EQ(drawsAt(deep - 1), deep - 1);
+}
+
 TEST_F(PortalRecursionTest, UnseenPartnerLeavesTheCameraAtTheDeepestPoseAndDrawsNothing) {
     config.PortalRecursionLimit = 2;
     a->SetPortalAsVisableToACamera(false, false);
