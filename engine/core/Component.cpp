@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunningLists.h"
 #include "engine/core/Scene.h"
 
 namespace vb {
@@ -30,6 +31,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (!CanBeDisabled() || _enabled == enabled) return;
     _enabled = enabled;
+    if (enabled) RunningLists::MayRun(this);
     if (!_gameObject || !_gameObject->scene() || !_gameObject->scene()->isLoaded() || !_gameObject->activeInHierarchy())
         return;
     if (enabled && _awoken && !_enabledCalled) {

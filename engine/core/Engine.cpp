@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunningLists.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -48,15 +49,6 @@ template <class F> void EachModule(F&& f) {
 bool IsLive(const Component* c) {
     GameObject* go = c->gameObject();
     return go && go->scene() && go->scene()->isLoaded();
-}
-
-template <class F> void ForEachRunning(uint8_t phase, F&& f) {
-    auto& list = S().behaviours;
-    size_t n = list.size();  // components added during the pass wait for the next one
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->takesPhase(phase) && c->started() && c->isActiveAndEnabled() && IsLive(c)) f(c);
-    }
 }
 
 void Compact() {
@@ -119,6 +111,7 @@ void Engine::Internal::Track(Component* c) {
     ++s.unstarted;
     s.pending.push_back(c);
     s.startsDue = true;
+    RunningLists::Track(c);
 }
 
 void Engine::Internal::StartsDue() { S().startsDue = true; }
@@ -127,6 +120,7 @@ void Engine::Internal::Untrack(Component* c) {
     EngineState& s = S();
     auto it = s.index.find(c);
     if (it == s.index.end()) return;
+    RunningLists::Forget(c);
     s.behaviours[it->second] = nullptr;
     s.index.erase(it);
     ++s.removed;
@@ -150,6 +144,7 @@ void Engine::Internal::RunPendingStarts() {
         c->_started = true;
         --S().unstarted;
         list[i] = nullptr;
+        RunningLists::MayRun(c);
         Guarded(c, "Start", [c] { c->Start(); });
     }
     std::erase(list, nullptr);
@@ -266,16 +261,16 @@ void Engine::Step(float frameTime) {
     Internal::RunPendingStarts();
     while (Time::Internal::NextFixedStep()) {
         EachModule([](EngineModule* m) { m->BeforeFixedUpdate(); });
-        ForEachRunning(Component::kFixedUpdatePhase, [](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        RunningLists::Run(RunningLists::kFixedUpdate);
         EachModule([](EngineModule* m) { m->FixedStep(); });
         EachModule([](EngineModule* m) { m->AfterFixedStep(); });
     }
     Time::Internal::EndFixedSteps();
     Internal::RunPendingStarts();
-    ForEachRunning(Component::kUpdatePhase, [](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
+    RunningLists::Run(RunningLists::kUpdate);
     EachModule([](EngineModule* m) { m->Update(); });
     SceneManager::Tick();
-    ForEachRunning(Component::kLateUpdatePhase, [](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    RunningLists::Run(RunningLists::kLateUpdate);
     EachModule([](EngineModule* m) { m->LateUpdate(); });
     EachModule([](EngineModule* m) { m->Render(); });
     ProcessDestroyQueue();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunningLists.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
@@ -112,6 +113,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    if (now)
+        for (auto& c : _components) RunningLists::MayRun(c.get());
     Ref<GameObject> self(this);
     if (IsLive(this)) {
         // Callbacks may add or destroy components: walk a snapshot and skip the dead.
