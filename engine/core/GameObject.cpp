@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/ActivationVersion.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunningLists.h"
@@ -113,6 +115,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    ActivationVersion::Bump();
     if (now)
         for (auto& c : _components) RunningLists::MayRun(c.get());
     Ref<GameObject> self(this);
