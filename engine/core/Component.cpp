@@ -37,6 +37,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && _awoken && !_enabledCalled) {
         _enabledCalled = true;
         Engine::Internal::StartsDue();
+        RunningLists::MayStart(this);
         Engine::Guarded(this, "OnEnable", [this] { OnEnable(); });
     } else if (!enabled && _enabledCalled) {
         _enabledCalled = false;

@@ -25,9 +25,7 @@ struct EngineState {
     std::vector<Component*> behaviours;  // creation order; nullptr where one was removed
     std::unordered_map<Component*, size_t> index;
     size_t removed = 0;
-    size_t unstarted = 0;  // tracked components whose Start has not run yet
-    std::vector<Component*> pending;  // those components, in creation order (nullptr where one was removed)
-    // Whether a component was tracked or enabled since the pending list was last walked: only then can
+    // Whether a component was tracked or enabled since the start candidates were last walked: only then can
     // a waiting component have become ready to start.
     bool startsDue = false;
     std::vector<PendingDestroy> destroyQueue;
@@ -108,10 +106,9 @@ void Engine::Internal::Track(Component* c) {
     EngineState& s = S();
     s.index[c] = s.behaviours.size();
     s.behaviours.push_back(c);
-    ++s.unstarted;
-    s.pending.push_back(c);
     s.startsDue = true;
     RunningLists::Track(c);
+    RunningLists::MayStart(c);
 }
 
 void Engine::Internal::StartsDue() { S().startsDue = true; }
@@ -124,30 +121,20 @@ void Engine::Internal::Untrack(Component* c) {
     s.behaviours[it->second] = nullptr;
     s.index.erase(it);
     ++s.removed;
-    if (!c->_started) {
-        --s.unstarted;
-        if (auto p = std::find(s.pending.begin(), s.pending.end(), c); p != s.pending.end()) *p = nullptr;
-    }
 }
 
 void Engine::Internal::RunPendingStarts() {
-    // Only the components still waiting are walked (in creation order, as the tracked list has them),
-    // not every tracked one.
     // Components that wait (inactive screens, pooled objects) cannot become ready until something is
-    // enabled or tracked, so the list is walked only then; starts that enable more mark it again.
+    // enabled or tracked; only the candidates those leave are walked, in creation order, and starts
+    // that enable more mark it again.
     if (!S().startsDue) return;
     S().startsDue = false;
-    auto& list = S().pending;
-    for (size_t i = 0; i < list.size() && S().unstarted > 0; ++i) {
-        Component* c = list[i];
-        if (!c || c->_started || !c->_awoken || !c->isActiveAndEnabled() || !IsLive(c)) continue;
+    RunningLists::RunStarts([](Component* c) {
+        if (c->_started || !c->_awoken || !c->isActiveAndEnabled() || !IsLive(c)) return;
         c->_started = true;
-        --S().unstarted;
-        list[i] = nullptr;
         RunningLists::MayRun(c);
         Guarded(c, "Start", [c] { c->Start(); });
-    }
-    std::erase(list, nullptr);
+    });
 }
 
 void Engine::Internal::NotifyDeactivated(Component* c) {

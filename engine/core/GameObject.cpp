@@ -83,6 +83,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         if (alive && c->_enabled && _activeInHierarchy && !c->_enabledCalled) {
             c->_enabledCalled = true;
             Engine::Internal::StartsDue();
+            RunningLists::MayStart(c);
             Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
         }
         if (!alive) return nullptr;
@@ -134,6 +135,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
                 if (ref && c->_enabled && _activeInHierarchy && !c->_enabledCalled) {
                     c->_enabledCalled = true;
                     Engine::Internal::StartsDue();
+                    RunningLists::MayStart(c);
                     Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
                 }
             } else {

@@ -22,12 +22,14 @@ struct Entry {
 struct Place {
     uint64_t order = 0;
     uint8_t listed = 0;  // the phases whose list holds it
+    bool candidate = false;  // in the start candidates
 };
 
 struct State {
     uint64_t nextOrder = 1;
     std::unordered_map<Component*, Place> places;  // every tracked component
     std::vector<Entry> lists[3];                  // by order
+    std::vector<Entry> candidates;                // by order
 };
 
 State& S() {
@@ -53,6 +55,8 @@ void RunningLists::Forget(Component* c) {
     if (it == s.places.end()) return;
     const Place place = it->second;
     s.places.erase(it);
+    if (place.candidate)
+        if (auto at = At(s.candidates, place.order); at != s.candidates.end() && at->c == c) s.candidates.erase(at);
     for (int k = 0; k < 3; ++k) {
         if (!(place.listed & kPhaseBits[k])) continue;
         auto& list = s.lists[k];
@@ -107,6 +111,33 @@ void RunningLists::Run(int phase) {
             Engine::Guarded(c, phase == kFixedUpdate ? "FixedUpdate" : phase == kUpdate ? "Update" : "LateUpdate",
                             [] { throw; });
         }
+    }
+}
+
+void RunningLists::MayStart(Component* c) {
+    if (c->started()) return;
+    State& s = S();
+    auto it = s.places.find(c);
+    if (it == s.places.end() || it->second.candidate) return;
+    it->second.candidate = true;
+    s.candidates.insert(At(s.candidates, it->second.order), Entry{it->second.order, c});
+}
+
+void RunningLists::RunStarts(void (*start)(Component*)) {
+    State& s = S();
+    auto& list = s.candidates;
+    uint64_t last = 0;
+    size_t i = 0;
+    for (;;) {
+        i = std::min(i, list.size());
+        while (i > 0 && list[i - 1].order > last) --i;
+        while (i < list.size() && list[i].order <= last) ++i;
+        if (i == list.size()) break;
+        Component* c = list[i].c;
+        last = list[i].order;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        if (auto p = s.places.find(c); p != s.places.end()) p->second.candidate = false;
+        start(c);
     }
 }
 

@@ -176,6 +176,32 @@ TEST_F(LoopOrderTest, DestroyRequestedMidFrameStopsItsUpdates) {
     EXPECT_EQ(Frame(), "AC");
 }
 
+// Components that wait to start are looked at again only when something enables them: each still
+// starts once, on the frame it is first active and enabled.
+TEST_F(LoopOrderTest, WaitingComponentsStartOnceWhenEnabledOrActivated) {
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>();
+    auto* off = GameObject::Create("Off")->AddComponent<Recorder>();
+    off->SetEnabled(false);
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Recorder>();
+    Engine::StepFrames(3);
+    for (const char* start : {"Hidden.Start", "Off.Start", "Child.Start"}) EXPECT_EQ(CountCalls(start), 0) << start;
+
+    hidden->SetActive(true);
+    Engine::Step();
+    EXPECT_EQ(CountCalls("Hidden.Start"), 1);
+    off->SetEnabled(true);
+    parent->SetActive(true);
+    Engine::StepFrames(3);
+    for (const char* start : {"Hidden.Start", "Off.Start", "Child.Start"}) EXPECT_EQ(CountCalls(start), 1) << start;
+    EXPECT_EQ(CountCalls("Child.Update"), 3);
+}
+
 TEST_F(LoopOrderTest, InactiveAndFinishedComponentsLeaveTheListsTheLoopWalks) {
     GameObject* screen = GameObject::Create("Screen");
     for (int i = 0; i < 50; ++i) {
