@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/ComponentsVersion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunningLists.h"
@@ -109,6 +110,7 @@ void Engine::Internal::Track(Component* c) {
     s.startsDue = true;
     RunningLists::Track(c);
     RunningLists::MayStart(c);
+    ComponentsVersion::Bump();
 }
 
 void Engine::Internal::StartsDue() { S().startsDue = true; }
@@ -118,6 +120,7 @@ void Engine::Internal::Untrack(Component* c) {
     auto it = s.index.find(c);
     if (it == s.index.end()) return;
     RunningLists::Forget(c);
+    ComponentsVersion::Bump();
     s.behaviours[it->second] = nullptr;
     s.index.erase(it);
     ++s.removed;
