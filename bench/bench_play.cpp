@@ -499,8 +499,7 @@ void BM_Campaign200Levels(benchmark::State& state) {
         std::vector<double> frames;
         frames.reserve(1 << 20);
         auto start = Clock::now();
-        // Up to three minutes of play a level: a level with a few attempts takes more than one.
-        for (int i = 0; i < 200 * 3 * 60 * 60 && !bot.finished(); ++i) {
+        for (int i = 0; i < 200 * 60 * 60 && !bot.finished(); ++i) {
             bot.BeforeFrame();
             if (bot.finished()) break;
             auto t0 = Clock::now();
