@@ -526,7 +526,14 @@ void BM_Campaign200Levels(benchmark::State& state) {
         Velbrook::StopEngine();
         fs::remove_all(options.saveDir);
         if (!complete) {
-            state.SkipWithError("the bot did not finish 200 levels");
+            // What it came to, and the frames it played, so that a campaign the bot cannot finish still says
+            // where it stopped and what its frames cost.
+            std::string why = "the bot did not finish 200 levels (" + std::to_string(bot.reports().size()) + " played, " +
+                              (bot.gaveUp() ? "gave up" : bot.finished() ? "finished" : "out of frames") + "; last: " +
+                              (bot.reports().empty() ? std::string("none") : bot.reports().back().ToLine()) +
+                              "; median frame " + std::to_string(Percentile(frames, 0.5) * 1e3) + " ms over " +
+                              std::to_string(frames.size()) + " frames)";
+            state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(wall);

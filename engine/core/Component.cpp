@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunningLists.h"
 #include "engine/core/Scene.h"
 
 namespace vb {
@@ -30,11 +31,13 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (!CanBeDisabled() || _enabled == enabled) return;
     _enabled = enabled;
+    if (enabled) RunningLists::MayRun(this);
     if (!_gameObject || !_gameObject->scene() || !_gameObject->scene()->isLoaded() || !_gameObject->activeInHierarchy())
         return;
     if (enabled && _awoken && !_enabledCalled) {
         _enabledCalled = true;
         Engine::Internal::StartsDue();
+        RunningLists::MayStart(this);
         Engine::Guarded(this, "OnEnable", [this] { OnEnable(); });
     } else if (!enabled && _enabledCalled) {
         _enabledCalled = false;

@@ -4,8 +4,10 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/ComponentsVersion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunningLists.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -24,9 +26,7 @@ struct EngineState {
     std::vector<Component*> behaviours;  // creation order; nullptr where one was removed
     std::unordered_map<Component*, size_t> index;
     size_t removed = 0;
-    size_t unstarted = 0;  // tracked components whose Start has not run yet
-    std::vector<Component*> pending;  // those components, in creation order (nullptr where one was removed)
-    // Whether a component was tracked or enabled since the pending list was last walked: only then can
+    // Whether a component was tracked or enabled since the start candidates were last walked: only then can
     // a waiting component have become ready to start.
     bool startsDue = false;
     std::vector<PendingDestroy> destroyQueue;
@@ -48,15 +48,6 @@ template <class F> void EachModule(F&& f) {
 bool IsLive(const Component* c) {
     GameObject* go = c->gameObject();
     return go && go->scene() && go->scene()->isLoaded();
-}
-
-template <class F> void ForEachRunning(uint8_t phase, F&& f) {
-    auto& list = S().behaviours;
-    size_t n = list.size();  // components added during the pass wait for the next one
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->takesPhase(phase) && c->started() && c->isActiveAndEnabled() && IsLive(c)) f(c);
-    }
 }
 
 void Compact() {
@@ -116,9 +107,10 @@ void Engine::Internal::Track(Component* c) {
     EngineState& s = S();
     s.index[c] = s.behaviours.size();
     s.behaviours.push_back(c);
-    ++s.unstarted;
-    s.pending.push_back(c);
     s.startsDue = true;
+    RunningLists::Track(c);
+    RunningLists::MayStart(c);
+    ComponentsVersion::Bump();
 }
 
 void Engine::Internal::StartsDue() { S().startsDue = true; }
@@ -127,32 +119,25 @@ void Engine::Internal::Untrack(Component* c) {
     EngineState& s = S();
     auto it = s.index.find(c);
     if (it == s.index.end()) return;
+    RunningLists::Forget(c);
+    ComponentsVersion::Bump();
     s.behaviours[it->second] = nullptr;
     s.index.erase(it);
     ++s.removed;
-    if (!c->_started) {
-        --s.unstarted;
-        if (auto p = std::find(s.pending.begin(), s.pending.end(), c); p != s.pending.end()) *p = nullptr;
-    }
 }
 
 void Engine::Internal::RunPendingStarts() {
-    // Only the components still waiting are walked (in creation order, as the tracked list has them),
-    // not every tracked one.
     // Components that wait (inactive screens, pooled objects) cannot become ready until something is
-    // enabled or tracked, so the list is walked only then; starts that enable more mark it again.
+    // enabled or tracked; only the candidates those leave are walked, in creation order, and starts
+    // that enable more mark it again.
     if (!S().startsDue) return;
     S().startsDue = false;
-    auto& list = S().pending;
-    for (size_t i = 0; i < list.size() && S().unstarted > 0; ++i) {
-        Component* c = list[i];
-        if (!c || c->_started || !c->_awoken || !c->isActiveAndEnabled() || !IsLive(c)) continue;
+    RunningLists::RunStarts([](Component* c) {
+        if (c->_started || !c->_awoken || !c->isActiveAndEnabled() || !IsLive(c)) return;
         c->_started = true;
-        --S().unstarted;
-        list[i] = nullptr;
+        RunningLists::MayRun(c);
         Guarded(c, "Start", [c] { c->Start(); });
-    }
-    std::erase(list, nullptr);
+    });
 }
 
 void Engine::Internal::NotifyDeactivated(Component* c) {
@@ -266,16 +251,16 @@ void Engine::Step(float frameTime) {
     Internal::RunPendingStarts();
     while (Time::Internal::NextFixedStep()) {
         EachModule([](EngineModule* m) { m->BeforeFixedUpdate(); });
-        ForEachRunning(Component::kFixedUpdatePhase, [](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        RunningLists::Run(RunningLists::kFixedUpdate);
         EachModule([](EngineModule* m) { m->FixedStep(); });
         EachModule([](EngineModule* m) { m->AfterFixedStep(); });
     }
     Time::Internal::EndFixedSteps();
     Internal::RunPendingStarts();
-    ForEachRunning(Component::kUpdatePhase, [](Component* c) { Guarded(c, "Update", [c] { c->Update(); }); });
+    RunningLists::Run(RunningLists::kUpdate);
     EachModule([](EngineModule* m) { m->Update(); });
     SceneManager::Tick();
-    ForEachRunning(Component::kLateUpdatePhase, [](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    RunningLists::Run(RunningLists::kLateUpdate);
     EachModule([](EngineModule* m) { m->LateUpdate(); });
     EachModule([](EngineModule* m) { m->Render(); });
     ProcessDestroyQueue();

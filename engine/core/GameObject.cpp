@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/ActivationVersion.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunningLists.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
@@ -80,6 +83,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         if (alive && c->_enabled && _activeInHierarchy && !c->_enabledCalled) {
             c->_enabledCalled = true;
             Engine::Internal::StartsDue();
+            RunningLists::MayStart(c);
             Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
         }
         if (!alive) return nullptr;
@@ -112,6 +116,9 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    ActivationVersion::Bump();
+    if (now)
+        for (auto& c : _components) RunningLists::MayRun(c.get());
     Ref<GameObject> self(this);
     if (IsLive(this)) {
         // Callbacks may add or destroy components: walk a snapshot and skip the dead.
@@ -128,6 +135,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
                 if (ref && c->_enabled && _activeInHierarchy && !c->_enabledCalled) {
                     c->_enabledCalled = true;
                     Engine::Internal::StartsDue();
+                    RunningLists::MayStart(c);
                     Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
                 }
             } else {

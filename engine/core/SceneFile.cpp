@@ -13,6 +13,7 @@
 #include "engine/core/JsonFile.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunningLists.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -322,6 +323,7 @@ void SceneFile::Activate(const std::vector<GameObject*>& roots) {
             if (rc && n && go->activeInHierarchy() && c->enabled() && !c->_enabledCalled) {
                 c->_enabledCalled = true;
                 Engine::Internal::StartsDue();
+                RunningLists::MayStart(c);
                 Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
             }
         }

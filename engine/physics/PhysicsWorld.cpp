@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <type_traits>
 
+#include "engine/core/ComponentsVersion.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -108,6 +109,11 @@ struct PhysicsWorld::Impl {
         bool dropped = false;  // a collider left the world since: no exit, and an enter if it comes back
         std::vector<TouchPoint> points;
         Vector3 impulseOnLow;
+        // Per side (low, high): the components version at which no component there answered
+        // contacts, and the body the collider was attached to then; kUnknown until a delivery found it.
+        mutable uint64_t quietAt[2] = {kUnknown, kUnknown};
+        mutable const Rigidbody* quietBody[2] = {nullptr, nullptr};
+        static constexpr uint64_t kUnknown = ~0ull;
     };
     // The pairs touching after the last step, by key; `found` is the next step's list being made (its
     // entries are reused, so that their point lists keep their room).
@@ -258,7 +264,7 @@ bool IgnoresContacts(const Component* c) {
 // they and their objects live. The objects are held, not each component: a component a callback
 // destroys is no longer among its object's components and is skipped. `prepare` runs once, before the
 // first call, and not at all when no component there listens.
-template <class P, class F> void DeliverTo(Collider* self, const P& prepare, const F& call) {
+template <class P, class F> bool DeliverTo(Collider* self, const P& prepare, const F& call) {
     GameObject* objects[2] = {self->gameObject(), nullptr};
     if (Rigidbody* b = self->attachedRigidbody())
         if (b->gameObject() != objects[0]) objects[1] = b->gameObject();
@@ -271,7 +277,7 @@ template <class P, class F> void DeliverTo(Collider* self, const P& prepare, con
                 if (c.get() != objects[k]->transform() && !IgnoresContacts(c.get())) comps.push_back(c.get());
         ends[k] = comps.size();
     }
-    if (ends[1] == base) return;  // nothing there to call: no object need be held
+    if (ends[1] == base) return false;  // nothing there to call: no object need be held
     Ref<GameObject> held[2] = {ends[0] > base ? objects[0] : nullptr, ends[1] > ends[0] ? objects[1] : nullptr};
     prepare();
     for (int k = 0; k < 2; ++k) {
@@ -282,6 +288,7 @@ template <class P, class F> void DeliverTo(Collider* self, const P& prepare, con
         }
     }
     comps.resize(base);
+    return true;
 }
 
 }  // namespace
@@ -1126,6 +1133,7 @@ void PhysicsWorld::ReportContacts() {
         Impl::Touch& t = now[used++];
         t.key = key;
         t.dropped = false;
+        t.quietAt[0] = t.quietAt[1] = Impl::Touch::kUnknown;
         t.points.clear();
         t.impulseOnLow = Vector3::zero();
         bool first = true;
@@ -1159,6 +1167,11 @@ void PhysicsWorld::ReportContacts() {
     for (size_t i = 0; i < used; ++i) {
         while (b < before.size() && before[b].key < now[i].key) ++b;
         bool was = b < before.size() && before[b].key == now[i].key && !before[b].dropped;
+        if (was)
+            for (int side = 0; side < 2; ++side) {
+                now[i].quietAt[side] = before[b].quietAt[side];
+                now[i].quietBody[side] = before[b].quietBody[side];
+            }
         events.push_back({was ? Phase::Stay : Phase::Enter, &now[i]});
     }
     b = 0;
@@ -1193,12 +1206,21 @@ void PhysicsWorld::ReportContacts() {
             Collider* self = side == 0 ? touch.low.get() : touch.high.get();
             Collider* other = side == 0 ? touch.high.get() : touch.low.get();
             if (!self || !other || !self->_registered || !other->_registered || _resets != resets) break;
+            // Most objects in contact have no component that answers contacts (the figure's limbs,
+            // the ground): known from an earlier step while no component anywhere was added or
+            // removed and the collider is on the same body, their components are not walked again.
+            const uint64_t components = ComponentsVersion::current();
+            if (touch.quietAt[side] == components && touch.quietBody[side] == self->attachedRigidbody()) continue;
+            auto quiet = [&] {
+                touch.quietAt[side] = components;
+                touch.quietBody[side] = self->attachedRigidbody();
+            };
             if (touch.trigger) {
                 Ref<Collider> otherRef(other);
                 const char* name = phase == Phase::Enter ? "OnTriggerEnter"
                                    : phase == Phase::Stay ? "OnTriggerStay"
                                                           : "OnTriggerExit";
-                DeliverTo(self, [] {}, [&](Component* c) {
+                if (!DeliverTo(self, [] {}, [&](Component* c) {
                     GuardedCall(c, name, [&] {
                         Collider* o = otherRef.get();
                         if (!o) return;
@@ -1206,7 +1228,8 @@ void PhysicsWorld::ReportContacts() {
                         else if (phase == Phase::Stay) c->OnTriggerStay(o);
                         else c->OnTriggerExit(o);
                     });
-                });
+                }))
+                    quiet();
                 continue;
             }
             // Filled only when a component there listens.
@@ -1234,13 +1257,14 @@ void PhysicsWorld::ReportContacts() {
             const char* name = phase == Phase::Enter ? "OnCollisionEnter"
                                : phase == Phase::Stay ? "OnCollisionStay"
                                                       : "OnCollisionExit";
-            DeliverTo(self, prepare, [&](Component* c) {
+            if (!DeliverTo(self, prepare, [&](Component* c) {
                 GuardedCall(c, name, [&] {
                     if (phase == Phase::Enter) c->OnCollisionEnter(col);
                     else if (phase == Phase::Stay) c->OnCollisionStay(col);
                     else c->OnCollisionExit(col);
                 });
-            });
+            }))
+                quiet();
         }
     }
     if (_resets == resets) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/ActivationVersion.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -111,21 +112,16 @@ void Canvas::UpdateCanvas() {
     LayoutRebuilder::Rebuild(rt);
     // Every rectangle is placed from its own fields and its parent's rectangle: while none of them
     // and no parent changed, only a transform moved from elsewhere needs placing again.
-    if (RectTransform::layoutVersion() == _placedLayoutVersion && Transform::hierarchyVersion() == _placedHierarchyVersion) {
+    if (RectTransform::layoutVersion() == _placedLayoutVersion && Transform::hierarchyVersion() == _placedHierarchyVersion &&
+        ActivationVersion::current() == _placedActivationVersion) {
         for (RectTransform* placed : _placed) placed->ApplyIfMoved();
         return;
     }
-    rt->Apply();
     _placed.clear();
-    std::function<void(RectTransform*)> collect = [&](RectTransform* r) {
-        _placed.push_back(r);
-        GameObject* go = r->gameObject();
-        for (int i = 0; i < go->childCount(); ++i)
-            if (auto* child = go->child(i)->GetComponent<RectTransform>()) collect(child);
-    };
-    collect(rt);
+    rt->ApplyActive(_placed);
     _placedLayoutVersion = RectTransform::layoutVersion();
     _placedHierarchyVersion = Transform::hierarchyVersion();
+    _placedActivationVersion = ActivationVersion::current();
 }
 
 std::vector<Canvas::Item> Canvas::CollectItems() const {

@@ -57,9 +57,9 @@ public:
     // The batch it draws into: the camera's overlay for a camera canvas with one, else the screen's.
     SpriteBatch& batch() const;
 
-    // Places the root over its target, lays out every layout group below it, and places the
-    // rectangles below it: all of them after any rectangle or parent changed, else only those whose
-    // transforms moved.
+    // Places the root over its target, lays out every layout group below it, and places the active
+    // rectangles below it: all of them after any rectangle, parent or activation changed, else only
+    // those whose transforms moved. An inactive rectangle is placed again when it is enabled.
     void UpdateCanvas();
     // Graphics in drawing order (active, enabled), with groups and masks applied.
     std::vector<Item> CollectItems() const;
@@ -75,11 +75,12 @@ private:
     Ref<Camera> _worldCamera;
     float _planeDistance = 100.0f;
     float _scale = 1.0f;
-    // The rectangles below the root in placing order (parents first) as the last whole placing found
-    // them, and the layout and hierarchy versions it was done at.
+    // The active rectangles below the root in placing order (parents first) as the last whole placing
+    // found them, and the layout, hierarchy and activation versions it was done at.
     std::vector<RectTransform*> _placed;
     uint64_t _placedLayoutVersion = ~0ull;
     uint64_t _placedHierarchyVersion = ~0ull;
+    uint64_t _placedActivationVersion = ~0ull;
 };
 
 VB_ENUM_NAMES(Canvas::RenderMode, {Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},

@@ -168,6 +168,15 @@ void RectTransform::ApplyIfMoved() {
     if (transform()->version() != _placedVersion) ApplySelf();
 }
 
+void RectTransform::ApplyActive(std::vector<RectTransform*>& placed) {
+    ApplySelf();
+    placed.push_back(this);
+    GameObject* go = gameObject();
+    for (int i = 0; i < go->childCount(); ++i)
+        if (GameObject* child = go->child(i); child->activeInHierarchy())
+            if (auto* rt = child->GetComponent<RectTransform>()) rt->ApplyActive(placed);
+}
+
 void RectTransform::Apply() {
     ApplySelf();
     GameObject* go = gameObject();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
@@ -71,6 +72,9 @@ public:
 
     // Places the Transform (local x, y) from the layout, for this rectangle and every one below it.
     void Apply();
+    // Places this Transform and those of the active rectangles below it, listing them parents first:
+    // what an interface needs each frame (inactive ones are placed when they are enabled again).
+    void ApplyActive(std::vector<RectTransform*>& placed);
     // Places only this Transform, and only when it moved since it was last placed (its own placement or
     // an ancestor's changed): what a frame needs when no rectangle and no parent changed.
     void ApplyIfMoved();

@@ -93,6 +93,27 @@ TEST_F(RigidbodyTest, ClassesDerivedFromPhysicsComponentsGetTheirContacts) {
     }
 }
 
+// Pairs in contact where nobody listens are not delivered to; a listener added to either side while
+// they touch (on the collider's object or its body's) hears the very next step, with the contact.
+TEST_F(RigidbodyTest, AListenerAddedWhileTouchingHearsTheNextStep) {
+    GameObject* ground = Ground();
+    GameObject* ball = Sphere("Ball", {0, 0.6f, 0}, 0.5f);
+    Steps(20);  // resting on the ground, nobody listening
+    auto* onBall = ball->AddComponent<ContactLog>();
+    Steps(1);
+    EXPECT_EQ(onBall->Count("CollisionEnter"), 0) << "it was touching already";
+    EXPECT_EQ(onBall->Count("CollisionStay"), 1);
+    ASSERT_FALSE(onBall->entries.empty());
+    EXPECT_GE(onBall->entries.back().contacts, 1);
+    auto* onGround = ground->AddComponent<ContactLog>();
+    Steps(2);
+    EXPECT_EQ(onGround->Count("CollisionStay"), 2);
+    EXPECT_EQ(onBall->Count("CollisionStay"), 3);
+    DestroyImmediate(onBall);
+    Steps(2);
+    EXPECT_EQ(onGround->Count("CollisionStay"), 4);
+}
+
 TEST_F(RigidbodyTest, FallsAsGravitySaysUntilItLands) {
     Ground();
     GameObject* ball = Sphere("Ball", {0, 40, 0}, 0.5f);

@@ -119,6 +119,29 @@ TEST_F(RectLayoutTest, EachLayoutPutsBackWhatMovedAndFollowsEveryChange) {
     ExpectRectNear(other->worldRect(), Rect(270 - 100 - 25, 480 + 150 - 25, 50, 50), "half the screen");
 }
 
+// Each frame places only the active rectangles: one shown again is placed as its parents are now, and
+// from then on is put back like any other when its transform is moved from elsewhere.
+TEST_F(RectLayoutTest, HiddenRectanglesArePlacedWhenShownAgain) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* panel = MakeBox("Panel", canvas, {100, 0}, {400, 200});
+    RectTransform* leaf = MakeRect("Leaf", panel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50});
+    RectTransform* other = MakeBox("Other", canvas, {-200, 300}, {100, 100});
+    Canvas::ForceUpdateCanvases();
+    panel->gameObject()->SetActive(false);
+    other->gameObject()->SetActive(false);
+    leaf->transform()->SetParent(other->transform(), false);  // moved while hidden
+    Canvas::ForceUpdateCanvases();
+    other->gameObject()->SetActive(true);
+    const Rect underOther(540 - 200 + 50 - 10 - 50, 960 + 300 + 50 - 10 - 50, 50, 50);
+    ExpectRectNear(leaf->worldRect(), underOther, "shown under its new parent");
+
+    Engine::Step();  // a frame's layout, with nothing changed since
+    leaf->transform()->SetLocalPosition({0, 0, 0});
+    Engine::Step();
+    Canvas::ForceUpdateCanvases();
+    ExpectRectNear(leaf->worldRect(), underOther, "moved from elsewhere after it was shown, put back");
+}
+
 using LayoutGroupTest = UiFixture;
 
 TEST_F(LayoutGroupTest, VerticalGroupStacksWithPaddingSpacingAndExpansion) {
