@@ -222,7 +222,7 @@ MAPS = [
     ("Harbour", "MapHarbour", [
         bounced(direct("HARBOUR_01", 30, style="Wood")),
         chain_level("HARBOUR_02", style="Wood", fire=17),
-        slide_level("HARBOUR_03", 49.0, 16.5, style="Wood", chute=SLIDE_CHUTE_LONG),
+        slide_level("HARBOUR_03", 52.0, 19, style="Wood"),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         trampoline_level("HARBOUR_05", style="Wood"),
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
@@ -261,18 +261,18 @@ MAPS = [
         dict(slide_level("MARINA_01", 52.0, 19, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 7.0, 26.5))]),
-        dict(smash_level("MARINA_03", 32, tower=2.0),
-             mechanics=[("water", (12, -1.5, 20.0))]),
+        bounced(dict(smash_level("MARINA_03", 32, tower=2.0), goal_aim=(0, 1.5, 0),
+                     mechanics=[("water", (12, -1.5, 20.0))])),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
         bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
-        portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True),
-        direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True),
-        portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True, props=True),
+        bounced(portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True)),
+        bounced(direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True), on=12.0, shift=-1.0),
+        bounced(portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True, props=True), on=12.0, shift=-1.0),
     ]),
 ]
 
 # The level beside the wormhole on which the bonus is offered.
-WORMHOLE_OFFER = direct("WORMHOLE_OFFER", 28, style="Glass")
+WORMHOLE_OFFER = bounced(direct("WORMHOLE_OFFER", 28, style="Glass"), shift=-1.0)

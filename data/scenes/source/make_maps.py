@@ -318,11 +318,15 @@ def smash_wall(s, parent, position, look, goal=True, size=(4.0, 3.0, 0.4), colum
     return wid
 
 
-def landing_spot(s, parent, position):
+def landing_spot(s, parent, position, aim=None):
+    """The flight's end. With `aim` (an offset from the spot) a mechanic before it aims at that point
+    instead of sending the figure straight up, as it does for a target without an aim point."""
     t = s.new_id()
-    s.add("LandingSpot", parent, position, None, None,
-          [{"type": "LandingSpot"}, {"type": "LevelTarget", "id": t}], tag="LandingSpot")
-    return s.objects[-1]["id"]
+    target = {"type": "LevelTarget", "id": t}
+    lid = s.add("LandingSpot", parent, position, None, None, [{"type": "LandingSpot"}, target], tag="LandingSpot")
+    if aim is not None:
+        target["_targetTransform"] = s.add("GoalTarget", lid, aim)
+    return lid
 
 
 def dunk_sign(s, parent, position, look, word="DUNK"):
@@ -547,11 +551,11 @@ def level(s, map_id, index, spec, zone, look):
     hoop_pos = spec["hoop"]
     if spec.get("goal") == "smash":
         # No hoop: the wall standing where the flight comes down is the level's objective.
-        hid = landing_spot(s, lid, hoop_pos)
+        hid = landing_spot(s, lid, hoop_pos, aim=spec.get("goal_aim"))
         smash_wall(s, lid, (hoop_pos[0], hoop_pos[1] + 1.5, hoop_pos[2]), look, goal=True)
     elif spec.get("goal") == "slice":
         # No hoop: the figure carries a blade, and cutting the crate on the way wins the level.
-        hid = landing_spot(s, lid, hoop_pos)
+        hid = landing_spot(s, lid, hoop_pos, aim=spec.get("goal_aim"))
     else:
         hid = hoop(s, lid, hoop_pos, spec.get("style", "Normal"))
         if spec.get("explosive"):
