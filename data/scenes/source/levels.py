@@ -269,10 +269,10 @@ MAPS = [
     ]),
     ("Bonus", "MapBonus", [
         portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True),
-        bounced(direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True), on=12.0, shift=-1.0),
-        bounced(portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True, props=True), on=12.0, shift=-1.0),
+        direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True),
+        portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True, props=True),
     ]),
 ]
 
 # The level beside the wormhole on which the bonus is offered.
-WORMHOLE_OFFER = bounced(direct("WORMHOLE_OFFER", 28, style="Glass"), on=12.0)
+WORMHOLE_OFFER = direct("WORMHOLE_OFFER", 28, style="Glass")
