@@ -14,12 +14,19 @@ trap 'rm -rf "$WORK"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/xdg"
 
 # A copy of the data whose main campaign is the bonus map, so that a save can start on any bonus level.
+# A main campaign map's last slot is its wormhole level, which is not played: the copy's bonus map has
+# one slot more than it has levels, so that its third level is a played slot too.
 cp -r "$ROOT/data" "$WORK/data"
 python3 - "$WORK/data" <<'PY'
 import json, sys
 p = sys.argv[1] + "/config/campaigns/MainCampaign.json"
 d = json.load(open(p))
 d["Maps"] = ["MapBonus"]
+json.dump(d, open(p, "w"), indent=2)
+p = sys.argv[1] + "/config/maps/MapBonus.json"
+d = json.load(open(p))
+d["LevelCount"] = len(d["LevelKeys"]) + 1
+d["LevelKeys"] = d["LevelKeys"] + ["BONUS_WORMHOLE"]
 json.dump(d, open(p, "w"), indent=2)
 PY
 
