@@ -390,13 +390,10 @@ void Autoplay::BeforeFrame() {
         return;
     }
     ++_framesInPhase;
-    // The bonus offer: a person who likes the game takes it (the advert plays, then the bonus level),
-    // but after a detour plays a map's worth of main levels before taking the next one.
+    // The bonus offer: a person who likes the game takes it (the advert plays, then the bonus level).
     if (Shown<Pellow::BonusViewModel>()) {
-        const bool take = _takeBonus && (_tookBonusAt < 0 || _campaignLevelsFinished - _tookBonusAt >= kMainLevelsBetweenDetours);
-        if (++_framesOnBonusScreen > kReadFrames && PressButton("BonusViewModel", take ? "PlayButton" : "ContinueButton")) {
-            vb::Log::Info(std::string("[Autoplay] ") + (take ? "took" : "declined") + " the bonus offer");
-            if (take) _tookBonusAt = _campaignLevelsFinished;
+        if (++_framesOnBonusScreen > kReadFrames && PressButton("BonusViewModel", _takeBonus ? "PlayButton" : "ContinueButton")) {
+            vb::Log::Info(std::string("[Autoplay] ") + (_takeBonus ? "took" : "declined") + " the bonus offer");
             _framesOnBonusScreen = 0;
             _phase = Phase::WaitingForPlay;
             _framesInPhase = 0;

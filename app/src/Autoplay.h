@@ -60,7 +60,7 @@ public:
     const std::vector<LevelReport>& reports() const { return _reports; }
     // Bonus levels finished on the way (they do not count towards the levels asked for).
     int detourLevels() const { return static_cast<int>(_reports.size()) - _campaignLevelsFinished; }
-    // On the bonus screen: take the offer (the default: one every six main levels) or decline it.
+    // On the bonus screen: take the offer (the default) or decline it.
     void SetTakeBonus(bool take) { _takeBonus = take; }
     // Prints the figure's flight to the log (for tuning levels).
     void SetTrace(bool on) { _trace = on; }
@@ -95,10 +95,6 @@ private:
     bool _stopAtNextLevel = false;
     bool _trace = false;
     bool _takeBonus = true;
-    // Main levels finished when it last took a bonus offer (-1: never), and how many it plays
-    // before taking another.
-    int _tookBonusAt = -1;
-    static constexpr int kMainLevelsBetweenDetours = 6;
     int _framesOnBonusScreen = 0;
     bool _down = false;
     bool _playBegun = false;

@@ -52,8 +52,7 @@ std::vector<std::string> BonusKeys() {
 // With the bonus offered (after half a minute of play, and again half a minute after each offer), the
 // bot takes it from the bonus screen: the offer level beside the wormhole is played once, then the
 // bonus campaign's levels in their order to the end of its round, and the main campaign then goes on
-// where it was, every level won and nothing logged as an error. Offered again at once, the bot declines
-// until it has played six more main levels, as a player who has just had a detour does.
+// where it was, every level won and nothing logged as an error.
 TEST(AutoplayBonusOfferTest, TheOfferLeadsThroughTheBonusCampaignAndTheMainCampaignGoesOn) {
     fs::path root = fs::temp_directory_path() / ("velbrook-bonus-offer-" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -86,7 +85,6 @@ TEST(AutoplayBonusOfferTest, TheOfferLeadsThroughTheBonusCampaignAndTheMainCampa
     size_t error = log.find("[error]");
     EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
     EXPECT_NE(log.find("[Autoplay] took the bonus offer"), std::string::npos);
-    EXPECT_NE(log.find("[Autoplay] declined the bonus offer"), std::string::npos);
     std::vector<Report> reports;
     std::regex line(R"(level \d+ (\S+) \((\S+)\): (won|not won) after)");
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
@@ -100,18 +98,10 @@ TEST(AutoplayBonusOfferTest, TheOfferLeadsThroughTheBonusCampaignAndTheMainCampa
     std::vector<std::vector<std::string>> detours;
     std::vector<std::string> main;
     bool inDetour = false;
-    size_t mainAtLastDetour = 0;
     for (const Report& r : reports) {
         EXPECT_EQ(r.result, "won") << r.key;
         if (r.campaign == "bonus") {
-            if (!inDetour) {
-                detours.emplace_back();
-                // Main levels before this detour since the last one: six at least (after the first).
-                if (detours.size() > 1) {
-                    EXPECT_GE(main.size() - mainAtLastDetour, 6u) << out;
-                }
-                mainAtLastDetour = main.size();
-            }
+            if (!inDetour) detours.emplace_back();
             detours.back().push_back(r.key);
             inDetour = true;
         } else {
