@@ -113,8 +113,12 @@ bool AudioMixer::TransitionTo(const std::string& name, float seconds) {
     return true;
 }
 
-void AudioMixer::Render(float* out, int frames) {
-    std::fill(out, out + 2 * static_cast<size_t>(std::max(frames, 0)), 0.0f);
+void AudioMixer::Render(float* out, int frames) { Run<true>(out, frames); }
+
+void AudioMixer::Advance(int frames) { Run<false>(nullptr, frames); }
+
+template <bool Mix> void AudioMixer::Run(float* out, int frames) {
+    if constexpr (Mix) std::fill(out, out + 2 * static_cast<size_t>(std::max(frames, 0)), 0.0f);
     // Bus volumes per sample, so that snapshot transitions are smooth within a block.
     std::map<std::string, std::vector<float>> buses;
     auto busCurve = [&](const std::string& bus) -> const std::vector<float>& {
@@ -134,9 +138,10 @@ void AudioMixer::Render(float* out, int frames) {
         return buses.emplace(bus, std::move(curve)).first->second;
     };
 
+    static const std::vector<float> kNoBus;
     for (Voice& v : _voices) {
         const AudioClip& clip = *v.settings.clip;
-        const std::vector<float>& bus = busCurve(v.settings.bus);
+        const std::vector<float>& bus = Mix ? busCurve(v.settings.bus) : kNoBus;
         const double rateRatio = static_cast<double>(clip.frequency()) / static_cast<double>(_sampleRate);
         const int clipFrames = clip.frames();
         for (int i = 0; i < frames && !v.finished; ++i) {
@@ -147,19 +152,21 @@ void AudioMixer::Render(float* out, int frames) {
                 }
                 v.position = std::fmod(v.position, static_cast<double>(clipFrames));
             }
-            int f0 = static_cast<int>(v.position);
-            float frac = static_cast<float>(v.position - f0);
-            int f1 = f0 + 1;
-            if (f1 >= clipFrames && v.settings.loop) f1 = 0;
-            float pan = std::clamp(v.settings.pan + v.spatialPan, -1.0f, 1.0f);
-            float gain = v.settings.volume * v.spatialGain * bus[static_cast<size_t>(i)] * _master;
-            float left = gain * (pan > 0 ? 1.0f - pan : 1.0f);
-            float right = gain * (pan < 0 ? 1.0f + pan : 1.0f);
-            float l = clip.Sample(f0, 0) + (clip.Sample(f1, 0) - clip.Sample(f0, 0)) * frac;
-            float r = l;
-            if (clip.channels() == 2) r = clip.Sample(f0, 1) + (clip.Sample(f1, 1) - clip.Sample(f0, 1)) * frac;
-            out[2 * i] += l * left;
-            out[2 * i + 1] += r * right;
+            if constexpr (Mix) {
+                int f0 = static_cast<int>(v.position);
+                float frac = static_cast<float>(v.position - f0);
+                int f1 = f0 + 1;
+                if (f1 >= clipFrames && v.settings.loop) f1 = 0;
+                float pan = std::clamp(v.settings.pan + v.spatialPan, -1.0f, 1.0f);
+                float gain = v.settings.volume * v.spatialGain * bus[static_cast<size_t>(i)] * _master;
+                float left = gain * (pan > 0 ? 1.0f - pan : 1.0f);
+                float right = gain * (pan < 0 ? 1.0f + pan : 1.0f);
+                float l = clip.Sample(f0, 0) + (clip.Sample(f1, 0) - clip.Sample(f0, 0)) * frac;
+                float r = l;
+                if (clip.channels() == 2) r = clip.Sample(f0, 1) + (clip.Sample(f1, 1) - clip.Sample(f0, 1)) * frac;
+                out[2 * i] += l * left;
+                out[2 * i + 1] += r * right;
+            }
 
             v.position += rateRatio * static_cast<double>(std::max(v.settings.pitch, 0.0f));
             bool gliding = v.volumeGlide.active();
@@ -171,7 +178,8 @@ void AudioMixer::Render(float* out, int frames) {
     for (auto& [name, p] : _parameters)
         for (int i = 0; i < frames && p.glide.active(); ++i) p.value = p.glide.Advance(p.value);
     std::erase_if(_voices, [](const Voice& v) { return v.finished; });
-    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if constexpr (Mix)
+        for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace vb

@@ -71,8 +71,14 @@ public:
 
     // Writes `frames` stereo frames (2 x frames floats), clamped to -1..1, and advances every voice.
     void Render(float* out, int frames);
+    // Advances every voice, glide and parameter exactly as Render does, without making the samples
+    // (where nothing would hear them).
+    void Advance(int frames);
 
 private:
+    // Render's work; without Mix only the voices' and parameters' state moves on.
+    template <bool Mix> void Run(float* out, int frames);
+
     struct Glide {
         float target = 0, step = 0;
         int64_t remaining = 0;

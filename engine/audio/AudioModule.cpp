@@ -97,13 +97,15 @@ void AudioModule::LateUpdate() {
         if (queued > kSampleRate / 4) frames = 0;  // far ahead (e.g. after a stall): let it drain
     }
     if (frames <= 0) return;
+    if (Application::isHeadless()) {
+        // Nothing hears a headless run (its dummy device never drains): the voices move on as they
+        // would in a window, so that they end and loop at the same moments, but no samples are made.
+        _mixer.Advance(frames);
+        return;
+    }
     _buffer.resize(static_cast<size_t>(frames) * 2);
     _mixer.Render(_buffer.data(), frames);
-    if (_device) {
-        // The dummy driver never drains; keep its queue from growing without end.
-        if (Application::isHeadless()) SDL_ClearQueuedAudio(_device);
-        SDL_QueueAudio(_device, _buffer.data(), static_cast<Uint32>(_buffer.size() * sizeof(float)));
-    }
+    if (_device) SDL_QueueAudio(_device, _buffer.data(), static_cast<Uint32>(_buffer.size() * sizeof(float)));
 }
 
 void AudioModule::OnEngineReset() {

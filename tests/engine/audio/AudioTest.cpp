@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -120,6 +122,49 @@ TEST(AudioMixerTest, SnapshotTransitionMovesBusVolumesOverItsTime) {
     mixer.Render(out.data(), 10);
     EXPECT_NEAR(out[0], 0.1f, 1e-5f);
     EXPECT_FLOAT_EQ(mixer.GetFloat("MusicVolume"), 0.0f);
+}
+
+// Advancing without mixing (a headless run) leaves every voice where rendering would: a one-shot ends,
+// a faded loop stops, glides and a snapshot move on at the same samples, and what is mixed afterwards
+// is the same sample for sample.
+TEST(AudioMixerTest, AdvancingWithoutMixingMovesEveryVoiceAsRenderingDoes) {
+    AudioMixer rendered(kRate), advanced(kRate);
+    std::vector<AudioMixer::VoiceId> ids;
+    for (AudioMixer* m : {&rendered, &advanced}) {
+        m->AddSnapshot({"Quiet", {{"MusicVolume", 0.2f}}});
+        AudioMixer::VoiceSettings shot{ToneClip(0.3f, 441, 700)};
+        AudioMixer::VoiceSettings loop{Constant(0.4f, 90)};
+        loop.loop = true;
+        loop.pitch = 1.3f;
+        AudioMixer::VoiceSettings music{ToneClip(0.5f, 220, 5000)};
+        music.bus = "Music";
+        music.loop = true;
+        ids = {m->Play(shot), m->Play(loop), m->Play(music)};
+        m->TransitionTo("Quiet", 0.05f);
+        m->GlidePitch(ids[2], 0.7f, 0.03f);
+    }
+    std::vector<float> out(2 * 800);
+    const int blocks[] = {367, 1, 800, 733, 512, 64};
+    for (size_t b = 0; b < std::size(blocks); ++b) {
+        if (b == 2)
+            for (AudioMixer* m : {&rendered, &advanced}) m->FadeOut(ids[1], 0.02f);
+        rendered.Render(out.data(), blocks[b]);
+        advanced.Advance(blocks[b]);
+        SCOPED_TRACE("after block " + std::to_string(b));
+        for (AudioMixer::VoiceId id : ids) {
+            EXPECT_EQ(advanced.IsPlaying(id), rendered.IsPlaying(id)) << id;
+            EXPECT_EQ(advanced.volume(id), rendered.volume(id)) << id;
+            EXPECT_EQ(advanced.pitch(id), rendered.pitch(id)) << id;
+        }
+        EXPECT_EQ(advanced.GetFloat("MusicVolume"), rendered.GetFloat("MusicVolume"));
+    }
+    EXPECT_FALSE(rendered.IsPlaying(ids[0]));
+    EXPECT_FALSE(rendered.IsPlaying(ids[1]));
+    EXPECT_TRUE(rendered.IsPlaying(ids[2]));
+    std::vector<float> a(2 * 300), b(2 * 300);
+    rendered.Render(a.data(), 300);
+    advanced.Render(b.data(), 300);
+    EXPECT_EQ(a, b);
 }
 
 TEST(AudioModuleTest, DistanceAttenuatesAndSidePans) {
