@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -169,10 +170,17 @@ TEST_P(CampaignSweepTest, EveryLevelIsWon) {
     }
 }
 
-std::vector<std::tuple<std::string, std::string>> Sweeps(const std::vector<std::string>& medals) {
+// The stretches, each with each medal; with `only`, those named there, and with `except`, the others.
+std::vector<std::tuple<std::string, std::string>> Sweeps(const std::vector<std::string>& medals,
+                                                         const std::vector<std::string>& except = {},
+                                                         const std::vector<std::string>& only = {}) {
+    auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
     std::vector<std::tuple<std::string, std::string>> all;
     for (const std::string& medal : medals)
-        for (const Stretch& s : Stretches()) all.emplace_back(s.name, medal);
+        for (const Stretch& s : Stretches())
+            if (!listed(except, s.name) && (only.empty() || listed(only, s.name))) all.emplace_back(s.name, medal);
     return all;
 }
 
@@ -181,11 +189,15 @@ std::string SweepName(const ::testing::TestParamInfo<std::tuple<std::string, std
 }
 
 INSTANTIATE_TEST_SUITE_P(Required, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"bronze"})), SweepName);
-// Flying for gold: every level gives gold to a player who holds well. Not yet so on the levels that
-// still end on a bare leap (at the shipped tucked spin a leap from the ground has time for one flip:
-// the coached tutorial, some smash walls, the cut crate, the bonus and offer levels): run it by hand with
-// --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Gold/*' to see where gold is still missing.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"})), SweepName);
+// Flying for gold: every level gives gold to a player who holds well. So on the tutorial and the maps
+// listed here; not yet on those that still hold a level ending on a bare leap (at the shipped tucked
+// spin a leap from the ground has time for one flip: the funfair's cut crate, the marina's smash wall,
+// the bonus and offer levels): run those by hand with --gtest_also_run_disabled_tests
+// --gtest_filter='DISABLED_Gold/*' to see where gold is still missing.
+const std::vector<std::string> kGoldNotYet = {"MapFunfair", "MapMarina", "Bonus"};
+INSTANTIATE_TEST_SUITE_P(Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"}, kGoldNotYet)), SweepName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"}, {}, kGoldNotYet)),
+                         SweepName);
 
 // 200 levels from a new player's save: the tutorial, then the main campaign round and round with its
 // level numbers running on across the loop and the same levels coming back in the same order, every
