@@ -4,7 +4,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "engine/core/ComponentsVersion.h"
+#include "engine/core/ChangeCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunningLists.h"
@@ -110,7 +110,7 @@ void Engine::Internal::Track(Component* c) {
     s.startsDue = true;
     RunningLists::Track(c);
     RunningLists::MayStart(c);
-    ComponentsVersion::Bump();
+    ComponentChanges.Bump();
 }
 
 void Engine::Internal::StartsDue() { S().startsDue = true; }
@@ -120,7 +120,7 @@ void Engine::Internal::Untrack(Component* c) {
     auto it = s.index.find(c);
     if (it == s.index.end()) return;
     RunningLists::Forget(c);
-    ComponentsVersion::Bump();
+    ComponentChanges.Bump();
     s.behaviours[it->second] = nullptr;
     s.index.erase(it);
     ++s.removed;

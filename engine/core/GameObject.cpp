@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/ActivationVersion.h"
+#include "engine/core/ChangeCounter.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -116,7 +116,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
-    ActivationVersion::Bump();
+    ActivationChanges.Bump();
     if (now)
         for (auto& c : _components) RunningLists::MayRun(c.get());
     Ref<GameObject> self(this);

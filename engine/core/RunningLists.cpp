@@ -41,6 +41,15 @@ auto At(std::vector<Entry>& list, uint64_t order) {
     return std::lower_bound(list.begin(), list.end(), order, [](const Entry& l, uint64_t o) { return l.order < o; });
 }
 
+// Where a walk of `list` goes on after the component of order `last`, from about `i`: callbacks may
+// have listed or dropped components before `i`, so it steps back or on to the first listed after it.
+size_t NextAfter(const std::vector<Entry>& list, size_t i, uint64_t last) {
+    i = std::min(i, list.size());
+    while (i > 0 && list[i - 1].order > last) --i;
+    while (i < list.size() && list[i].order <= last) ++i;
+    return i;
+}
+
 bool IsLive(const Component* c) {
     GameObject* go = c->gameObject();
     return go && go->scene() && go->scene()->isLoaded();
@@ -86,11 +95,7 @@ void RunningLists::Run(int phase) {
     uint64_t last = 0;  // the order of the component met last
     size_t i = 0;
     for (;;) {
-        // Callbacks may have listed or dropped components before `i`: step back or on to the first
-        // listed after the last one met.
-        i = std::min(i, list.size());
-        while (i > 0 && list[i - 1].order > last) --i;
-        while (i < list.size() && list[i].order <= last) ++i;
+        i = NextAfter(list, i, last);
         if (i == list.size()) break;
         Component* c = list[i].c;
         last = list[i].order;
@@ -129,9 +134,7 @@ void RunningLists::RunStarts(void (*start)(Component*)) {
     uint64_t last = 0;
     size_t i = 0;
     for (;;) {
-        i = std::min(i, list.size());
-        while (i > 0 && list[i - 1].order > last) --i;
-        while (i < list.size() && list[i].order <= last) ++i;
+        i = NextAfter(list, i, last);
         if (i == list.size()) break;
         Component* c = list[i].c;
         last = list[i].order;

@@ -9,7 +9,7 @@
 #include <typeinfo>
 #include <type_traits>
 
-#include "engine/core/ComponentsVersion.h"
+#include "engine/core/ChangeCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -1209,7 +1209,7 @@ void PhysicsWorld::ReportContacts() {
             // Most objects in contact have no component that answers contacts (the figure's limbs,
             // the ground): known from an earlier step while no component anywhere was added or
             // removed and the collider is on the same body, their components are not walked again.
-            const uint64_t components = ComponentsVersion::current();
+            const uint64_t components = ComponentChanges.current();
             if (touch.quietAt[side] == components && touch.quietBody[side] == self->attachedRigidbody()) continue;
             auto quiet = [&] {
                 touch.quietAt[side] = components;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/ActivationVersion.h"
+#include "engine/core/ChangeCounter.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -113,7 +113,7 @@ void Canvas::UpdateCanvas() {
     // Every rectangle is placed from its own fields and its parent's rectangle: while none of them
     // and no parent changed, only a transform moved from elsewhere needs placing again.
     if (RectTransform::layoutVersion() == _placedLayoutVersion && Transform::hierarchyVersion() == _placedHierarchyVersion &&
-        ActivationVersion::current() == _placedActivationVersion) {
+        ActivationChanges.current() == _placedActivationVersion) {
         for (RectTransform* placed : _placed) placed->ApplyIfMoved();
         return;
     }
@@ -121,7 +121,7 @@ void Canvas::UpdateCanvas() {
     rt->ApplyActive(_placed);
     _placedLayoutVersion = RectTransform::layoutVersion();
     _placedHierarchyVersion = Transform::hierarchyVersion();
-    _placedActivationVersion = ActivationVersion::current();
+    _placedActivationVersion = ActivationChanges.current();
 }
 
 std::vector<Canvas::Item> Canvas::CollectItems() const {

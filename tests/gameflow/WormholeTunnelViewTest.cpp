@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "gameflow/Wormhole.h"
 #include "tests/rendering/portals/PortalFixture.h"
+#include "tests/support/UiShots.h"
 
 namespace Pellow::test {
 namespace {
@@ -24,11 +25,7 @@ class WormholeTunnelViewTest : public PortalFixture {
 protected:
     void SetUp() override {
         PortalFixture::SetUp();
-        vb::RendererOptions o;
-        o.backend = vb::BackendKind::OpenGL;
-        o.width = kWidth;
-        o.height = kHeight;
-        ASSERT_TRUE(vb::Renderer::Initialize(o)) << "no OpenGL 3.3 context (run with SDL_VIDEODRIVER=offscreen)";
+        ASSERT_TRUE(vb::test::OpenGLRenderer(kWidth, kHeight)) << "no OpenGL 3.3 context (run with SDL_VIDEODRIVER=offscreen)";
         vb::Screen::SetSize(kWidth, kHeight);
         vb::Renderer::backend().Resize(kWidth, kHeight);
         const std::string path = std::string(VB_SOURCE_DATA_DIR) + "/scenes/WormholeScene.json";

@@ -129,39 +129,34 @@ def portal_level(key, angle, tower=0.0, at=0.4, lift=0.0, gap=10.0, base=0.0, nu
     return d
 
 
-def bounced(d, bounce=19, on=11.0, shift=0.0):
-    """The same level with a trampoline where its leap comes down: it bounces the figure high on to
-    the goal, which moves `on` further. The bounce's long, high flight leaves time for the flips that
-    a leap from the ground has not (the tucked spin turns about half a turn a second)."""
+def _thrown_on(d, on, offset, thrower):
+    """The level `d` with its goal (and the platform or truck under it) moved `on` further and the
+    mechanic `thrower(z)` placed where the leap comes down, `offset` past the old goal (a smash
+    wall's spot 1.2 nearer)."""
     d = dict(d)
     hx, hy, hz = d["hoop"]
     short = 1.2 if d.get("goal") == "smash" else 0.0
-    tz = round(hz + short + 0.4 + shift, 2)
     d["hoop"] = (hx, hy, round(hz + on, 2))
     moved = []
     for m in d.get("mechanics", []):
         if m[0] in ("platform", "truck") and abs(m[1][2] - (hz + 0.6)) < 0.01:
             m = (m[0], (m[1][0], m[1][1], round(m[1][2] + on, 2)), m[2])
         moved.append(m)
-    d["mechanics"] = moved + [("trampoline", (0, 0, tz), bounce)]
+    d["mechanics"] = moved + [thrower(round(hz + short + offset, 2))]
     return d
+
+
+def bounced(d, bounce=19, on=11.0, shift=0.0):
+    """The same level with a trampoline where its leap comes down: it bounces the figure high on to
+    the goal, which moves `on` further. The bounce's long, high flight leaves time for the flips that
+    a leap from the ground has not (the tucked spin turns about half a turn a second)."""
+    return _thrown_on(d, on, shift + 0.4, lambda z: ("trampoline", (0, 0, z), bounce))
 
 
 def cannoned(d, fire=17, on=9.5, shift=0.0):
     """The same level with a cannon where its leap comes down: it turns to the goal, which moves `on`
     further, and fires the figure at it on a high arc."""
-    d = dict(d)
-    hx, hy, hz = d["hoop"]
-    short = 1.2 if d.get("goal") == "smash" else 0.0
-    cz = round(hz + short - 0.1 + shift, 2)
-    d["hoop"] = (hx, hy, round(hz + on, 2))
-    moved = []
-    for m in d.get("mechanics", []):
-        if m[0] in ("platform", "truck") and abs(m[1][2] - (hz + 0.6)) < 0.01:
-            m = (m[0], (m[1][0], m[1][1], round(m[1][2] + on, 2)), m[2])
-        moved.append(m)
-    d["mechanics"] = moved + [("cannon", (0, 0, cz), fire)]
-    return d
+    return _thrown_on(d, on, shift - 0.1, lambda z: ("cannon", (0, 0, z), fire))
 
 
 def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, track=14.0, **extra):

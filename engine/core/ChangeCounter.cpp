@@ -1,0 +1,8 @@
+#include "engine/core/ChangeCounter.h"
+
+namespace vb {
+
+ChangeCounter ActivationChanges;
+ChangeCounter ComponentChanges;
+
+}  // namespace vb
