@@ -36,7 +36,6 @@ void Component::SetEnabled(bool enabled) {
         return;
     if (enabled && _awoken && !_enabledCalled) {
         _enabledCalled = true;
-        Engine::Internal::StartsDue();
         RunningLists::MayStart(this);
         Engine::Guarded(this, "OnEnable", [this] { OnEnable(); });
     } else if (!enabled && _enabledCalled) {

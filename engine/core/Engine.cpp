@@ -26,9 +26,6 @@ struct EngineState {
     std::vector<Component*> behaviours;  // creation order; nullptr where one was removed
     std::unordered_map<Component*, size_t> index;
     size_t removed = 0;
-    // Whether a component was tracked or enabled since the start candidates were last walked: only then can
-    // a waiting component have become ready to start.
-    bool startsDue = false;
     std::vector<PendingDestroy> destroyQueue;
     bool quit = false;
 };
@@ -107,13 +104,10 @@ void Engine::Internal::Track(Component* c) {
     EngineState& s = S();
     s.index[c] = s.behaviours.size();
     s.behaviours.push_back(c);
-    s.startsDue = true;
     RunningLists::Track(c);
     RunningLists::MayStart(c);
     ComponentChanges.Bump();
 }
-
-void Engine::Internal::StartsDue() { S().startsDue = true; }
 
 void Engine::Internal::Untrack(Component* c) {
     EngineState& s = S();
@@ -127,11 +121,8 @@ void Engine::Internal::Untrack(Component* c) {
 }
 
 void Engine::Internal::RunPendingStarts() {
-    // Components that wait (inactive screens, pooled objects) cannot become ready until something is
-    // enabled or tracked; only the candidates those leave are walked, in creation order, and starts
-    // that enable more mark it again.
-    if (!S().startsDue) return;
-    S().startsDue = false;
+    // Components that wait (inactive screens, pooled objects) cannot become ready until they are
+    // enabled or tracked: only the candidates those leave are walked, in creation order.
     RunningLists::RunStarts([](Component* c) {
         if (c->_started || !c->_awoken || !c->isActiveAndEnabled() || !IsLive(c)) return;
         c->_started = true;

@@ -59,8 +59,6 @@ public:
         static void ScheduleDestroy(Object* o, float delay);
         static void NotifyDeactivated(Component* c);
         static void RunPendingStarts();
-        // A component had OnEnable called: it may start at the next pending-start pass.
-        static void StartsDue();
         static void DestroyNow(Object* o);
         static void DestroyObjectNow(GameObject* go);
         static void DestroyComponentNow(Component* c);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/ChangeCounter.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunningLists.h"
@@ -82,7 +81,6 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         Engine::Guarded(c, "Awake", [c] { c->Awake(); });
         if (alive && c->_enabled && _activeInHierarchy && !c->_enabledCalled) {
             c->_enabledCalled = true;
-            Engine::Internal::StartsDue();
             RunningLists::MayStart(c);
             Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
         }
@@ -134,7 +132,6 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
                 }
                 if (ref && c->_enabled && _activeInHierarchy && !c->_enabledCalled) {
                     c->_enabledCalled = true;
-                    Engine::Internal::StartsDue();
                     RunningLists::MayStart(c);
                     Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
                 }

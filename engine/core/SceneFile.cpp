@@ -322,7 +322,6 @@ void SceneFile::Activate(const std::vector<GameObject*>& roots) {
             }
             if (rc && n && go->activeInHierarchy() && c->enabled() && !c->_enabledCalled) {
                 c->_enabledCalled = true;
-                Engine::Internal::StartsDue();
                 RunningLists::MayStart(c);
                 Engine::Guarded(c, "OnEnable", [c] { c->OnEnable(); });
             }
