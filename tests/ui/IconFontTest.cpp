@@ -63,9 +63,13 @@ TEST_F(IconFontTest, AnIconTextDrawsItsPicture) {
         std::vector<uint8_t> pixels;
         vb::Renderer::CaptureToPng(::testing::TempDir() + "/icon.png");
         EXPECT_TRUE(vb::Renderer::ReadScreenPixels(pixels));
+        // Only the text's own square counts: the interface root may show its coin counter too.
         int n = 0;
-        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-            if (pixels[i] > 200 && pixels[i + 1] > 150 && pixels[i + 2] < 100) ++n;
+        for (int y = 480 - 60; y < 480 + 60; ++y)
+            for (int x = 270 - 60; x < 270 + 60; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 540 + static_cast<size_t>(x)) * 4;
+                if (i + 3 < pixels.size() && pixels[i] > 200 && pixels[i + 1] > 150 && pixels[i + 2] < 100) ++n;
+            }
         return n;
     };
     EXPECT_EQ(yellowPixels(), 0);
