@@ -155,6 +155,8 @@ void RunFrames(benchmark::State& state, bool portalsStored, std::vector<double>&
     Engine::Step();
     for (auto _ : state) times.push_back(TimedFrame());
     state.counters["cameras"] = Renderer::lastFrameStats().cameras;
+    // One sun shadow map a frame, whatever the portals draw.
+    state.counters["shadowMaps"] = Renderer::lastFrameStats().shadowMaps;
 }
 
 void BM_FrameWithSceneViewPortalsStored(benchmark::State& state) { RunFrames(state, true, gPlain); }
