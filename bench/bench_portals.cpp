@@ -157,6 +157,8 @@ void RunFrames(benchmark::State& state, bool portalsStored, std::vector<double>&
     state.counters["cameras"] = Renderer::lastFrameStats().cameras;
     // One sun shadow map a frame, whatever the portals draw.
     state.counters["shadowMaps"] = Renderer::lastFrameStats().shadowMaps;
+    state.counters["drawCalls"] = Renderer::lastFrameStats().drawCalls;
+    state.counters["culled"] = Renderer::lastFrameStats().culled;
 }
 
 void BM_FrameWithSceneViewPortalsStored(benchmark::State& state) { RunFrames(state, true, gPlain); }

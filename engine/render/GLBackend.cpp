@@ -1001,6 +1001,12 @@ void GLBackend::BeginPass(const RenderPass& pass) {
     const int* c = pass.scissored ? pass.scissor : v;
     glScissor(c[0], c[1], c[2], c[3]);
     GLbitfield clear = 0;
+    // The sky (a gradient; a clear gives its bottom colour) is drawn behind the opaque surfaces once
+    // they are in, so only the pixels they leave are shaded twice.
+    s.skyPending = pass.drawSky && !(pass.skyTop == pass.skyBottom);
+    // A clear of part of the target is a quad of its own; the sky then colours every pixel that no
+    // surface does, so clearing the colour too would only shade them twice.
+    const bool clearColor = pass.clearColor && !(s.skyPending && pass.scissored && pass.clearDepth);
     s.SetStencilUse(Impl::StencilUse::Off);
     if (pass.stencilMasked) {
         s.SetStencilUse(Impl::StencilUse::Keep);
@@ -1010,8 +1016,8 @@ void GLBackend::BeginPass(const RenderPass& pass) {
         glStencilFunc(GL_EQUAL, pass.stencilLevel, 0xFF);  // this level's pixels only (none is marked yet)
         // Cleared only where the stencil holds the level: one triangle at the far plane over the
         // viewport, the stencil kept.
-        if (pass.clearColor || pass.clearDepth) {
-            const GLboolean colour = pass.clearColor ? GL_TRUE : GL_FALSE;
+        if (clearColor || pass.clearDepth) {
+            const GLboolean colour = clearColor ? GL_TRUE : GL_FALSE;
             glColorMask(colour, colour, colour, colour);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_ALWAYS);
@@ -1026,7 +1032,7 @@ void GLBackend::BeginPass(const RenderPass& pass) {
         }
         glStencilFunc(GL_LEQUAL, pass.stencilLevel, 0xFF);  // back to what Keep tests
     } else {
-        if (pass.clearColor) {
+        if (clearColor) {
             glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
             clear |= GL_COLOR_BUFFER_BIT;
         }
@@ -1043,9 +1049,6 @@ void GLBackend::BeginPass(const RenderPass& pass) {
         }
         if (clear) glClear(clear);
     }
-    // The sky (a gradient; the clear already has its bottom colour) is drawn behind the opaque
-    // surfaces once they are in, so only the pixels they leave are shaded twice.
-    s.skyPending = pass.drawSky && !(pass.skyTop == pass.skyBottom);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

@@ -77,6 +77,26 @@ TEST_F(StencilMaskTest, TheWindowMarksWithoutColourAndTheNextLevelDrawsThereAlon
     EXPECT_TRUE(Near(At(outside), Color::black())) << Describe(At(outside));
 }
 
+TEST_F(StencilMaskTest, ADeeperLevelDrawingPartOfItsViewShowsTheSkyInsideTheWindow) {
+    const Vector3 windowOnly{0.1f, 0.8f, 0};
+    // The sky at that pixel, drawn plainly.
+    camera->SetClearFlags(CameraClearFlags::Skybox);
+    window->SetActive(false);
+    slab->SetActive(false);
+    block->SetActive(false);
+    camera->Render();
+    const Color sky = At(windowOnly);
+    ASSERT_FALSE(Near(sky, Color::black()));
+
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    DrawLevel(0, Color::black(), true);
+    camera->SetClearFlags(CameraClearFlags::Skybox);
+    camera->SetDrawnRegion(Rect(0.2f, 0.2f, 0.6f, 0.6f));
+    DrawLevel(1, Color::green(), false);
+    EXPECT_TRUE(Near(At(windowOnly), sky)) << Describe(At(windowOnly)) << " where the sky is " << Describe(sky);
+    EXPECT_TRUE(Near(At({2.4f, 2.4f, 0}), Color::black())) << Describe(At({2.4f, 2.4f, 0}));
+}
+
 TEST_F(StencilMaskTest, AnUnmaskedCameraDrawsAMarkingMaterialInColour) {
     window->SetActive(true);
     slab->SetActive(false);
