@@ -155,6 +155,10 @@ void RunFrames(benchmark::State& state, bool portalsStored, std::vector<double>&
     Engine::Step();
     for (auto _ : state) times.push_back(TimedFrame());
     state.counters["cameras"] = Renderer::lastFrameStats().cameras;
+    // One sun shadow map a frame, whatever the portals draw.
+    state.counters["shadowMaps"] = Renderer::lastFrameStats().shadowMaps;
+    state.counters["drawCalls"] = Renderer::lastFrameStats().drawCalls;
+    state.counters["culled"] = Renderer::lastFrameStats().culled;
 }
 
 void BM_FrameWithSceneViewPortalsStored(benchmark::State& state) { RunFrames(state, true, gPlain); }

@@ -79,6 +79,16 @@ public:
     // that of the whole view. What a portal camera does to draw only what its opening shows.
     const std::optional<Rect>& drawnRegion() const { return _drawnRegion; }
     void SetDrawnRegion(const std::optional<Rect>& region) { _drawnRegion = region; }
+    // Drawing masked by the target's stencil (nothing: unmasked, the default). At level L every draw
+    // lands only where the stencil holds L. At level 0 the camera clears as it always does (the
+    // stencil to 0 with the depth); deeper, it clears its colour and depth only where the stencil
+    // holds L and leaves the stencil as it is. Materials that mark the stencil
+    // (Material::SetMarksStencil) write no colour then: where they are drawn the stencil becomes
+    // L + 1, the part a camera at the next level draws. A masked camera draws straight into its
+    // target, without image effects (their image would have no stencil). What a portal camera does
+    // to draw every level of a tunnel into one image.
+    const std::optional<int>& stencilLevel() const { return _stencilLevel; }
+    void SetStencilLevel(const std::optional<int>& level) { _stencilLevel = level; }
     // The texture drawn into; nothing for the screen, and nothing once the texture is destroyed.
     std::shared_ptr<RenderTexture> targetTexture() const { return _target ? _sharedTarget : nullptr; }
     // A camera given a target is an offscreen camera from then on: while its target is unset or
@@ -157,6 +167,7 @@ private:
     int _depthTextureMode = DepthTextureMode::None;
     Rect _rect{0, 0, 1, 1};
     std::optional<Rect> _drawnRegion;
+    std::optional<int> _stencilLevel;
     std::shared_ptr<RenderTexture> _sharedTarget;
     Ref<RenderTexture> _target;
     bool _offscreen = false;

@@ -217,6 +217,14 @@ out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
 )";
 
+// A masked pass's clear: where the stencil lets it through, the background colour (when the pass
+// clears colour) and the far plane's depth.
+const char* kMaskedClearFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
 const char* kSpriteVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
@@ -435,7 +443,8 @@ struct GLBackend::Impl {
     std::string header;  // the GLSL version line every program starts with
     // By kind (high bits) and features; a failed compilation is kept (id 0) and not tried again.
     std::unordered_map<uint32_t, MeshProgram> programs;
-    GLuint skyProgram = 0, spriteProgram = 0;
+    GLuint skyProgram = 0, spriteProgram = 0, maskedClearProgram = 0;
+    GLint maskedClearColor = -1;
     DepthProgram depthPrograms[2];  // without and with the cut
     ImageProgram imageCopy, depthWave;
     GLTarget shadowMap;                        // the sun's depth, compared through a sampler
@@ -454,12 +463,39 @@ struct GLBackend::Impl {
     const RenderTexture* currentTarget = nullptr;
     bool frontFaceFlipped = false;
     bool skyPending = false;  // the pass's sky is still to be drawn
+    // How a masked pass's draws use the stencil (see SetStencilUse).
+    enum class StencilUse { Off, Mark, Cover, Keep };
+    StencilUse stencilUse = StencilUse::Off;
     std::vector<float> spriteVerts;
 
     // The sky at the far plane where nothing has been drawn: depth tested, never written.
+    // In a pass masked at level L, the pixels of the pass's region hold L or less, and the ones this
+    // level has marked L + 1. Mark: a marking material, where the stencil holds L, raises it to L + 1
+    // and writes no colour. Cover: an opaque surface draws over L and L + 1 and sets L (whatever
+    // stands in front of a mark takes its pixels back). Keep: drawn over L and L + 1, the stencil
+    // kept (transparent surfaces, the sky, sprites). Off: no stencil test (unmasked passes).
+    void SetStencilUse(StencilUse use) {
+        if (use == stencilUse) return;
+        if (use == StencilUse::Off || stencilUse == StencilUse::Off) {
+            if (use == StencilUse::Off) glDisable(GL_STENCIL_TEST);
+            else glEnable(GL_STENCIL_TEST);
+        }
+        if ((use == StencilUse::Mark) != (stencilUse == StencilUse::Mark)) {
+            const GLboolean colour = use == StencilUse::Mark ? GL_FALSE : GL_TRUE;
+            glColorMask(colour, colour, colour, colour);
+        }
+        stencilUse = use;
+        if (use == StencilUse::Off) return;
+        glStencilFunc(use == StencilUse::Mark ? GL_EQUAL : GL_LEQUAL, pass.stencilLevel, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, use == StencilUse::Mark ? GL_INCR : (use == StencilUse::Cover ? GL_REPLACE : GL_KEEP));
+    }
+    void KeepStencil() {
+        if (stencilUse != StencilUse::Off) SetStencilUse(StencilUse::Keep);
+    }
     void DrawPendingSky() {
         if (!skyPending) return;
         skyPending = false;
+        KeepStencil();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -525,8 +561,8 @@ struct GLBackend::Impl {
             } else if (depthBits > 0) {
                 glGenRenderbuffers(1, &t.depth);
                 glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-                GLenum fmt = depthBits <= 16 ? GL_DEPTH_COMPONENT16
-                                             : (depthBits <= 24 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT32F);
+                // 24 and 32 bits: 24 of depth and a stencil in the same word.
+                GLenum fmt = depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8;
                 glRenderbufferStorage(GL_RENDERBUFFER, fmt, w, h);
                 GLenum attach = fmt == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
                 glFramebufferRenderbuffer(GL_FRAMEBUFFER, attach, GL_RENDERBUFFER, t.depth);
@@ -818,7 +854,8 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
     glSamplerParameteri(s.shadowSampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     s.skyProgram = Link(header + kSkyVertex, header + kSkyFragment, error);
     s.spriteProgram = s.skyProgram ? Link(header + kSpriteVertex, header + kSpriteFragment, error) : 0;
-    if (!s.skyProgram || !s.spriteProgram) {
+    s.maskedClearProgram = s.spriteProgram ? Link(header + kSkyVertex, header + kMaskedClearFragment, error) : 0;
+    if (!s.skyProgram || !s.spriteProgram || !s.maskedClearProgram) {
         error = "shader: " + error;
         return nullptr;
     }
@@ -840,6 +877,7 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
     }
     s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
     s.skyBottom = glGetUniformLocation(s.skyProgram, "uBottom");
+    s.maskedClearColor = glGetUniformLocation(s.maskedClearProgram, "uColor");
     s.spriteSize = glGetUniformLocation(s.spriteProgram, "uSize");
     s.spriteTex = glGetUniformLocation(s.spriteProgram, "uTex");
     glGenVertexArrays(1, &s.emptyVao);
@@ -894,6 +932,7 @@ GLBackend::~GLBackend() {
             if (d.id) glDeleteProgram(d.id);
         if (s.imageCopy.id) glDeleteProgram(s.imageCopy.id);
         if (s.depthWave.id) glDeleteProgram(s.depthWave.id);
+        if (s.maskedClearProgram) glDeleteProgram(s.maskedClearProgram);
         if (s.shadowSampler) glDeleteSamplers(1, &s.shadowSampler);
         SDL_GL_DeleteContext(s.context);
     }
@@ -962,22 +1001,54 @@ void GLBackend::BeginPass(const RenderPass& pass) {
     const int* c = pass.scissored ? pass.scissor : v;
     glScissor(c[0], c[1], c[2], c[3]);
     GLbitfield clear = 0;
-    if (pass.clearColor) {
-        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
-        clear |= GL_COLOR_BUFFER_BIT;
-    }
-    if (pass.clearDepth) {
-        // The stencil goes with the depth (nothing draws with it): a depth buffer that shares its words
-        // with a stencil is then filled outright instead of read and masked word by word.
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFF);
-        glClearStencil(0);
-        clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    }
-    if (clear) glClear(clear);
-    // The sky (a gradient; the clear already has its bottom colour) is drawn behind the opaque
-    // surfaces once they are in, so only the pixels they leave are shaded twice.
+    // The sky (a gradient; a clear gives its bottom colour) is drawn behind the opaque surfaces once
+    // they are in, so only the pixels they leave are shaded twice.
     s.skyPending = pass.drawSky && !(pass.skyTop == pass.skyBottom);
+    // A clear of part of the target is a quad of its own; the sky then colours every pixel that no
+    // surface does, so clearing the colour too would only shade them twice.
+    const bool clearColor = pass.clearColor && !(s.skyPending && pass.scissored && pass.clearDepth);
+    s.SetStencilUse(Impl::StencilUse::Off);
+    if (pass.stencilMasked) {
+        s.SetStencilUse(Impl::StencilUse::Keep);
+        glStencilMask(0xFF);
+    }
+    if (pass.stencilMasked && pass.stencilLevel > 0) {
+        glStencilFunc(GL_EQUAL, pass.stencilLevel, 0xFF);  // this level's pixels only (none is marked yet)
+        // Cleared only where the stencil holds the level: one triangle at the far plane over the
+        // viewport, the stencil kept.
+        if (clearColor || pass.clearDepth) {
+            const GLboolean colour = clearColor ? GL_TRUE : GL_FALSE;
+            glColorMask(colour, colour, colour, colour);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glDepthMask(pass.clearDepth ? GL_TRUE : GL_FALSE);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(s.maskedClearProgram);
+            glUniform4f(s.maskedClearColor, pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+            glBindVertexArray(s.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
+        glStencilFunc(GL_LEQUAL, pass.stencilLevel, 0xFF);  // back to what Keep tests
+    } else {
+        if (clearColor) {
+            glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+            clear |= GL_COLOR_BUFFER_BIT;
+        }
+        if (pass.clearDepth) {
+            // The stencil (to 0) goes with the depth: a depth buffer that shares its words with a
+            // stencil is then filled outright instead of read and masked word by word.
+            glDepthMask(GL_TRUE);
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        } else if (pass.stencilMasked) {
+            glClearStencil(0);  // the outermost level of a masked drawing starts from an unmarked stencil
+            clear |= GL_STENCIL_BUFFER_BIT;
+        }
+        if (clear) glClear(clear);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -1081,7 +1152,9 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     MeshProgram& p = *program;
     const bool transparent = mat.shader()->transparent() || mat.renderQueue() >= 2500;
     if (transparent) s.DrawPendingSky();  // blended over what is behind it, the sky included
-
+    if (s.pass.stencilMasked)
+        s.SetStencilUse(mat.marksStencil() ? Impl::StencilUse::Mark
+                                           : (transparent ? Impl::StencilUse::Keep : Impl::StencilUse::Cover));
     glUseProgram(p.id);
     if (p.passStamp != s.passStamp) s.LoadFrameUniforms(p);
     if (p.lastMaterial != &mat || p.lastMaterialVersion != mat.version() || p.lastGlobals != Shader::globalsVersion())
@@ -1133,6 +1206,7 @@ void GLBackend::Draw(const DrawCommand& cmd) {
 void GLBackend::DrawSprites(const SpriteBatch& batch) {
     Impl& s = *_impl;
     s.DrawPendingSky();
+    s.KeepStencil();
     std::vector<size_t> order = batch.DrawOrder();
     if (order.empty()) return;
     const auto& items = batch.items();
@@ -1266,6 +1340,7 @@ void GLBackend::Blit(const BlitPass& pass) {
 void GLBackend::EndPass() {
     Impl& s = *_impl;
     s.DrawPendingSky();
+    s.SetStencilUse(Impl::StencilUse::Off);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     s.currentTarget = nullptr;

@@ -20,10 +20,17 @@ std::shared_ptr<Material> Material::Clone() const {
     auto m = std::make_shared<Material>(_shader);
     m->SetName(name());
     m->_renderQueue = _renderQueue;
+    m->_marksStencil = _marksStencil;
     m->_floats = _floats;
     m->_vectors = _vectors;
     m->_textures = _textures;
     return m;
+}
+
+void Material::SetMarksStencil(bool marks) {
+    if (marks == _marksStencil) return;
+    _marksStencil = marks;
+    ++_version;
 }
 
 void Material::SetShader(Shader* shader) {

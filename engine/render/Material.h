@@ -63,6 +63,13 @@ public:
     int renderQueue() const;
     void SetRenderQueue(int queue) { _renderQueue = queue; }
 
+    // Whether drawing marks the stencil instead of colouring: under a camera drawing masked by the
+    // stencil (Camera::SetStencilLevel) the material writes depth and raises the stencil by one where
+    // it is drawn, no colour; an opaque surface drawn in front of it later takes those pixels back.
+    // Elsewhere it draws as it would without the mark. Off by default.
+    bool marksStencil() const { return _marksStencil; }
+    void SetMarksStencil(bool marks);
+
     const std::map<std::string, float>& floats() const { return _floats; }
     const std::map<std::string, Vector4>& vectors() const { return _vectors; }
     const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return _textures; }
@@ -72,6 +79,7 @@ public:
 private:
     Shader* _shader = nullptr;
     int _renderQueue = -1;  // -1: the shader's
+    bool _marksStencil = false;
     std::map<std::string, float> _floats;
     std::map<std::string, Vector4> _vectors;
     std::map<std::string, std::shared_ptr<Texture>> _textures;

@@ -24,6 +24,12 @@ struct RenderPass {
     int scissor[4] = {0, 0, 1, 1};    // x, y, width, height in pixels, within the viewport
     bool clearColor = false;
     bool clearDepth = true;
+    // Masked by the target's stencil (Camera::stencilLevel): every draw passes only where the stencil
+    // holds `stencilLevel`; above level 0 the clears are made there alone and the stencil is kept.
+    // Draws whose material marks the stencil raise it by one and write no colour; an opaque draw in
+    // front of a mark takes the pixel back to the level.
+    bool stencilMasked = false;
+    int stencilLevel = 0;
     bool drawSky = false;
     Color background;
     Color skyTop, skyBottom;

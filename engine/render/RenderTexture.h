@@ -16,6 +16,8 @@ enum class RenderTextureFormat { ARGB32, RGB565, Depth };
 // Destroy() ends the texture for good while others may still share the object: its storage is freed,
 // every handle (vb::Ref) to it reads as nothing, it is never created again, samples read black, and a
 // camera drawing into it draws nothing.
+// Depth of 24 or 32 bits comes with an 8-bit stencil (24 bits of depth and 8 of stencil in one word),
+// except on a texture whose depth is readable; 16 bits have no stencil.
 class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height, int depthBits = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);

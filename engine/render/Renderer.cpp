@@ -274,8 +274,11 @@ void Renderer::RenderCamera(Camera& camera) {
     pass.viewport[2] = std::max(1, static_cast<int>(std::lround(r.width)));
     pass.viewport[3] = std::max(1, static_cast<int>(std::lround(r.height)));
     // Image effects (or a depth texture) take the camera's drawing into an image of its own first.
-    std::vector<ImageEffect*> effects = PostProcess::EffectsOf(camera);
-    const bool postProcessed = PostProcess::Wanted(camera, effects);
+    // A camera masked by the stencil draws straight into its target: an image of its own has no stencil.
+    const std::optional<int>& stencilLevel = camera.stencilLevel();
+    std::vector<ImageEffect*> effects;
+    if (!stencilLevel) effects = PostProcess::EffectsOf(camera);
+    const bool postProcessed = !stencilLevel && PostProcess::Wanted(camera, effects);
     if (postProcessed) {
         pass.target = PostProcess::Begin(camera);
         pass.viewport[0] = pass.viewport[1] = 0;
@@ -292,6 +295,10 @@ void Renderer::RenderCamera(Camera& camera) {
             break;
         case CameraClearFlags::Depth: break;
         case CameraClearFlags::Nothing: pass.clearDepth = false; break;
+    }
+    if (stencilLevel) {
+        pass.stencilMasked = true;
+        pass.stencilLevel = std::clamp(*stencilLevel, 0, 255);
     }
     pass.skyTop = RenderSettings::skyTopColor();
     pass.skyBottom = RenderSettings::skyBottomColor();

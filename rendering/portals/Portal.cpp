@@ -255,9 +255,6 @@ void Portal::UnsubscribeFromPool() {
 void Portal::OnDestroy() {
     if (GameController* game = _gameController.get()) game->OnResetGame.Unsubscribe(_resetSubscription);
     UnsubscribeFromPool();
-    for (auto& t : _levelTextures)
-        if (t) vb::RenderTexture::ReleaseTemporary(t);
-    _levelTextures.clear();
 }
 
 void Portal::LateUpdate() {
@@ -663,10 +660,10 @@ void Portal::Render() {
     }
     // 6. The partner's screen is not seen: the camera stays at the deepest pose.
     if (!partner->_isPortalVisableToACamera) return;
-    // 7. The deepest view first, the partner's screen masked for it. Each outer view sees the one
-    // before it on the partner's screen. So that no draw samples the texture it draws into, only the
-    // outermost view lands in the view texture; the ones inside it go to textures of their own of the
-    // same size.
+    // 7. Every view lands in the view texture, the outermost first. Where the partner's screen shows
+    // in a view, it marks the target's stencil instead of sampling anything: the next view in is
+    // drawn there alone, from its pose, over the same pixels a sampled copy would have given it. The
+    // deepest view shows the partner's screen masked.
     std::shared_ptr<vb::RenderTexture> view = _viewTexture;
     if (!view || !vb::RenderTexture::Usable(view.get())) return;
     vb::MeshRenderer* ownScreen = _portalScreen.get();
@@ -680,33 +677,28 @@ void Portal::Render() {
                                  regions[static_cast<size_t>(start)].height * static_cast<float>(view->height()) < cMinDrawnPixels))
             ++start;
     if (ownScreen) ownScreen->SetEnabled(false);
-    if (partnerMaterial) partnerMaterial->SetInt("displayMask", 0);
-    const size_t inner = static_cast<size_t>(n - 1 - start);
-    if (_levelTextures.size() < inner) _levelTextures.resize(inner);
-    for (size_t j = 0; j < inner; ++j) {
-        std::shared_ptr<vb::RenderTexture>& t = _levelTextures[j];
-        if (t && (t->width() != view->width() || t->height() != view->height())) {
-            vb::RenderTexture::ReleaseTemporary(t);
-            t.reset();
-        }
-        if (!t) t = vb::RenderTexture::GetTemporary(view->width(), view->height(), 32);
+    if (partnerMaterial) {
+        partnerMaterial->SetInt("displayMask", 0);
+        partnerMaterial->SetTexture("_MainTex", nullptr);
     }
-    std::shared_ptr<vb::RenderTexture> previous;
-    for (int k = start; k < n; ++k) {
-        const int depth = n - 1 - k;  // 0: the outermost view
-        const std::shared_ptr<vb::RenderTexture>& target = depth == 0 ? view : _levelTextures[static_cast<size_t>(depth - 1)];
-        camera->SetTargetTexture(target);
+    camera->SetTargetTexture(view);
+    for (int k = n - 1; k >= start; --k) {
+        camera->SetStencilLevel(n - 1 - k);  // 0: the outermost view
         // Only what shows through the opening is drawn.
         if (!regions.empty()) camera->SetDrawnRegion(regions[static_cast<size_t>(k)]);
-        // The deepest view shows the partner's screen masked, sampling nothing.
-        if (partnerMaterial) partnerMaterial->SetTexture("_MainTex", previous);
+        if (partnerMaterial) partnerMaterial->SetMarksStencil(k > start);
         DrawLevel(*camera, positions[static_cast<size_t>(k)], rotations[static_cast<size_t>(k)]);
-        previous = target;
-        if (partnerMaterial) partnerMaterial->SetInt("displayMask", 1);
     }
+    camera->SetStencilLevel(std::nullopt);
     camera->SetDrawnRegion(std::nullopt);
-    camera->SetTargetTexture(view);
-    if (partnerMaterial) partnerMaterial->SetTexture("_MainTex", view);
+    // The camera is left at the outermost view's pose, as that view was drawn.
+    camera->transform()->SetPositionAndRotation(positions[static_cast<size_t>(n - 1)], rotations[static_cast<size_t>(n - 1)]);
+    UpdateCameraNearPlane();
+    if (partnerMaterial) {
+        partnerMaterial->SetMarksStencil(false);
+        partnerMaterial->SetTexture("_MainTex", view);
+        partnerMaterial->SetInt("displayMask", 1);
+    }
     // 8. The screen is drawn again.
     if (ownScreen) ownScreen->SetEnabled(true);
 }

@@ -229,8 +229,6 @@ private:
     bool _subscribedToService = false;
     bool _subscribed = false;
     int _drawCount = 0;
-    // The textures of the views inside the outermost one, the next deeper first.
-    std::vector<std::shared_ptr<vb::RenderTexture>> _levelTextures;
 };
 
 }  // namespace Pellow

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
@@ -288,41 +289,51 @@ TEST_F(PortalRecursionTest, APartnerSeenOnlyThroughPortalsIsDrawnEveryTenthFrame
     EXPECT_EQ(drawnOn, (std::vector<int>{10, 20}));
 }
 
-TEST_F(PortalRecursionTest, EachLevelSamplesTheOneBeforeNotTheTextureBeingDrawn) {
+TEST_F(PortalRecursionTest, EveryLevelDrawsIntoTheViewTextureWhereTheLevelAroundItShowsThePartnersScreen) {
     a->SetPortalAsVisableToACamera(true, false);
     b->SetPortalAsVisableToACamera(true, false);
     b->PositionCamera();
     a->PositionCamera();
     ASSERT_NE(b->ViewTexture(), nullptr);
-    std::vector<std::pair<const vb::Texture*, const vb::Texture*>> seen;  // (drawn into, sampled by A's screen)
-    std::vector<vb::Rect> regions;                                       // the part of each view drawn
+    struct Draw {
+        const vb::Texture* target;
+        std::optional<int> level;
+        const vb::Texture* sampled;  // by A's screen (nothing while it is masked)
+        bool marks;
+        vb::Rect region;  // the part of the view drawn
+    };
+    std::vector<Draw> draws;
     vb::Material* aScreen = a->PortalScreen()->material();
     int id = vb::Camera::onPreRender.Add([&](vb::Camera* camera) {
         if (camera != b->RenderCamera()) return;
-        seen.emplace_back(camera->targetTexture().get(),
-                          aScreen->GetInt("displayMask") ? aScreen->GetTexture("_MainTex").get() : nullptr);
-        regions.push_back(camera->drawnRegion().value_or(vb::Rect(-1, -1, 0, 0)));
+        draws.push_back({camera->targetTexture().get(), camera->stencilLevel(),
+                         aScreen->GetInt("displayMask") ? aScreen->GetTexture("_MainTex").get() : nullptr,
+                         aScreen->marksStencil(), camera->drawnRegion().value_or(vb::Rect(-1, -1, 0, 0))});
     });
     b->Render();
     vb::Camera::onPreRender.Remove(id);
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].second, nullptr) << "the deepest view shows A's screen masked";
-    for (size_t i = 1; i < seen.size(); ++i) {
-        EXPECT_NE(seen[i].first, seen[i].second) << "view " << i << " samples what it draws into";
-        EXPECT_EQ(seen[i].second, seen[i - 1].first) << "view " << i << " shows the view before it";
-        EXPECT_EQ(seen[i].first->width(), seen[i - 1].first->width()) << "every view has the outermost one's size";
+    ASSERT_EQ(draws.size(), 3u);
+    for (size_t i = 0; i < draws.size(); ++i) {
+        EXPECT_EQ(draws[i].target, b->ViewTexture().get()) << "view " << i << " lands in the view texture";
+        EXPECT_EQ(draws[i].level, std::optional<int>(static_cast<int>(i))) << "the outermost view first";
+        EXPECT_EQ(draws[i].sampled, nullptr) << "view " << i << ": A's screen samples nothing while B draws";
+        EXPECT_EQ(draws[i].marks, i + 1 < draws.size()) << "view " << i << ": A's screen marks where the next view shows, "
+                                                         << "and shows masked in the deepest";
+    }
+    for (size_t i = 1; i < draws.size(); ++i) {
         // A deeper view shows only through the opening of the one around it: a smaller part is drawn.
-        const vb::Rect& inner = regions[i - 1];
-        const vb::Rect& outer = regions[i];
+        const vb::Rect& inner = draws[i].region;
+        const vb::Rect& outer = draws[i - 1].region;
         EXPECT_TRUE(inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax())
-            << "view " << i - 1 << " draws beyond the part of view " << i << " it shows through";
-        EXPECT_LT(inner.width * inner.height, outer.width * outer.height) << "view " << i - 1;
-        EXPECT_GT(inner.width * inner.height, 0.0f) << "view " << i - 1;
+            << "view " << i << " draws beyond the part of view " << i - 1 << " it shows through";
+        EXPECT_LT(inner.width * inner.height, outer.width * outer.height) << "view " << i;
+        EXPECT_GT(inner.width * inner.height, 0.0f) << "view " << i;
     }
     EXPECT_FALSE(b->RenderCamera()->drawnRegion().has_value()) << "after the draws the camera draws all of its view";
-    EXPECT_EQ(seen.back().first, b->ViewTexture().get()) << "the outermost view lands in the view texture";
+    EXPECT_FALSE(b->RenderCamera()->stencilLevel().has_value()) << "after the draws the camera draws unmasked";
     EXPECT_EQ(aScreen->GetTexture("_MainTex").get(), b->ViewTexture().get());
     EXPECT_EQ(aScreen->GetInt("displayMask"), 1);
+    EXPECT_FALSE(aScreen->marksStencil());
 }
 
 TEST_F(PortalRecursionTest, StoredSceneViewPortalsStopsEveryDraw) {
