@@ -18,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/storage/StoredSettings.h"
@@ -400,6 +401,14 @@ void GameController::BeginGame() {
     _timeOfGameBegin = vb::Time::time();
     AnalyticsService::TrackLevelBegin(level ? level->UniqueLevelKey() : std::string(), Level());
     OnGameBegin.Invoke();
+    // A level's first attempt starts from the physics world's canonical order, whatever was played
+    // before it; its retries go on from there, so that attempt n of a level is the same whatever came
+    // before the level.
+    if (std::string key = level ? level->UniqueLevelKey() : std::string(); key != _canonicalLevelKey || Level() != _canonicalLevel) {
+        _canonicalLevelKey = key;
+        _canonicalLevel = Level();
+        vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
+    }
     if (auto* monetization = Service<MonetizationService>::Get()) monetization->ShowBannerAd("Begin Game");
 }
 
