@@ -268,14 +268,14 @@ MAPS = [
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
-        dict(bounced(portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True), on=16.0, shift=-0.75),
+        dict(bounced(portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True), on=15.0, shift=-0.75),
              dunk_aim=DUNK_AIM),
-        dict(bounced(direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True), on=16.0, shift=-0.5),
+        dict(bounced(direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True), on=15.0, shift=-0.5),
              dunk_aim=DUNK_AIM),
         dict(bounced(portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True,
-                                  props=True), on=16.0, shift=-0.3), dunk_aim=DUNK_AIM),
+                                  props=True), on=15.0, shift=-0.3), dunk_aim=DUNK_AIM),
     ]),
 ]
 
 # The level beside the wormhole on which the bonus is offered.
-WORMHOLE_OFFER = dict(bounced(direct("WORMHOLE_OFFER", 28, style="Glass"), on=16.0, shift=-0.5), dunk_aim=DUNK_AIM)
+WORMHOLE_OFFER = dict(bounced(direct("WORMHOLE_OFFER", 28, style="Glass"), on=15.0, shift=-0.5), dunk_aim=DUNK_AIM)
