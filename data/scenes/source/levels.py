@@ -9,6 +9,11 @@ JUMP_SPEED = 15.0   # PlayerConfig.JumpForce
 GRAVITY = 9.0       # GameConfig.Gravity
 RING_HEIGHT = 3.05  # the ring above the hoop's base
 RING_FORWARD = 0.36  # the ring in front of the hoop's base
+# Where a trampoline before the hoop throws the figure's centre, from the ring's centre: 0.4 above it
+# and 0.95 short of it, as on a direct leap (see `dunk_distance`), so that the ball held out ahead
+# meets the ring. Thrown at the ring's centre, the figure comes down through the ring on to the rim
+# unless its turn at that moment happens to carry the ball in first (make_maps `dunk_aim`).
+DUNK_AIM = (0, 0.4, -0.95)
 
 
 def launch_point(angle):
@@ -263,11 +268,14 @@ MAPS = [
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
-        portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True),
-        direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True),
-        portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True, props=True),
+        dict(bounced(portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True), on=15.0, shift=-0.75),
+             dunk_aim=DUNK_AIM),
+        dict(bounced(direct("BONUS_02", 30, tower=2.0, style="Glass", explosive=True, props=True), on=15.0, shift=-0.5),
+             dunk_aim=DUNK_AIM),
+        dict(bounced(portal_level("BONUS_03", 28, tower=4.0, lift=-4.0, gap=12.0, style="Glass", explosive=True,
+                                  props=True), on=15.0, shift=-0.3), dunk_aim=DUNK_AIM),
     ]),
 ]
 
 # The level beside the wormhole on which the bonus is offered.
-WORMHOLE_OFFER = direct("WORMHOLE_OFFER", 28, style="Glass")
+WORMHOLE_OFFER = dict(bounced(direct("WORMHOLE_OFFER", 28, style="Glass"), on=15.0, shift=-0.5), dunk_aim=DUNK_AIM)

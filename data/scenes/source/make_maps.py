@@ -223,6 +223,8 @@ def kill_floor(s, parent, length):
 
 
 RING_TRIGGER = [1.0, 0.6, 1.0]
+# The ring's centre from the hoop's base: up, and forward towards the start.
+RING_HEIGHT, RING_FORWARD = 3.05, 0.36
 
 
 def hoop(s, parent, position, style="Normal", goal=True):
@@ -573,6 +575,15 @@ def level(s, map_id, index, spec, zone, look):
                         if c["type"] == "BasketballHoop":
                             c["_dunkIncentive"] = inc
     nxt = hid
+    if spec.get("dunk_aim") is not None and spec.get("goal") not in ("smash", "slice"):
+        # A point short of and above the ring (`dunk_aim`, from the ring's centre) that the mechanic
+        # before the hoop throws the figure's centre at, so that the ball it holds out ahead reaches
+        # the ring; aimed at the hoop itself, the figure falls through the ring's middle on to the rim.
+        ax, ay, az = spec["dunk_aim"]
+        aim = s.add("DunkAim", lid, (hoop_pos[0] + ax, hoop_pos[1] + RING_HEIGHT + ay, hoop_pos[2] + RING_FORWARD + az),
+                    None, None, [{"type": "LevelTarget", "_nextTarget": hid}])
+        s.objects[-1]["components"][0]["_targetTransform"] = aim
+        nxt = aim
     for m in reversed(spec.get("mechanics", [])):
         kind = m[0]
         if kind == "trampoline":
