@@ -18,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/storage/StoredSettings.h"
@@ -400,6 +401,8 @@ void GameController::BeginGame() {
     _timeOfGameBegin = vb::Time::time();
     AnalyticsService::TrackLevelBegin(level ? level->UniqueLevelKey() : std::string(), Level());
     OnGameBegin.Invoke();
+    // The attempt's physics starts from the world's canonical order, whatever was played before.
+    vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
     if (auto* monetization = Service<MonetizationService>::Get()) monetization->ShowBannerAd("Begin Game");
 }
 

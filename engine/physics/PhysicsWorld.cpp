@@ -871,6 +871,67 @@ void PhysicsWorld::RefilterPairs() {
         }
 }
 
+void PhysicsWorld::RestoreCanonicalOrder() {
+    _canonicalOrderPending = false;
+    EnsureWorld();
+    SyncStructure();
+    struct Entry {
+        int64_t order;
+        btCollisionObject* object;
+        bool body;
+        int group, mask;
+    };
+    std::vector<Entry> objects;
+    auto note = [&](int64_t order, btCollisionObject* o, bool body) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        objects.push_back({order, o, body, proxy ? proxy->m_collisionFilterGroup : (body ? 1 : 2),
+                           proxy ? proxy->m_collisionFilterMask : -1});
+    };
+    for (Rigidbody* b : _bodies) {
+        if (!b->_bt || !b->_inWorld) continue;
+        note(b->_order, b->_bt.get(), true);
+        // A body's triggers ride with it: they follow it.
+        for (Collider* c : b->_colliders)
+            if (c->_object && c->_inWorld) note(b->_order, c->_object.get(), false);
+    }
+    for (Collider* c : _colliders)
+        if (!c->_body && c->_object && c->_inWorld) note(c->_order, c->_object.get(), false);
+    std::stable_sort(objects.begin(), objects.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
+
+    // Each constraint with whether it keeps its bodies from colliding (held in the bodies' references).
+    struct Link {
+        btTypedConstraint* constraint;
+        bool noCollision;
+    };
+    std::vector<Link> links;
+    auto linked = [&](btTypedConstraint* c) {
+        if (!c) return;
+        btRigidBody& a = c->getRigidBodyA();
+        bool refs = false;
+        for (int i = 0; i < a.getNumConstraintRefs() && !refs; ++i) refs = a.getConstraintRef(i) == c;
+        links.push_back({c, refs});
+    };
+    for (Joint* j : _joints) {
+        if (!j->_constraint) continue;
+        linked(j->_constraint.get());
+        linked(j->_drive.get());
+    }
+
+    for (int i = _world->getNumConstraints() - 1; i >= 0; --i) _world->removeConstraint(_world->getConstraint(i));
+    for (const Entry& e : objects) {
+        if (e.body) _world->removeRigidBody(static_cast<btRigidBody*>(e.object));
+        else _world->removeCollisionObject(e.object);
+    }
+    // Nothing of ours is left in the world: the broadphase starts its trees and numbering over.
+    if (_world->getNumCollisionObjects() == 0) _impl->broadphase.resetPool(&_impl->dispatcher);
+    _impl->solver.reset();
+    for (const Entry& e : objects) {
+        if (e.body) _world->addRigidBody(static_cast<btRigidBody*>(e.object), e.group, e.mask);
+        else _world->addCollisionObject(e.object, e.group, e.mask);
+    }
+    for (const Link& l : links) _world->addConstraint(l.constraint, l.noCollision);
+}
+
 // ---- stepping ----
 
 void PhysicsWorld::SyncTransforms() {
@@ -908,6 +969,8 @@ void PhysicsWorld::SyncTransforms() {
             btTransform w = BodyPose(b) * com();
             bt->setWorldTransform(w);
             bt->setInterpolationWorldTransform(w);
+            // The world inertia follows the new orientation now, not after the next step.
+            bt->updateInertiaTensor();
             bt->activate(true);
             b->_transformVersion = version;
         }
@@ -995,6 +1058,7 @@ void PhysicsWorld::Simulate(float dt) {
     if (dt <= 0) return;
     SyncStructure();
     SyncTransforms();
+    if (_canonicalOrderPending) RestoreCanonicalOrder();
     for (Joint* j : _joints) {
         if (!j->_constraint) continue;
         if (j->_settingsDirty) {

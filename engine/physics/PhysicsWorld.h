@@ -53,6 +53,15 @@ public:
     void Sync();
     // Only what was added, removed or reshaped (queries use this).
     void SyncStructure();
+    // Takes every object and constraint out of the Bullet world and puts them back in the order they
+    // were registered in, with the broadphase's numbering and the solver started afresh. Bullet orders
+    // its work (pairs, islands, the solve order of constraints) by where objects sit in its arrays, and
+    // removals move objects about: after this, what the world does depends only on what is in it now,
+    // not on what came and went before. Bodies keep their poses, velocities and sleep; contacts are
+    // found again in the next step (their warm start is dropped).
+    void RestoreCanonicalOrder();
+    // The same, done just before the next step simulates (once whatever the frame adds or removes is in).
+    void RestoreCanonicalOrderBeforeNextStep() { _canonicalOrderPending = true; }
 
     Vector3 gravity() const { return _gravity; }
     void SetGravity(const Vector3& g);
@@ -127,6 +136,7 @@ private:
     bool _attachmentsDirty = false;
     bool _sortBodies = false;
     bool _anyDirty = false;
+    bool _canonicalOrderPending = false;
     std::vector<Collider*> _colliders;     // creation order
     std::vector<Rigidbody*> _bodies;
     std::vector<Joint*> _joints;
