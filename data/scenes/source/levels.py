@@ -266,7 +266,7 @@ MAPS = [
              mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
-               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
+               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-1.0),
         direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
     ]),
     ("Marina", "MapMarina", [
