@@ -52,6 +52,23 @@ btTransform WorldShapePose(const Collider* c) {
 
 btTransform BodyPose(const Rigidbody* b) { return ToBt(b->transform()->position(), b->transform()->rotation()); }
 
+// A collider's shape relative to its body's pose. For a collider on the body's object or below it the
+// local placements are composed on the way up, so that the result depends on the hierarchy alone and
+// not on where the body stands (going through world poses rounds differently from place to place,
+// and a body rebuilt elsewhere would get its shapes, centre of mass and inertia a little different).
+btTransform ShapePoseInBody(const Collider* c, const Rigidbody* b) {
+    Transform* top = b->transform();
+    Vector3 p = c->ShapeCenter();
+    Quaternion r = c->ShapeRotation();
+    Transform* t = c->transform();
+    for (; t && t != top; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+        r = t->localRotation() * r;
+    }
+    if (!t) return BodyPose(b).inverse() * WorldShapePose(c);
+    return ToBt(Vector3::Scale(top->lossyScale(), p), r);
+}
+
 bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 bool NearIdentity(const btTransform& t) {
@@ -565,7 +582,6 @@ void PhysicsWorld::DestroyBody(Rigidbody* b) {
 void PhysicsWorld::BuildBody(Rigidbody* b) {
     if (b->_bt) RemoveBodyFromWorld(b);
     btTransform bodyPose = BodyPose(b);
-    btTransform toBody = bodyPose.inverse();
 
     struct Part {
         Collider* c;
@@ -586,7 +602,7 @@ void PhysicsWorld::BuildBody(Rigidbody* b) {
         c->_transformVersion = c->transform()->version();
         if (!c->_shape) continue;
         c->_shape->setUserPointer(c);
-        Part part{c, toBody * WorldShapePose(c)};
+        Part part{c, ShapePoseInBody(c, b)};
         if (c->_isTrigger) {
             triggers.push_back(part);
         } else {
@@ -1026,7 +1042,7 @@ void PhysicsWorld::SyncTransforms() {
                 MarkColliderDirty(c);
                 continue;
             }
-            btTransform inBody = ToBt(b->_comOffset, b->_comRotation).inverse() * BodyPose(b).inverse() * WorldShapePose(c);
+            btTransform inBody = ToBt(b->_comOffset, b->_comRotation).inverse() * ShapePoseInBody(c, b);
             Vector3 p = FromBt(inBody.getOrigin());
             Quaternion r = FromBt(inBody.getRotation());
             float same = std::fabs(Quaternion::Dot(r, c->_poseInBodyRot));

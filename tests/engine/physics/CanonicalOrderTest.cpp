@@ -133,4 +133,43 @@ TEST_F(CanonicalOrderTest, WithoutTheCanonicalOrderTheHistoryShows) {
     EXPECT_FALSE(BitIdentical(Run(History::OthersBetween, false), fresh));
 }
 
+// A body's shapes sit where its hierarchy puts them, wherever the body is when it is built: its centre
+// of mass and inertia come out the same to the bit at the origin and far from it.
+TEST_F(CanonicalOrderTest, ABodyBuiltAnywhereHasTheSameShapesToTheBit) {
+    struct Built {
+        Vector3 com, inertia;
+        Quaternion inertiaRotation;
+    };
+    auto build = [&](const Vector3& at, const Quaternion& turn) {
+        Engine::Reset();
+        GameObject* go = GameObject::Create("Shin");
+        go->transform()->SetPositionAndRotation(at, turn);
+        go->AddComponent<CapsuleCollider>()->SetHeight(0.45f);
+        GameObject* foot = GameObject::Create("Foot");
+        foot->transform()->SetParent(go->transform(), false);
+        foot->transform()->SetLocalPositionAndRotation({0.013f, -0.27f, 0.061f}, Quaternion::Euler(12, -7, 3));
+        foot->AddComponent<BoxCollider>()->SetSize({0.1f, 0.06f, 0.23f});
+        auto* body = go->AddComponent<Rigidbody>();
+        PhysicsWorld::Get().Sync();
+        return Built{body->centerOfMass(), body->inertiaTensor(), body->inertiaTensorRotation()};
+    };
+    const Built home = build(Vector3::zero(), Quaternion::identity());
+    struct Place {
+        Vector3 at;
+        Vector3 euler;
+    };
+    for (const Place& p : {Place{{59.8f, 2.1f, 0.31f}, {0, 0, 0}}, Place{{-1234.567f, 89.1f, 4321.9f}, {33, -71, 12}},
+                           Place{{0.1f, 0.2f, 0.3f}, {0, 90, 0}}}) {
+        SCOPED_TRACE(p.at.x);
+        const Built there = build(p.at, Quaternion::Euler(p.euler));
+        for (float v : {there.com.x - home.com.x, there.com.y - home.com.y, there.com.z - home.com.z,
+                        there.inertia.x - home.inertia.x, there.inertia.y - home.inertia.y,
+                        there.inertia.z - home.inertia.z})
+            EXPECT_EQ(v, 0.0f);
+        const Quaternion& a = there.inertiaRotation;
+        const Quaternion& b = home.inertiaRotation;
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w);
+    }
+}
+
 }  // namespace
