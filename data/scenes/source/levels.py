@@ -263,7 +263,7 @@ MAPS = [
         bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True),
         bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
-             mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
+             mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
                mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-1.0),
@@ -272,7 +272,7 @@ MAPS = [
     ("Marina", "MapMarina", [
         dict(slide_level("MARINA_01", 52.0, 19, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
-             mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 7.0, 26.5))]),
+             mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 19.5, 26.0))]),
         bounced(dict(smash_level("MARINA_03", 32, tower=2.0, wall_aim=(0, 1.5, 0)),
                      mechanics=[("water", (12, -1.5, 20.0))])),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
