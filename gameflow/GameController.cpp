@@ -401,8 +401,14 @@ void GameController::BeginGame() {
     _timeOfGameBegin = vb::Time::time();
     AnalyticsService::TrackLevelBegin(level ? level->UniqueLevelKey() : std::string(), Level());
     OnGameBegin.Invoke();
-    // The attempt's physics starts from the world's canonical order, whatever was played before.
-    vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
+    // A level's first attempt starts from the physics world's canonical order, whatever was played
+    // before it; its retries go on from there, so that attempt n of a level is the same whatever came
+    // before the level.
+    if (std::string key = level ? level->UniqueLevelKey() : std::string(); key != _canonicalLevelKey || Level() != _canonicalLevel) {
+        _canonicalLevelKey = key;
+        _canonicalLevel = Level();
+        vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
+    }
     if (auto* monetization = Service<MonetizationService>::Get()) monetization->ShowBannerAd("Begin Game");
 }
 

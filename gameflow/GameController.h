@@ -207,6 +207,9 @@ private:
     bool _isNewHighScore = false;
     int _collectables = 0;
     int _failsOnLevel = 0;
+    // The level whose first attempt last put the physics world in its canonical order.
+    std::string _canonicalLevelKey;
+    int _canonicalLevel = -1;
     int _levelAttempts = 0;
     int _totalFails = 0;
     float _timeSpentOnLevel = 0;

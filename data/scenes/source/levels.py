@@ -224,7 +224,7 @@ MAPS = [
         direct("TUTORIAL_03", 30),
     ]),
     ("Gym", "MapGym", [
-        bounced(direct("GYM_01", 28), shift=-1.0),
+        bounced(direct("GYM_01", 28), shift=-0.9),
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         trampoline_level("GYM_03"),
         slide_level("GYM_04", 52.0, 19),
