@@ -7,6 +7,8 @@
 
 #include "character/Character.h"
 #include "character/CharacterFlipCounter.h"
+#include "character/CharacterProps.h"
+#include "character/HeldProp.h"
 #include "character/HumanoidOutfit.h"
 #include "economy/wallet/CurrencyService.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +32,7 @@
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
 #include "gameflow/PlayerController.h"
+#include "mechanics/Sliceable.h"
 #include "ui/GenericPopup.h"
 #include "ui/UIService.h"
 #include "ui/ViewModel.h"
@@ -78,6 +81,12 @@ bool Meets(vb::Collider* collider) {
         for (const char* tag : catchers)
             if (o->CompareTag(tag)) return true;
     return false;
+}
+// Whether the figure's held prop is a blade (it cuts what it meets while the figure is tucked).
+bool CarriesBlade(Pellow::Character* figure) {
+    Pellow::CharacterProps* props = figure ? figure->Props() : nullptr;
+    Pellow::HeldProp* prop = props ? props->ActiveProp() : nullptr;
+    return prop && prop->heldSlicer();
 }
 // The figure's spin rates (degrees a second) assumed at the start of each flight.
 constexpr float kStretchedRate = 120.0f;
@@ -195,6 +204,12 @@ float Autoplay::Sweep(const vb::Vector3& position, const vb::Vector3& velocity, 
         v = v + g * step;
     }
     return -1;
+}
+
+bool Autoplay::BladeMeetsWhole(vb::GameObject* met, bool carriesBlade) {
+    if (!carriesBlade || !met) return false;
+    auto* sliceable = met->GetComponent<Pellow::Sliceable>();
+    return sliceable && !sliceable->Sliced();
 }
 
 int Autoplay::FlipTarget() const {
@@ -357,7 +372,11 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     // Not straight after a launch or a bounce: the velocity the sweep reads is still settling.
     bool settled = figure->TimeSinceJump() > 0.15f && figure->TimeSinceLandingOnTrampoline() > 0.15f;
     bool hold = false;
-    if (!_coachedRelease && settled && contact > kStretchLead) {
+    if (!_coachedRelease && settled && contact >= 0 && BladeMeetsWhole(next, CarriesBlade(figure))) {
+        // A whole crate ahead of the blade: it is cut only by a tucked figure, and the cut ends the
+        // flight, so the figure spins on into it rather than stretching out to land on it.
+        hold = true;
+    } else if (!_coachedRelease && settled && contact > kStretchLead) {
         // Meet what comes next upright (leaning a little into the flight, as a dunk wants) after at
         // least the flips wanted: the first such turn that letting go now does not already pass.
         // When the flips wanted cannot be had upright, the nearest upright arrival will do.

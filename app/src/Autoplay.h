@@ -71,6 +71,10 @@ public:
     static float TimeToContact(const vb::Vector3& position, const vb::Vector3& velocity, float radius,
                                float horizon = 4.0f);
 
+    // Whether what the flight meets next is a whole sliceable that the figure's blade (when it carries
+    // one) cuts: the figure then arrives tucked instead of stretching out to land on it.
+    static bool BladeMeetsWhole(vb::GameObject* met, bool carriesBlade);
+
 private:
     // The sweep, also naming the object met.
     static float Sweep(const vb::Vector3& position, const vb::Vector3& velocity, float radius, float horizon,

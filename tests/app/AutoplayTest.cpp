@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/support/EngineFixture.h"
+#include "mechanics/Sliceable.h"
 
 namespace Velbrook {
 namespace {
@@ -106,6 +107,23 @@ TEST_F(AutoplaySweepTest, TimeToContactFindsTheFloorUnderAFall) {
         else
             EXPECT_NEAR(t, c.expected, 0.03f);
     }
+}
+
+// The blade cuts only while the figure is tucked: a whole crate ahead is met tucked, but not a half
+// already cut, nor a crate by a figure holding a ball, nor anything that cannot be cut.
+TEST_F(AutoplaySweepTest, OnlyAWholeSliceableIsMetTuckedByTheBlade) {
+    vb::GameObject* crate = vb::GameObject::Create("Crate");
+    auto* sliceable = crate->AddComponent<Pellow::Sliceable>();
+    sliceable->OnReset();  // made ready to cut, as the level's reset does
+    vb::GameObject* wall = vb::GameObject::Create("Wall");
+    wall->AddComponent<vb::BoxCollider>();
+
+    EXPECT_TRUE(Autoplay::BladeMeetsWhole(crate, true));
+    EXPECT_FALSE(Autoplay::BladeMeetsWhole(crate, false));
+    EXPECT_FALSE(Autoplay::BladeMeetsWhole(wall, true));
+    EXPECT_FALSE(Autoplay::BladeMeetsWhole(nullptr, true));
+    sliceable->MarkSliced(true);
+    EXPECT_FALSE(Autoplay::BladeMeetsWhole(crate, true));
 }
 
 }  // namespace

@@ -190,12 +190,11 @@ std::string SweepName(const ::testing::TestParamInfo<std::tuple<std::string, std
 
 INSTANTIATE_TEST_SUITE_P(Required, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"bronze"})), SweepName);
 // Flying for gold: every level gives gold to a player who holds well. So on the tutorial and the maps
-// listed here; not yet on those that still hold a level ending on a bare leap (at the shipped tucked
-// spin a leap from the ground has time for one flip: the funfair's cut crate, the marina's smash wall):
-// run those by hand with --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Gold/*' to see where
-// gold is still missing. The bonus stretch is played once per offer, so there gold comes at the first
-// attempt on every level or not at all.
-const std::vector<std::string> kGoldNotYet = {"MapFunfair", "MapMarina"};
+// listed here; not yet on the marina, whose chute level still gives silver on some runs: run it by hand
+// with --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Gold/*' to see where gold is still
+// missing. The bonus stretch is played once per offer, so there gold comes at the first attempt on every
+// level or not at all.
+const std::vector<std::string> kGoldNotYet = {"MapMarina"};
 INSTANTIATE_TEST_SUITE_P(Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"}, kGoldNotYet)), SweepName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"}, {}, kGoldNotYet)),
                          SweepName);

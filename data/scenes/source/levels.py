@@ -186,6 +186,23 @@ def slice_level(key, angle=28, crate=(0, 7.05, 6.1), size=(1.0, 1.0, 0.6), **ext
     return d
 
 
+def bounced_slice_level(key, angle=28, height=3.5, size=(0.9, 1.2, 2.6), side=0.5, bounce=19, shift=0.0, **extra):
+    """The blade level behind a trampoline: the leap comes down on the pad, which bounces the figure
+    high and lets it fall past a crate on a pole `height` up where the flight ends, with the bounce's
+    flips turned (a crate on the rising leap is met after less than one). The pad aims at the pole's
+    line; the crate stands `side` to the right of it, where the blade the tucked figure holds on its
+    right sweeps through it at every turn of the spin, and it is long along the flight for the blade
+    swung ahead or behind. Found by playing the level: a crate on the line is landed on, and a figure
+    lying on it neither wins nor fails; this one it slides off."""
+    d = bounced(direct(key, angle, **extra), bounce=bounce, shift=shift)
+    d["goal"] = "slice"
+    d["mechanic"] = "Chopper"
+    hx, hy, hz = d["hoop"]
+    d["wall_aim"] = (0, height, 0)
+    d["mechanics"] = d["mechanics"] + [("slicecrate", (hx + side, round(hy + height, 2), hz), size)]
+    return d
+
+
 def truck_level(key, angle, tower, bed, **extra):
     # The hoop stands on the bed of a parked truck, higher than a leap from the start reaches on
     # the ground: the leap goes up to it.
@@ -248,21 +265,21 @@ MAPS = [
     ]),
     ("Funfair", "MapFunfair", [
         # First in the map, so that its crate is in the level that is active when the map loads.
-        slice_level("FUNFAIR_01", 28, style="Glass", props=True),
+        bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True),
         bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
-             mechanics=[("trampoline", (0, 0, 21.0), 14), ("coins", [(0, 7.5, 26.0), (0, 8.0, 28.0)])]),
+             mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
-               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
+               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-1.0),
         direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
     ]),
     ("Marina", "MapMarina", [
         dict(slide_level("MARINA_01", 52.0, 19, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
-             mechanics=[("trampoline", (0, 0, 21.0), 14), ("gem", (0, 7.0, 26.5))]),
-        dict(smash_level("MARINA_03", 32, tower=2.0),
-             mechanics=[("water", (12, -1.5, 20.0))]),
+             mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 19.5, 26.0))]),
+        bounced(dict(smash_level("MARINA_03", 32, tower=2.0, wall_aim=(0, 1.5, 0)),
+                     mechanics=[("water", (12, -1.5, 20.0))])),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
         bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),

@@ -558,7 +558,7 @@ def level(s, map_id, index, spec, zone, look):
         smash_wall(s, lid, (hoop_pos[0], hoop_pos[1] + 1.5, hoop_pos[2]), look, goal=True)
     elif spec.get("goal") == "slice":
         # No hoop: the figure carries a blade, and cutting the crate on the way wins the level.
-        hid = landing_spot(s, lid, hoop_pos)
+        hid = landing_spot(s, lid, hoop_pos, spec.get("wall_aim"))
     else:
         hid = hoop(s, lid, hoop_pos, spec.get("style", "Normal"))
         if spec.get("explosive"):
