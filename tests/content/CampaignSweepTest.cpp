@@ -170,17 +170,11 @@ TEST_P(CampaignSweepTest, EveryLevelIsWon) {
     }
 }
 
-// The stretches, each with each medal; with `only`, those named there, and with `except`, the others.
-std::vector<std::tuple<std::string, std::string>> Sweeps(const std::vector<std::string>& medals,
-                                                         const std::vector<std::string>& except = {},
-                                                         const std::vector<std::string>& only = {}) {
-    auto listed = [](const std::vector<std::string>& names, const std::string& name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
+// The stretches, each with each medal.
+std::vector<std::tuple<std::string, std::string>> Sweeps(const std::vector<std::string>& medals) {
     std::vector<std::tuple<std::string, std::string>> all;
     for (const std::string& medal : medals)
-        for (const Stretch& s : Stretches())
-            if (!listed(except, s.name) && (only.empty() || listed(only, s.name))) all.emplace_back(s.name, medal);
+        for (const Stretch& s : Stretches()) all.emplace_back(s.name, medal);
     return all;
 }
 
@@ -189,15 +183,9 @@ std::string SweepName(const ::testing::TestParamInfo<std::tuple<std::string, std
 }
 
 INSTANTIATE_TEST_SUITE_P(Required, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"bronze"})), SweepName);
-// Flying for gold: every level gives gold to a player who holds well. So on the tutorial and the maps
-// listed here; not yet on the marina, whose chute level still gives silver on some runs: run it by hand
-// with --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Gold/*' to see where gold is still
-// missing. The bonus stretch is played once per offer, so there gold comes at the first attempt on every
-// level or not at all.
-const std::vector<std::string> kGoldNotYet = {"MapMarina"};
-INSTANTIATE_TEST_SUITE_P(Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"}, kGoldNotYet)), SweepName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"}, {}, kGoldNotYet)),
-                         SweepName);
+// Flying for gold: every level of every campaign gives gold to a player who holds well. (The bonus
+// stretch is played once per offer, so there gold comes at the first attempt on every level or not at all.)
+INSTANTIATE_TEST_SUITE_P(Gold, CampaignSweepTest, ::testing::ValuesIn(Sweeps({"gold"})), SweepName);
 
 // 200 levels from a new player's save: the tutorial, then the main campaign round and round with its
 // level numbers running on across the loop and the same levels coming back in the same order, every
