@@ -275,7 +275,7 @@ MAPS = [
         direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
     ]),
     ("Marina", "MapMarina", [
-        dict(slide_level("MARINA_01", 58.0, 21, style="Wood"), props=True),
+        dict(slide_level("MARINA_01", 55.0, 20, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 19.5, 26.0))]),
         bounced(dict(smash_level("MARINA_03", 32, tower=2.0, wall_aim=(0, 1.5, 0)),
