@@ -509,7 +509,10 @@ void BM_Campaign200Levels(benchmark::State& state) {
         std::vector<double> frames;
         frames.reserve(1 << 20);
         auto start = Clock::now();
-        for (int i = 0; i < 200 * 60 * 60 && !bot.finished(); ++i) {
+        // The guard against a level the bot cannot finish, as the headless run has it: two minutes of
+        // play a level, and two more for each bonus level taken on the way.
+        constexpr int kPerLevel = 60 * 60 * 2;
+        for (int i = 0; i < (200 + bot.detourLevels()) * kPerLevel && !bot.finished(); ++i) {
             bot.BeforeFrame();
             if (bot.finished()) break;
             auto t0 = Clock::now();
