@@ -496,6 +496,34 @@ double PeakResidentMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// Frame times of a long run, counted in microsecond bins (the last bin holds every longer frame), so
+// that recording a million frames takes no memory of its own that the run's peak would count.
+class FrameHistogram {
+public:
+    void Add(double seconds) {
+        const double us = std::max(0.0, seconds * 1e6);
+        ++_bins[us >= static_cast<double>(kBins - 1) ? kBins - 1 : static_cast<size_t>(us)];
+        ++_count;
+    }
+    size_t count() const { return _count; }
+    // The frame time (seconds, the middle of its bin) below which the fraction p of the frames lie.
+    double Percentile(double p) const {
+        if (_count == 0) return 0;
+        const size_t rank = std::min(_count - 1, static_cast<size_t>(p * static_cast<double>(_count - 1) + 0.5));
+        size_t seen = 0;
+        for (size_t i = 0; i < kBins; ++i) {
+            seen += _bins[i];
+            if (seen > rank) return (static_cast<double>(i) + 0.5) * 1e-6;
+        }
+        return static_cast<double>(kBins) * 1e-6;
+    }
+
+private:
+    static constexpr size_t kBins = 50000;  // up to 50 ms
+    std::vector<uint32_t> _bins = std::vector<uint32_t>(kBins, 0);
+    size_t _count = 0;
+};
+
 void BM_Campaign200Levels(benchmark::State& state) {
     for (auto _ : state) {
         ResetPeakResident();
@@ -506,8 +534,7 @@ void BM_Campaign200Levels(benchmark::State& state) {
             break;
         }
         Velbrook::Autoplay bot("bronze", 200);
-        std::vector<double> frames;
-        frames.reserve(1 << 20);
+        FrameHistogram frames;
         auto start = Clock::now();
         // The guard against a level the bot cannot finish, as the headless run has it: two minutes of
         // play a level, and two more for each bonus level taken on the way.
@@ -517,7 +544,7 @@ void BM_Campaign200Levels(benchmark::State& state) {
             if (bot.finished()) break;
             auto t0 = Clock::now();
             vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
-            frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+            frames.Add(std::chrono::duration<double>(Clock::now() - t0).count());
         }
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
         int won = 0, bonus = 0;
@@ -534,21 +561,21 @@ void BM_Campaign200Levels(benchmark::State& state) {
             std::string why = "the bot did not finish 200 levels (" + std::to_string(bot.reports().size()) + " played, " +
                               (bot.gaveUp() ? "gave up" : bot.finished() ? "finished" : "out of frames") + "; last: " +
                               (bot.reports().empty() ? std::string("none") : bot.reports().back().ToLine()) +
-                              "; median frame " + std::to_string(Percentile(frames, 0.5) * 1e3) + " ms over " +
-                              std::to_string(frames.size()) + " frames)";
+                              "; median frame " + std::to_string(frames.Percentile(0.5) * 1e3) + " ms over " +
+                              std::to_string(frames.count()) + " frames)";
             state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(wall);
-        double simulated = static_cast<double>(frames.size()) * static_cast<double>(vb::Engine::kHeadlessFrameTime);
+        double simulated = static_cast<double>(frames.count()) * static_cast<double>(vb::Engine::kHeadlessFrameTime);
         state.counters["levels_won"] = won;
         // Bonus levels taken from the offers on the way, on top of the 200.
         state.counters["bonus_levels"] = bonus;
-        state.counters["frames"] = static_cast<double>(frames.size());
+        state.counters["frames"] = static_cast<double>(frames.count());
         state.counters["wall_s"] = wall;
         state.counters["game_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
-        state.counters["median_frame_ms"] = Percentile(frames, 0.5) * 1e3;
-        state.counters["p99_frame_ms"] = Percentile(frames, 0.99) * 1e3;
+        state.counters["median_frame_ms"] = frames.Percentile(0.5) * 1e3;
+        state.counters["p99_frame_ms"] = frames.Percentile(0.99) * 1e3;
         state.counters["peak_MB"] = PeakResidentMB();
     }
 }
