@@ -562,6 +562,10 @@ vb::Routine GameController::LevelSwitch(bool overrideLevel, bool showMenu) {
     }
     // The player controller puts the figure at the new level's start on this event.
     OnResetGame.Invoke();
+    // The reset also takes the tab bar back to its default tab and shows it; a restart without the
+    // menu keeps it hidden, also on the offer level, whose attempt the bonus screen begins later.
+    if (!showMenu && _uiService)
+        if (MainTabMenu* bar = _uiService->MainTabMenu()) bar->Hide();
     if (_uiService) _uiService->TransitionOut();
     // On an override level the bonus screen starts play; a test level has none and starts at once.
     ::Pellow::Level* active = ActiveLevel();

@@ -10,6 +10,12 @@
 #include "foundation/config/GraphicsConfig.h"
 #include "foundation/config/VisualsConfig.h"
 #include "tests/gameflow/GameFlowFixture.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
+#include "foundation/titledata/PellowTitleData.h"
+#include "foundation/titledata/TitleDataService.h"
+#include "ui/menu/MainMenuViewModel.h"
+#include "ui/menu/MainTabMenu.h"
 
 namespace Pellow::test {
 
@@ -101,7 +107,7 @@ TEST_F(MapLightingTest, VisualsFollowThePlaythrough) {
 }
 
 // The campaign service's bonus offer plays the wormhole's offer level outside the campaign: no attempt
-// begins, and the offer level's own staging opens the bonus screen 4.25 s later.
+// begins, the menu stays hidden, and the offer level's own staging opens the bonus screen 4.25 s later.
 TEST_F(MapLightingTest, BonusOfferPlaysTheOfferLevelAndOpensTheBonusScreen) {
     StartUp();
     auto load = vb::SceneManager::LoadSceneAsync("WormholeFlow");
@@ -112,7 +118,21 @@ TEST_F(MapLightingTest, BonusOfferPlaysTheOfferLevelAndOpensTheBonusScreen) {
     for (vb::GameObject* root : scene->GetRootGameObjects())
         if (Wormhole* w = root->GetComponent<Wormhole>()) game->SetWormhole(w);
     ASSERT_NE(game->Wormhole(), nullptr);
+    // The tab bar with the main menu as its one live tab, built as the start-up builds it once every
+    // scene is in.
+    AddScreen<MainMenuViewModel>(ui->ViewStack(), "MainMenu");
+    auto saved = std::make_shared<PellowTitleData>(TitleDataService::PellowTitleData());
+    auto features = std::make_shared<PellowTitleData>();
+    features->Features.MajorFeatures.Play = TDFeatureState{TDFeatureState::FeatureState::Live, 0, true, 0};
+    TitleDataService::SetPellowTitleData(features);
+    MainTabMenu* bar = ui->MainTabMenu();
+    ASSERT_NE(bar, nullptr);
+    bar->Init();
+    TitleDataService::SetPellowTitleData(saved);
+    ASSERT_TRUE(bar->initiated());
+    ASSERT_EQ(bar->LiveTabButtons().size(), 1u);
     game->BeginGame();
+    ASSERT_FALSE(bar->Container()->gameObject()->activeSelf());
     game->LevelComplete();
     int resetsBefore = resets;
 
@@ -128,6 +148,9 @@ TEST_F(MapLightingTest, BonusOfferPlaysTheOfferLevelAndOpensTheBonusScreen) {
     EXPECT_EQ(resets, resetsBefore + 1);
     EXPECT_FALSE(game->IsGameInProgress());
     EXPECT_FALSE(Shown(inGame));
+    // The reset takes the tab bar back to its default tab, but the menu stays away over the offer.
+    EXPECT_FALSE(bar->Container()->gameObject()->activeSelf());
+    EXPECT_FALSE(bar->ScrollSnap()->gameObject()->activeSelf());
 }
 
 }  // namespace Pellow::test
