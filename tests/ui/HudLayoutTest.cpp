@@ -84,6 +84,25 @@ TEST_F(HudLayoutTest, TheLevelCaptionStandsClearOfTheCoinCounter) {
     }
 }
 
+// The figure can end farther from the goal than its start (thrown back, or carried on past the hoop
+// after a dunk): the bar stays empty and its text never reads below nothing or above the whole.
+TEST_F(HudLayoutTest, ThePercentageStaysBetweenNoneAndAll) {
+    LevelProgressBar* bar = screen->ProgressBar();
+    vb::Transform* percent = bar->transform()->Find("Percent");
+    ASSERT_NE(percent, nullptr);
+    auto* text = percent->GetComponent<vb::Text>();
+    ASSERT_NE(text, nullptr);
+    const std::pair<float, const char*> cases[] = {{-0.62f, "0%"}, {1.7f, "100%"}, {-0.3f, "0%"}};
+    for (auto [progress, shown] : cases) {
+        SCOPED_TRACE(progress);
+        bar->SetProgress(progress);
+        vb::Engine::StepFrames(240);  // the fill eases a tenth of the gap a frame
+        EXPECT_EQ(text->text(), shown);
+        EXPECT_GE(bar->Fill(), 0.0f);
+        EXPECT_LE(bar->Fill(), 1.0f);
+    }
+}
+
 TEST_F(HudLayoutTest, ThePercentageStandsOnADarkPlate) {
     vb::Transform* percent = screen->ProgressBar()->transform()->Find("Percent");
     ASSERT_NE(percent, nullptr);

@@ -38,7 +38,9 @@ void LevelProgressBar::Update() {
     if (!_progressBar) return;
     float fill = _progressBar->fillAmount();
     fill += (_percent - fill) / _progressEasingSpeed;
+    // The image holds its fill between none and all; the text reads what it draws.
     _progressBar->SetFillAmount(fill);
+    fill = _progressBar->fillAmount();
     if (_percentText) _percentText->SetText(std::to_string(static_cast<int>(std::ceil(fill * 100.0f))) + "%");
 }
 
