@@ -124,6 +124,7 @@ void Character::Serialize(vb::FieldIO& io) {
 }
 
 void Character::Awake() {
+    NoteHandJointHomes();
     CharacterFlipCounter* counter = FlipCounter();
     if (!counter) counter = gameObject()->AddComponent<CharacterFlipCounter>();
     counter->Init(this);
@@ -195,6 +196,34 @@ void Character::SetAxisHelpers(vb::Transform* xyz, vb::Transform* yEased, vb::Tr
 void Character::SetHandJoints(vb::ConfigurableJoint* left, vb::ConfigurableJoint* right) {
     _leftHandJoint = left;
     _rightHandJoint = right;
+    NoteHandJointHomes();
+}
+
+void Character::NoteHandJointHomes() {
+    vb::ConfigurableJoint* joints[2] = {_leftHandJoint.get(), _rightHandJoint.get()};
+    for (int i = 0; i < 2; ++i) {
+        HandJointHome& home = _handJointHomes[i];
+        if (!joints[i] || home.joint == joints[i]) continue;
+        vb::Transform* t = joints[i]->transform();
+        home = {joints[i], t->localPosition(), t->localRotation(), joints[i]->angularYMotion, joints[i]->angularZMotion};
+    }
+}
+
+// A grab moves its joint onto the rim and locks its turn; a level's first attempt finds both as they first were,
+// so the joint (and its anchor, read again when it is rebuilt) owes nothing to the last grab.
+void Character::PutHandJointsHome() {
+    NoteHandJointHomes();
+    vb::ConfigurableJoint* joints[2] = {_leftHandJoint.get(), _rightHandJoint.get()};
+    for (int i = 0; i < 2; ++i) {
+        vb::ConfigurableJoint* j = joints[i];
+        if (!j) continue;
+        if (const HandJointHome& home = _handJointHomes[i]; home.joint == j) {
+            j->transform()->SetLocalPositionAndRotation(home.localPosition, home.localRotation);
+            j->angularYMotion = home.angularYMotion;
+            j->angularZMotion = home.angularZMotion;
+            j->ApplyLimits();
+        }
+    }
 }
 
 float Character::TimeSinceJump() const {
@@ -210,7 +239,7 @@ void Character::SetJumped(bool jumped) {
 
 // ---- Lifecycle ----
 
-void Character::Reset(vb::Transform* playerStart) {
+void Character::Reset(vb::Transform* playerStart, bool afresh) {
     for (vb::ParticleSystem* vfx : {_headInjuryVFX.get(), _injuryImpactVFX.get()})
         if (vfx) vfx->Stop(true);
     if (_headInjuryVFX) _headInjuryVFX->transform()->SetParent(transform(), true);
@@ -257,10 +286,14 @@ void Character::Reset(vb::Transform* playerStart) {
     _rotateDirection = _level.flipDirection == FlipDirection::Backwards ? 1.0f : -1.0f;
     SetFacingDirection(_level.facingDirection);
 
-    if (CharacterOutfit* outfit = Outfit(); outfit && outfit->Ready()) outfit->Reset(transform()->position());
+    if (CharacterOutfit* outfit = Outfit(); outfit && outfit->Ready()) {
+        if (afresh) outfit->ForgetLastAttempt();
+        outfit->Reset(transform()->position());
+    }
     if (CharacterProps* props = Props()) props->Reset();
     if (CharacterFlipCounter* counter = FlipCounter()) counter->Init(this);
 
+    if (afresh) PutHandJointsHome();
     for (vb::ConfigurableJoint* j : {_leftHandJoint.get(), _rightHandJoint.get()})
         if (j) j->SetConnectedBody(nullptr);
     _basketballHoopDunked = HandoffRef<IDunkHoop>();

@@ -15,6 +15,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/JointSettings.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace vb {
@@ -103,7 +104,10 @@ public:
     const LevelRules& Level() const { return _level; }
     // Back to the start of an attempt at `playerStart`. Without a start the error is logged and the
     // figure restarts where it stands.
-    void Reset(vb::Transform* playerStart);
+    // Puts the figure at the start for an attempt. `afresh` starts a level's first attempt: the figure
+    // then also drops what earlier flights left in its rig and its grab joints, so that it stands as
+    // it was set up. A retry keeps what the level's earlier attempts left.
+    void Reset(vb::Transform* playerStart, bool afresh = false);
     vb::Transform* PlayerStart() const { return _playerStart.get(); }
 
     // ---- Axis and facing ----
@@ -293,6 +297,17 @@ private:
     vb::Ref<vb::Transform> _axisHelperXYZEased;
     vb::Ref<vb::ConfigurableJoint> _leftHandJoint;
     vb::Ref<vb::ConfigurableJoint> _rightHandJoint;
+    // Where a hand's grab joint stands on the figure before any grab moves it, and how it turns.
+    struct HandJointHome {
+        const vb::ConfigurableJoint* joint = nullptr;
+        vb::Vector3 localPosition;
+        vb::Quaternion localRotation;
+        vb::ConfigurableJointMotion angularYMotion = vb::ConfigurableJointMotion::Free;
+        vb::ConfigurableJointMotion angularZMotion = vb::ConfigurableJointMotion::Free;
+    };
+    HandJointHome _handJointHomes[2];
+    void NoteHandJointHomes();
+    void PutHandJointsHome();
     vb::Ref<vb::Transform> _playerStart;
     vb::Quaternion _startRotation;
 

@@ -54,6 +54,10 @@ void CharacterOutfit::Reset(const vb::Vector3& position) {
     if (_outfit) _outfit->Reset(position);
 }
 
+void CharacterOutfit::ForgetLastAttempt() {
+    if (_outfit) _outfit->ForgetLastAttempt();
+}
+
 void CharacterOutfit::SetVisible(bool visible) {
     if (_outfit) _outfit->gameObject()->SetActive(visible);
 }

@@ -17,6 +17,8 @@ public:
     // The model swap, a routine the figure runs to completion.
     vb::Routine SetOutfit(CatalogCharacterConfig* entry);
     void Reset(const vb::Vector3& position);
+    // See HumanoidOutfit::ForgetLastAttempt.
+    void ForgetLastAttempt();
     void SetVisible(bool visible);
 
     // A rig is attached (it may still be setting up).

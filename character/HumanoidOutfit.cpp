@@ -284,10 +284,33 @@ vb::Routine HumanoidOutfit::Init(Character* character, CatalogCharacterConfig* e
     }
 
     PutRagdollOnDefaultLayers();
+    NoteRagdollBodySettings();
 
     co_await vb::NextFrame();
     if (!self) co_return;
     _initiated = true;
+}
+
+void HumanoidOutfit::NoteRagdollBodySettings() {
+    _ragdollBodySettings.clear();
+    for (vb::Rigidbody* rb : _ragdollRigidbodies)
+        _ragdollBodySettings.push_back({rb->mass(), rb->drag(), rb->angularDrag(), rb->maxAngularVelocity(),
+                                        rb->useGravity(), rb->detectCollisions()});
+}
+
+void HumanoidOutfit::RestoreRagdollBodySettings() {
+    if (_ragdollBodySettings.size() != _ragdollRigidbodies.size()) return;
+    for (size_t i = 0; i < _ragdollRigidbodies.size(); ++i) {
+        vb::Rigidbody* rb = _ragdollRigidbodies[i];
+        const BodySettings& s = _ragdollBodySettings[i];
+        // Only what differs is set: a setting that is already right leaves the body as it is.
+        if (rb->mass() != s.mass) rb->SetMass(s.mass);
+        if (rb->drag() != s.drag) rb->SetDrag(s.drag);
+        if (rb->angularDrag() != s.angularDrag) rb->SetAngularDrag(s.angularDrag);
+        if (rb->maxAngularVelocity() != s.maxAngularVelocity) rb->SetMaxAngularVelocity(s.maxAngularVelocity);
+        if (rb->useGravity() != s.useGravity) rb->SetUseGravity(s.useGravity);
+        if (rb->detectCollisions() != s.detectCollisions) rb->SetDetectCollisions(s.detectCollisions);
+    }
 }
 
 void HumanoidOutfit::FindRagdollRigidBodies() {
@@ -359,6 +382,16 @@ void HumanoidOutfit::Reset(const vb::Vector3& position) {
         if (m && m->gameObject()) m->gameObject()->SetLayer(hands);
     _lastFailObjectName.clear();
     PutRagdollOnDefaultLayers();
+}
+
+void HumanoidOutfit::ForgetLastAttempt() {
+    if (!_initiated) return;
+    _puppet->RestoreMuscleProps();
+    RestoreRagdollBodySettings();
+    if (_outfitIK) _outfitIK->Reset();
+    _centerOfMassVelocity = vb::Vector3::zero();
+    if (_targetPosePhysics)
+        _targetPosePhysics->transform()->SetLocalPositionAndRotation(vb::Vector3::zero(), vb::Quaternion::identity());
 }
 
 void HumanoidOutfit::PreviewMode() {

@@ -59,6 +59,10 @@ public:
     // The set-up, a routine over frames; `character` may be absent (the store's preview).
     vb::Routine Init(Character* character, CatalogCharacterConfig* entry);
     void Reset(const vb::Vector3& position) override;
+    // Before a reset that starts a level afresh: what earlier flights left in the muscles' weights, the
+    // bodies' settings (mass, drag, gravity, collisions), the IK targets and the target pose goes back
+    // to how the rig was set up, however much was played before.
+    void ForgetLastAttempt();
     void PreviewMode();
     void FindRagdollRigidBodies();
     void PutRagdollOnDefaultLayers();
@@ -284,6 +288,14 @@ private:
     std::vector<vb::Collider*> _ragdollColliders;
     std::string _lastFailObjectName;
     std::vector<vb::Rigidbody*> _ragdollRigidbodies;
+    // Each ragdoll body's settings as the rig was set up, which a flight changes (drag, gravity, mass).
+    struct BodySettings {
+        float mass = 1, drag = 0, angularDrag = 0, maxAngularVelocity = 0;
+        bool useGravity = true, detectCollisions = true;
+    };
+    std::vector<BodySettings> _ragdollBodySettings;
+    void NoteRagdollBodySettings();
+    void RestoreRagdollBodySettings();
     float _slideKillTimer = 0;
     vb::Ref<RDCollisionDetector> _headCollisionDetector;
     SoundController* _soundController = nullptr;

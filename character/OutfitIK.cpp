@@ -66,6 +66,13 @@ void OutfitIK::Init(HumanoidOutfit* rig) {
     DisableArmIK();
 }
 
+void OutfitIK::Reset() {
+    DisableArmIK();
+    for (vb::Transform* t : {_targetLeftArm.get(), _targetRightArm.get(), _targetLeftLeg.get(), _targetRightLeg.get(),
+                             _bendGoalLeftLeg.get(), _bendGoalRightLeg.get()})
+        if (t) t->SetLocalPositionAndRotation(vb::Vector3::zero(), vb::Quaternion::identity());
+}
+
 void OutfitIK::SetLeftArmTarget(const vb::Vector3& p) {
     if (_targetLeftArm) _targetLeftArm->SetPosition(p);
 }

@@ -18,7 +18,8 @@ class HumanoidOutfit;
 class OutfitIK : public vb::Component {
 public:
     void Init(HumanoidOutfit* rig);
-    void Reset() { DisableArmIK(); }
+    // Arms off, and every target back on the IK system's origin where it was built.
+    void Reset();
 
     void SetLeftArmTarget(const vb::Vector3& position);
     void SetRightArmTarget(const vb::Vector3& position);

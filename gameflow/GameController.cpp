@@ -404,12 +404,18 @@ void GameController::BeginGame() {
     // A level's first attempt starts from the physics world's canonical order, whatever was played
     // before it; its retries go on from there, so that attempt n of a level is the same whatever came
     // before the level.
-    if (std::string key = level ? level->UniqueLevelKey() : std::string(); key != _canonicalLevelKey || Level() != _canonicalLevel) {
+    if (NextAttemptStartsLevel()) {
+        std::string key = level ? level->UniqueLevelKey() : std::string();
         _canonicalLevelKey = key;
         _canonicalLevel = Level();
         vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
     }
     if (auto* monetization = Service<MonetizationService>::Get()) monetization->ShowBannerAd("Begin Game");
+}
+
+bool GameController::NextAttemptStartsLevel() const {
+    ::Pellow::Level* level = ActiveLevel();
+    return (level ? level->UniqueLevelKey() : std::string()) != _canonicalLevelKey || Level() != _canonicalLevel;
 }
 
 void GameController::LevelComplete() {
@@ -622,7 +628,7 @@ void GameController::ResetCharacterToLevelStart() const {
     if (!figure || !level) return;
     figure->SetLevel(level->Rules());
     ::Pellow::PlayerStart* start = level->PlayerStart();
-    figure->Reset(start ? start->transform() : nullptr);
+    figure->Reset(start ? start->transform() : nullptr, NextAttemptStartsLevel());
 }
 
 void GameController::ResetCamera() const {

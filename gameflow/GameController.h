@@ -103,6 +103,8 @@ public:
 
     // ---- The attempt ----
     bool IsGameInProgress() const override { return _isGameInProgress; }
+    // The next attempt to begin is the active level's first one (not a retry of the level last begun).
+    bool NextAttemptStartsLevel() const;
     void SetGameInProgress(bool inProgress) { _isGameInProgress = inProgress; }
     bool IsLevelWon() const { return _isLevelWon; }
     bool IsLevelComplete() const override { return _isLevelComplete; }

@@ -146,7 +146,9 @@ void PlayerController::OnReset() {
     Level* level = _levelController ? _levelController->ActiveLevel() : nullptr;
     if (!_character || !level) return;
     _character->SetLevel(level->Rules());
-    _character->Reset(level->PlayerStart() ? level->PlayerStart()->transform() : nullptr);
+    // A level's first attempt starts from a figure that owes nothing to what was played before.
+    const bool afresh = _gameController && _gameController->NextAttemptStartsLevel();
+    _character->Reset(level->PlayerStart() ? level->PlayerStart()->transform() : nullptr, afresh);
 }
 
 bool PlayerController::PlayerHoldingDown() const {

@@ -946,6 +946,16 @@ void PhysicsWorld::RestoreCanonicalOrder() {
         else _world->addCollisionObject(e.object, e.group, e.mask);
     }
     for (const Link& l : links) _world->addConstraint(l.constraint, l.noCollision);
+    // A kinematic body starts at rest where it stands: its speed over the first step comes from that
+    // step's own moves, not from wherever it was last stepped (or built) before.
+    for (Rigidbody* b : _bodies) {
+        if (!b->_bt || !b->_inWorld || !b->_isKinematic) continue;
+        b->_bt->setInterpolationWorldTransform(b->_bt->getWorldTransform());
+        b->_bt->setLinearVelocity(btVector3(0, 0, 0));
+        b->_bt->setAngularVelocity(btVector3(0, 0, 0));
+        b->_bt->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b->_bt->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
 }
 
 // ---- stepping ----

@@ -388,6 +388,12 @@ void Puppet::Teleport(const Vector3& position, const Quaternion& rotation, bool 
     }
 }
 
+void Puppet::RestoreMuscleProps() {
+    for (auto& m : _muscles)
+        if (m->_index >= 0 && m->_index < static_cast<int>(_settings.size())) m->props = _settings[m->_index].props;
+    StopRootSpin();
+}
+
 void Puppet::SetRootSpin(const Vector3& worldAngularVelocity, float maxTorque, float damper) {
     _spinActive = true;
     _spinVelocity = worldAngularVelocity;

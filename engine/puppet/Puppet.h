@@ -93,6 +93,8 @@ public:
     void FixedStepUpdate(float dt);
     // Reads the animated pose as the target now.
     void ReadTargets();
+    // Every muscle's weights as its settings give them, and no root spin.
+    void RestoreMuscleProps();
 
 private:
     void ApplyMode();

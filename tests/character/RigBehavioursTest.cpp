@@ -208,6 +208,46 @@ TEST_F(RigBehavioursTest, HoopGrabHoldsBothHandsAtTheRimAndReleaseLetsGo) {
     EXPECT_EQ(right->connectedBody(), nullptr);
 }
 
+// What a flight leaves in the figure: the grab joints on the rim with their turn locked, the arms' IK
+// targets there, heavier bodies, more drag on the pelvis, weaker shoulders. A reset for a level's first
+// attempt takes all of it back to the figure as it was set up; a retry's reset leaves it.
+TEST_F(RigBehavioursTest, AResetForALevelsFirstAttemptDropsWhatTheLastFlightLeft) {
+    EquipAndReset();
+    vb::GameObject* start = vb::GameObject::Create("Start");
+    start->transform()->SetPosition({4, 0, 1});
+    vb::ConfigurableJoint* left = character->LeftHandJoint();
+    const vb::Vector3 home = left->transform()->position();
+    vb::Rigidbody* pelvis = Body("Pelvis");
+    const float mass = pelvis->mass(), drag = pelvis->angularDrag();
+    const float shoulders = rig->LeftUpperArmMuscle()->props.muscleWeight;
+    auto fly = [&] {
+        rig->ActivateRagdoll();
+        FakeHoop hoop;
+        rig->GrabOntoHoop(&hoop, true, true, false);
+        rig->ReleaseLeftHand();
+        rig->ReleaseRightHand();
+        rig->MultiplyMass(1.7f);
+        pelvis->SetAngularDrag(drag + 3);
+        rig->SetShouldersMuscleWeight(shoulders * 0.3f);
+        vb::Engine::StepFrames(5);
+    };
+    fly();
+    character->Reset(start->transform(), false);
+    EXPECT_EQ(left->transform()->position(), FakeHoop().GetLeftHandGrabPosition({})) << "a retry keeps the grab joint";
+    EXPECT_EQ(pelvis->angularDrag(), drag + 3);
+
+    fly();
+    character->Reset(start->transform(), true);
+    EXPECT_EQ(left->transform()->position(), home);
+    EXPECT_EQ(left->angularYMotion, vb::ConfigurableJointMotion::Free);
+    EXPECT_EQ(left->angularZMotion, vb::ConfigurableJointMotion::Free);
+    EXPECT_EQ(left->connectedBody(), nullptr);
+    EXPECT_EQ(rig->OutfitIK()->targetLeftArm()->localPosition(), vb::Vector3::zero());
+    EXPECT_EQ(pelvis->mass(), mass);
+    EXPECT_EQ(pelvis->angularDrag(), drag);
+    EXPECT_EQ(rig->LeftUpperArmMuscle()->props.muscleWeight, shoulders);
+}
+
 class FakeVessel : public IVesselRide {
 public:
     bool detached = false;

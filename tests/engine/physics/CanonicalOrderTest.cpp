@@ -172,4 +172,27 @@ TEST_F(CanonicalOrderTest, ABodyBuiltAnywhereHasTheSameShapesToTheBit) {
     }
 }
 
+// A kinematic body carried across the world by its transform before an attempt (a figure put at the
+// next level's start) starts the attempt at rest there, instead of taking the jump as its speed over
+// the first step; moves made during the attempt still give it their speed.
+TEST_F(CanonicalOrderTest, AKinematicBodyStartsTheAttemptAtRestWhereItWasPut) {
+    Engine::Reset();
+    Time::SetFixedDeltaTime(kStep);
+    GameObject* carrier = GameObject::Create("Carrier");
+    GameObject* box = Box("Sphere", {0, 1, 0}, {0.3f, 0.3f, 0.3f}, true);
+    box->transform()->SetParent(carrier->transform(), true);
+    auto* body = box->GetComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Steps(2);
+    carrier->transform()->SetPosition({120, 0, 0});
+    PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
+    Steps(1);
+    EXPECT_EQ(body->transform()->position().x, 120.0f);
+    EXPECT_EQ(body->velocity().x, 0.0f);
+    EXPECT_EQ(body->velocity().y, 0.0f);
+    body->MovePosition({121, 1, 0});
+    Steps(1);
+    EXPECT_NEAR(body->velocity().x, 1.0f / kStep, 0.01f);
+}
+
 }  // namespace
