@@ -1064,6 +1064,7 @@ void GLBackend::BeginPass(const RenderPass& pass) {
     if (pass.restoresDepth) {
         s.SetStencilUse(Impl::StencilUse::Restore);
         glStencilMask(0xFF);
+        if (pass.stencilUnmarked) glStencilFunc(GL_ALWAYS, 0, 0xFF);  // wherever the draws cover
         glDepthFunc(GL_ALWAYS);
     }
     glEnable(GL_CULL_FACE);

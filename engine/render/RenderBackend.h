@@ -30,7 +30,8 @@ struct RenderPass {
     // front of a mark takes the pixel back to the level.
     bool stencilMasked = false;
     int stencilLevel = 0;
-    // A masked pass at level 0 that finds the stencil unmarked already: it is not cleared.
+    // A masked pass at level 0 that finds the stencil unmarked already: it is not cleared. With
+    // restoresDepth: the depth is put back wherever the draws cover, marked or not.
     bool stencilUnmarked = false;
     // In a masked pass, every draw marks the stencil as a marking material does (no colour).
     bool marksOnly = false;

@@ -56,7 +56,10 @@ struct State {
         RenderTexture* target = nullptr;  // its target, or its image before effects
         std::shared_ptr<RenderTexture> image;  // that image, when it has effects
         int viewport[4] = {0, 0, 1, 1};
-        std::vector<const RenderComponent*> marked;  // drawn by the steps, left out of its pass
+        std::vector<Ref<RenderComponent>> marked;  // drawn by the steps, left out of its pass
+        // The view the marked renderers' depth was put back from (RestoreDepth), if it was.
+        bool restored = false;
+        Matrix4x4 view, projection;
     } composed;
 };
 State& S() {
@@ -161,6 +164,12 @@ void ViewportOf(const Camera& camera, int out[4]) {
     out[3] = std::max(1, static_cast<int>(std::lround(r.height)));
 }
 
+bool IsMarked(const State::Composed& c, const RenderComponent* rc) {
+    for (auto& m : c.marked)
+        if (m.get() == rc) return true;
+    return false;
+}
+
 // Ends a composed image that was never drawn by its camera's pass (the pass ended early).
 void DropComposed(State& s) {
     if (s.composed.image) {
@@ -171,32 +180,39 @@ void DropComposed(State& s) {
 }
 
 // One step of a composed image: the renderers from the camera's view, marking the stencil or putting
-// their depth back.
-void DrawComposedStep(State& s, Camera& camera, const std::vector<RenderComponent*>& renderers, bool marks) {
+// their depth back (where marked, or everywhere they cover).
+enum class Step { Mark, RestoreDepth, RestoreDepthEverywhere };
+void DrawComposedStep(State& s, Camera& camera, const std::vector<RenderComponent*>& renderers, Step step) {
     State::Composed& c = s.composed;
     if (c.camera.get() != &camera) return;
     RenderPass pass;
     pass.target = c.target;
     std::copy(c.viewport, c.viewport + 4, pass.viewport);
     pass.clearDepth = false;
-    if (marks) {
+    if (step == Step::Mark) {
         pass.stencilMasked = true;
         pass.stencilLevel = 0;
         pass.stencilUnmarked = true;
         pass.marksOnly = true;
     } else {
         pass.restoresDepth = true;
+        pass.stencilUnmarked = step == Step::RestoreDepthEverywhere;
     }
     pass.view = camera.worldToCameraMatrix();
     pass.projection = camera.projectionMatrix();
     pass.cameraPosition = camera.transform()->position();
     pass.lightColor = Color::black();
+    if (step == Step::RestoreDepth) {
+        c.restored = true;
+        c.view = pass.view;
+        c.projection = pass.projection;
+    }
     std::vector<DrawCommand> cmds;
     for (RenderComponent* rc : renderers) {
         if (!rc || !rc->isActiveAndEnabled()) continue;
         if (!Layers::MaskContains(camera.cullingMask(), rc->gameObject()->layer())) continue;
         rc->Collect(camera, cmds);
-        if (marks && std::find(c.marked.begin(), c.marked.end(), rc) == c.marked.end()) c.marked.push_back(rc);
+        if (step == Step::Mark && !IsMarked(c, rc)) c.marked.emplace_back(rc);
     }
     if (cmds.empty()) return;
     s.backend->BeginPass(pass);
@@ -319,11 +335,11 @@ bool Renderer::BeginComposing(Camera& camera) {
 bool Renderer::composing(const Camera& camera) { return S().composed.camera.get() == &camera; }
 
 void Renderer::DrawStencilMarks(Camera& camera, const std::vector<RenderComponent*>& renderers) {
-    DrawComposedStep(S(), camera, renderers, true);
+    DrawComposedStep(S(), camera, renderers, Step::Mark);
 }
 
 void Renderer::RestoreDepth(Camera& camera, const std::vector<RenderComponent*>& renderers) {
-    DrawComposedStep(S(), camera, renderers, false);
+    DrawComposedStep(S(), camera, renderers, Step::RestoreDepth);
 }
 
 void Renderer::RenderFrame() {
@@ -515,8 +531,7 @@ void Renderer::RenderCamera(Camera& camera) {
             ++s.stats.culled;
             continue;
         }
-        if (composed && std::find(composed->marked.begin(), composed->marked.end(), rc) != composed->marked.end())
-            continue;  // what shows there is in the image already
+        if (composed && IsMarked(*composed, rc)) continue;  // what shows there is in the image already
         size_t before = cmds.size();
         rc->Collect(camera, cmds);
         if (!rc->receiveShadows())
@@ -547,6 +562,19 @@ void Renderer::RenderCamera(Camera& camera) {
                 if (tex.get() == target && s.warnedFeedback.insert(item.cmd.material->GetInstanceID()).second)
                     Log::Warning("Material '" + item.cmd.material->name() + "' samples the texture camera '" +
                                  camera.name() + "' draws into; it reads black there");
+    }
+
+    // A camera whose view or projection changed after the steps (its pre-render hooks set its far
+    // plane) puts the marked renderers' depth back from its view as it now draws; where the marks
+    // were is no longer known, so where they cover.
+    if (composed && composed->restored &&
+        (!std::equal(pass.view.data(), pass.view.data() + 16, composed->view.data()) ||
+         !std::equal(pass.projection.data(), pass.projection.data() + 16, composed->projection.data())))
+    {
+        std::vector<RenderComponent*> marked;
+        for (auto& rc : composed->marked)
+            if (rc) marked.push_back(rc.get());
+        DrawComposedStep(s, camera, marked, Step::RestoreDepthEverywhere);
     }
 
     CountTarget(s, pass.target);

@@ -12,6 +12,13 @@ namespace vb::test {
 namespace {
 
 constexpr Color kMagenta{1, 0, 1, 1};
+
+// Sets its camera's far plane just before it draws (as a look's settings do), after its pre-cull.
+class FarPlaneBeforeDrawing : public Component {
+public:
+    float far = 1000;
+    void OnPreRender() override { GetComponent<Camera>()->SetFarClipPlane(far); }
+};
 constexpr Color kSkyTop{0.2f, 0.3f, 0.9f, 1};
 constexpr Color kSkyBottom{0.9f, 0.6f, 0.3f, 1};
 
@@ -114,6 +121,15 @@ TEST_F(ComposedImageTest, ACameraWithADepthTextureComposesItsImageOfItsOwn) {
     Renderer::RenderFrame();
     ExpectThePicture();
     EXPECT_EQ(PostProcess::blitCount(), 1) << "the image with its depth copied out once";
+}
+
+TEST_F(ComposedImageTest, AFarPlaneChangedJustBeforeTheCameraDrawsStillHidesWhatIsBehindTheWindow) {
+    // The steps see a far plane of 10, the pass 1000: the window's depth must be put back as the
+    // pass sees it, or the yellow block behind it comes out in front.
+    main->SetFarClipPlane(10);
+    main->gameObject()->AddComponent<FarPlaneBeforeDrawing>()->far = 1000;
+    Renderer::RenderFrame();
+    ExpectThePicture();
 }
 
 TEST_F(ComposedImageTest, OnlyFromTheCamerasOwnPreCull) {
