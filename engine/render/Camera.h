@@ -85,8 +85,8 @@ public:
     // holds L and leaves the stencil as it is. Materials that mark the stencil
     // (Material::SetMarksStencil) write no colour then: where they are drawn the stencil becomes
     // L + 1, the part a camera at the next level draws. A masked camera draws straight into its
-    // target, without image effects (their image would have no stencil). What a portal camera does
-    // to draw every level of a tunnel into one image.
+    // target (or its host's image, hostCamera), without image effects (their image would have no
+    // stencil). What a portal camera does to draw every level of a tunnel into one image.
     const std::optional<int>& stencilLevel() const { return _stencilLevel; }
     void SetStencilLevel(const std::optional<int>& level) { _stencilLevel = level; }
     // The camera whose image this one draws into (nothing: its own target, the default). While

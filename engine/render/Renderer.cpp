@@ -256,6 +256,7 @@ void Renderer::OnEngineReset() {
     S().casters.clear();
     S().casterScratch.clear();
     S().listsWithoutPixels = false;
+    DropComposed(S());
 }
 
 bool Renderer::Initialize(const RendererOptions& options) {
