@@ -159,6 +159,8 @@ void RunFrames(benchmark::State& state, bool portalsStored, std::vector<double>&
     state.counters["shadowMaps"] = Renderer::lastFrameStats().shadowMaps;
     state.counters["drawCalls"] = Renderer::lastFrameStats().drawCalls;
     state.counters["culled"] = Renderer::lastFrameStats().culled;
+    // Images the cameras drew into: the portals the camera sees draw into its own.
+    state.counters["targets"] = Renderer::lastFrameStats().targets;
 }
 
 void BM_FrameWithSceneViewPortalsStored(benchmark::State& state) { RunFrames(state, true, gPlain); }

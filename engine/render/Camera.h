@@ -85,10 +85,17 @@ public:
     // holds L and leaves the stencil as it is. Materials that mark the stencil
     // (Material::SetMarksStencil) write no colour then: where they are drawn the stencil becomes
     // L + 1, the part a camera at the next level draws. A masked camera draws straight into its
-    // target, without image effects (their image would have no stencil). What a portal camera does
-    // to draw every level of a tunnel into one image.
+    // target (or its host's image, hostCamera), without image effects (their image would have no
+    // stencil). What a portal camera does to draw every level of a tunnel into one image.
     const std::optional<int>& stencilLevel() const { return _stencilLevel; }
     void SetStencilLevel(const std::optional<int>& level) { _stencilLevel = level; }
+    // The camera whose image this one draws into (nothing: its own target, the default). While
+    // that camera's image is being composed (Renderer::BeginComposing) this one draws there, over
+    // that camera's viewport, whatever its own target; at other times it draws nothing. Used with a
+    // stencil level of 1 or more: what a portal camera does to draw its views straight into the
+    // main camera's image, inside the marks of the partner's screen.
+    Camera* hostCamera() const { return _host.get(); }
+    void SetHostCamera(Camera* host) { _host = host; }
     // The texture drawn into; nothing for the screen, and nothing once the texture is destroyed.
     std::shared_ptr<RenderTexture> targetTexture() const { return _target ? _sharedTarget : nullptr; }
     // A camera given a target is an offscreen camera from then on: while its target is unset or
@@ -171,6 +178,7 @@ private:
     std::shared_ptr<RenderTexture> _sharedTarget;
     Ref<RenderTexture> _target;
     bool _offscreen = false;
+    Ref<Camera> _host;
     std::optional<float> _aspectOverride;
     std::optional<Matrix4x4> _projectionOverride;
     std::optional<Matrix4x4> _viewOverride;

@@ -464,7 +464,7 @@ struct GLBackend::Impl {
     bool frontFaceFlipped = false;
     bool skyPending = false;  // the pass's sky is still to be drawn
     // How a masked pass's draws use the stencil (see SetStencilUse).
-    enum class StencilUse { Off, Mark, Cover, Keep };
+    enum class StencilUse { Off, Mark, Cover, Keep, Restore };
     StencilUse stencilUse = StencilUse::Off;
     std::vector<float> spriteVerts;
 
@@ -474,23 +474,31 @@ struct GLBackend::Impl {
     // and writes no colour. Cover: an opaque surface draws over L and L + 1 and sets L (whatever
     // stands in front of a mark takes its pixels back). Keep: drawn over L and L + 1, the stencil
     // kept (transparent surfaces, the sky, sprites). Off: no stencil test (unmasked passes).
+    // Restore: where the stencil is marked (not 0), no colour, the stencil back to 0 (a pass that
+    // puts a surface's depth back, RenderPass::restoresDepth).
     void SetStencilUse(StencilUse use) {
         if (use == stencilUse) return;
         if (use == StencilUse::Off || stencilUse == StencilUse::Off) {
             if (use == StencilUse::Off) glDisable(GL_STENCIL_TEST);
             else glEnable(GL_STENCIL_TEST);
         }
-        if ((use == StencilUse::Mark) != (stencilUse == StencilUse::Mark)) {
-            const GLboolean colour = use == StencilUse::Mark ? GL_FALSE : GL_TRUE;
+        auto colourless = [](StencilUse u) { return u == StencilUse::Mark || u == StencilUse::Restore; };
+        if (colourless(use) != colourless(stencilUse)) {
+            const GLboolean colour = colourless(use) ? GL_FALSE : GL_TRUE;
             glColorMask(colour, colour, colour, colour);
         }
         stencilUse = use;
         if (use == StencilUse::Off) return;
+        if (use == StencilUse::Restore) {
+            glStencilFunc(GL_NOTEQUAL, 0, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
+            return;
+        }
         glStencilFunc(use == StencilUse::Mark ? GL_EQUAL : GL_LEQUAL, pass.stencilLevel, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, use == StencilUse::Mark ? GL_INCR : (use == StencilUse::Cover ? GL_REPLACE : GL_KEEP));
     }
     void KeepStencil() {
-        if (stencilUse != StencilUse::Off) SetStencilUse(StencilUse::Keep);
+        if (stencilUse != StencilUse::Off && stencilUse != StencilUse::Restore) SetStencilUse(StencilUse::Keep);
     }
     void DrawPendingSky() {
         if (!skyPending) return;
@@ -549,15 +557,17 @@ struct GLBackend::Impl {
             if (depthBits > 0 && depthReadable) {
                 glGenTextures(1, &t.depthTex);
                 glBindTexture(GL_TEXTURE_2D, t.depthTex);
+                // 24 bits: with a stencil in the same word, sampled as depth alone.
                 if (depthBits <= 24)
-                    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
                 else
                     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depthTex, 0);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, depthBits <= 24 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                       GL_TEXTURE_2D, t.depthTex, 0);
             } else if (depthBits > 0) {
                 glGenRenderbuffers(1, &t.depth);
                 glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -1043,7 +1053,7 @@ void GLBackend::BeginPass(const RenderPass& pass) {
             glStencilMask(0xFF);
             glClearStencil(0);
             clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-        } else if (pass.stencilMasked) {
+        } else if (pass.stencilMasked && !pass.stencilUnmarked) {
             glClearStencil(0);  // the outermost level of a masked drawing starts from an unmarked stencil
             clear |= GL_STENCIL_BUFFER_BIT;
         }
@@ -1051,6 +1061,12 @@ void GLBackend::BeginPass(const RenderPass& pass) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    if (pass.restoresDepth) {
+        s.SetStencilUse(Impl::StencilUse::Restore);
+        glStencilMask(0xFF);
+        if (pass.stencilUnmarked) glStencilFunc(GL_ALWAYS, 0, 0xFF);  // wherever the draws cover
+        glDepthFunc(GL_ALWAYS);
+    }
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     s.frontFaceFlipped = false;
@@ -1153,7 +1169,7 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     const bool transparent = mat.shader()->transparent() || mat.renderQueue() >= 2500;
     if (transparent) s.DrawPendingSky();  // blended over what is behind it, the sky included
     if (s.pass.stencilMasked)
-        s.SetStencilUse(mat.marksStencil() ? Impl::StencilUse::Mark
+        s.SetStencilUse(mat.marksStencil() || s.pass.marksOnly ? Impl::StencilUse::Mark
                                            : (transparent ? Impl::StencilUse::Keep : Impl::StencilUse::Cover));
     glUseProgram(p.id);
     if (p.passStamp != s.passStamp) s.LoadFrameUniforms(p);
@@ -1173,7 +1189,7 @@ void GLBackend::Draw(const DrawCommand& cmd) {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    if (transparent) {
+    if (transparent && !s.pass.restoresDepth) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

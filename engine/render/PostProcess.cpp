@@ -99,6 +99,9 @@ RenderTexture* PostProcess::Begin(const Camera& camera) {
     return c.image.get();
 }
 
+std::shared_ptr<RenderTexture> PostProcess::image() { return C().image; }
+void PostProcess::Resume(std::shared_ptr<RenderTexture> image) { C().image = std::move(image); }
+
 void PostProcess::Finish(const Camera& camera, const std::vector<ImageEffect*>& effects, const int* drawn) {
     Context& c = C();
     if (!c.image) return;

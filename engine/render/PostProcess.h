@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -30,6 +31,10 @@ public:
     // The image the camera draws into: its pixel rect's size, depth readable when it produces a
     // depth texture. Give it to Finish.
     static RenderTexture* Begin(const Camera& camera);
+    // The image Begin made, until Finish; and handing it back as the one Finish reads (a camera whose
+    // image is drawn in steps before its own pass, while other cameras draw in between).
+    static std::shared_ptr<RenderTexture> image();
+    static void Resume(std::shared_ptr<RenderTexture> image);
     // Runs the effects over the image (a plain copy without any) into the camera's output, then
     // gives the intermediate images back. `drawn`: the pixels of the image the camera drew (x, y,
     // width, height), the only ones written to its output; nothing: all.

@@ -30,6 +30,14 @@ struct RenderPass {
     // front of a mark takes the pixel back to the level.
     bool stencilMasked = false;
     int stencilLevel = 0;
+    // A masked pass at level 0 that finds the stencil unmarked already: it is not cleared. With
+    // restoresDepth: the depth is put back wherever the draws cover, marked or not.
+    bool stencilUnmarked = false;
+    // In a masked pass, every draw marks the stencil as a marking material does (no colour).
+    bool marksOnly = false;
+    // The draws write their depth alone, whatever depth was there, only where the stencil is marked
+    // (not 0), and unmark it: a surface's own depth put back over what was drawn through it.
+    bool restoresDepth = false;
     bool drawSky = false;
     Color background;
     Color skyTop, skyBottom;

@@ -17,7 +17,8 @@ enum class RenderTextureFormat { ARGB32, RGB565, Depth };
 // every handle (vb::Ref) to it reads as nothing, it is never created again, samples read black, and a
 // camera drawing into it draws nothing.
 // Depth of 24 or 32 bits comes with an 8-bit stencil (24 bits of depth and 8 of stencil in one word),
-// except on a texture whose depth is readable; 16 bits have no stencil.
+// except on a texture whose depth is readable at 32 bits; 16 bits have no stencil.
+// (hasStencil says which.)
 class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height, int depthBits = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
@@ -31,6 +32,7 @@ public:
     // Whether shaders can sample the depth buffer (an image effect reading the camera's depth); off by
     // default. Changing it releases the texture.
     bool depthReadable() const { return _depthReadable; }
+    bool hasStencil() const { return _depthBits > 16 && (!_depthReadable || _depthBits <= 24); }
     void SetDepthReadable(bool readable);
 
     bool Create();

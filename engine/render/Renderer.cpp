@@ -48,6 +48,19 @@ struct State {
     float shadowTexel = 0;
     std::vector<DrawCommand> casters, casterScratch;
     bool listsWithoutPixels = false;
+    std::vector<const RenderTexture*> targetsDrawn;  // this frame's, for RenderStats::targets (nothing: the screen)
+    Camera* culling = nullptr;  // the camera whose pre-cull hooks run
+    // The camera whose image is being drawn in steps before its own pass (Renderer::BeginComposing).
+    struct Composed {
+        Ref<Camera> camera;
+        RenderTexture* target = nullptr;  // its target, or its image before effects
+        std::shared_ptr<RenderTexture> image;  // that image, when it has effects
+        int viewport[4] = {0, 0, 1, 1};
+        std::vector<Ref<RenderComponent>> marked;  // drawn by the steps, left out of its pass
+        // The view the marked renderers' depth was put back from (RestoreDepth), if it was.
+        bool restored = false;
+        Matrix4x4 view, projection;
+    } composed;
 };
 State& S() {
     static State* s = new State;  // never destroyed: meshes in static caches outlive everything
@@ -143,6 +156,80 @@ Camera* ShadowViewer(const std::vector<Ref<Camera>>& cameras) {
     return first;
 }
 
+void ViewportOf(const Camera& camera, int out[4]) {
+    Rect r = camera.pixelRect();
+    out[0] = static_cast<int>(std::lround(r.x));
+    out[1] = static_cast<int>(std::lround(r.y));
+    out[2] = std::max(1, static_cast<int>(std::lround(r.width)));
+    out[3] = std::max(1, static_cast<int>(std::lround(r.height)));
+}
+
+bool IsMarked(const State::Composed& c, const RenderComponent* rc) {
+    for (auto& m : c.marked)
+        if (m.get() == rc) return true;
+    return false;
+}
+
+// Ends a composed image that was never drawn by its camera's pass (the pass ended early).
+void DropComposed(State& s) {
+    if (s.composed.image) {
+        if (PostProcess::image() == s.composed.image) PostProcess::Resume(nullptr);
+        RenderTexture::ReleaseTemporary(s.composed.image);
+    }
+    s.composed = State::Composed{};
+}
+
+// One step of a composed image: the renderers from the camera's view, marking the stencil or putting
+// their depth back (where marked, or everywhere they cover).
+enum class Step { Mark, RestoreDepth, RestoreDepthEverywhere };
+void DrawComposedStep(State& s, Camera& camera, const std::vector<RenderComponent*>& renderers, Step step) {
+    State::Composed& c = s.composed;
+    if (c.camera.get() != &camera) return;
+    RenderPass pass;
+    pass.target = c.target;
+    std::copy(c.viewport, c.viewport + 4, pass.viewport);
+    pass.clearDepth = false;
+    if (step == Step::Mark) {
+        pass.stencilMasked = true;
+        pass.stencilLevel = 0;
+        pass.stencilUnmarked = true;
+        pass.marksOnly = true;
+    } else {
+        pass.restoresDepth = true;
+        pass.stencilUnmarked = step == Step::RestoreDepthEverywhere;
+    }
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.cameraPosition = camera.transform()->position();
+    pass.lightColor = Color::black();
+    if (step == Step::RestoreDepth) {
+        c.restored = true;
+        c.view = pass.view;
+        c.projection = pass.projection;
+    }
+    std::vector<DrawCommand> cmds;
+    for (RenderComponent* rc : renderers) {
+        if (!rc || !rc->isActiveAndEnabled()) continue;
+        if (!Layers::MaskContains(camera.cullingMask(), rc->gameObject()->layer())) continue;
+        rc->Collect(camera, cmds);
+        if (step == Step::Mark && !IsMarked(c, rc)) c.marked.emplace_back(rc);
+    }
+    if (cmds.empty()) return;
+    s.backend->BeginPass(pass);
+    for (const DrawCommand& cmd : cmds) {
+        if (!cmd.mesh || !cmd.material) continue;
+        s.backend->Draw(cmd);
+        ++s.stats.drawCalls;
+    }
+    s.backend->EndPass();
+}
+
+void CountTarget(State& s, const RenderTexture* target) {
+    if (std::find(s.targetsDrawn.begin(), s.targetsDrawn.end(), target) != s.targetsDrawn.end()) return;
+    s.targetsDrawn.push_back(target);
+    s.stats.targets = static_cast<int>(s.targetsDrawn.size());
+}
+
 struct Sorted {
     DrawCommand cmd;
     int queue;
@@ -169,6 +256,7 @@ void Renderer::OnEngineReset() {
     S().casters.clear();
     S().casterScratch.clear();
     S().listsWithoutPixels = false;
+    DropComposed(S());
 }
 
 bool Renderer::Initialize(const RendererOptions& options) {
@@ -207,9 +295,59 @@ RenderStats& Renderer::stats() { return S().stats; }
 
 void Renderer::ForgetResource(int64_t id) { S().backend->Forget(id); }
 
+bool Renderer::BeginComposing(Camera& camera) {
+    State& s = S();
+    if (s.composed.camera.get() == &camera) return true;
+    if (s.culling != &camera || !s.backend->drawsPixels() || s.composed.camera) return false;
+    if (camera.hostCamera() || camera.stencilLevel() || camera.drawsNothing() ||
+        camera.clearFlags() == CameraClearFlags::Nothing)
+        return false;
+    RenderTexture* target = camera.targetTexture().get();
+    const bool postProcessed = PostProcess::Wanted(camera, PostProcess::EffectsOf(camera));
+    // The image of its own has 24 bits of depth, and so a stencil.
+    if (!postProcessed && target && !target->hasStencil()) return false;
+    if (target && !target->IsCreated()) target->Create();
+    State::Composed& c = s.composed;
+    c.camera = &camera;
+    ViewportOf(camera, c.viewport);
+    if (postProcessed) {
+        c.target = PostProcess::Begin(camera);
+        c.image = PostProcess::image();
+        c.viewport[0] = c.viewport[1] = 0;
+    } else {
+        c.target = target;
+    }
+    // The clear the camera's pass would have made.
+    RenderPass pass;
+    pass.target = c.target;
+    std::copy(c.viewport, c.viewport + 4, pass.viewport);
+    if (camera.clearFlags() == CameraClearFlags::Skybox) {
+        pass.clearColor = true;
+        pass.background = RenderSettings::skyBottomColor();
+    } else if (camera.clearFlags() == CameraClearFlags::SolidColor) {
+        pass.clearColor = true;
+        pass.background = camera.backgroundColor();
+    }
+    s.backend->BeginPass(pass);
+    s.backend->EndPass();
+    return true;
+}
+
+bool Renderer::composing(const Camera& camera) { return S().composed.camera.get() == &camera; }
+
+void Renderer::DrawStencilMarks(Camera& camera, const std::vector<RenderComponent*>& renderers) {
+    DrawComposedStep(S(), camera, renderers, Step::Mark);
+}
+
+void Renderer::RestoreDepth(Camera& camera, const std::vector<RenderComponent*>& renderers) {
+    DrawComposedStep(S(), camera, renderers, Step::RestoreDepth);
+}
+
 void Renderer::RenderFrame() {
     State& s = S();
+    DropComposed(s);
     s.stats = RenderStats{};
+    s.targetsDrawn.clear();
     PostProcess::ResetCounts();
     std::vector<Ref<Camera>> cameras;
     for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
@@ -240,11 +378,25 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::RenderCamera(Camera& camera) {
-    if (camera.drawsNothing()) return;  // an offscreen camera whose target is unset or destroyed
+    // An offscreen camera whose target is unset or destroyed (one drawing into another camera's
+    // image has none of its own to need).
+    Camera* host = camera.hostCamera();
+    if (camera.drawsNothing() && !host) return;
     State& s = S();
     Ref<Camera> alive(&camera);
     ++s.stats.cameras;
+    Camera* outerCulling = s.culling;
+    s.culling = &camera;
     Camera::onPreCull.Invoke(&camera);
+    s.culling = outerCulling;
+    // The steps of this camera's image end with its pass, whatever happens to it.
+    struct EndComposed {
+        State& s;
+        const Camera* camera;
+        ~EndComposed() {
+            if (s.composed.camera.get() == camera || !s.composed.camera) DropComposed(s);
+        }
+    } endComposed{s, &camera};
     if (!alive) return;
     if (GameObject* go = camera.gameObject()) {
         std::vector<Ref<Component>> comps;
@@ -258,9 +410,14 @@ void Renderer::RenderCamera(Camera& camera) {
     Camera::onPreRender.Invoke(&camera);
     if (!alive) return;
 
-    RenderTexture* target = camera.targetTexture().get();
-    if (target && !target->IsCreated()) target->Create();
-    if (!MakesDrawLists(s) || camera.drawsNothing()) {
+    // Drawing into another camera's image: only while that image is drawn in steps.
+    const bool hosted = host != nullptr;
+    State::Composed* hostImage = hosted && s.composed.camera.get() == host ? &s.composed : nullptr;
+    State::Composed* composed = !hosted && s.composed.camera.get() == &camera ? &s.composed : nullptr;
+    RenderTexture* target = hosted ? (hostImage ? hostImage->target : nullptr)
+                                   : (composed ? composed->target : camera.targetTexture().get());
+    if (!hosted && target && !target->IsCreated()) target->Create();
+    if (!MakesDrawLists(s) || (hosted ? !hostImage : camera.drawsNothing())) {
         // Nothing is drawn: the hooks have run, there is nothing to cull, collect or sort for.
         Camera::onPostRender.Invoke(&camera);
         return;
@@ -268,22 +425,24 @@ void Renderer::RenderCamera(Camera& camera) {
 
     RenderPass pass;
     pass.target = target;
-    Rect r = camera.pixelRect();
-    pass.viewport[0] = static_cast<int>(std::lround(r.x));
-    pass.viewport[1] = static_cast<int>(std::lround(r.y));
-    pass.viewport[2] = std::max(1, static_cast<int>(std::lround(r.width)));
-    pass.viewport[3] = std::max(1, static_cast<int>(std::lround(r.height)));
+    ViewportOf(camera, pass.viewport);
+    if (const State::Composed* into = hostImage ? hostImage : composed) std::copy(into->viewport, into->viewport + 4, pass.viewport);
     // Image effects (or a depth texture) take the camera's drawing into an image of its own first.
-    // A camera masked by the stencil draws straight into its target: an image of its own has no stencil.
+    // A camera masked by the stencil draws straight into its target: an image of its own has no
+    // stencil. A composed image already is the one its effects read (or the target, without any).
     const std::optional<int>& stencilLevel = camera.stencilLevel();
     std::vector<ImageEffect*> effects;
-    if (!stencilLevel) effects = PostProcess::EffectsOf(camera);
-    const bool postProcessed = !stencilLevel && PostProcess::Wanted(camera, effects);
-    if (postProcessed) {
+    if (!stencilLevel && !hosted) effects = PostProcess::EffectsOf(camera);
+    const bool postProcessed = composed ? composed->image != nullptr
+                                        : !stencilLevel && !hosted && PostProcess::Wanted(camera, effects);
+    if (composed && postProcessed) {
+        PostProcess::Resume(composed->image);
+        composed->image.reset();  // Finish gives it back
+    } else if (postProcessed) {
         pass.target = PostProcess::Begin(camera);
         pass.viewport[0] = pass.viewport[1] = 0;
     }
-    switch (camera.clearFlags()) {
+    switch (composed ? CameraClearFlags::Nothing : camera.clearFlags()) {
         case CameraClearFlags::Skybox:
             pass.drawSky = true;
             pass.clearColor = true;
@@ -296,6 +455,8 @@ void Renderer::RenderCamera(Camera& camera) {
         case CameraClearFlags::Depth: break;
         case CameraClearFlags::Nothing: pass.clearDepth = false; break;
     }
+    // Over a composed image, the sky where no surface is, as the camera's own clear would give it.
+    if (composed && camera.clearFlags() == CameraClearFlags::Skybox) pass.drawSky = true;
     if (stencilLevel) {
         pass.stencilMasked = true;
         pass.stencilLevel = std::clamp(*stencilLevel, 0, 255);
@@ -371,6 +532,7 @@ void Renderer::RenderCamera(Camera& camera) {
             ++s.stats.culled;
             continue;
         }
+        if (composed && IsMarked(*composed, rc)) continue;  // what shows there is in the image already
         size_t before = cmds.size();
         rc->Collect(camera, cmds);
         if (!rc->receiveShadows())
@@ -403,6 +565,20 @@ void Renderer::RenderCamera(Camera& camera) {
                                  camera.name() + "' draws into; it reads black there");
     }
 
+    // A camera whose view or projection changed after the steps (its pre-render hooks set its far
+    // plane) puts the marked renderers' depth back from its view as it now draws; where the marks
+    // were is no longer known, so where they cover.
+    if (composed && composed->restored &&
+        (!std::equal(pass.view.data(), pass.view.data() + 16, composed->view.data()) ||
+         !std::equal(pass.projection.data(), pass.projection.data() + 16, composed->projection.data())))
+    {
+        std::vector<RenderComponent*> marked;
+        for (auto& rc : composed->marked)
+            if (rc) marked.push_back(rc.get());
+        DrawComposedStep(s, camera, marked, Step::RestoreDepthEverywhere);
+    }
+
+    CountTarget(s, pass.target);
     s.backend->BeginPass(pass);
     bool linesDrawn = false;
     auto drawLines = [&] {

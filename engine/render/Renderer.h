@@ -11,6 +11,7 @@ namespace vb {
 
 class Camera;
 class RenderBackend;
+class RenderComponent;
 class RenderTexture;
 class Texture;
 
@@ -33,6 +34,7 @@ struct RenderStats {
     int maskedOut = 0;     // renderers skipped by a camera's culling mask
     int shadowMaps = 0;    // sun shadow maps drawn
     int shadowCasters = 0; // mesh draws into them
+    int targets = 0;       // distinct images camera passes drew into (the screen is one; shadow maps are not)
 };
 
 // The drawing module (Render phase): each frame draws every enabled camera in depth order, then the
@@ -72,6 +74,24 @@ public:
     static void RenderFrame();
     // One camera now (Camera::Render).
     static void RenderCamera(Camera& camera);
+
+    // A camera's image drawn in steps before its own pass: what the portals the main camera sees do
+    // to draw their views straight into its image, so that no texture is drawn and then sampled.
+    // Only from that camera's pre-cull hooks (Camera::onPreCull while it is drawn), with a backend
+    // that draws, into an image with a stencil, and for a camera that clears (its flags are not
+    // Nothing); false otherwise, and nothing is drawn. The first call clears the image at once (its
+    // colour as the clear flags say, its depth and stencil); the camera's own pass then clears
+    // nothing and draws over what the steps left, its sky still only where no surface is.
+    static bool BeginComposing(Camera& camera);
+    static bool composing(const Camera& camera);
+    // A step: the renderers as the camera sees them, where they are in front, mark the stencil (0 to
+    // 1) without colour. The camera's own pass leaves them out: what shows there is drawn by cameras
+    // hosted by it (Camera::SetHostCamera) at stencil level 1 and deeper.
+    static void DrawStencilMarks(Camera& camera, const std::vector<RenderComponent*>& renderers);
+    // A step: where the stencil is marked, the renderers' own depth as the camera sees them, and
+    // the stencil unmarked; so whatever stands behind them in the camera's pass stays hidden.
+    static void RestoreDepth(Camera& camera, const std::vector<RenderComponent*>& renderers);
+
     static const RenderStats& lastFrameStats() { return stats(); }
     static RenderStats& stats();
 

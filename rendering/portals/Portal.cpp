@@ -19,6 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "foundation/config/ConfigFinder.h"
@@ -664,26 +665,43 @@ void Portal::Render() {
     // in a view, it marks the target's stencil instead of sampling anything: the next view in is
     // drawn there alone, from its pose, over the same pixels a sampled copy would have given it. The
     // deepest view shows the partner's screen masked.
+    //
+    // Where the main camera itself sees the partner's screen, the views are drawn straight into the
+    // main camera's image instead, one level deeper each: the screen marks the stencil from the main
+    // camera's view (level 1), every view is drawn inside the marks of the one around it, and the
+    // screen's own depth is put back, so that the main camera's pass draws over the picture without
+    // the screen, covering it only where something stands in front. One image for the frame: no
+    // texture is drawn and then sampled. A partner seen only through other portals, and drawing
+    // outside the main camera's pass (other cameras, tests), keep the view texture.
     std::shared_ptr<vb::RenderTexture> view = _viewTexture;
     if (!view || !vb::RenderTexture::Usable(view.get())) return;
     vb::MeshRenderer* ownScreen = _portalScreen.get();
     vb::MeshRenderer* partnerScreen = partner->_portalScreen.get();
     vb::Material* partnerMaterial = partnerScreen ? partnerScreen->material() : nullptr;
+    const bool direct = partnerScreen && !partner->_visibleByRecursionOnly && vb::Renderer::BeginComposing(*main);
     const std::vector<vb::Rect> regions = OpeningRegions(positions, rotations, start);
     // Views deeper than one that shows through fewer than a couple of pixels add nothing to the
     // picture: the recursion ends at the last view that is seen (the outermost always is).
+    const float drawnWidth = static_cast<float>(direct ? main->pixelWidth() : view->width());
+    const float drawnHeight = static_cast<float>(direct ? main->pixelHeight() : view->height());
     if (!regions.empty())
-        while (start < n - 1 && (regions[static_cast<size_t>(start)].width * static_cast<float>(view->width()) < cMinDrawnPixels ||
-                                 regions[static_cast<size_t>(start)].height * static_cast<float>(view->height()) < cMinDrawnPixels))
+        while (start < n - 1 && (regions[static_cast<size_t>(start)].width * drawnWidth < cMinDrawnPixels ||
+                                 regions[static_cast<size_t>(start)].height * drawnHeight < cMinDrawnPixels))
             ++start;
     if (ownScreen) ownScreen->SetEnabled(false);
     if (partnerMaterial) {
         partnerMaterial->SetInt("displayMask", 0);
         partnerMaterial->SetTexture("_MainTex", nullptr);
     }
-    camera->SetTargetTexture(view);
+    if (direct) {
+        vb::Renderer::DrawStencilMarks(*main, {partnerScreen});
+        camera->SetHostCamera(main);
+    } else {
+        camera->SetTargetTexture(view);
+    }
+    const int outermost = direct ? 1 : 0;
     for (int k = n - 1; k >= start; --k) {
-        camera->SetStencilLevel(n - 1 - k);  // 0: the outermost view
+        camera->SetStencilLevel(outermost + n - 1 - k);
         // Only what shows through the opening is drawn.
         if (!regions.empty()) camera->SetDrawnRegion(regions[static_cast<size_t>(k)]);
         if (partnerMaterial) partnerMaterial->SetMarksStencil(k > start);
@@ -691,6 +709,11 @@ void Portal::Render() {
     }
     camera->SetStencilLevel(std::nullopt);
     camera->SetDrawnRegion(std::nullopt);
+    if (direct) {
+        camera->SetHostCamera(nullptr);
+        if (partnerMaterial) partnerMaterial->SetMarksStencil(false);
+        vb::Renderer::RestoreDepth(*main, {partnerScreen});
+    }
     // The camera is left at the outermost view's pose, as that view was drawn.
     camera->transform()->SetPositionAndRotation(positions[static_cast<size_t>(n - 1)], rotations[static_cast<size_t>(n - 1)]);
     UpdateCameraNearPlane();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -153,6 +154,36 @@ TEST_F(PortalScreenshotTest, FacingPortalsShowATunnelThatEndsAtTheLimit) {
     EXPECT_GT(widths[0], widths[1]);
     EXPECT_GT(widths[1], widths[2]);
     EXPECT_GT(widths[2], 0);
+}
+
+// What the camera sees of a tunnel is drawn into its own image; a partner seen only through the
+// portals keeps drawing into its view texture, every tenth frame.
+TEST_F(PortalScreenshotTest, TheTunnelTheCameraSeesIsDrawnIntoItsOwnImage) {
+    PortalsConfig config;
+    config.PortalRecursionLimit = 4;
+    Portal* a = Make("A", {0, 1.5f, 0}, 0, kMask);
+    Portal* b = Make("B", {0, 1.5f, 10}, 180, kMask);
+    Link(a, b);
+    a->SetConfig(&config);
+    b->SetConfig(&config);
+    mainObject->transform()->SetPosition({0, 1.5f, 3});
+    mainObject->transform()->LookAt({0, 1.5f, 0});
+    SeeAll({a, b});
+    vb::Engine::StepFrames(3);
+    EXPECT_GE(vb::Renderer::lastFrameStats().cameras, 1 + 4) << "the main camera and B's tunnel, four deep";
+    EXPECT_EQ(vb::Renderer::lastFrameStats().targets, 1) << "one image for the frame";
+    EXPECT_TRUE(Near(At({0, 1.5f, 0}), kMask)) << "the tunnel ends in the masked screen";
+
+    // B stands behind the camera: it is seen only through A.
+    b->SetPortalAsVisableToACamera(true, true);
+    std::vector<int> targets;
+    for (int frame = 0; frame < 10; ++frame) {
+        vb::Engine::Step();
+        targets.push_back(vb::Renderer::lastFrameStats().targets);
+    }
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), 2), 1) << "A's view texture drawn on one frame in ten";
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), 1), 9);
+    EXPECT_TRUE(Near(At({0, 1.5f, 0}), kMask));
 }
 
 TEST_F(PortalScreenshotTest, ABallStraddlingAScreenShowsOneHalfAtEachPortal) {
