@@ -81,6 +81,14 @@ Rect Camera::pixelRect() const {
     float x1 = std::clamp(_rect.xMax(), 0.0f, 1.0f) * w, y1 = std::clamp(_rect.yMax(), 0.0f, 1.0f) * h;
     return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
+
+void Camera::PixelViewport(int out[4]) const {
+    Rect r = pixelRect();
+    out[0] = static_cast<int>(std::lround(r.x));
+    out[1] = static_cast<int>(std::lround(r.y));
+    out[2] = std::max(1, static_cast<int>(std::lround(r.width)));
+    out[3] = std::max(1, static_cast<int>(std::lround(r.height)));
+}
 int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
 int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
 

@@ -117,6 +117,8 @@ public:
     int targetWidth() const;
     int targetHeight() const;
     Rect pixelRect() const;
+    // The pixel rectangle rounded to whole pixels, at least one wide and high: x, y, width, height.
+    void PixelViewport(int out[4]) const;
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;

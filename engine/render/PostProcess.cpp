@@ -34,14 +34,6 @@ Context& C() {
     return *c;
 }
 
-void ViewportOf(const Camera& camera, int out[4]) {
-    Rect r = camera.pixelRect();
-    out[0] = static_cast<int>(std::lround(r.x));
-    out[1] = static_cast<int>(std::lround(r.y));
-    out[2] = std::max(1, static_cast<int>(std::lround(r.width)));
-    out[3] = std::max(1, static_cast<int>(std::lround(r.height)));
-}
-
 }  // namespace
 
 void PostProcess::Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) {
@@ -92,7 +84,7 @@ bool PostProcess::Wanted(const Camera& camera, const std::vector<ImageEffect*>& 
 RenderTexture* PostProcess::Begin(const Camera& camera) {
     Context& c = C();
     int viewport[4];
-    ViewportOf(camera, viewport);
+    camera.PixelViewport(viewport);
     const bool depth = (camera.depthTextureMode() & DepthTextureMode::Depth) != 0;
     c.image = RenderTexture::GetTemporary(viewport[2], viewport[3], 24, RenderTextureFormat::ARGB32, depth);
     c.image->Create();
@@ -107,7 +99,7 @@ void PostProcess::Finish(const Camera& camera, const std::vector<ImageEffect*>& 
     if (!c.image) return;
     c.running = true;
     c.output = camera.targetTexture().get();
-    ViewportOf(camera, c.viewport);
+    camera.PixelViewport(c.viewport);
     c.scissored = drawn != nullptr;
     if (drawn) {
         c.scissor[0] = c.viewport[0] + drawn[0];

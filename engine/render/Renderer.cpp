@@ -156,14 +156,6 @@ Camera* ShadowViewer(const std::vector<Ref<Camera>>& cameras) {
     return first;
 }
 
-void ViewportOf(const Camera& camera, int out[4]) {
-    Rect r = camera.pixelRect();
-    out[0] = static_cast<int>(std::lround(r.x));
-    out[1] = static_cast<int>(std::lround(r.y));
-    out[2] = std::max(1, static_cast<int>(std::lround(r.width)));
-    out[3] = std::max(1, static_cast<int>(std::lround(r.height)));
-}
-
 bool IsMarked(const State::Composed& c, const RenderComponent* rc) {
     for (auto& m : c.marked)
         if (m.get() == rc) return true;
@@ -309,7 +301,7 @@ bool Renderer::BeginComposing(Camera& camera) {
     if (target && !target->IsCreated()) target->Create();
     State::Composed& c = s.composed;
     c.camera = &camera;
-    ViewportOf(camera, c.viewport);
+    camera.PixelViewport(c.viewport);
     if (postProcessed) {
         c.target = PostProcess::Begin(camera);
         c.image = PostProcess::image();
@@ -425,7 +417,7 @@ void Renderer::RenderCamera(Camera& camera) {
 
     RenderPass pass;
     pass.target = target;
-    ViewportOf(camera, pass.viewport);
+    camera.PixelViewport(pass.viewport);
     if (const State::Composed* into = hostImage ? hostImage : composed) std::copy(into->viewport, into->viewport + 4, pass.viewport);
     // Image effects (or a depth texture) take the camera's drawing into an image of its own first.
     // A camera masked by the stencil draws straight into its target: an image of its own has no
