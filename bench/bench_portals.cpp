@@ -159,6 +159,9 @@ void RunFrames(benchmark::State& state, bool portalsStored, std::vector<double>&
     state.counters["shadowMaps"] = Renderer::lastFrameStats().shadowMaps;
     state.counters["drawCalls"] = Renderer::lastFrameStats().drawCalls;
     state.counters["culled"] = Renderer::lastFrameStats().culled;
+    state.counters["triangles"] = Renderer::lastFrameStats().triangles;
+    // Draws of the far spheres and the floor from their coarser versions.
+    state.counters["coarser"] = Renderer::lastFrameStats().coarser;
     // Images the cameras drew into: the portals the camera sees draw into its own.
     state.counters["targets"] = Renderer::lastFrameStats().targets;
 }
@@ -192,9 +195,9 @@ int main(int argc, char** argv) {
                     plain, portals, portals / plain);
     if (Ready()) {
         std::vector<double> plainTurns, portalTurns;
-        Alternate(300, plainTurns, portalTurns);
+        Alternate(1000, plainTurns, portalTurns);
         const double p = Median(plainTurns), q = Median(portalTurns);
-        std::printf("taken in turns, 300 each: SceneViewPortals stored %.2f ms, facing pair four deep %.2f ms, ratio %.2f\n",
+        std::printf("taken in turns, 1000 each: SceneViewPortals stored %.2f ms, facing pair four deep %.2f ms, ratio %.2f\n",
                     p, q, q / p);
     }
     benchmark::Shutdown();

@@ -337,6 +337,7 @@ struct MeshProgram {
     // The shine kind's own (-1 in the other programs).
     GLint albedo, renderingMode, shineTexture, shineST, hologramColor, shineIntensity, time;
     int passStamp = -1;  // the pass whose frame uniforms are loaded
+    float shadowOffset = 0;  // uShadowNormalOffset as loaded
     const Material* lastMaterial = nullptr;
     uint64_t lastMaterialVersion = 0;
     uint64_t lastGlobals = 0;
@@ -749,7 +750,8 @@ struct GLBackend::Impl {
         if (p.shadowMatrix >= 0) {
             // Bias from clip space to the map's 0..1 texture and depth range happens in the shader.
             glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, r.shadowMatrix.data());
-            glUniform1f(p.shadowNormalOffset, r.shadows ? r.shadowNormalOffset : 0.0f);
+            p.shadowOffset = r.shadows ? r.shadowNormalOffset : 0.0f;
+            glUniform1f(p.shadowNormalOffset, p.shadowOffset);
             glUniform1i(p.shadowMap, 1);
             glUniform1f(p.shadowStrength, r.shadowStrength);
             glUniform1f(p.shadowDistance, std::max(r.shadowDistance, 1e-3f));
@@ -1026,16 +1028,28 @@ void GLBackend::BeginPass(const RenderPass& pass) {
         glStencilFunc(GL_EQUAL, pass.stencilLevel, 0xFF);  // this level's pixels only (none is marked yet)
         // Cleared only where the stencil holds the level: one triangle at the far plane over the
         // viewport, the stencil kept.
+        // With the sky still to come and the depth cleared, that triangle is the sky itself: it
+        // depends on nothing but the pixel's place, so the surfaces drawn next cover it as the sky
+        // drawn after them would have shown around them. One draw instead of two for every level of
+        // a portal's tunnel; the sky is shaded under the surfaces too, which costs far less here.
+        const bool skyNow = s.skyPending && pass.clearDepth;
         if (clearColor || pass.clearDepth) {
-            const GLboolean colour = clearColor ? GL_TRUE : GL_FALSE;
+            const GLboolean colour = clearColor || skyNow ? GL_TRUE : GL_FALSE;
             glColorMask(colour, colour, colour, colour);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_ALWAYS);
             glDepthMask(pass.clearDepth ? GL_TRUE : GL_FALSE);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
-            glUseProgram(s.maskedClearProgram);
-            glUniform4f(s.maskedClearColor, pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+            if (skyNow) {
+                s.skyPending = false;
+                glUseProgram(s.skyProgram);
+                glUniform4f(s.skyTop, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, pass.skyTop.a);
+                glUniform4f(s.skyBottom, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, pass.skyBottom.a);
+            } else {
+                glUseProgram(s.maskedClearProgram);
+                glUniform4f(s.maskedClearColor, pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+            }
             glBindVertexArray(s.emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -1175,6 +1189,10 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     if (p.passStamp != s.passStamp) s.LoadFrameUniforms(p);
     if (p.lastMaterial != &mat || p.lastMaterialVersion != mat.version() || p.lastGlobals != Shader::globalsVersion())
         s.LoadMaterial(p, mat);
+    if (p.shadowMatrix >= 0 && s.pass.shadows) {
+        const float offset = s.pass.shadowNormalOffset + cmd.inset;
+        if (offset != p.shadowOffset) glUniform1f(p.shadowNormalOffset, p.shadowOffset = offset);
+    }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, cmd.model.data());
     // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
     Matrix4x4 inv = cmd.model.inverse();

@@ -1,6 +1,8 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -50,6 +52,16 @@ void Mesh::SetIndices(std::vector<int> indices, MeshTopology topology, int subme
     _submeshes[submesh].indices = std::move(indices);
     _submeshes[submesh].topology = topology;
     ++_version;
+}
+
+void Mesh::SetLods(std::vector<Lod> lods) {
+    _lods = std::move(lods);
+    _lodsVersion = _version;
+}
+
+const std::vector<Mesh::Lod>& Mesh::lods() const {
+    static const std::vector<Lod> none;
+    return _lodsVersion == _version ? _lods : none;
 }
 
 const std::vector<int>& Mesh::GetIndices(int submesh) const {
@@ -170,9 +182,24 @@ void Rings(Builder& b, float r, float lift, int rings, int segments, float vScal
             b.Quad(a, a + 1, c + 1, c);
         }
 }
-}  // namespace
 
-std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
+// A primitive at a level of detail: 0 its own, each level up coarser, as long as the shape has them.
+constexpr int kRoundRings[] = {16, 12, 8, 6};  // even: a capsule's equator is a ring
+constexpr int kRoundSegments[] = {24, 20, 12, 8};  // fours: the widest points are corners
+constexpr int kCylinderSegments[] = {24, 16, 12, 8};  // fours too
+constexpr int kPlaneCells[] = {10, 1};  // flat: one cell shows all of it
+
+int DetailLevels(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Sphere:
+        case PrimitiveType::Capsule: return static_cast<int>(std::size(kRoundRings));
+        case PrimitiveType::Cylinder: return static_cast<int>(std::size(kCylinderSegments));
+        case PrimitiveType::Plane: return static_cast<int>(std::size(kPlaneCells));
+        default: return 1;
+    }
+}
+
+std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type, int level) {
     Builder b;
     switch (type) {
         case PrimitiveType::Cube: {
@@ -191,13 +218,13 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
             return b.Finish("Cube");
         }
         case PrimitiveType::Sphere:
-            Rings(b, 0.5f, 0.0f, 16, 24, 1.0f, 0.0f);
+            Rings(b, 0.5f, 0.0f, kRoundRings[level], kRoundSegments[level], 1.0f, 0.0f);
             return b.Finish("Sphere");
         case PrimitiveType::Capsule:
-            Rings(b, 0.5f, 0.5f, 16, 24, 1.0f, 0.0f);
+            Rings(b, 0.5f, 0.5f, kRoundRings[level], kRoundSegments[level], 1.0f, 0.0f);
             return b.Finish("Capsule");
         case PrimitiveType::Cylinder: {
-            const int seg = 24;
+            const int seg = kCylinderSegments[level];
             for (int side = 0; side < 2; ++side) {  // wall rows at y = -1 and +1
                 for (int j = 0; j <= seg; ++j) {
                     float phi = 2 * Mathf::PI * j / seg;
@@ -221,10 +248,11 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
             return b.Finish("Cylinder");
         }
         case PrimitiveType::Plane: {
-            const int cells = 10;
+            const int cells = kPlaneCells[level];
+            const float cell = 10.0f / cells;
             for (int i = 0; i <= cells; ++i)
                 for (int j = 0; j <= cells; ++j)
-                    b.Add({5.0f - j, 0, 5.0f - i}, Vector3::up(), {1.0f - float(j) / cells, 1.0f - float(i) / cells});
+                    b.Add({5.0f - cell * j, 0, 5.0f - cell * i}, Vector3::up(), {1.0f - float(j) / cells, 1.0f - float(i) / cells});
             for (int i = 0; i < cells; ++i)
                 for (int j = 0; j < cells; ++j) {
                     int a = i * (cells + 1) + j;
@@ -243,6 +271,53 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
         }
     }
     return std::make_shared<Mesh>();
+}
+
+// The surface a primitive shows, as a signed distance from it (negative inside); flat shapes show
+// their own faces exactly.
+float ShapeDistance(PrimitiveType type, const Vector3& p) {
+    switch (type) {
+        case PrimitiveType::Sphere: return p.magnitude() - 0.5f;
+        case PrimitiveType::Capsule: return (p - Vector3(0, Mathf::Clamp(p.y, -0.5f, 0.5f), 0)).magnitude() - 0.5f;
+        case PrimitiveType::Cylinder: {
+            const float side = std::sqrt(p.x * p.x + p.z * p.z) - 0.5f, cap = std::fabs(p.y) - 1.0f;
+            if (side <= 0 && cap <= 0) return std::max(side, cap);
+            return std::sqrt(std::max(side, 0.0f) * std::max(side, 0.0f) + std::max(cap, 0.0f) * std::max(cap, 0.0f));
+        }
+        default: return 0;
+    }
+}
+
+// How far a mesh's surface gets from the primitive's shape, sampled across every triangle (the
+// flat facets of a round shape sag furthest inside their edges).
+float Departure(const Mesh& mesh, PrimitiveType type) {
+    const int n = 8;
+    const std::vector<int> tris = mesh.triangles();
+    const auto& v = mesh.vertices();
+    float worst = 0;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const Vector3 &a = v[static_cast<size_t>(tris[t])], &b = v[static_cast<size_t>(tris[t + 1])],
+                      &c = v[static_cast<size_t>(tris[t + 2])];
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; i + j <= n; ++j) {
+                const Vector3 p = a + (b - a) * (static_cast<float>(i) / n) + (c - a) * (static_cast<float>(j) / n);
+                worst = std::max(worst, std::fabs(ShapeDistance(type, p)));
+            }
+    }
+    return worst;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
+    std::shared_ptr<Mesh> mesh = BuildPrimitive(type, 0);
+    std::vector<Lod> lods;
+    for (int level = 1; level < DetailLevels(type); ++level) {
+        std::shared_ptr<Mesh> coarser = BuildPrimitive(type, level);
+        const float departure = Departure(*coarser, type);
+        lods.push_back({std::move(coarser), departure});
+    }
+    mesh->SetLods(std::move(lods));
+    return mesh;
 }
 
 const std::shared_ptr<Mesh>& Mesh::GetPrimitive(PrimitiveType type) {

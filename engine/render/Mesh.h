@@ -59,6 +59,18 @@ public:
     // Grows with every change (the backend re-uploads when it differs).
     uint64_t version() const { return _version; }
 
+    // Coarser versions of this mesh for drawing it small, finest first, each with the largest
+    // distance (in this mesh's units) by which its surface departs from the shape the mesh shows.
+    // The renderer draws the coarsest whose departure, seen from its camera, stays within
+    // Renderer::lodPixelError. They hold only for the mesh as it was given them: any change drops them.
+    // The round primitives and the plane come with theirs.
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float departure = 0;
+    };
+    void SetLods(std::vector<Lod> lods);
+    const std::vector<Lod>& lods() const;
+
 private:
     struct SubMesh {
         std::vector<int> indices;
@@ -70,6 +82,8 @@ private:
     std::vector<SubMesh> _submeshes;
     Bounds _bounds;
     uint64_t _version = 1;
+    std::vector<Lod> _lods;
+    uint64_t _lodsVersion = 0;
 };
 
 }  // namespace vb

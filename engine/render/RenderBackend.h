@@ -73,6 +73,10 @@ struct DrawCommand {
     const Material* material = nullptr;
     Matrix4x4 model;
     bool receiveShadows = true;
+    // How far inside the shape's surface the mesh may lie, in world units: a coarser version's
+    // departure (Mesh::lods). Its shadow lookups are pushed out that much more, so that the shadow
+    // the whole mesh casts does not fall on the coarser one drawn within it.
+    float inset = 0;
 };
 
 // A full-screen pass (PostProcess::Blit): the source image through an image-effect material.

@@ -33,6 +33,8 @@
 namespace vb {
 
 namespace {
+constexpr float kLodPixelError = 1.0f;  // Renderer::SetLodPixelError
+
 struct State {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
     int generation = 1;
@@ -48,6 +50,7 @@ struct State {
     float shadowTexel = 0;
     std::vector<DrawCommand> casters, casterScratch;
     bool listsWithoutPixels = false;
+    float lodPixelError = kLodPixelError;
     std::vector<const RenderTexture*> targetsDrawn;  // this frame's, for RenderStats::targets (nothing: the screen)
     Camera* culling = nullptr;  // the camera whose pre-cull hooks run
     // The camera whose image is being drawn in steps before its own pass (Renderer::BeginComposing).
@@ -171,6 +174,42 @@ void DropComposed(State& s) {
     s.composed = State::Composed{};
 }
 
+// The coarser version of a mesh a camera draws, if any: the coarsest whose departure from the
+// shape, seen where the mesh's bounding sphere comes nearest the camera, stays within `allowed`
+// pixels. `pixelsPerUnit`: how many pixels a unit across the view spans at clip w of 1.
+const Mesh::Lod* CoarserVersion(const Mesh& mesh, int submesh, const Matrix4x4& model, float scale,
+                                const Matrix4x4& viewProjection, float pixelsPerUnit, float allowed) {
+    const std::vector<Mesh::Lod>& lods = mesh.lods();
+    if (lods.empty() || allowed <= 0) return nullptr;
+    const Vector3 centre = model.MultiplyPoint3x4(mesh.bounds().center());
+    const float radius = mesh.bounds().extents().magnitude() * scale;
+    const Vector4 w = viewProjection.GetRow(3);
+    const float nearest = w.x * centre.x + w.y * centre.y + w.z * centre.z + w.w -
+                          radius * std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+    // Bounds about the camera's plane or round the camera take only versions that depart nowhere.
+    const float reach = nearest > 1e-4f ? allowed * nearest : 0.0f;
+    for (auto it = lods.rbegin(); it != lods.rend(); ++it)
+        if (it->mesh && submesh < it->mesh->subMeshCount() && it->departure * scale * pixelsPerUnit <= reach)
+            return &*it;
+    return nullptr;
+}
+
+// The largest factor by which a placement stretches lengths.
+float LargestScale(const Matrix4x4& model) {
+    float scale = 0;
+    for (int c = 0; c < 3; ++c) {
+        const Vector4 axis = model.GetColumn(c);
+        scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
+    }
+    return scale;
+}
+
+void CountDraw(State& s, const DrawCommand& cmd) {
+    ++s.stats.drawCalls;
+    if (cmd.mesh && cmd.mesh->GetTopology(cmd.submesh) == MeshTopology::Triangles)
+        s.stats.triangles += static_cast<int>(cmd.mesh->GetIndices(cmd.submesh).size() / 3);
+}
+
 // One step of a composed image: the renderers from the camera's view, marking the stencil or putting
 // their depth back (where marked, or everywhere they cover).
 enum class Step { Mark, RestoreDepth, RestoreDepthEverywhere };
@@ -211,7 +250,7 @@ void DrawComposedStep(State& s, Camera& camera, const std::vector<RenderComponen
     for (const DrawCommand& cmd : cmds) {
         if (!cmd.mesh || !cmd.material) continue;
         s.backend->Draw(cmd);
-        ++s.stats.drawCalls;
+        CountDraw(s, cmd);
     }
     s.backend->EndPass();
 }
@@ -248,6 +287,7 @@ void Renderer::OnEngineReset() {
     S().casters.clear();
     S().casterScratch.clear();
     S().listsWithoutPixels = false;
+    S().lodPixelError = kLodPixelError;
     DropComposed(S());
 }
 
@@ -281,6 +321,8 @@ void Renderer::Shutdown() {
 RenderBackend& Renderer::backend() { return *S().backend; }
 bool Renderer::drawsPixels() { return S().backend->drawsPixels(); }
 int Renderer::backendGeneration() { return S().generation; }
+void Renderer::SetLodPixelError(float pixels) { S().lodPixelError = std::max(0.0f, pixels); }
+float Renderer::lodPixelError() { return S().lodPixelError; }
 void Renderer::SetDrawListsWithoutPixels(bool on) { S().listsWithoutPixels = on; }
 bool Renderer::drawListsWithoutPixels() { return S().listsWithoutPixels; }
 RenderStats& Renderer::stats() { return S().stats; }
@@ -530,6 +572,23 @@ void Renderer::RenderCamera(Camera& camera) {
         if (!rc->receiveShadows())
             for (size_t i = before; i < cmds.size(); ++i) cmds[i].receiveShadows = false;
     }
+    // Meshes drawn small from their coarser versions: at clip w of 1 a unit spans this many pixels.
+    if (s.lodPixelError > 0) {
+        const Matrix4x4& p = pass.projection;
+        const float pixelsPerUnit = 0.5f * std::max(std::fabs(p(0, 0)) * static_cast<float>(pass.viewport[2]),
+                                                    std::fabs(p(1, 1)) * static_cast<float>(pass.viewport[3]));
+        const Matrix4x4 viewProjection = pass.projection * pass.view;
+        for (DrawCommand& c : cmds) {
+            if (!c.mesh || c.mesh->lods().empty()) continue;
+            const float scale = LargestScale(c.model);
+            if (const Mesh::Lod* lod =
+                    CoarserVersion(*c.mesh, c.submesh, c.model, scale, viewProjection, pixelsPerUnit, s.lodPixelError)) {
+                c.mesh = lod->mesh.get();
+                c.inset = lod->departure * scale;
+                ++s.stats.coarser;
+            }
+        }
+    }
 
     // Opaque front to back, so that a software rasteriser's depth test skips the shading of what is
     // hidden (material changes cost far less than shading a pixel twice), grouped by material at equal
@@ -581,12 +640,12 @@ void Renderer::RenderCamera(Camera& camera) {
         c.mesh = Draw::LineMesh();
         c.material = s.lineMaterial.get();
         s.backend->Draw(c);
-        ++s.stats.drawCalls;
+        CountDraw(s, c);
     };
     for (auto& item : sorted) {
         if (!linesDrawn && item.queue >= 2500) drawLines();
         s.backend->Draw(item.cmd);
-        ++s.stats.drawCalls;
+        CountDraw(s, item.cmd);
     }
     if (!linesDrawn) drawLines();
     if (SpriteBatch* overlay = camera.overlay(); overlay && overlay->quadCount()) s.backend->DrawSprites(*overlay);

@@ -35,6 +35,8 @@ struct RenderStats {
     int shadowMaps = 0;    // sun shadow maps drawn
     int shadowCasters = 0; // mesh draws into them
     int targets = 0;       // distinct images camera passes drew into (the screen is one; shadow maps are not)
+    int triangles = 0;     // in the mesh draws camera passes sent
+    int coarser = 0;       // mesh draws that took one of the mesh's coarser versions (Mesh::lods)
 };
 
 // The drawing module (Render phase): each frame draws every enabled camera in depth order, then the
@@ -63,6 +65,11 @@ public:
     static int backendGeneration();
     // On a backend that draws no pixels, still fit the shadow map and cull, collect and sort every
     // camera's draws (what tools and tests that count them need). Off by default and after a reset.
+    // How far, in pixels, the outline of a mesh drawn from one of its coarser versions (Mesh::lods)
+    // may stand from the shape's: a mesh is drawn from the coarsest whose departure, at the nearest
+    // its bounds come to the camera, projects within it. 0 draws every mesh whole. Default 1.
+    static void SetLodPixelError(float pixels);
+    static float lodPixelError();
     static void SetDrawListsWithoutPixels(bool on);
     static bool drawListsWithoutPixels();
     // Texels a side of the sun's shadow map for a view: the power of two at or above the view's longer

@@ -142,6 +142,35 @@ TEST_F(ShadowGLTest, LitPlaneFacingTheSunHasNoAcne) {
     }
 }
 
+// A sphere drawn from a coarse version lies inside the whole sphere, which is what casts the shadow:
+// its lit side is still lit, as it is with no shadows at all.
+TEST_F(ShadowGLTest, ASphereDrawnCoarserIsNotShadowedByItsWholeSelf) {
+    Renderer::SetLodPixelError(50);  // the coarsest version, its facets sagging far inside
+    const Vector3 dir = Vector3(0.3f, -0.6f, 0.75f).normalized();
+    Light* sun = MakeSun(dir, LightShadows::Hard, 1.0f);
+    sun->SetIntensity(0.7f);
+    Shape(PrimitiveType::Sphere, {0, 0, 0})->transform()->SetLocalScale({4, 4, 4});
+    MakeCamera({0, 1, -12}, {0, 0, 0});
+    auto picture = [&](LightShadows shadows) {
+        sun->SetShadows(shadows);
+        Engine::Step();
+        EXPECT_EQ(Renderer::lastFrameStats().coarser, 1);
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(Renderer::ReadScreenPixels(px));
+        return px;
+    };
+    const std::vector<uint8_t> unshadowed = picture(LightShadows::None), shadowed = picture(LightShadows::Hard);
+    ASSERT_EQ(unshadowed.size(), shadowed.size());
+    int lit = 0, darkened = 0;
+    for (size_t i = 0; i < unshadowed.size(); i += 4) {
+        if (unshadowed[i] < (kAmbient.r + 0.35f) * 255) continue;  // facing away from the sun, or the sky
+        ++lit;
+        if (shadowed[i] + 3 < unshadowed[i]) ++darkened;
+    }
+    EXPECT_GT(lit, 500);
+    EXPECT_EQ(darkened, 0) << "of " << lit << " lit pixels";
+}
+
 // A camera drawing into a texture sees the same shadows as the main camera.
 TEST_F(ShadowGLTest, RenderTextureCamerasUseTheFramesShadowMap) {
     const Vector3 lightDir = Vector3(1, -1, 0).normalized();

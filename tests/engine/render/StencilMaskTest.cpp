@@ -95,6 +95,10 @@ TEST_F(StencilMaskTest, ADeeperLevelDrawingPartOfItsViewShowsTheSkyInsideTheWind
     DrawLevel(1, Color::green(), false);
     EXPECT_TRUE(Near(At(windowOnly), sky)) << Describe(At(windowOnly)) << " where the sky is " << Describe(sky);
     EXPECT_TRUE(Near(At({2.4f, 2.4f, 0}), Color::black())) << Describe(At({2.4f, 2.4f, 0}));
+    // What the level draws covers its sky, and the sky stays out of the first level's pixels in
+    // front of the window.
+    EXPECT_TRUE(Near(At({-0.5f, 0, 5}), Color::blue())) << Describe(At({-0.5f, 0, 5}));
+    EXPECT_TRUE(Near(At({0.5f, 0, -2}), Color::red())) << Describe(At({0.5f, 0, -2}));
 }
 
 TEST_F(StencilMaskTest, AnUnmaskedCameraDrawsAMarkingMaterialInColour) {
