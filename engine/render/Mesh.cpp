@@ -184,8 +184,8 @@ void Rings(Builder& b, float r, float lift, int rings, int segments, float vScal
 }
 
 // A primitive at a level of detail: 0 its own, each level up coarser, as long as the shape has them.
-constexpr int kRoundRings[] = {16, 12, 8, 6};  // even: a capsule's equator is a ring
-constexpr int kRoundSegments[] = {24, 20, 12, 8};  // fours: the widest points are corners
+constexpr int kRoundRings[] = {16, 12, 10, 8, 6};  // even: a capsule's equator is a ring
+constexpr int kRoundSegments[] = {24, 20, 16, 12, 8};  // fours: the widest points are corners
 constexpr int kCylinderSegments[] = {24, 16, 12, 8};  // fours too
 constexpr int kPlaneCells[] = {10, 1};  // flat: one cell shows all of it
 
