@@ -1,0 +1,187 @@
+#include "server/Database.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace velbrook::server {
+
+int64_t SqlRow::Int(size_t i) const {
+    auto& v = Columns.at(i);
+    if (auto* n = std::get_if<int64_t>(&v)) return *n;
+    if (auto* s = std::get_if<std::string>(&v)) return std::stoll(*s);
+    return 0;
+}
+
+std::string SqlRow::Text(size_t i) const {
+    auto& v = Columns.at(i);
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* n = std::get_if<int64_t>(&v)) return std::to_string(*n);
+    return {};
+}
+
+Database::Database(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        throw std::runtime_error("cannot open database: " + message);
+    }
+    // Other instances (or a test reading the file) may hold the lock for a moment.
+    sqlite3_busy_timeout(_db, 5000);
+    ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    CreateSchema();
+}
+
+Database::~Database() {
+    for (auto& [sql, statement] : _statements) sqlite3_finalize(statement);
+    sqlite3_close(_db);
+}
+
+void Database::ExecScript(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown";
+        sqlite3_free(error);
+        throw std::runtime_error("sql: " + message);
+    }
+}
+
+sqlite3_stmt* Database::Prepare(const std::string& sql, std::initializer_list<SqlValue> values) {
+    sqlite3_stmt* statement = nullptr;
+    auto found = _statements.find(sql);
+    if (found != _statements.end()) {
+        statement = found->second;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    } else {
+        if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sql prepare: ") + sqlite3_errmsg(_db));
+        _statements.emplace(sql, statement);
+    }
+    int index = 1;
+    for (auto& value : values) {
+        if (auto* n = std::get_if<int64_t>(&value)) {
+            sqlite3_bind_int64(statement, index, *n);
+        } else if (auto* s = std::get_if<std::string>(&value)) {
+            sqlite3_bind_text(statement, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_null(statement, index);
+        }
+        ++index;
+    }
+    return statement;
+}
+
+std::vector<SqlRow> Database::Query(const std::string& sql, std::initializer_list<SqlValue> values) {
+    sqlite3_stmt* statement = Prepare(sql, values);
+    std::vector<SqlRow> rows;
+    for (;;) {
+        int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            std::string message = sqlite3_errmsg(_db);
+            sqlite3_reset(statement);
+            throw std::runtime_error("sql step: " + message);
+        }
+        SqlRow row;
+        int count = sqlite3_column_count(statement);
+        row.Columns.reserve(count);
+        for (int c = 0; c < count; ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER: row.Columns.emplace_back(int64_t(sqlite3_column_int64(statement, c))); break;
+            case SQLITE_NULL: row.Columns.emplace_back(nullptr); break;
+            default: {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                row.Columns.emplace_back(std::string(text ? text : "", sqlite3_column_bytes(statement, c)));
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+bool Database::QueryOne(const std::string& sql, std::initializer_list<SqlValue> values, SqlRow& row) {
+    auto rows = Query(sql, values);
+    if (rows.empty()) return false;
+    row = std::move(rows.front());
+    return true;
+}
+
+int64_t Database::Exec(const std::string& sql, std::initializer_list<SqlValue> values) {
+    Query(sql, values);
+    return sqlite3_changes64(_db);
+}
+
+int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_db); }
+
+void Database::CreateSchema() {
+    ExecScript(R"(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS players(
+  master_id TEXT PRIMARY KEY, title_id TEXT NOT NULL UNIQUE, display_name TEXT UNIQUE,
+  avatar_url TEXT NOT NULL DEFAULT '', level INTEGER NOT NULL DEFAULT 1,
+  hc INTEGER NOT NULL DEFAULT 0, sc INTEGER NOT NULL DEFAULT 0,
+  created INTEGER NOT NULL, last_login INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS devices(device_hash TEXT PRIMARY KEY,
+  master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE);
+CREATE TABLE IF NOT EXISTS sessions(token_hash TEXT PRIMARY KEY,
+  master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE, expires INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS entity_objects(master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
+  name TEXT NOT NULL, json TEXT NOT NULL, PRIMARY KEY(master_id, name));
+CREATE TABLE IF NOT EXISTS user_data(master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
+  readonly INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, updated INTEGER NOT NULL,
+  PRIMARY KEY(master_id, readonly, key));
+CREATE TABLE IF NOT EXISTS inventory(instance_id TEXT PRIMARY KEY,
+  master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE, item_id TEXT NOT NULL,
+  item_class TEXT NOT NULL DEFAULT '', remaining_uses INTEGER, purchased INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS inventory_owner ON inventory(master_id);
+CREATE TABLE IF NOT EXISTS friends(owner TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
+  friend TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE, tag TEXT NOT NULL, since INTEGER NOT NULL,
+  PRIMARY KEY(owner, friend));
+CREATE TABLE IF NOT EXISTS signal_grants(sender TEXT NOT NULL, recipient TEXT NOT NULL, type INTEGER NOT NULL,
+  expires INTEGER NOT NULL, PRIMARY KEY(sender, recipient));
+CREATE TABLE IF NOT EXISTS reports(id INTEGER PRIMARY KEY, reporter TEXT NOT NULL, reportee TEXT NOT NULL,
+  reason TEXT NOT NULL, comment TEXT NOT NULL, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS referrals(referrer TEXT NOT NULL, referred TEXT NOT NULL,
+  reward_claimed INTEGER NOT NULL DEFAULT 0, friends_added INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(referrer, referred));
+CREATE TABLE IF NOT EXISTS reward_claims(master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
+  reward_type TEXT NOT NULL, PRIMARY KEY(master_id, reward_type));
+CREATE TABLE IF NOT EXISTS clans(clan_id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL,
+  badge_id TEXT NOT NULL, continent TEXT NOT NULL, country TEXT NOT NULL, language TEXT NOT NULL,
+  clan_type TEXT NOT NULL, required_level INTEGER NOT NULL, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS clan_members(master_id TEXT PRIMARY KEY REFERENCES players(master_id) ON DELETE CASCADE,
+  clan_id TEXT NOT NULL REFERENCES clans(clan_id) ON DELETE CASCADE, joined INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS clan_members_clan ON clan_members(clan_id);
+CREATE TABLE IF NOT EXISTS clan_applications(clan_id TEXT NOT NULL REFERENCES clans(clan_id) ON DELETE CASCADE,
+  master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE, PRIMARY KEY(clan_id, master_id));
+CREATE TABLE IF NOT EXISTS channel_events(seq INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL,
+  timetoken INTEGER NOT NULL, kind INTEGER NOT NULL, publisher TEXT NOT NULL, payload TEXT NOT NULL, meta TEXT);
+CREATE INDEX IF NOT EXISTS channel_events_channel ON channel_events(channel, seq);
+CREATE TABLE IF NOT EXISTS subscriptions(master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
+  channel TEXT NOT NULL, PRIMARY KEY(master_id, channel));
+CREATE INDEX IF NOT EXISTS subscriptions_channel ON subscriptions(channel);
+)");
+}
+
+Transaction::Transaction(Database& db, bool write) : _db(db), _lock(db.Mutex()) {
+    _db.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+Transaction::~Transaction() {
+    if (_open) {
+        try {
+            _db.Exec("ROLLBACK");
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::Commit() {
+    _db.Exec("COMMIT");
+    _open = false;
+}
+
+}  // namespace velbrook::server

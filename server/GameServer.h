@@ -1,0 +1,54 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/RequestContext.h"
+#include "server/ServerState.h"
+
+namespace httplib {
+class Server;
+struct Response;
+}  // namespace httplib
+
+namespace velbrook::server {
+
+// The HTTP side: routes, session checks, body limits, the request log. Each JSON route runs in one
+// database transaction; a refusal rolls it back.
+class GameServer {
+public:
+    enum class Access { Public, Session };
+    using Handler = std::function<nlohmann::json(RequestContext&)>;
+
+    explicit GameServer(const ServerOptions& options);
+    ~GameServer();
+
+    // Binds, prints "listening on HOST:PORT" and serves until Stop(). False when it cannot bind.
+    bool Run();
+    void Stop();
+
+    // A JSON POST route. `write` takes the database's write lock for the whole request.
+    void Post(const std::string& pattern, Access access, bool write, Handler handler);
+    httplib::Server& Http() { return *_http; }
+    ServerState& State() { return _state; }
+
+    // The caller's master id from the request's bearer token, or 401. Holds no lock itself.
+    static void Authenticate(RequestContext& context);
+    static void ReplyError(httplib::Response& response, int status, int errorCode, const std::string& name,
+                           const std::string& message);
+    static void ReplyJson(httplib::Response& response, const nlohmann::json& body);
+
+private:
+    void Log(const std::string& method, const std::string& path, int status, double milliseconds);
+
+    ServerState _state;
+    std::unique_ptr<httplib::Server> _http;
+    std::atomic<int> _heldPolls {0};
+    std::mutex _logMutex;
+    friend class MessagingRoutes;
+};
+
+}  // namespace velbrook::server
