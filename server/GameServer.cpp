@@ -20,6 +20,9 @@ constexpr size_t cBodyLimit = 64 * 1024;
 thread_local std::chrono::steady_clock::time_point tRequestStart;
 }  // namespace
 
+GameServer::ActiveRequest::ActiveRequest(std::atomic<int>& count) : _count(count) { _count.fetch_add(1); }
+GameServer::ActiveRequest::~ActiveRequest() { _count.fetch_sub(1); }
+
 GameServer::GameServer(const ServerOptions& options) : _state(options), _http(std::make_unique<httplib::Server>()) {
     for (auto& [referrer, referred] : options.Referrals)
         _state.Db.Exec("INSERT OR IGNORE INTO referrals(referrer, referred) VALUES(?, ?)", {referrer, referred});
@@ -28,12 +31,19 @@ GameServer::GameServer(const ServerOptions& options) : _state(options), _http(st
     size_t threads = static_cast<size_t>(options.Workers + options.PollSlots);
     _http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     _http->set_payload_max_length(cBodyLimit);
+    // Headers and body go out in separate writes: without this each reply waits for a delayed ACK.
+    _http->set_tcp_nodelay(true);
     _http->set_keep_alive_max_count(100000);
-    _http->set_keep_alive_timeout(30);
+    // An idle connection holds a worker: it is let go after a few seconds.
+    _http->set_keep_alive_timeout(5);
     _http->set_read_timeout(30, 0);
     _http->set_write_timeout(30, 0);
-    _http->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    _http->set_pre_routing_handler([this](const httplib::Request&, httplib::Response& response) {
         tRequestStart = std::chrono::steady_clock::now();
+        if (_stopping) {
+            ReplyError(response, 503, 3, "ServiceUnavailable", "The server is stopping");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     _http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -90,6 +100,7 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
     bool messaging = pattern.rfind("/v1/msg/", 0) == 0;
     _http->Post(pattern, [this, access, write, messaging, handler](const httplib::Request& request,
                                                                   httplib::Response& response) {
+        ActiveRequest active(_active);
         try {
             if (messaging && request.body.size() > 4096) throw HttpError::TooLarge();
             RequestContext context {_state.Db, _state, request, nlohmann::json::object(), {}, {}, {}};
@@ -129,6 +140,7 @@ bool GameServer::Run() {
 }
 
 void GameServer::Stop() {
+    _stopping = true;
     _state.Waiters.Shutdown();
     _http->stop();
 }

@@ -28,7 +28,10 @@ public:
 
     // Binds, prints "listening on HOST:PORT" and serves until Stop(). False when it cannot bind.
     bool Run();
+    // Stops accepting, turns new requests away and wakes held polls; requests under way finish.
     void Stop();
+    // Requests being handled now.
+    int ActiveRequests() const { return _active.load(); }
 
     // A JSON POST route. `write` takes the database's write lock for the whole request.
     void Post(const std::string& pattern, Access access, bool write, Handler handler);
@@ -42,11 +45,22 @@ public:
     static void ReplyJson(httplib::Response& response, const nlohmann::json& body);
 
 private:
+    // Counts a request that touches the database while it runs.
+    class ActiveRequest {
+    public:
+        explicit ActiveRequest(std::atomic<int>& count);
+        ~ActiveRequest();
+
+    private:
+        std::atomic<int>& _count;
+    };
     void Log(const std::string& method, const std::string& path, int status, double milliseconds);
 
     ServerState _state;
     std::unique_ptr<httplib::Server> _http;
     std::atomic<int> _heldPolls {0};
+    std::atomic<int> _active {0};
+    std::atomic<bool> _stopping {false};
     std::mutex _logMutex;
     friend class MessagingRoutes;
 };

@@ -23,8 +23,8 @@ struct ServerOptions {
     std::string TitleId = "VELBROOK";
     int64_t SessionLifetimeSeconds = 24 * 3600;
     // Workers for ordinary calls; held message polls have their own slots on top.
-    int Workers = 128;
-    int PollSlots = 1024;
+    int Workers = 96;
+    int PollSlots = 600;
     // Seconds a poll is held when nothing arrives.
     int PollHoldSeconds = 25;
     bool Quiet = false;

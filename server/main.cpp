@@ -1,5 +1,7 @@
 // velbrook-server: the game's own backend and messaging server.
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <pthread.h>
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     try {
@@ -28,11 +31,20 @@ int main(int argc, char** argv) {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             server.Stop();
+            if (signal == SIGUSR1) return;  // the server never started
+            // Requests under way finish; idle keep-alive connections are not waited for. Every
+            // committed transaction is already in the database's log.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (server.ActiveRequests() > 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(0);
         });
         bool served = server.Run();
         if (!served) {
             std::fprintf(stderr, "cannot listen on %s:%d\n", options.ListenHost.c_str(), options.ListenPort);
-            pthread_kill(waiter.native_handle(), SIGTERM);
+            pthread_kill(waiter.native_handle(), SIGUSR1);
         }
         waiter.join();
         return served ? 0 : 1;
