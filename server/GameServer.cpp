@@ -20,8 +20,8 @@ constexpr size_t cBodyLimit = 64 * 1024;
 thread_local std::chrono::steady_clock::time_point tRequestStart;
 }  // namespace
 
-GameServer::ActiveRequest::ActiveRequest(std::atomic<int>& count) : _count(count) { _count.fetch_add(1); }
-GameServer::ActiveRequest::~ActiveRequest() { _count.fetch_sub(1); }
+// A request counts as under way from its routing to its log line, so that a stop waits for both.
+thread_local bool tCounted = false;
 
 GameServer::GameServer(const ServerOptions& options) : _state(options), _http(std::make_unique<httplib::Server>()) {
     for (auto& [referrer, referred] : options.Referrals)
@@ -40,6 +40,8 @@ GameServer::GameServer(const ServerOptions& options) : _state(options), _http(st
     _http->set_write_timeout(30, 0);
     _http->set_pre_routing_handler([this](const httplib::Request&, httplib::Response& response) {
         tRequestStart = std::chrono::steady_clock::now();
+        if (!tCounted) _active.fetch_add(1);
+        tCounted = true;
         if (_stopping) {
             ReplyError(response, 503, 3, "ServiceUnavailable", "The server is stopping");
             return httplib::Server::HandlerResponse::Handled;
@@ -50,6 +52,8 @@ GameServer::GameServer(const ServerOptions& options) : _state(options), _http(st
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tRequestStart).count();
         // The path only: no query, header or body reaches the log.
         Log(request.method, request.path, response.status, ms);
+        if (tCounted) _active.fetch_sub(1);
+        tCounted = false;
     });
     _http->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (!response.body.empty()) return;
@@ -100,7 +104,6 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
     bool messaging = pattern.rfind("/v1/msg/", 0) == 0;
     _http->Post(pattern, [this, access, write, messaging, handler](const httplib::Request& request,
                                                                   httplib::Response& response) {
-        ActiveRequest active(_active);
         try {
             if (messaging && request.body.size() > 4096) throw HttpError::TooLarge();
             RequestContext context {_state.Db, _state, request, nlohmann::json::object(), {}, {}, {}};

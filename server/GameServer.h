@@ -45,15 +45,6 @@ public:
     static void ReplyJson(httplib::Response& response, const nlohmann::json& body);
 
 private:
-    // Counts a request that touches the database while it runs.
-    class ActiveRequest {
-    public:
-        explicit ActiveRequest(std::atomic<int>& count);
-        ~ActiveRequest();
-
-    private:
-        std::atomic<int>& _count;
-    };
     void Log(const std::string& method, const std::string& path, int status, double milliseconds);
 
     ServerState _state;

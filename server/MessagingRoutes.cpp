@@ -200,7 +200,6 @@ void MessagingRoutes::Register(GameServer& server) {
             std::atomic<int>& count;
             ~Release() { count.fetch_sub(1); }
         } release {server._heldPolls};
-        GameServer::ActiveRequest active(server._active);
         try {
             std::string masterId;
             {
