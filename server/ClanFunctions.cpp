@@ -160,7 +160,7 @@ json ClanFunctions::GroupMembers(RequestContext& c) {
     if (!FindClan(c.Db, id, clan)) throw HttpError(404, 1001, "GroupNotFound", "No group has that id");
     json members = json::array();
     for (auto& row : c.Db.Query("SELECT p.title_id FROM clan_members m JOIN players p ON p.master_id = m.master_id "
-                                "WHERE m.clan_id = ? ORDER BY m.joined, p.title_id",
+                                "WHERE m.clan_id = ? ORDER BY m.joined, m.rowid",
                                 {id}))
         members.push_back(row.Text(0));
     return {{"Members", members}, {"Data", json::object()}};

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace velbrook::server {
@@ -20,44 +21,91 @@ std::string SqlRow::Text(size_t i) const {
     return {};
 }
 
-Database::Database(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
-        sqlite3_close(_db);
-        throw std::runtime_error("cannot open database: " + message);
+struct Database::Connection {
+    sqlite3* Db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> Statements;
+    ~Connection() {
+        for (auto& [sql, statement] : Statements) sqlite3_finalize(statement);
+        sqlite3_close(Db);
     }
-    // Other instances (or a test reading the file) may hold the lock for a moment.
-    sqlite3_busy_timeout(_db, 5000);
-    ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
-    CreateSchema();
-}
+};
 
-Database::~Database() {
-    for (auto& [sql, statement] : _statements) sqlite3_finalize(statement);
-    sqlite3_close(_db);
-}
+namespace {
+// The calling thread's connection, for the one database of the process.
+thread_local const void* tOwner = nullptr;
+thread_local void* tConnection = nullptr;
 
-void Database::ExecScript(const std::string& sql) {
+void Run(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown";
         sqlite3_free(error);
         throw std::runtime_error("sql: " + message);
     }
 }
+}  // namespace
 
-sqlite3_stmt* Database::Prepare(const std::string& sql, std::initializer_list<SqlValue> values) {
+Database::Database(const std::string& path) : _path(path) {
+    ExecScript("PRAGMA journal_mode=WAL;");
+    CreateSchema();
+    _checkpoints = std::thread([this] { CheckpointLoop(); });
+}
+
+Database::~Database() {
+    {
+        std::lock_guard lock(_checkpointMutex);
+        _stopping = true;
+    }
+    _checkpointWake.notify_all();
+    _checkpoints.join();
+    if (tOwner == this) tOwner = nullptr, tConnection = nullptr;
+}
+
+void Database::CheckpointLoop() {
+    std::unique_lock lock(_checkpointMutex);
+    while (!_stopping) {
+        _checkpointWake.wait_for(lock, std::chrono::milliseconds(500));
+        // Passive: copies what no reader needs and never waits for writers.
+        try {
+            ExecScript("PRAGMA wal_checkpoint(PASSIVE);");
+        } catch (...) {
+        }
+    }
+}
+
+Database::Connection& Database::Local() {
+    if (tOwner == this) return *static_cast<Connection*>(tConnection);
+    auto connection = std::make_unique<Connection>();
+    if (sqlite3_open_v2(_path.c_str(), &connection->Db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        std::string message = connection->Db ? sqlite3_errmsg(connection->Db) : "out of memory";
+        throw std::runtime_error("cannot open database: " + message);
+    }
+    // Other instances (or a reader of the file) may hold the write lock for a moment.
+    sqlite3_busy_timeout(connection->Db, 5000);
+    // Checkpoints run on a thread of their own (CheckpointLoop), never inside a writer's commit.
+    Run(connection->Db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-1024; "
+                        "PRAGMA wal_autocheckpoint=0;");
+    std::lock_guard lock(_connectionsMutex);
+    _connections.push_back(std::move(connection));
+    tOwner = this;
+    tConnection = _connections.back().get();
+    return *_connections.back();
+}
+
+void Database::ExecScript(const std::string& sql) { Run(Local().Db, sql); }
+
+sqlite3_stmt* Database::Prepare(Connection& connection, const std::string& sql, std::initializer_list<SqlValue> values) {
     sqlite3_stmt* statement = nullptr;
-    auto found = _statements.find(sql);
-    if (found != _statements.end()) {
+    auto found = connection.Statements.find(sql);
+    if (found != connection.Statements.end()) {
         statement = found->second;
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
     } else {
-        if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("sql prepare: ") + sqlite3_errmsg(_db));
-        _statements.emplace(sql, statement);
+        if (sqlite3_prepare_v2(connection.Db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sql prepare: ") + sqlite3_errmsg(connection.Db));
+        connection.Statements.emplace(sql, statement);
     }
     int index = 1;
     for (auto& value : values) {
@@ -74,13 +122,14 @@ sqlite3_stmt* Database::Prepare(const std::string& sql, std::initializer_list<Sq
 }
 
 std::vector<SqlRow> Database::Query(const std::string& sql, std::initializer_list<SqlValue> values) {
-    sqlite3_stmt* statement = Prepare(sql, values);
+    Connection& connection = Local();
+    sqlite3_stmt* statement = Prepare(connection, sql, values);
     std::vector<SqlRow> rows;
     for (;;) {
         int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
-            std::string message = sqlite3_errmsg(_db);
+            std::string message = sqlite3_errmsg(connection.Db);
             sqlite3_reset(statement);
             throw std::runtime_error("sql step: " + message);
         }
@@ -112,10 +161,8 @@ bool Database::QueryOne(const std::string& sql, std::initializer_list<SqlValue> 
 
 int64_t Database::Exec(const std::string& sql, std::initializer_list<SqlValue> values) {
     Query(sql, values);
-    return sqlite3_changes64(_db);
+    return sqlite3_changes64(Local().Db);
 }
-
-int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_db); }
 
 void Database::CreateSchema() {
     ExecScript(R"(
@@ -129,6 +176,7 @@ CREATE TABLE IF NOT EXISTS devices(device_hash TEXT PRIMARY KEY,
   master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE);
 CREATE TABLE IF NOT EXISTS sessions(token_hash TEXT PRIMARY KEY,
   master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE, expires INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires);
 CREATE TABLE IF NOT EXISTS entity_objects(master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
   name TEXT NOT NULL, json TEXT NOT NULL, PRIMARY KEY(master_id, name));
 CREATE TABLE IF NOT EXISTS user_data(master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
@@ -166,7 +214,8 @@ CREATE INDEX IF NOT EXISTS subscriptions_channel ON subscriptions(channel);
 )");
 }
 
-Transaction::Transaction(Database& db, bool write) : _db(db), _lock(db.Mutex()) {
+Transaction::Transaction(Database& db, bool write) : _db(db) {
+    if (write) _writeLock = std::unique_lock(db.WriteMutex());
     _db.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <condition_variable>
 #include <initializer_list>
+#include <thread>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -23,8 +26,9 @@ struct SqlRow {
     std::string Text(size_t i) const;
 };
 
-// The server's one SQLite connection (write-ahead log), with its prepared statements kept. Callers
-// hold `Lock()` for the whole of a request's transaction; see Transaction.
+// The server's SQLite database (write-ahead log). Each thread has a connection of its own with its
+// prepared statements kept, so that readers run side by side; writers take turns on WriteMutex().
+// Callers run their statements inside a Transaction.
 class Database {
 public:
     explicit Database(const std::string& path);
@@ -37,22 +41,30 @@ public:
     bool QueryOne(const std::string& sql, std::initializer_list<SqlValue> values, SqlRow& row);
     // Runs a statement; returns the number of rows it changed.
     int64_t Exec(const std::string& sql, std::initializer_list<SqlValue> values = {});
-    int64_t LastInsertId() const;
-    // Statements without values (schema, pragmas, transaction control).
+    // Statements without values (schema, pragmas).
     void ExecScript(const std::string& sql);
 
-    std::mutex& Mutex() { return _mutex; }
+    std::mutex& WriteMutex() { return _writeMutex; }
 
 private:
-    sqlite3_stmt* Prepare(const std::string& sql, std::initializer_list<SqlValue> values);
+    struct Connection;
+    Connection& Local();
+    sqlite3_stmt* Prepare(Connection& connection, const std::string& sql, std::initializer_list<SqlValue> values);
     void CreateSchema();
+    void CheckpointLoop();
 
-    sqlite3* _db = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> _statements;
-    std::mutex _mutex;
+    std::string _path;
+    std::mutex _connectionsMutex;
+    std::vector<std::unique_ptr<Connection>> _connections;
+    std::mutex _writeMutex;
+    std::mutex _checkpointMutex;
+    std::condition_variable _checkpointWake;
+    bool _stopping = false;
+    std::thread _checkpoints;
 };
 
-// One request's transaction: holds the connection's lock, commits on Commit(), rolls back otherwise.
+// One request's transaction on the thread's connection: a writer holds the write lock throughout.
+// Commits on Commit(), rolls back otherwise.
 class Transaction {
 public:
     Transaction(Database& db, bool write);
@@ -61,7 +73,7 @@ public:
 
 private:
     Database& _db;
-    std::unique_lock<std::mutex> _lock;
+    std::unique_lock<std::mutex> _writeLock;
     bool _open = true;
 };
 

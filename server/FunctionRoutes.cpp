@@ -17,6 +17,14 @@ namespace {
 using json = nlohmann::json;
 using Function = json (*)(RequestContext&, const json&);
 
+// Functions that only read run beside each other; the rest take the write lock.
+const std::map<std::string, Function>& ReadingFunctions() {
+    static const std::map<std::string, Function> functions = {
+        {"GetSuggestedClans", ClanFunctions::GetSuggestedClans},
+    };
+    return functions;
+}
+
 const std::map<std::string, Function>& Functions() {
     static const std::map<std::string, Function> functions = {
         {"NewPlayerInitialize", ProfileFunctions::NewPlayerInitialize},
@@ -34,7 +42,6 @@ const std::map<std::string, Function>& Functions() {
         {"ClanCreated", ClanFunctions::ClanCreated},
         {"JoinClan", ClanFunctions::JoinClan},
         {"LeaveClan", ClanFunctions::LeaveClan},
-        {"GetSuggestedClans", ClanFunctions::GetSuggestedClans},
         {"StartNewAvailableDailyRewardEvent", EconomyFunctions::StartNewAvailableDailyRewardEvent},
         {"UpgradeContainer", EconomyFunctions::UpgradeContainer},
         {"GrantDefaultEquipment", EconomyFunctions::GrantDefaultEquipment},
@@ -47,11 +54,13 @@ const std::map<std::string, Function>& Functions() {
 
 void FunctionRoutes::Register(GameServer& server) {
     using A = GameServer::Access;
-    server.Post(R"(/v1/function/([A-Za-z]{1,64}))", A::Session, true, [](RequestContext& c) {
-        auto found = Functions().find(c.Http.matches[1].str());
-        if (found == Functions().end()) throw HttpError(404, 1131, "FunctionNotFound", "No function has that name");
-        // The body is the function's parameter map.
-        return found->second(c, c.Body);
+    // The body is the function's parameter map.
+    for (auto* table : {&Functions(), &ReadingFunctions()})
+        for (auto& [name, function] : *table)
+            server.Post("/v1/function/" + name, A::Session, table == &Functions(),
+                        [function = function](RequestContext& c) { return function(c, c.Body); });
+    server.Post(R"(/v1/function/[^/]*)", A::Session, false, [](RequestContext&) -> json {
+        throw HttpError(404, 1131, "FunctionNotFound", "No function has that name");
     });
     server.Post("/v1/group/get", A::Session, false, ClanFunctions::GetGroup);
     server.Post("/v1/group/memberships", A::Session, false, ClanFunctions::ListMemberships);

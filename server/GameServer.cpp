@@ -1,6 +1,7 @@
 #include "server/GameServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,6 +34,12 @@ GameServer::GameServer(const ServerOptions& options) : _state(options), _http(st
     _http->set_payload_max_length(cBodyLimit);
     // Headers and body go out in separate writes: without this each reply waits for a delayed ACK.
     _http->set_tcp_nodelay(true);
+    // The library listens with a backlog of 5, which drops connections when many clients start at
+    // once: keep the listening socket and give it a deep one once it is bound.
+    _http->set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        _listenSocket = sock;
+    });
     _http->set_keep_alive_max_count(100000);
     // An idle connection holds a worker: it is let go after a few seconds.
     _http->set_keep_alive_timeout(5);
@@ -106,12 +113,11 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
                                                                   httplib::Response& response) {
         try {
             if (messaging && request.body.size() > 4096) throw HttpError::TooLarge();
-            RequestContext context {_state.Db, _state, request, nlohmann::json::object(), {}, {}, {}};
+            RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
             nlohmann::json reply;
             {
                 Transaction transaction(_state.Db, write);
                 if (access == Access::Session) Authenticate(context);
-                context.Body = JsonBody::Parse(request.body);
                 reply = handler(context);
                 transaction.Commit();
             }
@@ -136,6 +142,7 @@ bool GameServer::Run() {
     } else if (!_http->bind_to_port(host, port)) {
         return false;
     }
+    if (_listenSocket >= 0) ::listen(_listenSocket, 4096);
     _state.BaseUrl = "http://" + host + ":" + std::to_string(port);
     std::printf("listening on %s:%d\n", host.c_str(), port);
     std::fflush(stdout);

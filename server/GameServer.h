@@ -52,6 +52,7 @@ private:
     std::atomic<int> _heldPolls {0};
     std::atomic<int> _active {0};
     std::atomic<bool> _stopping {false};
+    int _listenSocket = -1;
     std::mutex _logMutex;
     friend class MessagingRoutes;
 };
