@@ -15,6 +15,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/EventSystem.h"
@@ -107,6 +108,9 @@ bool StartEngine(const CommandLine& options, bool window) {
         r.visibleWindow = window;
         r.vsync = window;
         if (!vb::Renderer::Initialize(r)) return false;
+    } else {
+        // Nothing is drawn, but touches and layout still use the asked-for screen.
+        vb::Screen::SetSize(options.width, options.height);
     }
     return true;
 }

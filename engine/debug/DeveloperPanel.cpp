@@ -10,6 +10,7 @@
 #include "engine/debug/DeveloperTools.h"
 #include "engine/debug/ImGuiLayer.h"
 #include "engine/debug/LogConsole.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace vb {
@@ -32,6 +33,15 @@ bool DeveloperPanel::Show() {
     }
     _visible = true;
     return true;
+}
+
+bool DeveloperPanel::CapturesPointer(Vector2 p) const {
+    if (!_visible) return false;
+    // The window's place is known from the last frame; where the mouse was then is not asked, since a
+    // touch may land anywhere in one frame.
+    if (_imgui->holdsPointer()) return true;
+    float fromTop = static_cast<float>(Screen::height()) - p.y;
+    return p.x >= _windowX && p.x <= _windowX + _windowW && fromTop >= _windowY && fromTop <= _windowY + _windowH;
 }
 
 void DeveloperPanel::AddOptions(DeveloperOptions* options) {
@@ -100,7 +110,13 @@ void DeveloperPanel::Render() {
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(520, 640), ImGuiCond_FirstUseEver);
     bool open = true;
-    if (ImGui::Begin("Developer", &open)) {
+    bool shown = ImGui::Begin("Developer", &open);
+    ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    _windowX = at.x;
+    _windowY = at.y;
+    _windowW = size.x;
+    _windowH = size.y;
+    if (shown) {
         if (ImGui::BeginTabBar("tabs")) {
             for (DeveloperOptions* o : _options)
                 if (ImGui::BeginTabItem(o->title().c_str())) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Log.h"
+#include "engine/math/Vector2.h"
 
 namespace vb {
 
@@ -35,6 +36,10 @@ public:
     void Hide() { _visible = false; }
     bool Toggle() { return _visible ? (Hide(), false) : Show(); }
     bool visible() const { return _visible; }
+    // Whether a touch at this screen point (pixels, origin bottom-left) belongs to the open panel:
+    // over its window, or while ImGui holds the pointer (an item in use, an open combo). The interface and
+    // the game then never see that touch.
+    bool CapturesPointer(Vector2 screenPoint) const;
 
     // Containers listed by the panel (not owned; remove before destroying one).
     void AddOptions(DeveloperOptions* options);
@@ -55,6 +60,9 @@ private:
     bool _visible = false;
     LogLevel _consoleLevel = LogLevel::Info;
     size_t _lastQuads = 0;
+    // The window's last rectangle in ImGui's pixels (origin top-left); before the first frame the
+    // place and size it opens with.
+    float _windowX = 10, _windowY = 10, _windowW = 520, _windowH = 640;
 };
 
 }  // namespace vb

@@ -94,6 +94,11 @@ bool ImGuiLayer::wantsPointer() const {
     ImGui::SetCurrentContext(_context);
     return ImGui::GetIO().WantCaptureMouse;
 }
+bool ImGuiLayer::holdsPointer() const {
+    ImGui::SetCurrentContext(_context);
+    return ImGui::IsAnyItemActive() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
 bool ImGuiLayer::wantsKeyboard() const {
     ImGui::SetCurrentContext(_context);
     return ImGui::GetIO().WantCaptureKeyboard;

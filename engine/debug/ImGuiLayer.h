@@ -26,6 +26,10 @@ public:
     // Whether ImGui is using the pointer or the keyboard (the game should then ignore them).
     bool wantsPointer() const;
     bool wantsKeyboard() const;
+    // Whether ImGui holds the pointer wherever it is: an item being used (a drag, a field) or an open
+    // popup (a combo's list may reach outside its window). Unlike wantsPointer, it does not depend on
+    // where the mouse was last frame.
+    bool holdsPointer() const;
 
     static void Draw(const ImDrawData& data, SpriteBatch& batch, const Texture2D* fontAtlas, int order);
 

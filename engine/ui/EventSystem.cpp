@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DeveloperPanel.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -116,7 +117,13 @@ void EventSystem::Update() {
         _laidOutFrame = Time::frameCount();
     }
     if (!_enabled) return;
+    DeveloperPanel* panel = DeveloperPanel::Get();
     for (const Touch& t : Input::touches()) {
+        if (t.phase == TouchPhase::Began && panel && panel->CapturesPointer(t.position)) _panelPointers.insert(t.fingerId);
+        if (_panelPointers.count(t.fingerId)) {
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) _panelPointers.erase(t.fingerId);
+            continue;
+        }
         PointerEventData& d = _pointers[t.fingerId];
         d.pointerId = t.fingerId;
         d.delta = t.position - d.position;
@@ -138,8 +145,8 @@ void EventSystem::Update() {
         }
     }
     Vector2 wheel = Input::mouseScrollDelta();
-    if (wheel.sqrMagnitude() > 0) {
-        Vector3 m = Input::mousePosition();
+    Vector3 m = Input::mousePosition();
+    if (wheel.sqrMagnitude() > 0 && !(panel && panel->CapturesPointer({m.x, m.y}))) {
         PointerEventData d;
         d.position = {m.x, m.y};
         d.scrollDelta = wheel;
@@ -152,6 +159,7 @@ void EventSystem::Update() {
 void EventSystem::OnEngineReset() {
     _laidOutFrame = -1;
     _pointers.clear();
+    _panelPointers.clear();
     _selected = nullptr;
     _enabled = true;
 }

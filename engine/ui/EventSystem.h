@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -70,6 +71,8 @@ private:
     void ProcessRelease(PointerEventData& data, bool canceled);
 
     std::map<int, PointerEventData> _pointers;
+    // Fingers that came down on the developer panel: the interface never sees them, to their release.
+    std::set<int> _panelPointers;
     Ref<GameObject> _selected;
     float _dragThreshold = 10.0f;
     bool _enabled = true;

@@ -38,6 +38,8 @@ constexpr Icon kIcons[] = {
     {"turn", 0xF0EC},         // two opposed arrows
     {"flip-direction", 0xF079},
     {"play", 0xF04B},
+    {"caret-down", 0xF0D7},   // an open section's head
+    {"caret-right", 0xF0DA},  // a closed section's head
     {"pause", 0xF04C},
     {"video", 0xF03D},
     {"gift", 0xF06B},

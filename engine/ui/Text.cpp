@@ -50,6 +50,9 @@ void Text::Serialize(FieldIO& io) {
     io("horizontalOverflow", _horizontalOverflow);
     io("verticalOverflow", _verticalOverflow);
     io("lineSpacing", _lineSpacing);
+    io("effect", _effect);
+    io("effectColor", _effectColor);
+    io("effectDistance", _effectDistance);
 }
 
 TextLayout::Result Text::LayoutAt(int size) const {
@@ -160,6 +163,21 @@ void Text::Draw(UIDrawContext& ctx) {
             if (font) {
                 // The atlas may be another size than the text's: the glyphs are scaled to the text's.
                 const float scale = static_cast<float>(pixelSize) / font->pixelHeight();
+                if (_effect != Effect::None) {
+                    // Under the glyphs, in the same draw order: copies in the effect's colour, faded with the text.
+                    Color under = _effectColor;
+                    under.a *= c.a;
+                    const float d = std::max(1.0f, _effectDistance * unitsToPixels);
+                    static constexpr float kShadow[][2] = {{1, 1}};
+                    static constexpr float kOutline[][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+                    auto draw = [&](const float (*offsets)[2], size_t count) {
+                        for (size_t i = 0; i < count; ++i)
+                            ctx.batch->DrawText(*font, span.text, {topLeft.x + offsets[i][0] * d, topLeft.y + offsets[i][1] * d},
+                                                under, ctx.order, scale);
+                    };
+                    if (_effect == Effect::Shadow) draw(kShadow, 1);
+                    else draw(kOutline, 8);
+                }
                 ctx.batch->DrawText(*font, span.text, topLeft, c, ctx.order, scale);
                 // Bold: the same glyphs again, a hair to the right.
                 if (span.style.bold)

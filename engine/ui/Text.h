@@ -23,6 +23,9 @@ class Text : public Graphic, public ILayoutElement {
 public:
     enum class HorizontalWrapMode { Wrap, Overflow };
     enum class VerticalWrapMode { Truncate, Overflow };
+    // What is drawn under the glyphs so that the text reads over any picture: nothing, a drop shadow
+    // (down and right), or an outline all round.
+    enum class Effect { None, Shadow, Outline };
 
     void Serialize(FieldIO& io) override;
     void Draw(UIDrawContext& context) override;
@@ -50,6 +53,13 @@ public:
     void SetHorizontalOverflow(HorizontalWrapMode m) { _horizontalOverflow = m; }
     VerticalWrapMode verticalOverflow() const { return _verticalOverflow; }
     void SetVerticalOverflow(VerticalWrapMode m) { _verticalOverflow = m; }
+    Effect effect() const { return _effect; }
+    void SetEffect(Effect e) { _effect = e; }
+    const Color& effectColor() const { return _effectColor; }
+    void SetEffectColor(const Color& c) { _effectColor = c; }
+    // How far the shadow or outline reaches, in interface units (at least a pixel on screen).
+    float effectDistance() const { return _effectDistance; }
+    void SetEffectDistance(float d) { _effectDistance = d; }
     float lineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float s) { _lineSpacing = s; }
 
@@ -108,11 +118,15 @@ private:
     HorizontalWrapMode _horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode _verticalOverflow = VerticalWrapMode::Truncate;
     float _lineSpacing = 1.0f;
+    Effect _effect = Effect::None;
+    Color _effectColor{0, 0, 0, 0.85f};
+    float _effectDistance = 3.0f;
     int _caret = -1;
     bool _caretVisible = false;
 };
 
 VB_ENUM_NAMES(Text::HorizontalWrapMode, {Text::HorizontalWrapMode::Wrap, "Wrap"}, {Text::HorizontalWrapMode::Overflow, "Overflow"})
+VB_ENUM_NAMES(Text::Effect, {Text::Effect::None, "None"}, {Text::Effect::Shadow, "Shadow"}, {Text::Effect::Outline, "Outline"})
 VB_ENUM_NAMES(Text::VerticalWrapMode, {Text::VerticalWrapMode::Truncate, "Truncate"}, {Text::VerticalWrapMode::Overflow, "Overflow"})
 
 }  // namespace vb

@@ -49,7 +49,13 @@ vb::Routine UILoadingController::LoadViewModel(std::string sceneName) {
         std::vector<ViewModel*> viewModels;
         vb::GameObject* canvasObject = canvas->gameObject();
         for (int i = 0; i < canvasObject->childCount(); ++i)
-            if (auto* vm = canvasObject->child(i)->GetComponent<ViewModel>()) viewModels.push_back(vm);
+            if (auto* vm = canvasObject->child(i)->GetComponent<ViewModel>()) {
+                viewModels.push_back(vm);
+                // A screen built inside another (the rating prompt inside level-complete) is a screen of
+                // the stack too: other screens find it there by type.
+                for (ViewModel* inner : vm->gameObject()->GetComponentsInChildren<ViewModel>(true))
+                    if (inner != vm) viewModels.push_back(inner);
+            }
         for (ViewModel* vm : viewModels) {
             vb::Log::Info("viewmodel '" + vm->gameObject()->name() + "'");
             auto* ui = Service<UIService>::Get();

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/debug/DeveloperPanel.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
@@ -15,7 +16,14 @@ VB_COMPONENT(AndroidNavigation);
 void AndroidNavigation::Awake() { _instance = this; }
 
 void AndroidNavigation::Update() {
-    if (vb::Input::GetKeyDown(vb::KeyCode::Escape)) Back();
+    if (!vb::Input::GetKeyDown(vb::KeyCode::Escape)) return;
+    // The developer panel lies over every screen: the key closes it first.
+    if (vb::DeveloperPanel* panel = vb::DeveloperPanel::Get(); panel && panel->visible()) {
+        vb::Log::Info("CLOSE PANEL Developer");
+        panel->Hide();
+        return;
+    }
+    Back();
 }
 
 vb::Button* AndroidNavigation::FindCloseButton() {

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Brightloop {
 
@@ -36,6 +37,13 @@ void BLQAModeVariablesSectionHeader::SetAngle(float degrees) {
     if (vb::RectTransform* image = foldoutImage.get()) {
         vb::Vector3 e = image->transform()->localEulerAngles();
         image->transform()->SetLocalEulerAngles({e.x, e.y, degrees});
+        // Glyphs are drawn upright whatever the turn: an icon arrow shows the state by its picture,
+        // down while open and right while closed, switching halfway through the turn.
+        if (auto* arrow = image->GetComponent<vb::Text>(); arrow && !arrow->icon().empty()) {
+            const float half = (EXPANDED_ROTATION_Z + COLLAPSED_ROTATION_Z) * 0.5f;
+            const bool open = (degrees > half) == (EXPANDED_ROTATION_Z > half);
+            arrow->SetIcon(open ? "caret-down" : "caret-right");
+        }
     }
 }
 

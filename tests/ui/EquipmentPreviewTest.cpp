@@ -1,3 +1,4 @@
+#include "engine/core/AssetDatabase.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
@@ -109,6 +110,19 @@ TEST_F(EquipmentPreviewTest, ACharacterIsShownWithItsFramingAndScalesIn) {
     EXPECT_NE(first, second);
     Seconds(1);
     EXPECT_NEAR(second->transform()->localScale().x, 1.0f, 1e-3f);
+}
+
+// The shipped character is filmed with the framing made for the preview, not the game camera's
+// (which stands far back and leaves a tiny figure).
+TEST_F(EquipmentPreviewTest, TheShippedCharacterIsFramedAsThePreviewWasDesigned) {
+    auto* shipped = vb::AssetDatabase::Load<CatalogCharacterConfig>("CharacterDefault");
+    ASSERT_NE(shipped, nullptr);
+    CameraConfig* designed = vb::AssetDatabase::Load<CameraConfig>("CameraEquipmentPreview");
+    ASSERT_NE(designed, nullptr);
+    environment->ShowCharacter(shipped);
+    ASSERT_NE(environment->CurrentFraming(), nullptr);
+    EXPECT_EQ(environment->CurrentFraming(), designed);
+    EXPECT_LT(environment->CurrentFraming()->Radius, 6.0f);
 }
 
 }  // namespace Pellow::test

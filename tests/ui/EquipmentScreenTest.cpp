@@ -209,11 +209,15 @@ TEST_F(EquipmentScreenTest, TheContainerListShowsOwnedContainersAndRefusesOtherI
     screen->gameObject()->SetActive(true);
     list->RefreshContainers();
     for (OpenContainerButton* b : list->Buttons()) EXPECT_FALSE(Shown(b)) << "none owned";
+    // The heading over an empty row says that there are none yet.
+    ASSERT_NE(list->EmptyText(), nullptr);
+    EXPECT_TRUE(list->EmptyText()->activeInHierarchy());
 
     Info().ClientInventory().ContainersInventory().ProcessRawData({Item("pinata_small", 2)});
     // The list follows the inventory's refreshes while enabled.
     Info().ClientInventory().RefreshedInventory();
     ASSERT_TRUE(Shown(list->Buttons()[0]));
+    EXPECT_FALSE(list->EmptyText()->activeSelf());
     EXPECT_EQ(list->Buttons()[0]->CountText()->text(), "x2");
     EXPECT_FALSE(Shown(list->Buttons()[1]));
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -150,6 +151,28 @@ TEST_F(HudLayoutTest, NoTextOfTheScreensIsDrawnBelowTwelvePixels) {
             EXPECT_GE(px, 12.0f) << t->gameObject()->name() << " \"" << t->text() << "\"";
         }
     }
+}
+
+// The counters draw over every screen; under a popup or the settings screen they dim with what lies
+// under the scrim, and come back when it closes.
+TEST_F(HudLayoutTest, TheCoinCounterDimsUnderPopupsAndTheSettingsScreen) {
+    CurrencyDisplay* counter = ui->CurrencyDisplay();
+    ASSERT_NE(counter, nullptr);
+    vb::Engine::Step();
+    EXPECT_FALSE(counter->Dimmed());
+    EXPECT_FLOAT_EQ(vb::CanvasGroup::Alpha(counter->gameObject()), 1.0f);
+    auto* settings = LoadScreen<SettingsViewModel>("SettingsScreen");
+    ASSERT_NE(settings, nullptr);
+    settings->Show();
+    vb::Engine::Step();
+    EXPECT_TRUE(counter->Dimmed());
+    EXPECT_LT(vb::CanvasGroup::Alpha(counter->gameObject()), 0.5f);
+    settings->Hide();
+    vb::Engine::Step();
+    EXPECT_FALSE(counter->Dimmed());
+    ui->ShowErrorPopup("Error", "Something went wrong");
+    vb::Engine::Step();
+    EXPECT_TRUE(counter->Dimmed()) << "under the error popup";
 }
 
 }  // namespace Pellow::test

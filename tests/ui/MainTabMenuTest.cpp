@@ -1,3 +1,4 @@
+#include "engine/text/Localization.h"
 #include <memory>
 
 #include "engine/ui/CanvasGroup.h"
@@ -213,6 +214,48 @@ TEST_F(MainTabMenuTest, PressesMoveTheFocusAndLockedTabsOnlyShake) {
     bar->OnReset();
     EXPECT_EQ(bar->ActiveTab()->MenuType(), Tab::Play);
     EXPECT_TRUE(bar->onDefaultTab);
+}
+
+// A restart straight into the level (the bar hidden) leaves every page as it is; the bar goes back
+// to its default tab when it next shows.
+TEST_F(MainTabMenuTest, AResetWhileTheBarIsHiddenTouchesNoPage) {
+    SetFeatures({{Tab::Store, State::Live, true, 2}, {Tab::Play, State::Live, true, 1}, {Tab::Settings, State::Live, true, 0}});
+    bar->Init();
+    bar->Show();
+    vb::Engine::Step();
+    Button(Tab::Store)->OnPressed();
+    Seconds(1);
+    ASSERT_EQ(bar->ActiveTab()->MenuType(), Tab::Store);
+    const int page = bar->ScrollSnap()->currentPage();
+    bar->Hide();
+    for (int restart = 0; restart < 3; ++restart) {
+        bar->OnReset();
+        vb::Engine::Step();
+    }
+    EXPECT_EQ(bar->ActiveTab()->MenuType(), Tab::Store);
+    EXPECT_EQ(bar->ScrollSnap()->currentPage(), page);
+    EXPECT_FALSE(bar->ScrollSnap()->gameObject()->activeSelf()) << "the pages stay hidden";
+    bar->Show();
+    EXPECT_EQ(bar->ActiveTab()->MenuType(), Tab::Play);
+    EXPECT_TRUE(bar->onDefaultTab);
+}
+
+// A tab that unlocks at a level says so in the current language, and keeps saying so when the
+// language changes (its own name does not come back over it).
+TEST_F(MainTabMenuTest, ALockedTabsLabelFollowsTheLanguage) {
+    SetFeatures({{Tab::Store, State::UnlocksAtLevel, true, 2}, {Tab::Play, State::Live, true, 1}});
+    vb::Localization::SetCurrentLanguage("en");
+    bar->Init();
+    bar->Show();
+    vb::Engine::Step();
+    MainMenuTabButton* store = Button(Tab::Store);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Label()->text(), vb::Localization::Get("locked"));
+    vb::Localization::SetCurrentLanguage("de");
+    vb::Engine::Step();
+    EXPECT_EQ(store->Label()->text(), "GESPERRT");
+    EXPECT_EQ(Button(Tab::Play)->Label()->text(), vb::Localization::Get("play"));
+    vb::Localization::SetCurrentLanguage("en");
 }
 
 }  // namespace Pellow::test

@@ -147,12 +147,56 @@ TEST_F(SettingsMenuTest, CopyAboutAndTheWayBack) {
     Seconds(0.2f);
     EXPECT_EQ(notifications->shownTexts().back(), vb::Localization::Get("copied-to-clipboard"));
     vb::Browser::ClearHistory();
+    settings->SetAboutURL("https://www.example.com/about");
+    settings->Show();
+    EXPECT_TRUE(settings->AboutButton()->gameObject()->activeSelf());
     settings->OnAboutButton();
     ASSERT_EQ(vb::Browser::opened().size(), 1u);
     EXPECT_EQ(vb::Browser::opened()[0], settings->AboutURL());
     Tap(Centre(settings->CloseButton()));
     EXPECT_FALSE(settings->gameObject()->activeSelf());
     EXPECT_FALSE(SettingsViewModel::IsOpen);
+}
+
+// The about address comes from data: without a usable one the button is hidden with a warning and
+// nothing reaches the browser.
+TEST_F(SettingsMenuTest, AMissingOrMalformedAboutAddressHidesTheButton) {
+    const char* bad[] = {"", "velbrook.example.org/about", "javascript:alert(1)", "file:///etc/passwd", "https://",
+                         "https://exa mple.com", "https://example.com/\nabout"};
+    for (const char* url : bad) {
+        SCOPED_TRACE(url);
+        vb::Browser::ClearHistory();
+        settings->SetAboutURL(url);
+        settings->Show();
+        EXPECT_FALSE(settings->AboutButton()->gameObject()->activeSelf());
+        settings->OnAboutButton();
+        EXPECT_TRUE(vb::Browser::opened().empty());
+        settings->Hide();
+        Seconds(0.2f);
+    }
+    // The shipped screen has no address: the warning is given once, not at every opening.
+    vb::LogCapture log;
+    auto fresh = LoadScreen<SettingsViewModel>("SettingsScreen");
+    ASSERT_NE(fresh, nullptr);
+    fresh->Show();
+    fresh->Hide();
+    fresh->Show();
+    EXPECT_EQ(log.Count("about button is hidden", vb::LogLevel::Warning), 1);
+}
+
+// The caption of the id follows a language change at once, with the screen open.
+TEST_F(SettingsMenuTest, ThePlayerIdCaptionFollowsTheLanguageAtOnce) {
+    vb::Localization::SetCurrentLanguage("en");
+    settings->Show();
+    vb::Engine::Step();
+    vb::Transform* tag = settings->transform()->Find("Panel/Scroll/Viewport/Body/PlayerIDTag");
+    ASSERT_NE(tag, nullptr);
+    auto* caption = tag->GetComponent<vb::Text>();
+    EXPECT_EQ(caption->text(), "Player ID");
+    vb::Localization::SetCurrentLanguage("de");
+    vb::Engine::Step();
+    EXPECT_EQ(caption->text(), "Spieler-ID");
+    vb::Localization::SetCurrentLanguage("en");
 }
 
 }  // namespace Pellow::test

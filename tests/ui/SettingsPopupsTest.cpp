@@ -1,10 +1,14 @@
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/render/QualitySettings.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
@@ -89,7 +93,9 @@ TEST_F(SettingsPopupsTest, FiveLanguagesOverThreeButtonsAndAChoiceIsStored) {
     int active = 0;
     for (LanguageButton* b : shown) {
         active += b->ActiveButton();
-        EXPECT_EQ(b->ButtonImage()->color(), b->LanguageCode() == "en" ? b->OnColour() : b->ButtonImage()->color());
+        // The current language is tinted on, every other one off.
+        EXPECT_EQ(b->ButtonImage()->color(), b->LanguageCode() == "en" ? b->OnColour() : b->OffColour())
+            << b->LanguageCode();
     }
     EXPECT_EQ(active, 1);
     // Choosing German.
@@ -109,6 +115,72 @@ TEST_F(SettingsPopupsTest, FiveLanguagesOverThreeButtonsAndAChoiceIsStored) {
     EXPECT_FALSE(popup->Showing());
     EXPECT_EQ(UISounds::Count("GenericOK"), 1);
     EXPECT_TRUE(log.Contains("The current language is: German"));
+}
+
+// A list longer than the popup: whichever language is current, its button ends inside the view.
+TEST_F(SettingsPopupsTest, TheCurrentLanguageIsScrolledIntoView) {
+    const std::vector<std::string> codes{"de", "en", "es", "fr-FR", "it", "nl", "pl", "pt", "sv", "tr", "da", "fi"};
+    vb::Localization::Load(Languages(codes));
+    auto* popup = stack->GetViewModelAndPushToTop<LanguagePopupViewModel>();
+    vb::RectTransform* view = popup->ScrollRect()->viewport();
+    ASSERT_NE(view, nullptr);
+    for (const char* current : {"fi", "de", "pl"}) {
+        SCOPED_TRACE(current);
+        vb::Localization::SetCurrentLanguage(current);
+        popup->Show();
+        Seconds(0.3f);
+        vb::Canvas::ForceUpdateCanvases();
+        LanguageButton* active = nullptr;
+        for (LanguageButton* b : Shown(popup))
+            if (b->ActiveButton()) active = b;
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->LanguageCode(), current);
+        vb::Rect seen = view->worldRect();
+        vb::Rect button = active->Rect()->worldRect();
+        EXPECT_GE(button.yMin(), seen.yMin() - 0.5f) << "below the view";
+        EXPECT_LE(button.yMax(), seen.yMax() + 0.5f) << "above the view";
+        popup->Hide();
+        Seconds(0.3f);
+    }
+}
+
+// Taps on a popup's close while it scales in, and again while it goes, count once: the second lands
+// on the fading scrim, not on the settings screen under it, and closes nothing twice.
+TEST_F(SettingsPopupsTest, TapsDuringTheShowAndHideCountOnce) {
+    settings->Show();
+    vb::Engine::Step();
+    struct Case {
+        const char* name;
+        std::function<std::pair<Popup*, vb::Button*>()> open;
+    } cases[] = {
+        {"graphics", [this] {
+             auto* p = stack->GetViewModelAndPushToTop<GraphicsPopupViewModel>();
+             return std::pair<Popup*, vb::Button*>{p, p->CloseButton()};
+         }},
+        {"language", [this] {
+             auto* p = stack->GetViewModelAndPushToTop<LanguagePopupViewModel>();
+             return std::pair<Popup*, vb::Button*>{p, p->CloseButton()};
+         }},
+        {"delete", [this] {
+             auto* p = stack->GetViewModelAndPushToTop<DeleteAccountViewModel>();
+             return std::pair<Popup*, vb::Button*>{p, p->CloseButton()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [popup, close] = c.open();
+        ASSERT_NE(close, nullptr);
+        popup->Show();
+        vb::Engine::StepFrames(6);  // a tenth of a second into the scale-in
+        const vb::Vector2 at = Centre(close);
+        UISounds::Clear();
+        Tap(at);
+        Tap(at);
+        EXPECT_FALSE(popup->Showing());
+        EXPECT_EQ(UISounds::Count("GenericClose"), 1);
+        EXPECT_TRUE(settings->gameObject()->activeSelf()) << "the settings screen under it stays";
+        Seconds(0.5f);
+    }
 }
 
 TEST_F(SettingsPopupsTest, TheDeleteCountdownShowsWholeSecondsAndUnlocksAfterFive) {

@@ -5,7 +5,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/services/Service.h"
 #include "foundation/titledata/TitleDataService.h"
+#include "economy/shop/StoreManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "ui/GenericPopup.h"
+#include "ui/Popup.h"
 #include "ui/UIService.h"
+#include "ui/ViewStack.h"
+#include "ui/screens/SettingsViewModel.h"
 #include "ui/currency/CurrencyUI.h"
 
 namespace Pellow {
@@ -34,6 +40,24 @@ void CurrencyDisplay::ApplyFeatures() {
     const auto& economy = TitleDataService::PellowTitleData().Features.EconomyFeatures;
     if (CurrencyUI* soft = _currencyUISoft.get()) soft->gameObject()->SetActive(economy.HasSoftCurrency);
     if (CurrencyUI* hard = _currencyUIHard.get()) hard->gameObject()->SetActive(economy.HasHardCurrency);
+}
+
+void CurrencyDisplay::LateUpdate() {
+    bool covered = GenericPopup::IsOpen;
+    // The shop marks settings open too, and shows prices against the counters: it does not dim them.
+    StoreManager* shop = StoreManager::Instance();
+    if (SettingsViewModel::IsOpen && !(shop && shop->IsOpen())) covered = true;
+    if (!covered && _uiManager && _uiManager->ViewStack())
+        for (ViewModel* screen : _uiManager->ViewStack()->viewModels())
+            if (auto* popup = dynamic_cast<Popup*>(screen); popup && popup->Showing() && popup->gameObject()->activeInHierarchy()) {
+                covered = true;
+                break;
+            }
+    if (covered == _dimmed) return;
+    _dimmed = covered;
+    vb::CanvasGroup* group = GetComponent<vb::CanvasGroup>();
+    if (!group) group = gameObject()->AddComponent<vb::CanvasGroup>();
+    group->SetAlpha(covered ? 0.35f : 1.0f);
 }
 
 void CurrencyDisplay::Show() {

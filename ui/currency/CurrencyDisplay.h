@@ -20,10 +20,14 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void LateUpdate() override;
     void Serialize(vb::FieldIO& io) override;
 
     // The container on or off.
     void Show();
+    // Whether the counters are dimmed: they draw over every screen, so a popup or the settings
+    // screen over the level dims them as its scrim dims what lies under it.
+    bool Dimmed() const { return _dimmed; }
     void Hide();
     bool IsShown() const;
 
@@ -41,6 +45,7 @@ private:
     vb::Ref<CurrencyUI> _currencyUISoft;
     vb::Ref<CurrencyUI> _currencyUIHard;
     vb::Ref<UIService> _uiManager;
+    bool _dimmed = false;
 };
 
 }  // namespace Pellow

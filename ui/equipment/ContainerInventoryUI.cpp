@@ -22,7 +22,10 @@ ClientInventory* Inventory(ProfileService* profile) {
 }
 }  // namespace
 
-void ContainerInventoryUI::Serialize(vb::FieldIO& io) { io("_containerButtons", _containerButtons); }
+void ContainerInventoryUI::Serialize(vb::FieldIO& io) {
+    io("_containerButtons", _containerButtons);
+    io("_emptyText", _emptyText);
+}
 
 void ContainerInventoryUI::SetButtons(const std::vector<OpenContainerButton*>& buttons) {
     _containerButtons.clear();
@@ -41,6 +44,7 @@ std::vector<OpenContainerButton*> ContainerInventoryUI::Buttons() const {
 void ContainerInventoryUI::Awake() {
     for (const auto& b : _containerButtons)
         if (b) b->gameObject()->SetActive(false);
+    if (_emptyText) _emptyText->SetActive(true);
     _profileService = Service<ProfileService>::Get();
 }
 
@@ -61,13 +65,17 @@ void ContainerInventoryUI::RefreshContainers() {
         if (b) b->gameObject()->SetActive(false);
     if (!_profileService) _profileService = Service<ProfileService>::Get();
     ClientInventory* inventory = Inventory(_profileService.get());
-    if (!inventory) return;
-    std::vector<InventoryItem*> containers = inventory->ContainersInventory().GetAll();
-    for (size_t i = 0; i < containers.size() && i < _containerButtons.size(); ++i) {
-        if (!_containerButtons[i]) continue;
-        _containerButtons[i]->Init(containers[i]);
-        _containerButtons[i]->gameObject()->SetActive(true);
+    bool any = false;
+    if (inventory) {
+        std::vector<InventoryItem*> containers = inventory->ContainersInventory().GetAll();
+        for (size_t i = 0; i < containers.size() && i < _containerButtons.size(); ++i) {
+            if (!_containerButtons[i]) continue;
+            _containerButtons[i]->Init(containers[i]);
+            _containerButtons[i]->gameObject()->SetActive(true);
+            any = true;
+        }
     }
+    if (_emptyText) _emptyText->SetActive(!any);
 }
 
 }  // namespace Pellow

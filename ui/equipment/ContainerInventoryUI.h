@@ -21,10 +21,13 @@ public:
     void RefreshContainers();
 
     void SetButtons(const std::vector<OpenContainerButton*>& buttons);
+    vb::GameObject* EmptyText() const { return _emptyText.get(); }
     std::vector<OpenContainerButton*> Buttons() const;
 
 private:
     std::vector<vb::Ref<OpenContainerButton>> _containerButtons;
+    // Says that there are no containers yet; shown while no button is.
+    vb::Ref<vb::GameObject> _emptyText;
     vb::Ref<ProfileService> _profileService;
     int _refreshedSubscription = 0;
 };

@@ -5,7 +5,9 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/text/Localization.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -58,6 +60,10 @@ void MainMenuTabButton::Init(std::function<void(MainMenuTabButton*)> onPressed, 
     if (_lockedIcon) _lockedIcon->gameObject()->SetActive(false);
     if (_greyscaleEffect) _greyscaleEffect->SetEnabled(false);
     if (_comingSoonText) _comingSoonText->gameObject()->SetActive(false);
+    if (auto* term = _text ? _text->GetComponent<vb::LocalizedText>() : nullptr) {
+        if (_tabTerm.empty()) _tabTerm = term->term();
+        term->SetTerm(_tabTerm);
+    }
     if (_canvasGroup) _canvasGroup->SetAlpha(1);
     if (_icon) {
         vb::Vector2 p = _icon->anchoredPosition();
@@ -75,7 +81,12 @@ void MainMenuTabButton::Init(std::function<void(MainMenuTabButton*)> onPressed, 
         case State::UnlocksAtLevel:
             if (_icon) _icon->gameObject()->SetActive(false);
             if (_lockedIcon) _lockedIcon->gameObject()->SetActive(true);
-            if (_text) _text->SetText("Locked");
+            // The label's term, not its text: a plain text would be replaced by the tab's name at the
+            // next language change.
+            if (_text) {
+                if (auto* term = _text->GetComponent<vb::LocalizedText>()) term->SetTerm("locked");
+                else _text->SetText(vb::Localization::Get("locked"));
+            }
             break;
         default:
             break;

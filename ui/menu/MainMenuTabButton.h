@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -62,6 +63,8 @@ private:
     vb::Ref<vb::RectTransform> _icon;
     vb::Ref<vb::Image> _highlightImage;
     vb::Ref<vb::Text> _text;
+    // The label's own term (the tab's name), kept while a lock shows "locked" instead.
+    std::string _tabTerm;
     vb::Ref<vb::Text> _comingSoonText;
     vb::Ref<GreyscaleEffect> _greyscaleEffect;
     vb::Ref<vb::CanvasGroup> _canvasGroup;

@@ -267,6 +267,18 @@ void MainTabMenu::OnPressed(MainMenuTabButton* button) {
 
 void MainTabMenu::OnReset() {
     if (!_initiated || _liveTabButtons.empty()) return;
+    // A restart straight into the level keeps the bar hidden: switching pages then would only wake
+    // pages nobody sees (the equipment preview fetches its texture). The next showing of the bar
+    // goes back to the default tab instead.
+    if (!_container || !_container->gameObject()->activeSelf()) {
+        _defaultTabPending = true;
+        return;
+    }
+    ShowDefaultTab();
+}
+
+void MainTabMenu::ShowDefaultTab() {
+    _defaultTabPending = false;
     if (_container) _container->gameObject()->SetActive(true);
     if (_scrollSnap) _scrollSnap->gameObject()->SetActive(true);
     SetTabActive(_defaultTabIndex);
@@ -275,6 +287,7 @@ void MainTabMenu::OnReset() {
 
 void MainTabMenu::Show() {
     if (_container) _container->gameObject()->SetActive(true);
+    if (_defaultTabPending && _initiated && !_liveTabButtons.empty()) ShowDefaultTab();
     // The shop's button, while the maker's "UseStore" allows it.
     if (StoreManager* shop = StoreManager::Instance(); shop && shop->ShopBtn) shop->ShopBtn->SetActive(shop->Values().StoreBtn);
     if (_scrollSnap) {

@@ -39,6 +39,8 @@ public:
     void OnSelectionChange(int page);
     void OnPressed(MainMenuTabButton* button);
     void OnReset();
+    // The default tab chosen and the bar laid out (what a reset does while the bar is shown).
+    void ShowDefaultTab();
     void Show();
     void Hide();
     void MoveMenusToHorizontalLayout();
@@ -85,6 +87,8 @@ private:
     int _defaultTabIndex = -1;
     int _spacer = 100;
     bool _initiated = false;
+    // A reset came while the bar was hidden: the default tab is chosen when it shows.
+    bool _defaultTabPending = false;
     int _resetSubscription = 0;
     vb::Vector2 _backgroundInitialPosition{0, 0};
 };

@@ -8,6 +8,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/text/Localization.h"
@@ -204,7 +205,23 @@ void InGameViewModel::OnResetGame() {
         restart();
 }
 
+// The shop stands over the level with its own preview of the figure: the display hides under it and
+// takes no touches until it closes.
+void InGameViewModel::FollowShop() {
+    StoreManager* shop = StoreManager::Instance();
+    const bool covered = shop && shop->IsOpen();
+    if (covered == _hiddenByShop) return;
+    _hiddenByShop = covered;
+    vb::CanvasGroup* group = GetComponent<vb::CanvasGroup>();
+    if (!group) group = gameObject()->AddComponent<vb::CanvasGroup>();
+    group->SetAlpha(covered ? 0.0f : 1.0f);
+    group->SetInteractable(!covered);
+    group->SetBlocksRaycasts(!covered);
+    if (covered && _playerHoldingDown) OnTapAreaReleased();
+}
+
 void InGameViewModel::Update() {
+    FollowShop();
     GameController* game = ScreenFlow::Game();
     if (!game || !game->IsGameInProgress()) return;
     Character* c = ScreenFlow::PlayerCharacter();

@@ -37,6 +37,8 @@ public:
 
     // True while the player holds the tap area; the player input reads it every frame.
     bool PlayerHoldingDown() const { return _playerHoldingDown; }
+    // Hidden, and deaf to touches, while the shop is open over the level.
+    bool HiddenByShop() const { return _hiddenByShop; }
     void SetPlayerHoldingDown(bool holding) { _playerHoldingDown = holding; }
     // The tutorial level drives the figure through this.
     void OverideHoldingDownForTutorial(bool holdingDown) { _playerHoldingDown = holdingDown; }
@@ -65,6 +67,7 @@ public:
     vb::GameObject* Get_Buttons_Containers() const { return _buttonsContainer.get(); }
 
 private:
+    void FollowShop();
     bool TutorialAfterJump() const;
     bool Jumped() const;
     bool GestureClear() const;
@@ -85,6 +88,7 @@ private:
     vb::Ref<vb::Text> _levelText;
     vb::Ref<TapArea> _tapArea;
     bool _playerHoldingDown = false;
+    bool _hiddenByShop = false;
     bool _showTapToJumpText = true;
     int _countersShown = -1;
 };

@@ -172,6 +172,7 @@ void SettingsViewModel::Show() {
     if (_backFromSettingsButton) _backFromSettingsButton->SetActive(!asTab);
     if (_backgroundImage) _backgroundImage->SetActive(!asTab);
     if (_profileArea) _profileArea->SetActive(false);
+    if (_aboutButton) _aboutButton->gameObject()->SetActive(AboutAddressUsable());
     UpdateFlag();
     UpdateSocialButtons();
     PrepareUI();
@@ -303,11 +304,21 @@ void SettingsViewModel::CopyIDToClipboard() {
     UISounds::ButtonVibration();
 }
 
+bool SettingsViewModel::AboutAddressUsable() {
+    if (vb::Browser::IsAllowed(_aboutURL)) return true;
+    if (!_aboutWarned) {
+        _aboutWarned = true;
+        vb::Log::Warning(_aboutURL.empty() ? std::string("[SettingsViewModel] No about address is set: the about button is hidden")
+                                           : "[SettingsViewModel] The about address is not an http(s) address: the about "
+                                             "button is hidden");
+    }
+    return false;
+}
+
 void SettingsViewModel::OnAboutButton() {
-    if (_aboutURL.empty())
-        vb::Log::Warning("[SettingsViewModel] No about address is set");
-    else
-        vb::Browser::OpenURL(_aboutURL);
+    // The button is hidden without a usable address; a press that still comes opens nothing.
+    if (!AboutAddressUsable()) return;
+    vb::Browser::OpenURL(_aboutURL);
     UISounds::Play("GenericClick");
 }
 

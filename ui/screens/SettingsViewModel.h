@@ -70,6 +70,8 @@ public:
 
     vb::Button* CloseButton() const { return _closeButton.get(); }
     vb::Button* ResumeButton() const { return _resumeButton.get(); }
+    vb::Button* RateButton() const { return _rateButton.get(); }
+    vb::Button* AboutButton() const { return _aboutButton.get(); }
     vb::LocalizedText* CurrentGraphicsText() const { return _currentGraphicsText.get(); }
     vb::Text* PlayerIDText() const { return _playerID.get(); }
     vb::Text* DisplayNameText() const { return _displayNameText.get(); }
@@ -82,11 +84,14 @@ public:
     vb::GameObject* BackgroundObject() const { return _backgroundImage.get(); }
     const std::string& LanguageCode() const { return _languageCode; }
     const std::string& AboutURL() const { return _aboutURL; }
+    void SetAboutURL(std::string url) { _aboutURL = std::move(url); }
     // How the online buttons look: "Normal" or "Disabled" (empty before the first look).
     const std::string& OnlineButtonsLook() const { return _onlineLook; }
 
 private:
     bool Connected() const;
+    // Whether the about address can be opened; warns once when it cannot.
+    bool AboutAddressUsable();
     void Offline() const;
     void SetOnlineLook(const char* state);
     void ClaimFacebookReward();
@@ -122,6 +127,7 @@ private:
     std::string _languageCode;
     std::string _onlineLook;
     bool _facebookHasCalledOnSuccess = false;
+    bool _aboutWarned = false;
     int _networkSubscription = 0;
     int _savedSubscription = 0;
     int _fbSuccessSubscription = 0;

@@ -17,6 +17,13 @@ void TutorialViewModel::Serialize(vb::FieldIO& io) {
     io("_handImage", _handImage);
 }
 
+void TutorialViewModel::Awake() {
+    ViewModel::Awake();
+    // The instruction's text is the record of what the tutorial says; its incentive line is what
+    // shows it. Drawing both would put every instruction on screen twice.
+    if (_instructionsText && _instructionsIncentiveText) _instructionsText->SetEnabled(false);
+}
+
 void TutorialViewModel::Hide() {
     TurnOffElements();
     ViewModel::Hide();

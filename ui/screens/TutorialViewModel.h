@@ -16,6 +16,7 @@ class IncentiveText;
 class TutorialViewModel : public ViewModel {
 public:
     void Serialize(vb::FieldIO& io) override;
+    void Awake() override;
     void Hide() override;
     void TurnOffElements();
 

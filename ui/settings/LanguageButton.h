@@ -36,6 +36,7 @@ public:
     FlagImage* Flag() const { return _flagImage.get(); }
     vb::Button* Button() const { return _button.get(); }
     const vb::Color& OnColour() const { return _on; }
+    const vb::Color& OffColour() const { return _off; }
     vb::RectTransform* Rect() const;
 
 private:

@@ -98,7 +98,11 @@ void LanguagePopupViewModel::SnapTo(vb::RectTransform* target) {
     vb::Transform* space = _scrollRect->transform();
     vb::Vector3 own = space->InverseTransformPoint(_scrolledRect->transform()->position());
     vb::Vector3 at = space->InverseTransformPoint(target->transform()->position());
-    _scrolledRect->SetAnchoredPosition(vb::Vector2(own.x - at.x, own.y - at.y) + vb::Vector2(0, cSnapOffsetY));
+    // (own - at) brings the button's centre to the top edge of the view; from there it goes down to
+    // the middle of the view (the fixed 380 up of the phone layout pushed it out of this one's top).
+    vb::RectTransform* view = _scrollRect->viewport();
+    const float down = view ? view->rect().height * 0.5f : cSnapOffsetY;
+    _scrolledRect->SetAnchoredPosition(vb::Vector2(own.x - at.x, own.y - at.y - down));
     vb::ScrollRect* scroll = _scrollRect.get();
     scroll->SetMovementType(vb::ScrollRect::MovementType::Clamped);
     vb::StartRoutine(this, [](vb::Ref<vb::ScrollRect> s) -> vb::Routine {

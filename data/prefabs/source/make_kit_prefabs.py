@@ -199,7 +199,7 @@ def qa_section(p, parent, name, title):
                                      {"type": "Button"}])
     p.add("Title", head, [rect((0, 0), (1, 1), (110, 0), (-140, 0)), text(title, 48, "#FFFFFF", "MiddleLeft")])
     arrow = p.add("Arrow", head, [rect((0, 0.5), (0, 0.5), (55, 0), (70, 70)),
-                                  {"type": "Text", "icon": "play", "fontSize": 44, "color": "#FFFFFF",
+                                  {"type": "Text", "icon": "caret-down", "fontSize": 44, "color": "#FFFFFF",
                                    "alignment": "MiddleCenter", "raycastTarget": False}])
     p.objects[head - 1]["components"].append(
         {"type": "BLQAModeVariablesSectionHeader", "id": comp_ref(head, 9), "foldoutImage": comp_ref(arrow, 0),
@@ -251,12 +251,13 @@ def qa_config_screen(p, parent):
     count = p.add("SelectionCount", top, [rect((0, 0), (0.5, 0.5), (40, 0), (-40, 0)),
                                           text("0 selected", 36, "#AFC3E6", "MiddleLeft")])
     # The right corner stays free for the debug console's own button.
-    live = p.add("LiveButton", top, [rect((0.5, 0.5), (0.5, 0.5), (40, 0), (220, 110)), image("#2E7D32"),
+    live = p.add("LiveButton", top, [rect((0.5, 0.5), (0.5, 0.5), (30, 0), (200, 110)), image("#2E7D32"),
                                      {"type": "Button"}])
     p.add("Label", live, [rect(), text("LIVE", 40)])
     indicator = p.add("LiveIndicator", live, [rect((1, 1), (1, 1), (-10, -10), (28, 28)), image("#7CFF8A", False)],
                       active=False)
-    clear = p.add("ClearAllButton", top, [rect((0.5, 0.5), (0.5, 0.5), (280, 0), (220, 110)), image("#8A94A6"),
+    # Clear of LIVE and of the console's LOG button in the corner (from 150 in from the right edge).
+    clear = p.add("ClearAllButton", top, [rect((0.5, 0.5), (0.5, 0.5), (250, 0), (180, 110)), image("#8A94A6"),
                                           {"type": "Button"}])
     p.add("Label", clear, [rect(), text("CLEAR", 40)])
     view = p.add("ScrollView", screen, [rect((0, 0), (1, 1), (0, 50), (-40, -500)), image("#00000000"),

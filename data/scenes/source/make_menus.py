@@ -95,17 +95,20 @@ def image(color, raycast=False):
     return ("Image", {"color": color, "raycastTarget": raycast})
 
 
-def text(t, size=56, color=WHITE, align="MiddleCenter", icon=None, wrap=False):
+def text(t, size=56, color=WHITE, align="MiddleCenter", icon=None, wrap=False, fit=None):
     f = {"text": t, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False,
          "horizontalOverflow": "Wrap" if wrap else "Overflow", "verticalOverflow": "Overflow"}
     if icon:
         f["icon"] = icon
+    if fit:
+        # Shrinks to its box (a longer word in another language), down to `fit` at the least.
+        f.update({"bestFit": True, "minSize": fit, "maxSize": size})
     return ("Text", f)
 
 
-def label(doc, parent, term, txt, size=56, r=None, color=WHITE, align="MiddleCenter", wrap=False):
+def label(doc, parent, term, txt, size=56, r=None, color=WHITE, align="MiddleCenter", wrap=False, fit=None):
     return doc.obj("Label", parent, r or FULL,
-                   [text(txt, size, color, align, wrap=wrap), ("LocalizedText", {"term": term})])
+                   [text(txt, size, color, align, wrap=wrap, fit=fit), ("LocalizedText", {"term": term})])
 
 
 def icon(doc, parent, name, size=64, r=None, color=WHITE):
@@ -130,7 +133,8 @@ def popup(doc, canvas, name, type_, size, title_term, title_text, **fields):
     scrim = doc.obj("Scrim", root, FULL, [image("#000000B0", True)], active=False)
     scrim.add("CanvasGroup", alpha=1)
     holder = doc.obj("Holder", root, rect(size=size), [image(PANEL, True)], active=False)
-    label(doc, holder, title_term, title_text, 72, rect((0.5, 1), pos=(0, -100), size=(size[0] - 260, 120)))
+    # The title keeps clear of the close button (its left edge 140 in from the holder's right).
+    label(doc, holder, title_term, title_text, 72, rect((0.5, 1), pos=(0, -100), size=(size[0] - 320, 120)), fit=36)
     close = close_button(doc, holder, "close_over_ui")
     fields.update({"_holder": holder.id, "_scrimCanvasGroup": scrim["CanvasGroup"], "_closeButton": close["Button"]})
     root.add(type_, **fields)
@@ -370,7 +374,11 @@ def make_equipment_screen(d, canvas):
         count = d.obj("Count", c, rect((1, 0), pos=(-40, 30), size=(90, 50)), [text("x1", 36)])
         c.add("OpenContainerButton", _icon=ic["Text"], _countText=count["Text"])
         containers.append(c["OpenContainerButton"])
-    row.add("ContainerInventoryUI", _containerButtons=containers)
+    # Under the heading while the row is empty.
+    empty = label(d, screen, "no-pinatas", "NO PINATAS YET", 40, rect((0.5, 0), pos=(0, 330), size=(900, 70)),
+                  WHITE)
+    empty.o["name"] = "NoContainers"
+    row.add("ContainerInventoryUI", _containerButtons=containers, _emptyText=empty.id)
     CONTAINERS[:] = [row["ContainerInventoryUI"]]
     screen.add("EquipmentViewModel", _display=shot["RawImage"], _selectUI=select["CharacterSelectUI"],
                _characterDisplay=display["EquipmentCharacterDisplay"],
@@ -422,7 +430,8 @@ def make_settings_screen():
     root = d.obj("SettingsViewModel", None, FULL)
     bg = d.obj("Background", root, FULL, [image("#0B1230D8", True)])
     panel = d.obj("Panel", root, rect(pos=(0, 20), size=(900, 1560)), [image(PANEL, True)])
-    label(d, panel, "settings", "SETTINGS", 88, rect((0.5, 1), pos=(0, -100), size=(600, 120)))
+    # Between the gear (to x 170) and the close button (from x 760), with a margin on each side.
+    label(d, panel, "settings", "SETTINGS", 88, rect((0.5, 1), pos=(0, -100), size=(540, 120)), fit=40)
     d.obj("Gear", panel, rect((0, 1), pos=(110, -100), size=(120, 120)), [text("", 96, ORANGE, icon="gear")])
     close = close_button(d, panel, "close")
     scroll = d.obj("Scroll", panel, rect((0, 0), (1, 1), pos=(0, -10), size=(0, -420)))
@@ -432,7 +441,7 @@ def make_settings_screen():
                vertical=True, movementType="Elastic")
     # Profile: the id with its copy button, and the name.
     idtag = d.obj("PlayerIDTag", body, rect((0, 1), pos=(90, -40), size=(400, 50), pivot=(0, 0.5)),
-                  [text("Player ID", 36, GREY, "MiddleLeft")])
+                  [text("Player ID", 36, GREY, "MiddleLeft"), ("LocalizedText", {"term": "profile-playerID"})])
     pid = d.obj("PlayerID", body, rect((0, 1), pos=(90, -90), size=(560, 56), pivot=(0, 0.5)),
                 [text("", 40, WHITE, "MiddleLeft")])
     copy = button(d, body, "CopyIDButton", rect((1, 1), pos=(-130, -70), size=(110, 100)))
@@ -484,7 +493,7 @@ def make_settings_screen():
              _appleToggle=ap["SettingsToggleButton"], _googleSignIn=gsign["SignInWithGoogle"],
              _languageButton=language["Button"], _graphicsButton=graphics["Button"], _copyIdButton=copy["Button"],
              _aboutButton=about["Button"], _rateButton=rate["Button"], _changeNameButton=change["Button"],
-             _deleteAccountButton=delete["Button"], _aboutURL="https://velbrook.example.org/about")
+             _deleteAccountButton=delete["Button"], _aboutURL="")
     d.write("prefabs/SettingsScreen.json")
 
 

@@ -128,7 +128,7 @@ def make_environment_scene():
 # ---- the pinata screens ----
 
 def close_button(d, parent):
-    b = button(d, parent, "CloseButton", rect((1, 1), pos=(-90, -150), size=(130, 130)))
+    b = button(d, parent, "CloseButton", rect((1, 1), pos=(-90, -150), size=(130, 130)), tag="close_over_ui")
     d.obj("Icon", b, FULL, [text("", 76, icon="close")])
     return b
 

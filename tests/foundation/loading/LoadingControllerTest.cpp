@@ -15,7 +15,11 @@
 #include "online/backend/ProfileService.h"
 #include "rendering/GraphicsController.h"
 #include "tests/foundation/loading/StartUpFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "ui/UIService.h"
+#include "ui/screens/ReviewPopupViewModel.h"
+#include "ui/screens/SettingsViewModel.h"
 
 namespace Pellow::test {
 namespace {
@@ -65,7 +69,7 @@ TEST_F(LoadingControllerTest, StartUpLogsItsStepsInOrderAndEndsWithPlayBegun) {
     // Every screen of the three interface scenes sits in the view stack; the emptied scenes are gone.
     auto* ui = Service<UIService>::Get();
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(ui->ViewStack()->viewModels().size(), 15u);
+    EXPECT_EQ(ui->ViewStack()->viewModels().size(), 16u) << "with the rating prompt built inside level-complete";
     for (const char* scene : UILoadingController::cStartUpScenes)
         EXPECT_EQ(vb::SceneManager::GetSceneByName(scene), nullptr) << scene;
     EXPECT_EQ(controller->UILoadingController()->uiScenesLoaded(), 3);
@@ -230,6 +234,25 @@ TEST_F(LoadingControllerTest, LoadingBarFillIsWholePercentClampedToTheBar) {
         bar->SetLoadingBarPercent(c.percent);
         EXPECT_FLOAT_EQ(bar->fill(), c.fill) << c.percent;
     }
+}
+
+// The settings screen's rate button reaches the rating prompt, which start-up takes out of the
+// level-complete screen into the stack.
+TEST_F(LoadingControllerTest, RateTheGameFromSettingsStartsTheReviewFlow) {
+    ASSERT_NE(StartGame(), nullptr);
+    auto* ui = Service<UIService>::Get();
+    ASSERT_NE(ui, nullptr);
+    auto* review = ui->ViewStack()->GetViewModel<ReviewPopupViewModel>();
+    ASSERT_NE(review, nullptr);
+    auto* settings = ui->ViewStack()->GetViewModelAndPushToTop<SettingsViewModel>();
+    ASSERT_NE(settings, nullptr);
+    settings->Show();
+    vb::Engine::Step();
+    ASSERT_NE(settings->RateButton(), nullptr);
+    vb::LogCapture log;
+    settings->RateButton()->Press();
+    EXPECT_EQ(review->ReviewFlowsStarted(), 1);
+    EXPECT_TRUE(log.Contains("Review flow requested", vb::LogLevel::Info));
 }
 
 }  // namespace

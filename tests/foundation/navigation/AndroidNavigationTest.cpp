@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/debug/DeveloperPanel.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/ui/Button.h"
@@ -89,6 +90,30 @@ TEST_F(AndroidNavigationTest, WithNothingOpenTheBackKeyQuits) {
     EXPECT_EQ(log.Count("QUIT"), 1);
     EXPECT_FALSE(log.Contains("CLOSE PANEL"));
     EXPECT_TRUE(vb::Application::isQuitting());
+}
+
+// The developer panel lies over every screen: with it open the back key closes it, and the key after
+// that goes on as usual.
+TEST_F(AndroidNavigationTest, WithTheDeveloperPanelOpenTheBackKeyClosesThePanel) {
+    vb::Application::Options o;
+    o.dataDir = VB_SOURCE_DATA_DIR;
+    o.headless = true;
+    o.developer = true;
+    vb::Application::Configure(o);
+    vb::DeveloperPanel* panel = vb::DeveloperPanel::Install();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->Show());
+    int screen = 0;
+    Tagged("ScreenBack", "close", &screen);
+    vb::LogCapture log;
+    PressBack();
+    EXPECT_FALSE(panel->visible());
+    EXPECT_EQ(screen, 0);
+    EXPECT_FALSE(vb::Application::isQuitting());
+    PressBack();
+    EXPECT_EQ(screen, 1);
+    o.developer = false;
+    vb::Application::Configure(o);
 }
 
 }  // namespace

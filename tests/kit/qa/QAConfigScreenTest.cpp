@@ -1,3 +1,4 @@
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -13,6 +14,9 @@
 #include "kit/qa/BLQAModeRCParamView.h"
 #include "kit/qa/BLQAModeRCVariableView.h"
 #include "kit/qa/BLQAModeVariablesSectionHeader.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/core/SceneFile.h"
 #include "tests/kit/qa/QAFixture.h"
 #include "tests/kit/qa/QAFixtureLists.h"
 
@@ -114,6 +118,10 @@ TEST_F(QAConfigScreenTest, FoldingASectionTurnsItsArrowAndShrinksItWhileThePause
     float headHeight = head->GetComponent<vb::RectTransform>()->sizeDelta().y;
     ASSERT_GT(open, headHeight);
     EXPECT_NEAR(head->foldoutAngle(), 0.0f, 0.01f);
+    // Glyphs are drawn upright: the arrow's picture says open (down) or closed (right).
+    auto* arrow = head->foldoutImage->GetComponent<vb::Text>();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->icon(), "caret-down");
     head->foldoutButton->Press();
     EXPECT_FALSE(head->IsExpanded());
     vb::Engine::StepFrames(6);
@@ -121,11 +129,39 @@ TEST_F(QAConfigScreenTest, FoldingASectionTurnsItsArrowAndShrinksItWhileThePause
     EXPECT_GT(head->foldoutAngle(), -80.0f);
     vb::Engine::StepFrames(10);
     EXPECT_NEAR(head->foldoutAngle(), -90.0f, 0.01f);
+    EXPECT_EQ(arrow->icon(), "caret-right");
     EXPECT_FLOAT_EQ(section->sizeDelta().y, headHeight);
     head->foldoutButton->Press();
     vb::Engine::StepFrames(16);
     EXPECT_NEAR(head->foldoutAngle(), 0.0f, 0.01f);
+    EXPECT_EQ(arrow->icon(), "caret-down");
     EXPECT_FLOAT_EQ(section->sizeDelta().y, open);
+}
+
+// The debug console's LOG button keeps its corner over the configuration screen: no button of the
+// screen's top bar reaches under it, on either phone size.
+TEST_F(QAConfigScreenTest, TheTopBarsButtonsStayClearOfTheConsolesLogButton) {
+    BLQAManualConfigScreen* screen = OpenScreen();
+    vb::GameObject* console = vb::SceneFile::InstantiatePrefab("BLDebugConsole");
+    ASSERT_NE(console, nullptr);
+    vb::Transform* toggle = console->transform()->Find("Container/ToggleButton");
+    ASSERT_NE(toggle, nullptr);
+    vb::Transform* top = screen->transform()->Find("TopBar");
+    ASSERT_NE(top, nullptr);
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        vb::Screen::SetSize(w, h);
+        vb::Canvas::ForceUpdateCanvases();
+        vb::Rect log = toggle->GetComponent<vb::RectTransform>()->worldRect();
+        int buttons = 0;
+        for (vb::Button* b : top->gameObject()->GetComponentsInChildren<vb::Button>(false)) {
+            ++buttons;
+            vb::Rect r = b->GetComponent<vb::RectTransform>()->worldRect();
+            EXPECT_TRUE(r.xMax() + 4 <= log.xMin() || r.yMax() + 4 <= log.yMin() || r.yMin() >= log.yMax() + 4)
+                << b->gameObject()->name() << " " << r.xMin() << ".." << r.xMax() << " touches LOG " << log.xMin();
+        }
+        EXPECT_GE(buttons, 2);
+    }
 }
 
 TEST_F(QAConfigScreenTest, UnfoldingAVariableShowsItsParametersAndRowsAreReused) {
