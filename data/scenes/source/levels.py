@@ -222,11 +222,21 @@ def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
     return d
 
 
+def wormhole_level(key, angle=30, tower=0.0, bounce=19, on=11.0, shift=0.0, **extra):
+    """A map's last level, which ends through the wormhole: the leap comes down on a trampoline, as on
+    a bounced level, and the bounce throws the figure into the portal standing where that level's hoop
+    would stand, its middle at the height the figure's centre passes over the ring. The bounce's long
+    flight leaves time for the flips before the portal."""
+    d = bounced(direct(key, angle, tower=tower, **extra), bounce=bounce, on=on, shift=shift)
+    d["goal"] = "wormhole"
+    return d
+
+
 MAPS = [
     ("Tutorial", "MapTutorial", [
         bounced(direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"), shift=-1.0),
         bounced(direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"), shift=-1.0),
-        direct("TUTORIAL_03", 30),
+        wormhole_level("TUTORIAL_03", 30),
     ]),
     ("Gym", "MapGym", [
         bounced(direct("GYM_01", 28), shift=-0.9),
@@ -234,7 +244,7 @@ MAPS = [
         trampoline_level("GYM_03"),
         slide_level("GYM_04", 52.0, 19),
         cannon_level("GYM_05", fire=17),
-        direct("GYM_06", 30, tower=4.0, base=2.0),
+        wormhole_level("GYM_06", 30),
     ]),
     ("Harbour", "MapHarbour", [
         bounced(direct("HARBOUR_01", 30, style="Wood")),
@@ -242,7 +252,7 @@ MAPS = [
         slide_level("HARBOUR_03", 55.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         trampoline_level("HARBOUR_05", style="Wood"),
-        direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
+        wormhole_level("HARBOUR_06", 30, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
         bounced(direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"), shift=-1.0),
@@ -250,7 +260,7 @@ MAPS = [
         bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
         cannon_level("ROOFTOPS_04", style="Glass", fire=17),
         chain_level("ROOFTOPS_05", style="Glass", fire=17),
-        direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
+        wormhole_level("ROOFTOPS_06", 30, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [
         bounced(smash_level("QUARRY_01", 28, wall_aim=(0, 1.5, 0))),
@@ -261,7 +271,7 @@ MAPS = [
                         ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6)]),
         bounced(smash_level("QUARRY_04", 30, tower=3.0, props=True, wall_aim=(0, 1.5, 0)), shift=-1.0),
         vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0),
-        direct("QUARRY_06", 26, tower=4.0, style="Wood"),
+        wormhole_level("QUARRY_06", 30, style="Wood"),
     ]),
     ("Funfair", "MapFunfair", [
         # First in the map, so that its crate is in the level that is active when the map loads.
@@ -272,7 +282,7 @@ MAPS = [
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
                mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-1.0),
-        direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
+        wormhole_level("FUNFAIR_06", 30, style="Glass"),
     ]),
     ("Marina", "MapMarina", [
         dict(slide_level("MARINA_01", 55.0, 20, style="Wood"), props=True),
@@ -282,7 +292,7 @@ MAPS = [
                      mechanics=[("water", (12, -1.5, 20.0))])),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
         bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
-        direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
+        wormhole_level("MARINA_06", 30, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
         dict(bounced(portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True), on=15.0, shift=-0.75),

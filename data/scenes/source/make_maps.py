@@ -223,6 +223,8 @@ def kill_floor(s, parent, length):
 
 
 RING_TRIGGER = [1.0, 0.6, 1.0]
+# The middle of a map's last portal above the ground: where a figure thrown at a ring passes.
+WORMHOLE_PORTAL_HEIGHT = 3.45
 # The ring's centre from the hoop's base: up, and forward towards the start.
 RING_HEIGHT, RING_FORWARD = 3.05, 0.36
 
@@ -556,6 +558,17 @@ def level(s, map_id, index, spec, zone, look):
         # No hoop: the wall standing where the flight comes down is the level's objective.
         hid = landing_spot(s, lid, hoop_pos, spec.get("wall_aim"))
         smash_wall(s, lid, (hoop_pos[0], hoop_pos[1] + 1.5, hoop_pos[2]), look, goal=True)
+    elif spec.get("goal") == "wormhole":
+        # No hoop: the map ends through the portal into the wormhole, standing where the hoop would,
+        # its middle where the figure's centre passes over a ring. Its own target is what the mechanic
+        # before it throws the figure at.
+        r = s.prefab("Portal", lid, (hoop_pos[0], hoop_pos[1] + WORMHOLE_PORTAL_HEIGHT, hoop_pos[2]), (0, 180, 0),
+                     rename="WormholeEntrance", overrides={("$root", "Portal"): {"_isLinkedToWormhole": True},
+                                                           })
+        hid = r[1]
+        component(s, r[104])["_targetTransform"] = hid
+        # The level's objective, as a hoop's dunk is; the wormhole ends the level before it is met.
+        s.add("MapEndGoal", hid, (0, 0, 0), None, None, [{"type": "LevelGoal"}])
     elif spec.get("goal") == "slice":
         # No hoop: the figure carries a blade, and cutting the crate on the way wins the level.
         hid = landing_spot(s, lid, hoop_pos, spec.get("wall_aim"))
@@ -575,7 +588,7 @@ def level(s, map_id, index, spec, zone, look):
                         if c["type"] == "BasketballHoop":
                             c["_dunkIncentive"] = inc
     nxt = hid
-    if spec.get("dunk_aim") is not None and spec.get("goal") not in ("smash", "slice"):
+    if spec.get("dunk_aim") is not None and spec.get("goal") not in ("smash", "slice", "wormhole"):
         # A point short of and above the ring (`dunk_aim`, from the ring's centre) that the mechanic
         # before the hoop throws the figure's centre at, so that the ball it holds out ahead reaches
         # the ring; aimed at the hoop itself, the figure falls through the ring's middle on to the rim.
@@ -629,6 +642,8 @@ def level(s, map_id, index, spec, zone, look):
         s.block("StartTower", lid, (start[0], start[1] / 2 - 0.05, start[2]), (2, start[1] - 0.1, 2), look["accent"])
     s.add("PlayerStart", lid, start, None, None, [{"type": "PlayerStart", "_levelTarget": nxt}])
     # The hoop's blob shadow, drawn when the map's look asks for blob shadows instead of real ones.
+    if spec.get("goal") == "wormhole":
+        return lid
     rid = s.new_id()
     s.add("BlobShadow", hid, (0, 0.02, 0.9), None, (1.2, 0.002, 1.2),
           [{"type": "MeshFilter", "mesh": "Cylinder"},
@@ -643,7 +658,7 @@ def build_map(zone, config, levels, wormhole_end=True):
     look = LOOKS[zone]
     map_id = s.add("Map", 0, None, None, None, [{"type": "Map", "MapConfig": config}])
     for i, spec in enumerate(levels):
-        if wormhole_end and i == len(levels) - 1 and "wormhole" not in spec:
+        if wormhole_end and i == len(levels) - 1 and "wormhole" not in spec and spec.get("goal") != "wormhole":
             # The last slot ends through the portal into the wormhole, halfway along its leap.
             import levels as table
             spec = dict(spec, wormhole=table.flight_point(spec, 0.5))
