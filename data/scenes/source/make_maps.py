@@ -10,6 +10,10 @@ import copy
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenery as sc  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 PREFABS = os.path.join(ROOT, "data", "prefabs")
@@ -150,69 +154,32 @@ LOOKS = {
                    accent=(0.95, 0.75, 0.15), trim=(0.25, 0.22, 0.2), rock=(0.55, 0.5, 0.46)),
     "Funfair": dict(ground=(0.28, 0.2, 0.36), court=(0.45, 0.3, 0.55), wall=(0.95, 0.45, 0.62),
                     accent=(0.2, 0.85, 0.8), trim=(1.0, 0.92, 0.4)),
-    "Marina": dict(ground=(0.86, 0.84, 0.76), court=(0.2, 0.5, 0.62), wall=(0.95, 0.96, 0.98),
+    "Marina": dict(ground=(0.62, 0.48, 0.34), court=(0.2, 0.5, 0.62), wall=(0.95, 0.96, 0.98),
                    accent=(0.1, 0.3, 0.6), trim=(0.95, 0.4, 0.2), water=(0.1, 0.45, 0.55)),
 }
 
 
 def scenery(s, parent, look, length, zone, seed):
-    """Ground along the level's line of play and set dressing that stays clear of the flight."""
+    """Ground along the level's line of play and the map's own place around it, clear of the flight."""
     z0, z1 = -6.0, length + 8.0
     s.block("Ground", parent, (0, -0.5, (z0 + z1) / 2), (14, 1, z1 - z0), look["ground"])
-    s.block("Court", parent, (0, 0.01, (z0 + z1) / 2), (6, 0.02, z1 - z0 - 2), look["court"], collider=False)
-    s.block("LineLeft", parent, (-3.1, 0.02, (z0 + z1) / 2), (0.12, 0.02, z1 - z0 - 2), look["trim"], collider=False)
-    s.block("LineRight", parent, (3.1, 0.02, (z0 + z1) / 2), (0.12, 0.02, z1 - z0 - 2), look["trim"], collider=False)
+    sc.piece(s, "Court", parent, (0, 0.01, (z0 + z1) / 2), (6, 0.02, z1 - z0 - 2), look["court"])
+    sc.piece(s, "LineLeft", parent, (-3.1, 0.02, (z0 + z1) / 2), (0.12, 0.02, z1 - z0 - 2), look["trim"])
+    sc.piece(s, "LineRight", parent, (3.1, 0.02, (z0 + z1) / 2), (0.12, 0.02, z1 - z0 - 2), look["trim"])
+    if sc.place(s, parent, zone, look, z0, z1, seed):
+        return
     # A wall behind the hoop end and buildings along the left side, out of the flight's way.
-    s.block("BackWall", parent, (0, 4, z1 + 0.5), (14, 8, 1), look["wall"], collider=False)
+    sc.piece(s, "BackWall", parent, (0, 4, z1 + 0.5), (14, 8, 1), look["wall"])
     n = max(2, int((z1 - z0) / 7))
     for i in range(n):
         h = 3 + ((seed * 7 + i * 5) % 6)
         z = z0 + 3.5 + i * (z1 - z0 - 4) / max(n - 1, 1)
         col = look["wall"] if i % 2 == 0 else look["accent"]
-        s.block("Building%d" % i, parent, (-9, h / 2, z), (3.5, h, 5.5), col, collider=False)
-        s.block("Window%d" % i, parent, (-7.2, h * 0.6, z), (0.05, h * 0.3, 3), (0.95, 0.92, 0.7), collider=False)
-    if zone == "Harbour":
-        s.block("Water", parent, (12, -0.3, (z0 + z1) / 2), (10, 0.2, z1 - z0 + 20), look["water"], collider=False)
-        s.block("Crane", parent, (14, 6, z1 - 4), (0.6, 12, 0.6), look["trim"], collider=False)
-        s.block("CraneArm", parent, (11, 11.5, z1 - 4), (7, 0.5, 0.5), look["trim"], collider=False)
-    if zone == "Rooftops":
-        for i in range(3):
-            s.block("Chimney%d" % i, parent, (8, 1.5, z0 + 6 + i * (z1 - z0) / 3), (1, 3, 1), look["wall"],
-                    collider=False)
-    if zone == "Quarry":
-        for i in range(4):
-            h = 4 + (seed + i * 3) % 5
-            s.block("Rock%d" % i, parent, (9 + (i % 2) * 2, h / 2, z0 + 5 + i * (z1 - z0) / 4), (4, h, 4),
-                    look["rock"], rotation=(0, 20 * i + seed * 7, 0), collider=False)
-        s.block("Conveyor", parent, (-6, 2.5, z1 - 8), (1.2, 0.3, 12), look["trim"], rotation=(25, 0, 0),
-                collider=False)
-    if zone == "Funfair":
-        # A wheel on the skyline and striped tents: the fair's silhouette.
-        s.add("Wheel", parent, (10, 9, z1 - 10), (0, 0, 0), (1, 1, 1),
-              [{"type": "SinRotate", "_waveSpeed": 0.4, "_waveHeight": 0.0, "_rotationMultiplier": 6}])
-        wheel = s.objects[-1]["id"]
-        for i in range(8):
-            a = math.radians(i * 45)
-            s.block("Gondola%d" % i, wheel, (0, 6 * math.sin(a), 6 * math.cos(a)), (0.8, 1.0, 1.0),
-                    look["accent"] if i % 2 else look["wall"], collider=False)
-        s.block("WheelHub", wheel, (0, 0, 0), (0.6, 0.6, 0.6), look["trim"], collider=False)
-        for i in range(3):
-            s.block("Tent%d" % i, parent, (9, 1.5, z0 + 6 + i * 9), (3, 3, 3), look["wall"] if i % 2 else look["accent"],
-                    rotation=(0, 45, 0), collider=False)
-    if zone == "Marina":
-        s.block("Sea", parent, (13, -0.3, (z0 + z1) / 2), (12, 0.2, z1 - z0 + 30), look["water"], collider=False)
-        s.block("Lighthouse", parent, (16, 6, z1 - 2), (1.6, 12, 1.6), look["wall"], collider=False, mesh="Cylinder")
-        s.block("LighthouseTop", parent, (16, 12.5, z1 - 2), (1.9, 1.2, 1.9), look["trim"], collider=False,
-                mesh="Cylinder")
-        for i in range(3):
-            # Buoys bobbing on the swell.
-            s.add("Buoy%d" % i, parent, (10 + i * 1.5, 0.2, z0 + 8 + i * 10), None, None,
-                  [{"type": "SinRotate", "_waveSpeed": 1.5 + 0.3 * i, "_waveHeight": 0.25, "_rotationMultiplier": 12},
-                   {"type": "MeshFilter", "mesh": "Sphere"}, mat(look["trim"])])
+        sc.piece(s, "Building%d" % i, parent, (-9, h / 2, z), (3.5, h, 5.5), col)
+        sc.piece(s, "Window%d" % i, parent, (-7.2, h * 0.6, z), (0.05, h * 0.3, 3), (0.95, 0.92, 0.7))
     if zone == "Tutorial":
         for i in range(3):
-            s.block("Tree%d" % i, parent, (8, 1.8, z0 + 4 + i * 8), (1.6, 3.6, 1.6), (0.2, 0.5, 0.22),
-                    collider=False, mesh="Cylinder")
+            sc.cylinder(s, "Tree%d" % i, parent, (8, 1.8, z0 + 4 + i * 8), 1.6, 7.2, (0.2, 0.5, 0.22))
 
 
 def kill_floor(s, parent, length):
