@@ -222,6 +222,14 @@ def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
     return d
 
 
+def with_pieces(d, *pieces, **flags):
+    """The level `d` with set pieces placed around its road (pickups, a bonus ring, an arch, traffic:
+    see make_maps) and flags on its hoop (`shine`, `crown`); its mechanics and their flight are kept."""
+    d = dict(d, **flags)
+    d["mechanics"] = list(d.get("mechanics", [])) + list(pieces)
+    return d
+
+
 def wormhole_level(key, angle=30, tower=0.0, bounce=19, on=11.0, shift=0.0, **extra):
     """A map's last level, which ends through the wormhole: the leap comes down on a trampoline, as on
     a bounced level, and the bounce throws the figure into the portal standing where that level's hoop
@@ -239,7 +247,12 @@ MAPS = [
         wormhole_level("TUTORIAL_03", 30),
     ]),
     ("Gym", "MapGym", [
-        bounced(direct("GYM_01", 28), shift=-0.9),
+        # Pickups and a bonus ring on the leap, an arch the bounce flies through, the hall's own sound,
+        # and a hoop that shines up and a crown over it that pops at the dunk.
+        with_pieces(bounced(direct("GYM_01", 28), shift=-0.9),
+                    ("star", arc_points(28, 0, (0.3,))[0]), ("star", arc_points(28, 0, (0.7,))[0]),
+                    ("bonusring", arc_points(28, 0, (0.5,))[0]), ("finisharch", 29.0),
+                    ("hall", (0, 9, 20), (32, 18, 60), "Hall"), shine=True, crown=True),
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         trampoline_level("GYM_03"),
         slide_level("GYM_04", 52.0, 19),
@@ -247,7 +260,8 @@ MAPS = [
         wormhole_level("GYM_06", 30),
     ]),
     ("Harbour", "MapHarbour", [
-        bounced(direct("HARBOUR_01", 30, style="Wood")),
+        # Lorries drive along the quay beyond the hoop.
+        with_pieces(bounced(direct("HARBOUR_01", 30, style="Wood")), ("traffic", (0, 0, 40.0), 90, 24, 3)),
         chain_level("HARBOUR_02", style="Wood", fire=17),
         slide_level("HARBOUR_03", 55.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
@@ -275,7 +289,10 @@ MAPS = [
     ]),
     ("Funfair", "MapFunfair", [
         # First in the map, so that its crate is in the level that is active when the map loads.
-        bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True),
+        # The crate carries a charge that throws the stack of boxes beside its pole; beach balls scatter
+        # when the level opens.
+        with_pieces(dict(bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True), charge=3.0),
+                    ("balls", (-10, 1.0, 4.0), 4)),
         bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),

@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scenery as sc  # noqa: E402
+import set_pieces as sp  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 PREFABS = os.path.join(ROOT, "data", "prefabs")
@@ -547,6 +548,13 @@ def level(s, map_id, index, spec, zone, look):
                     o["components"].append({"type": "ExplosiveHoop", "_explosionRadius": 8, "_explosionForce": 8,
                                             "_angularForce": 3, "_yVelocityIncrease": 4,
                                             "_tagsToIgnore": ["Player"]})
+        if spec.get("shine"):
+            # The hoop's meshes shine up as the figure comes near.
+            for o in s.objects:
+                if o["id"] == hid:
+                    o["components"].append({"type": "MeshShineControl", "_shineBehaviourType": "FadeUpOnPlayerApproach"})
+        if spec.get("crown"):
+            sp.crown(s, lid, (hoop_pos[0], hoop_pos[1] + 5.6, hoop_pos[2] + 0.5), look)
         if spec.get("sign"):
             inc = dunk_sign(s, lid, (hoop_pos[0], hoop_pos[1] + 6.2, hoop_pos[2] + 1.2), look)
             for o in s.objects:
@@ -589,7 +597,29 @@ def level(s, map_id, index, spec, zone, look):
         elif kind == "vessel":
             nxt = vessel_ride(s, lid, m[1], m[2], m[3], nxt, *m[4:])
         elif kind == "slicecrate":
-            slice_crate(s, lid, m[1], m[2], look, goal=True)
+            crate = slice_crate(s, lid, m[1], m[2], look, goal=True)
+            if spec.get("charge"):
+                # A charge in the crate and a stack of boxes beside its pole that the blast throws.
+                x, y, z = m[1]
+                for o in s.objects:
+                    if o["id"] == crate:
+                        chips = [c for c in s.objects if c.get("parent") == crate and c["name"] == "CrateChips"][0]
+                        o["components"].append(sp.charge(chips["components"][0]["id"]))
+                sp.stack(s, lid, (x + spec["charge"], 0, z), look)
+        elif kind == "star":
+            sp.star(s, lid, m[1], look["trim"])
+        elif kind == "bonusring":
+            sp.bonus_ring(s, lid, m[1], look)
+        elif kind == "finisharch":
+            sp.finish_arch(s, lid, m[1], look)
+        elif kind == "hall":
+            sp.sound_volume(s, lid, m[1], m[2], m[3])
+        elif kind == "traffic":
+            sp.traffic(s, lid, m[1], m[2], m[3], m[4], look)
+        elif kind == "balls":
+            sp.loose_balls(s, lid, m[1], m[2], [look["accent"], look["trim"], look["wall"]])
+        elif kind == "pillar":
+            sp.cylinder_pillar(s, lid, m[1], m[2], m[3], look["accent"])
         elif kind == "truck":
             truck(s, lid, m[1], m[2], look)
         elif kind == "water":
