@@ -230,6 +230,14 @@ def with_pieces(d, *pieces, **flags):
     return d
 
 
+def round_pillar(d):
+    """The level `d` with the block under its hoop turned into a round pillar of the same height and
+    top (its collider a ring of boxes round its axis)."""
+    d = dict(d)
+    d["mechanics"] = [("pillar", m[1], 3.4, m[2][1]) if m[0] == "platform" else m for m in d["mechanics"]]
+    return d
+
+
 def wormhole_level(key, angle=30, tower=0.0, bounce=19, on=11.0, shift=0.0, **extra):
     """A map's last level, which ends through the wormhole: the leap comes down on a trampoline, as on
     a bounced level, and the bounce throws the figure into the portal standing where that level's hoop
@@ -293,7 +301,7 @@ MAPS = [
         # when the level opens.
         with_pieces(dict(bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True), charge=3.0),
                     ("balls", (-10, 1.0, 4.0), 4)),
-        bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0),
+        round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0)),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),

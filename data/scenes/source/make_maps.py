@@ -654,12 +654,15 @@ def build_map(zone, config, levels, wormhole_end=True):
     s = Scene()
     look = LOOKS[zone]
     map_id = s.add("Map", 0, None, None, None, [{"type": "Map", "MapConfig": config}])
+    level_ids = []
     for i, spec in enumerate(levels):
         if wormhole_end and i == len(levels) - 1 and "wormhole" not in spec and spec.get("goal") != "wormhole":
             # The last slot ends through the portal into the wormhole, halfway along its leap.
             import levels as table
             spec = dict(spec, wormhole=table.flight_point(spec, 0.5))
-        level(s, map_id, i, spec, zone, look)
+        level_ids.append(level(s, map_id, i, spec, zone, look))
+    if zone == "Gym":
+        sp.level_pennants(s, map_id, level_ids, look)
     s.objects[0]["components"][0]["_sceneBlobShadowsRenderers"] = s.blob_shadows
     s.write(os.path.join(SCENES, "Map_%s.json" % zone))
 

@@ -158,11 +158,18 @@ def cylinder_pillar(s, parent, position, diameter, height, color):
     return pid
 
 
-def optional_scenery(s, env_parent, entries):
-    """Scenery shown only while its level is the active one: `entries` lists (level id, [object ids])
-    of pieces already built under holders that this control's object parents."""
-    env = s.add("Environment", env_parent, None, None, None, [{"type": "OptionalEnvironment"}])
-    members = [{"Level": lvl, "LevelOptionalObjects": objs} for lvl, objs in entries]
+def level_pennants(s, map_id, level_ids, look):
+    """Each level's own pennants hanging from the hall's trusses (as many as its place in the map),
+    shown only while that level is played: scenery under an optional-environment control."""
+    env = s.add("Environment", map_id, None, None, None, [{"type": "OptionalEnvironment"}])
+    members = []
     ctl = s.add("OptionalScenery", env, None, None, None,
                 [{"type": "OptionalEnvironmentControl", "_optionalLevelMembers": members}])
-    return env, ctl
+    colours = [look["accent"], (0.85, 0.2, 0.2), look["trim"], (1.0, 0.75, 0.1)]
+    for i, lid in enumerate(level_ids):
+        # Levels stand 60 apart along x (make_maps `level`).
+        h = sc.group(s, "Pennants%d" % (i + 1), ctl, (i * 60.0, 0, 0))
+        for k in range(i + 1):
+            sc.piece(s, "Pennant%d" % k, h, (-10 + k * 4, 14.5, 12 + (k % 2) * 6), (1.6, 2.6, 0.08), colours[(i + k) % 4])
+        members.append({"Level": lid, "LevelOptionalObjects": [h]})
+    return ctl
