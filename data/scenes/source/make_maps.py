@@ -742,7 +742,17 @@ def build_wormhole(offer_spec):
     s.block("PortalFrameLeft", portal, (-2.1, 0, 0), (0.4, 4.6, 0.4), look["accent"], collider=False)
     s.block("PortalFrameRight", portal, (2.1, 0, 0), (0.4, 4.6, 0.4), look["accent"], collider=False)
     s.block("PortalFrameBottom", portal, (0, -2.1, 0), (4.6, 0.4, 0.4), look["accent"], collider=False)
-    s.block("PortalSurface", portal, (0, 0, 0), (3.8, 3.8, 0.05), look["trim"], collider=False)
+    # No surface across the frame: a vortex of coloured rings around an open middle through which
+    # the offer level stays in view, so that the camera coming up to it never sees one flat colour.
+    colours = [look["trim"], look["wall"], look["accent"], (1.0, 1.0, 1.0)]
+    for k in range(5):
+        r = 0.45 + 0.35 * k
+        n = 10 + 3 * k
+        for j in range(n):
+            a = 2 * math.pi * (j + 0.5 * k) / n
+            sc.piece(s, "Vortex%d_%d" % (k, j), portal, (r * math.cos(a), r * math.sin(a), 0.05 * k),
+                     (2 * math.pi * r / n * 0.9, 0.16, 0.05), colours[(j + k) % 4],
+                     rotation=(0, 0, math.degrees(a) + 90), shader="Unlit/Color")
     s.add("PrePortalVFX", offer_level, (0, 2.5, 12), None, None,
           [{"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 1, "rateOverTime": 0,
             "bursts": [{"time": 0, "count": 80}], "startSpeed": {"min": 2, "max": 6},
