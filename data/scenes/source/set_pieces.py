@@ -5,12 +5,14 @@ its own level. Each builder writes its objects into the scene `s` under `parent`
 the object that acts (the content test finds them by component and level)."""
 import scenery as sc
 
-RAGDOLL = 256  # the CharacterRagdoll layer's bit: what the figure's bodies are on
+# The figure's layers (CharacterRagdoll, CharacterHands, Character, CharacterThroughHole): its bodies
+# move between them in flight.
+FIGURE = 3840
 
 
 def do_action(**fields):
     """A designer's event-action component (SimpleDo3000) with the fields given."""
-    c = {"type": "SimpleDo3000", "_layers": RAGDOLL, "_tags": []}
+    c = {"type": "SimpleDo3000", "_layers": FIGURE, "_tags": []}
     c.update(fields)
     return c
 
@@ -131,7 +133,7 @@ def stack(s, parent, position, look, rows=3):
     for r in range(rows):
         for c in range(rows - r):
             bid = s.add("StackBox%d_%d" % (r, c), parent, (x, y + 0.45 + r * 0.9, z - (rows - r - 1) * 0.5 + c * 1.0),
-                        None, (0.85, 0.85, 0.85),
+                        None, (0.9, 0.9, 0.9),
                         [{"type": "Rigidbody", "mass": 1.0},
                          {"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "Resetter"},
                          {"type": "MeshFilter", "mesh": "Cube"},
