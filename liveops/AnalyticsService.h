@@ -25,7 +25,9 @@ public:
     // The cohort chosen or restored at start-up; nothing until then.
     static inline std::optional<std::string> ActiveABTestCohort;
     // The player's flag for showing the wormhole at the end of each map; the level numbering reads it.
-    static inline bool ABTestShowWormhole = false;
+    // On until a remote value says otherwise ("showWormhole" defaults to true), so that a game that
+    // never reaches its remote configuration still ends every map through the wormhole.
+    static inline bool ABTestShowWormhole = true;
     // Every trampoline contact bounces (the remote value "noDeathByTrampoline" when present).
     static inline bool ABTestNoDeathByTrampoline = false;
 

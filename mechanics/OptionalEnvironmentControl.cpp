@@ -39,10 +39,13 @@ vb::Routine OptionalEnvironmentControl::StartRoutine() {
     for (int i = 0; i < gameObject()->childCount(); ++i) _allOptionalParents.emplace_back(gameObject()->child(i));
     for (auto& child : _allOptionalParents) child->SetActive(false);
     while (!(_levelController = ServiceLocator::Service<LevelController>::Get())) co_await vb::WaitForNextFrame();
-    Map* map = _levelController->ActiveMap();
-    if (!map) co_return;
+    // The map this control belongs to may still be loading when it starts: wait until it is the active one.
+    Map* map = nullptr;
+    while (!(map = _levelController ? _levelController->ActiveMap() : nullptr)) co_await vb::WaitForNextFrame();
     _activeMap = map;
     _subscription = map->OnLevelActivated.Subscribe(this, [this](Level* level) { LevelActivated(level); });
+    // A level activated before the subscription shows its pieces too.
+    if (Level* active = _levelController->ActiveLevel()) LevelActivated(active);
 }
 
 void OptionalEnvironmentControl::ShowEntriesOf(const Level* level, bool show) {

@@ -517,6 +517,20 @@ void Autoplay::BeforeFrame() {
                 setPhase(Phase::WaitingForPlay);
                 break;
             }
+            if (figure->IsInWormhole()) {
+                // A map's last level ends through the wormhole: the leap into its portal finishes the
+                // level, and the tunnel carries the figure on to the next map's first level.
+                Release();
+                int flips = figure->FlipCounter() ? figure->FlipCounter()->Flips() : 0;
+                Pellow::Level* level = ActiveLevel();
+                _current.won = true;
+                _current.flips = flips;
+                _current.medal = level ? MedalName(level->GetAwardLevelFromFlips(flips)) : "none";
+                vb::Log::Info("[Autoplay] into the wormhole");
+                FinishLevel();
+                setPhase(Phase::WaitingForPlay);
+                break;
+            }
             if (!game->IsGameInProgress() || game->IsLevelComplete() || figure->LevelComplete() || !figure->Alive()) {
                 // The result is on its way to the screen.
                 Release();

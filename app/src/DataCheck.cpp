@@ -133,6 +133,21 @@ struct MapScene {
     }
 };
 
+// What is wrong with a portal's link, or nothing: a portal leads to a partner that leads back to it,
+// or into the wormhole.
+std::string PortalLinkProblem(const MapScene& scene, int64_t objectId, const vb::Json& portal) {
+    bool toWormhole = portal.contains("_isLinkedToWormhole") && portal["_isLinkedToWormhole"].is_boolean() &&
+                      portal["_isLinkedToWormhole"].get<bool>();
+    int64_t partner = RefId(portal, "_linkedPortal");
+    if (!partner) return toWormhole ? "" : "no partner portal, and not linked to the wormhole";
+    int64_t partnerObject = scene.ObjectOf(partner);
+    const vb::Json* other = scene.Component(partnerObject, "Portal");
+    if (!other) return "#" + std::to_string(partner) + " is no portal";
+    if (scene.ObjectOf(RefId(*other, "_linkedPortal")) != objectId)
+        return "its partner '" + scene.Name(partnerObject) + "' does not link back to it";
+    return "";
+}
+
 // The campaigns' maps and the levels of their scenes: what the level controller, the levels and their
 // mechanics look up while playing, so that a missing piece is named before anyone plays the level.
 void CheckMaps(const std::string& dataDir, std::vector<std::string>& problems) {
@@ -243,15 +258,9 @@ void CheckMaps(const std::string& dataDir, std::vector<std::string>& problems) {
                         }
                     }
                     if (ctype == "VesselDetachVolume") target("_levelTarget", false);
-                    if (ctype == "Portal") {
-                        bool toWormhole = c->contains("_isLinkedToWormhole") && (*c)["_isLinkedToWormhole"].is_boolean() &&
-                                          (*c)["_isLinkedToWormhole"].get<bool>();
-                        int64_t partner = RefId(*c, "_linkedPortal");
-                        if (!toWormhole && !partner)
-                            problems.push_back(at + "Portal field '_linkedPortal': no partner portal, and not linked to the wormhole");
-                        else if (partner && !scene.Component(scene.ObjectOf(partner), "Portal"))
-                            problems.push_back(at + "Portal field '_linkedPortal': #" + std::to_string(partner) + " is no portal");
-                    }
+                    if (ctype == "Portal")
+                        if (std::string problem = PortalLinkProblem(scene, objectId, *c); !problem.empty())
+                            problems.push_back(at + "Portal field '_linkedPortal': " + problem);
                     if (ctype == "Vessel" || ctype == "Cannon" || ctype == "Trampoline" || ctype == "Slide") {
                         if (!scene.Component(objectId, "LevelTarget") && ctype != "Trampoline")
                             problems.push_back(at + ctype + ": no LevelTarget on its object");

@@ -123,6 +123,13 @@ TEST_F(MapDataCheckTest, EachBrokenMapIsNamedWithItsFileAndField) {
              (*Object(scene, "PlayerStart", "Level_01"))["components"].push_back({{"type", "Portal"}});
          },
          "object 'PlayerStart' (Level_01): Portal field '_linkedPortal': no partner portal, and not linked to the wormhole"},
+        {"a portal whose partner does not link back",
+         [](vb::Json&, vb::Json& scene) {
+             vb::Json* exit = ComponentOf(Object(scene, "PortalOut", "Level_02"), "Portal");
+             exit->erase("_linkedPortal");
+             (*exit)["_isLinkedToWormhole"] = true;
+         },
+         "object 'PortalIn' (Level_02): Portal field '_linkedPortal': its partner 'PortalOut' does not link back to it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,15 +66,15 @@ struct Stretch {
 
 // The stretches of the shipped campaigns: the tutorial from a new player's save, and each map of the
 // main campaign from a save that has just reached it (an old save's level counter, which the campaign
-// service carries over: two tutorial levels, then the main campaign's levels). A map's last slot, the
-// wormhole level, is played only with the wormhole flag, which ships off.
+// service carries over: two tutorial levels, then the main campaign's levels). A main map's last slot
+// ends through the wormhole, which the shipped game shows, and is played like every other.
 std::vector<Stretch> Stretches() {
     fs::path config = fs::path(VB_SOURCE_DATA_DIR) / "config";
     std::vector<Stretch> stretches;
     auto played = [&](const std::string& mapAsset) {
         vb::Json map = ReadJson(config / "maps" / (mapAsset + ".json"));
         std::vector<std::string> keys;
-        int n = std::max(map.value("LevelCount", 0) - 1, 1);
+        int n = map.value("LevelCount", 0);
         for (int i = 0; i < n && i < static_cast<int>(map["LevelKeys"].size()); ++i) keys.push_back(map["LevelKeys"][i]);
         return keys;
     };

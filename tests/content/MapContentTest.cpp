@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,22 +20,46 @@ vb::Json ReadJson(const fs::path& path) {
     return vb::Json::parse(in, nullptr, false);
 }
 
-// The mechanics a campaign is built from, each by the components that stand for it in a level.
-const std::vector<std::pair<std::string, std::vector<std::string>>>& Mechanics() {
-    static const std::vector<std::pair<std::string, std::vector<std::string>>> mechanics{
-        {"vessels and tracks", {"Vessel", "WendleSplineGenerator"}},
-        {"vehicles", {"Vehicle"}},
-        {"physics volumes", {"PhysicsVolume"}},
-        {"smashables", {"Smashable"}},
-        {"sliceables and the held slicer", {"Sliceable", "HeldSlicer"}},
-        {"explosives", {"Explosive", "ExplosiveHoop", "ExplosiveSliceable"}},
-        {"collectables and coins", {"CollectableGem", "WorldCoin"}},
-        {"level cannons", {"LevelCannon"}},
-        {"the dunk sign", {"DunkIncentive"}},
-        {"ambient props", {"SinRotate", "RoadTraffic", "RandomForce"}},
-        {"effect props", {"Boombox", "UVAnimator", "CircuitTextureScroll"}},
+// The components a campaign is built from, each of which some level of it must place (by its own
+// name: one member of a family standing in for another does not count). Those marked map-wide may
+// stand under the map, outside every level.
+struct Built {
+    const char* component;
+    const char* what;
+    bool mapWide = false;
+};
+const std::vector<Built>& Components() {
+    static const std::vector<Built> components{
+        {"Vessel", "a cart that carries the figure"},
+        {"WendleSplineGenerator", "a track"},
+        {"Vehicle", "a vehicle"},
+        {"PhysicsVolume", "a physics volume"},
+        {"Smashable", "a smashable wall"},
+        {"Sliceable", "something the blade cuts"},
+        {"ExplosiveHoop", "a hoop with a charge"},
+        {"ExplosiveSliceable", "a charge that a cut sets off"},
+        {"CollectableGem", "a gem"},
+        {"Collectable", "a plain pickup"},
+        {"WorldCoin", "coins"},
+        {"LevelCannon", "a level cannon"},
+        {"DunkIncentive", "the dunk sign"},
+        {"SinRotate", "a rocking prop"},
+        {"RoadTraffic", "traffic"},
+        {"RandomForce", "loose bodies shoved at the start"},
+        {"Resetter", "loose bodies put back on a reset"},
+        {"Boombox", "a boombox"},
+        {"UVAnimator", "a blinking sign"},
+        {"CircuitTextureScroll", "circuit strips"},
+        {"CylinderColliderBuilder", "a round collider built of boxes"},
+        {"SoundEffectsVolume", "a sound volume"},
+        {"SimpleDo3000", "a designer's event-action"},
+        {"LevelBonusTrigger", "a bonus objective"},
+        {"FinishLine", "a finish line"},
+        {"Crown", "a crown"},
+        {"MeshShineControl", "a shining hoop"},
+        {"OptionalEnvironmentControl", "scenery shown on its own level", true},
     };
-    return mechanics;
+    return components;
 }
 
 // One map scene: its levels in play order, and for each the component types found under it and
@@ -43,6 +68,7 @@ struct MapLevels {
     std::vector<std::string> keys;
     std::vector<std::set<std::string>> types;
     std::vector<bool> wormholePortal;
+    std::set<std::string> mapTypes;  // under the map, outside every level
 };
 
 MapLevels ReadMap(const vb::Json& scene) {
@@ -65,7 +91,11 @@ MapLevels ReadMap(const vb::Json& scene) {
         int64_t id = o.value("id", int64_t{0});
         int64_t level = id;
         for (int guard = 0; level && !levelIndex.count(level) && guard < 256; ++guard) level = parent[level];
-        if (!levelIndex.count(level)) continue;
+        if (!levelIndex.count(level)) {
+            if (parent[id])  // under the map, not a loose root
+                for (const vb::Json& c : o.value("components", vb::Json::array())) map.mapTypes.insert(c.value("type", ""));
+            continue;
+        }
         size_t i = levelIndex[level];
         for (const vb::Json& c : o.value("components", vb::Json::array())) {
             std::string type = c.value("type", "");
@@ -76,27 +106,33 @@ MapLevels ReadMap(const vb::Json& scene) {
     return map;
 }
 
-// What a campaign's maps lack: the mechanics no level uses, and the maps whose last slot does not end
-// through a portal into the wormhole.
+// What a campaign's maps lack: the components no level places (with the first level that places each
+// of the others), and the maps whose last slot does not end through a portal into the wormhole.
 struct Findings {
-    std::vector<std::string> unusedMechanics;
+    std::vector<std::string> unplaced;
+    std::map<std::string, std::string> placedIn;  // component -> the first level (or map) holding it
     std::vector<std::string> mapsWithoutWormholePortal;
     int levels = 0;
 };
 
 Findings Walk(const std::vector<MapLevels>& maps, const std::vector<std::string>& mapNames) {
     Findings f;
-    std::set<std::string> used;
     for (size_t m = 0; m < maps.size(); ++m) {
         f.levels += static_cast<int>(maps[m].keys.size());
-        for (const auto& types : maps[m].types) used.insert(types.begin(), types.end());
         if (maps[m].wormholePortal.empty() || !maps[m].wormholePortal.back())
             f.mapsWithoutWormholePortal.push_back(mapNames[m]);
     }
-    for (const auto& [mechanic, components] : Mechanics()) {
-        bool any = false;
-        for (const std::string& c : components) any = any || used.count(c);
-        if (!any) f.unusedMechanics.push_back(mechanic);
+    for (const Built& b : Components()) {
+        for (size_t m = 0; m < maps.size() && !f.placedIn.count(b.component); ++m) {
+            for (size_t i = 0; i < maps[m].keys.size(); ++i)
+                if (maps[m].types[i].count(b.component)) {
+                    f.placedIn[b.component] = maps[m].keys[i];
+                    break;
+                }
+            if (!f.placedIn.count(b.component) && b.mapWide && maps[m].mapTypes.count(b.component))
+                f.placedIn[b.component] = mapNames[m];
+        }
+        if (!f.placedIn.count(b.component)) f.unplaced.push_back(std::string(b.component) + " (" + b.what + ")");
     }
     return f;
 }
@@ -108,15 +144,17 @@ std::string Join(const std::vector<std::string>& names) {
 }
 
 // The walk itself, on small scenes: what it must name and what it must not.
-TEST(MapContentWalkTest, NamesUnusedMechanicsAndMapsThatEndWithoutTheWormhole) {
+TEST(MapContentWalkTest, NamesUnplacedComponentsAndMapsThatEndWithoutTheWormhole) {
     vb::Json scene = vb::Json::parse(R"({"objects": [
         {"id": 1, "name": "Map", "components": [{"type": "Map"}]},
         {"id": 2, "name": "Level_01", "parent": 1, "components": [{"type": "Level", "UniqueLevelKey": "A_01"}]},
-        {"id": 3, "name": "Wall", "parent": 2, "components": [{"type": "Smashable"}]},
+        {"id": 3, "name": "Wall", "parent": 2, "components": [{"type": "Smashable"}, {"type": "ExplosiveHoop"}]},
         {"id": 4, "name": "Level_02", "parent": 1, "components": [{"type": "Level", "UniqueLevelKey": "A_02"}]},
         {"id": 5, "name": "Holder", "parent": 4},
         {"id": 6, "name": "Portal", "parent": 5, "components": [{"type": "Portal", "_isLinkedToWormhole": true}]},
-        {"id": 7, "name": "Loose", "components": [{"type": "Vehicle"}]}
+        {"id": 7, "name": "Loose", "components": [{"type": "Vehicle"}]},
+        {"id": 8, "name": "Environment", "parent": 1, "components": [{"type": "OptionalEnvironmentControl"}]},
+        {"id": 9, "name": "Spare", "parent": 1, "components": [{"type": "Crown"}]}
     ]})");
     MapLevels map = ReadMap(scene);
     ASSERT_EQ(map.keys, (std::vector<std::string>{"A_01", "A_02"}));
@@ -124,9 +162,16 @@ TEST(MapContentWalkTest, NamesUnusedMechanicsAndMapsThatEndWithoutTheWormhole) {
 
     Findings f = Walk({map}, {"MapA"});
     EXPECT_TRUE(f.mapsWithoutWormholePortal.empty());
-    // A vehicle outside every level is no level's mechanic.
-    EXPECT_NE(Join(f.unusedMechanics).find("vehicles"), std::string::npos);
-    EXPECT_EQ(Join(f.unusedMechanics).find("smashables"), std::string::npos);
+    const std::string unplaced = Join(f.unplaced);
+    // A vehicle outside every level is no level's; a crown under the map but outside its levels neither.
+    EXPECT_NE(unplaced.find("Vehicle"), std::string::npos);
+    EXPECT_NE(unplaced.find("Crown"), std::string::npos);
+    // One member of a family does not stand for another: a charged hoop is no charge a cut sets off.
+    EXPECT_NE(unplaced.find("ExplosiveSliceable"), std::string::npos);
+    EXPECT_EQ(f.placedIn["Smashable"], "A_01");
+    EXPECT_EQ(f.placedIn["ExplosiveHoop"], "A_01");
+    // Scenery controls stand under the map.
+    EXPECT_EQ(f.placedIn["OptionalEnvironmentControl"], "MapA");
 
     // A portal that links to a partner, not the wormhole, does not end the map; nor does one on a
     // slot before the last.
@@ -137,7 +182,7 @@ TEST(MapContentWalkTest, NamesUnusedMechanicsAndMapsThatEndWithoutTheWormhole) {
 }
 
 // The shipped main campaign, walked from its configuration to its map scenes.
-TEST(MapContentTest, TheMainCampaignUsesEveryMechanicAndEveryMapEndsInTheWormhole) {
+TEST(MapContentTest, TheMainCampaignPlacesEveryComponentAndEveryMapEndsInTheWormhole) {
     fs::path data(VB_SOURCE_DATA_DIR);
     vb::Json campaign = ReadJson(data / "config" / "campaigns" / "MainCampaign.json");
     ASSERT_TRUE(campaign.is_object());
@@ -154,7 +199,8 @@ TEST(MapContentTest, TheMainCampaignUsesEveryMechanicAndEveryMapEndsInTheWormhol
     }
     EXPECT_GE(maps.size(), 6u);
     Findings f = Walk(maps, names);
-    EXPECT_TRUE(f.unusedMechanics.empty()) << "no level uses: " << Join(f.unusedMechanics);
+    for (const auto& [component, where] : f.placedIn) std::printf("[ content  ] %s: %s\n", component.c_str(), where.c_str());
+    EXPECT_TRUE(f.unplaced.empty()) << "no level places: " << Join(f.unplaced);
     EXPECT_TRUE(f.mapsWithoutWormholePortal.empty())
         << "the last slot has no portal into the wormhole: " << Join(f.mapsWithoutWormholePortal);
 }

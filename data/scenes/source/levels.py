@@ -222,27 +222,59 @@ def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
     return d
 
 
+def with_pieces(d, *pieces, **flags):
+    """The level `d` with set pieces placed around its road (pickups, a bonus ring, an arch, traffic:
+    see make_maps) and flags on its hoop (`shine`, `crown`); its mechanics and their flight are kept."""
+    d = dict(d, **flags)
+    d["mechanics"] = list(d.get("mechanics", [])) + list(pieces)
+    return d
+
+
+def round_pillar(d):
+    """The level `d` with the block under its hoop turned into a round pillar of the same height and
+    top (its collider a ring of boxes round its axis)."""
+    d = dict(d)
+    d["mechanics"] = [("pillar", m[1], 3.4, m[2][1]) if m[0] == "platform" else m for m in d["mechanics"]]
+    return d
+
+
+def wormhole_level(key, angle=30, tower=0.0, bounce=19, on=11.0, shift=0.0, **extra):
+    """A map's last level, which ends through the wormhole: the leap comes down on a trampoline, as on
+    a bounced level, and the bounce throws the figure into the portal standing where that level's hoop
+    would stand, its middle at the height the figure's centre passes over the ring. The bounce's long
+    flight leaves time for the flips before the portal."""
+    d = bounced(direct(key, angle, tower=tower, **extra), bounce=bounce, on=on, shift=shift)
+    d["goal"] = "wormhole"
+    return d
+
+
 MAPS = [
     ("Tutorial", "MapTutorial", [
         bounced(direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"), shift=-1.0),
         bounced(direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"), shift=-1.0),
-        direct("TUTORIAL_03", 30),
+        wormhole_level("TUTORIAL_03", 30),
     ]),
     ("Gym", "MapGym", [
-        bounced(direct("GYM_01", 28), shift=-0.9),
+        # Pickups and a bonus ring on the leap, an arch the bounce flies through, the hall's own sound,
+        # and a hoop that shines up and a crown over it that pops at the dunk.
+        with_pieces(bounced(direct("GYM_01", 28), shift=-0.9),
+                    ("star", arc_points(28, 0, (0.3,))[0]), ("star", arc_points(28, 0, (0.7,))[0]),
+                    ("bonusring", arc_points(28, 0, (0.5,))[0]), ("finisharch", 29.0),
+                    ("hall", (0, 9, 20), (32, 18, 60), "Hall"), shine=True, crown=True),
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         trampoline_level("GYM_03"),
         slide_level("GYM_04", 52.0, 19),
         cannon_level("GYM_05", fire=17),
-        direct("GYM_06", 30, tower=4.0, base=2.0),
+        wormhole_level("GYM_06", 30),
     ]),
     ("Harbour", "MapHarbour", [
-        bounced(direct("HARBOUR_01", 30, style="Wood")),
+        # Lorries drive along the quay beyond the hoop.
+        with_pieces(bounced(direct("HARBOUR_01", 30, style="Wood")), ("traffic", (0, 0, 40.0), 90, 24, 3)),
         chain_level("HARBOUR_02", style="Wood", fire=17),
         slide_level("HARBOUR_03", 55.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         trampoline_level("HARBOUR_05", style="Wood"),
-        direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
+        wormhole_level("HARBOUR_06", 30, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
         bounced(direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"), shift=-1.0),
@@ -250,7 +282,7 @@ MAPS = [
         bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
         cannon_level("ROOFTOPS_04", style="Glass", fire=17),
         chain_level("ROOFTOPS_05", style="Glass", fire=17),
-        direct("ROOFTOPS_06", 24, tower=5.0, base=3.0, style="Glass"),
+        wormhole_level("ROOFTOPS_06", 30, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [
         bounced(smash_level("QUARRY_01", 28, wall_aim=(0, 1.5, 0))),
@@ -261,18 +293,21 @@ MAPS = [
                         ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6)]),
         bounced(smash_level("QUARRY_04", 30, tower=3.0, props=True, wall_aim=(0, 1.5, 0)), shift=-1.0),
         vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0),
-        direct("QUARRY_06", 26, tower=4.0, style="Wood"),
+        wormhole_level("QUARRY_06", 30, style="Wood"),
     ]),
     ("Funfair", "MapFunfair", [
         # First in the map, so that its crate is in the level that is active when the map loads.
-        bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True),
-        bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0),
+        # The crate carries a charge that throws the stack of boxes beside its pole; beach balls scatter
+        # when the level opens.
+        with_pieces(dict(bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True), charge=3.0),
+                    ("balls", (-10, 1.0, 4.0), 4)),
+        round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0)),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
                mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-1.0),
-        direct("FUNFAIR_06", 24, tower=5.0, style="Glass"),
+        wormhole_level("FUNFAIR_06", 30, style="Glass"),
     ]),
     ("Marina", "MapMarina", [
         dict(slide_level("MARINA_01", 55.0, 20, style="Wood"), props=True),
@@ -282,7 +317,7 @@ MAPS = [
                      mechanics=[("water", (12, -1.5, 20.0))])),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
         bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
-        direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
+        wormhole_level("MARINA_06", 30, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
         dict(bounced(portal_level("BONUS_01", 28, tower=2.0, gap=12.0, style="Glass", sign=True), on=15.0, shift=-0.75),

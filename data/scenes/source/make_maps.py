@@ -10,6 +10,11 @@ import copy
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenery as sc  # noqa: E402
+import set_pieces as sp  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 PREFABS = os.path.join(ROOT, "data", "prefabs")
@@ -150,69 +155,32 @@ LOOKS = {
                    accent=(0.95, 0.75, 0.15), trim=(0.25, 0.22, 0.2), rock=(0.55, 0.5, 0.46)),
     "Funfair": dict(ground=(0.28, 0.2, 0.36), court=(0.45, 0.3, 0.55), wall=(0.95, 0.45, 0.62),
                     accent=(0.2, 0.85, 0.8), trim=(1.0, 0.92, 0.4)),
-    "Marina": dict(ground=(0.86, 0.84, 0.76), court=(0.2, 0.5, 0.62), wall=(0.95, 0.96, 0.98),
+    "Marina": dict(ground=(0.62, 0.48, 0.34), court=(0.2, 0.5, 0.62), wall=(0.95, 0.96, 0.98),
                    accent=(0.1, 0.3, 0.6), trim=(0.95, 0.4, 0.2), water=(0.1, 0.45, 0.55)),
 }
 
 
 def scenery(s, parent, look, length, zone, seed):
-    """Ground along the level's line of play and set dressing that stays clear of the flight."""
+    """Ground along the level's line of play and the map's own place around it, clear of the flight."""
     z0, z1 = -6.0, length + 8.0
     s.block("Ground", parent, (0, -0.5, (z0 + z1) / 2), (14, 1, z1 - z0), look["ground"])
-    s.block("Court", parent, (0, 0.01, (z0 + z1) / 2), (6, 0.02, z1 - z0 - 2), look["court"], collider=False)
-    s.block("LineLeft", parent, (-3.1, 0.02, (z0 + z1) / 2), (0.12, 0.02, z1 - z0 - 2), look["trim"], collider=False)
-    s.block("LineRight", parent, (3.1, 0.02, (z0 + z1) / 2), (0.12, 0.02, z1 - z0 - 2), look["trim"], collider=False)
+    sc.piece(s, "Court", parent, (0, 0.01, (z0 + z1) / 2), (6, 0.02, z1 - z0 - 2), look["court"])
+    sc.piece(s, "LineLeft", parent, (-3.1, 0.02, (z0 + z1) / 2), (0.12, 0.02, z1 - z0 - 2), look["trim"])
+    sc.piece(s, "LineRight", parent, (3.1, 0.02, (z0 + z1) / 2), (0.12, 0.02, z1 - z0 - 2), look["trim"])
+    if sc.place(s, parent, zone, look, z0, z1, seed):
+        return
     # A wall behind the hoop end and buildings along the left side, out of the flight's way.
-    s.block("BackWall", parent, (0, 4, z1 + 0.5), (14, 8, 1), look["wall"], collider=False)
+    sc.piece(s, "BackWall", parent, (0, 4, z1 + 0.5), (14, 8, 1), look["wall"])
     n = max(2, int((z1 - z0) / 7))
     for i in range(n):
         h = 3 + ((seed * 7 + i * 5) % 6)
         z = z0 + 3.5 + i * (z1 - z0 - 4) / max(n - 1, 1)
         col = look["wall"] if i % 2 == 0 else look["accent"]
-        s.block("Building%d" % i, parent, (-9, h / 2, z), (3.5, h, 5.5), col, collider=False)
-        s.block("Window%d" % i, parent, (-7.2, h * 0.6, z), (0.05, h * 0.3, 3), (0.95, 0.92, 0.7), collider=False)
-    if zone == "Harbour":
-        s.block("Water", parent, (12, -0.3, (z0 + z1) / 2), (10, 0.2, z1 - z0 + 20), look["water"], collider=False)
-        s.block("Crane", parent, (14, 6, z1 - 4), (0.6, 12, 0.6), look["trim"], collider=False)
-        s.block("CraneArm", parent, (11, 11.5, z1 - 4), (7, 0.5, 0.5), look["trim"], collider=False)
-    if zone == "Rooftops":
-        for i in range(3):
-            s.block("Chimney%d" % i, parent, (8, 1.5, z0 + 6 + i * (z1 - z0) / 3), (1, 3, 1), look["wall"],
-                    collider=False)
-    if zone == "Quarry":
-        for i in range(4):
-            h = 4 + (seed + i * 3) % 5
-            s.block("Rock%d" % i, parent, (9 + (i % 2) * 2, h / 2, z0 + 5 + i * (z1 - z0) / 4), (4, h, 4),
-                    look["rock"], rotation=(0, 20 * i + seed * 7, 0), collider=False)
-        s.block("Conveyor", parent, (-6, 2.5, z1 - 8), (1.2, 0.3, 12), look["trim"], rotation=(25, 0, 0),
-                collider=False)
-    if zone == "Funfair":
-        # A wheel on the skyline and striped tents: the fair's silhouette.
-        s.add("Wheel", parent, (10, 9, z1 - 10), (0, 0, 0), (1, 1, 1),
-              [{"type": "SinRotate", "_waveSpeed": 0.4, "_waveHeight": 0.0, "_rotationMultiplier": 6}])
-        wheel = s.objects[-1]["id"]
-        for i in range(8):
-            a = math.radians(i * 45)
-            s.block("Gondola%d" % i, wheel, (0, 6 * math.sin(a), 6 * math.cos(a)), (0.8, 1.0, 1.0),
-                    look["accent"] if i % 2 else look["wall"], collider=False)
-        s.block("WheelHub", wheel, (0, 0, 0), (0.6, 0.6, 0.6), look["trim"], collider=False)
-        for i in range(3):
-            s.block("Tent%d" % i, parent, (9, 1.5, z0 + 6 + i * 9), (3, 3, 3), look["wall"] if i % 2 else look["accent"],
-                    rotation=(0, 45, 0), collider=False)
-    if zone == "Marina":
-        s.block("Sea", parent, (13, -0.3, (z0 + z1) / 2), (12, 0.2, z1 - z0 + 30), look["water"], collider=False)
-        s.block("Lighthouse", parent, (16, 6, z1 - 2), (1.6, 12, 1.6), look["wall"], collider=False, mesh="Cylinder")
-        s.block("LighthouseTop", parent, (16, 12.5, z1 - 2), (1.9, 1.2, 1.9), look["trim"], collider=False,
-                mesh="Cylinder")
-        for i in range(3):
-            # Buoys bobbing on the swell.
-            s.add("Buoy%d" % i, parent, (10 + i * 1.5, 0.2, z0 + 8 + i * 10), None, None,
-                  [{"type": "SinRotate", "_waveSpeed": 1.5 + 0.3 * i, "_waveHeight": 0.25, "_rotationMultiplier": 12},
-                   {"type": "MeshFilter", "mesh": "Sphere"}, mat(look["trim"])])
+        sc.piece(s, "Building%d" % i, parent, (-9, h / 2, z), (3.5, h, 5.5), col)
+        sc.piece(s, "Window%d" % i, parent, (-7.2, h * 0.6, z), (0.05, h * 0.3, 3), (0.95, 0.92, 0.7))
     if zone == "Tutorial":
         for i in range(3):
-            s.block("Tree%d" % i, parent, (8, 1.8, z0 + 4 + i * 8), (1.6, 3.6, 1.6), (0.2, 0.5, 0.22),
-                    collider=False, mesh="Cylinder")
+            sc.cylinder(s, "Tree%d" % i, parent, (8, 1.8, z0 + 4 + i * 8), 1.6, 7.2, (0.2, 0.5, 0.22))
 
 
 def kill_floor(s, parent, length):
@@ -223,6 +191,8 @@ def kill_floor(s, parent, length):
 
 
 RING_TRIGGER = [1.0, 0.6, 1.0]
+# The middle of a map's last portal above the ground: where a figure thrown at a ring passes.
+WORMHOLE_PORTAL_HEIGHT = 3.45
 # The ring's centre from the hoop's base: up, and forward towards the start.
 RING_HEIGHT, RING_FORWARD = 3.05, 0.36
 
@@ -556,6 +526,17 @@ def level(s, map_id, index, spec, zone, look):
         # No hoop: the wall standing where the flight comes down is the level's objective.
         hid = landing_spot(s, lid, hoop_pos, spec.get("wall_aim"))
         smash_wall(s, lid, (hoop_pos[0], hoop_pos[1] + 1.5, hoop_pos[2]), look, goal=True)
+    elif spec.get("goal") == "wormhole":
+        # No hoop: the map ends through the portal into the wormhole, standing where the hoop would,
+        # its middle where the figure's centre passes over a ring. Its own target is what the mechanic
+        # before it throws the figure at.
+        r = s.prefab("Portal", lid, (hoop_pos[0], hoop_pos[1] + WORMHOLE_PORTAL_HEIGHT, hoop_pos[2]), (0, 180, 0),
+                     rename="WormholeEntrance", overrides={("$root", "Portal"): {"_isLinkedToWormhole": True},
+                                                           })
+        hid = r[1]
+        component(s, r[104])["_targetTransform"] = hid
+        # The level's objective, as a hoop's dunk is; the wormhole ends the level before it is met.
+        s.add("MapEndGoal", hid, (0, 0, 0), None, None, [{"type": "LevelGoal"}])
     elif spec.get("goal") == "slice":
         # No hoop: the figure carries a blade, and cutting the crate on the way wins the level.
         hid = landing_spot(s, lid, hoop_pos, spec.get("wall_aim"))
@@ -567,6 +548,13 @@ def level(s, map_id, index, spec, zone, look):
                     o["components"].append({"type": "ExplosiveHoop", "_explosionRadius": 8, "_explosionForce": 8,
                                             "_angularForce": 3, "_yVelocityIncrease": 4,
                                             "_tagsToIgnore": ["Player"]})
+        if spec.get("shine"):
+            # The hoop's meshes shine up as the figure comes near.
+            for o in s.objects:
+                if o["id"] == hid:
+                    o["components"].append({"type": "MeshShineControl", "_shineBehaviourType": "FadeUpOnPlayerApproach"})
+        if spec.get("crown"):
+            sp.crown(s, lid, (hoop_pos[0], hoop_pos[1] + 5.6, hoop_pos[2] + 0.5), look)
         if spec.get("sign"):
             inc = dunk_sign(s, lid, (hoop_pos[0], hoop_pos[1] + 6.2, hoop_pos[2] + 1.2), look)
             for o in s.objects:
@@ -575,7 +563,7 @@ def level(s, map_id, index, spec, zone, look):
                         if c["type"] == "BasketballHoop":
                             c["_dunkIncentive"] = inc
     nxt = hid
-    if spec.get("dunk_aim") is not None and spec.get("goal") not in ("smash", "slice"):
+    if spec.get("dunk_aim") is not None and spec.get("goal") not in ("smash", "slice", "wormhole"):
         # A point short of and above the ring (`dunk_aim`, from the ring's centre) that the mechanic
         # before the hoop throws the figure's centre at, so that the ball it holds out ahead reaches
         # the ring; aimed at the hoop itself, the figure falls through the ring's middle on to the rim.
@@ -609,7 +597,29 @@ def level(s, map_id, index, spec, zone, look):
         elif kind == "vessel":
             nxt = vessel_ride(s, lid, m[1], m[2], m[3], nxt, *m[4:])
         elif kind == "slicecrate":
-            slice_crate(s, lid, m[1], m[2], look, goal=True)
+            crate = slice_crate(s, lid, m[1], m[2], look, goal=True)
+            if spec.get("charge"):
+                # A charge in the crate and a stack of boxes beside its pole that the blast throws.
+                x, y, z = m[1]
+                for o in s.objects:
+                    if o["id"] == crate:
+                        chips = [c for c in s.objects if c.get("parent") == crate and c["name"] == "CrateChips"][0]
+                        o["components"].append(sp.charge(chips["components"][0]["id"]))
+                sp.stack(s, lid, (x + spec["charge"], 0, z), look)
+        elif kind == "star":
+            sp.star(s, lid, m[1], look["trim"])
+        elif kind == "bonusring":
+            sp.bonus_ring(s, lid, m[1], look)
+        elif kind == "finisharch":
+            sp.finish_arch(s, lid, m[1], look)
+        elif kind == "hall":
+            sp.sound_volume(s, lid, m[1], m[2], m[3])
+        elif kind == "traffic":
+            sp.traffic(s, lid, m[1], m[2], m[3], m[4], look)
+        elif kind == "balls":
+            sp.loose_balls(s, lid, m[1], m[2], [look["accent"], look["trim"], look["wall"]])
+        elif kind == "pillar":
+            sp.cylinder_pillar(s, lid, m[1], m[2], m[3], look["accent"])
         elif kind == "truck":
             truck(s, lid, m[1], m[2], look)
         elif kind == "water":
@@ -629,6 +639,8 @@ def level(s, map_id, index, spec, zone, look):
         s.block("StartTower", lid, (start[0], start[1] / 2 - 0.05, start[2]), (2, start[1] - 0.1, 2), look["accent"])
     s.add("PlayerStart", lid, start, None, None, [{"type": "PlayerStart", "_levelTarget": nxt}])
     # The hoop's blob shadow, drawn when the map's look asks for blob shadows instead of real ones.
+    if spec.get("goal") == "wormhole":
+        return lid
     rid = s.new_id()
     s.add("BlobShadow", hid, (0, 0.02, 0.9), None, (1.2, 0.002, 1.2),
           [{"type": "MeshFilter", "mesh": "Cylinder"},
@@ -642,12 +654,15 @@ def build_map(zone, config, levels, wormhole_end=True):
     s = Scene()
     look = LOOKS[zone]
     map_id = s.add("Map", 0, None, None, None, [{"type": "Map", "MapConfig": config}])
+    level_ids = []
     for i, spec in enumerate(levels):
-        if wormhole_end and i == len(levels) - 1 and "wormhole" not in spec:
+        if wormhole_end and i == len(levels) - 1 and "wormhole" not in spec and spec.get("goal") != "wormhole":
             # The last slot ends through the portal into the wormhole, halfway along its leap.
             import levels as table
             spec = dict(spec, wormhole=table.flight_point(spec, 0.5))
-        level(s, map_id, i, spec, zone, look)
+        level_ids.append(level(s, map_id, i, spec, zone, look))
+    if zone == "Gym":
+        sp.level_pennants(s, map_id, level_ids, look)
     s.objects[0]["components"][0]["_sceneBlobShadowsRenderers"] = s.blob_shadows
     s.write(os.path.join(SCENES, "Map_%s.json" % zone))
 
@@ -727,7 +742,17 @@ def build_wormhole(offer_spec):
     s.block("PortalFrameLeft", portal, (-2.1, 0, 0), (0.4, 4.6, 0.4), look["accent"], collider=False)
     s.block("PortalFrameRight", portal, (2.1, 0, 0), (0.4, 4.6, 0.4), look["accent"], collider=False)
     s.block("PortalFrameBottom", portal, (0, -2.1, 0), (4.6, 0.4, 0.4), look["accent"], collider=False)
-    s.block("PortalSurface", portal, (0, 0, 0), (3.8, 3.8, 0.05), look["trim"], collider=False)
+    # No surface across the frame: a vortex of coloured rings around an open middle through which
+    # the offer level stays in view, so that the camera coming up to it never sees one flat colour.
+    colours = [look["trim"], look["wall"], look["accent"], (1.0, 1.0, 1.0)]
+    for k in range(5):
+        r = 0.45 + 0.35 * k
+        n = 10 + 3 * k
+        for j in range(n):
+            a = 2 * math.pi * (j + 0.5 * k) / n
+            sc.piece(s, "Vortex%d_%d" % (k, j), portal, (r * math.cos(a), r * math.sin(a), 0.05 * k),
+                     (2 * math.pi * r / n * 0.9, 0.16, 0.05), colours[(j + k) % 4],
+                     rotation=(0, 0, math.degrees(a) + 90), shader="Unlit/Color")
     s.add("PrePortalVFX", offer_level, (0, 2.5, 12), None, None,
           [{"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 1, "rateOverTime": 0,
             "bursts": [{"time": 0, "count": 80}], "startSpeed": {"min": 2, "max": 6},

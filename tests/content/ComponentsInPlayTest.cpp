@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/src/Autoplay.h"
+#include "app/src/CommandLine.h"
+#include "app/src/EngineSetup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "foundation/config/CampaignLevelsConfig.h"
+#include "foundation/config/CampaignsConfig.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/MapConfig.h"
+#include "gameflow/GameController.h"
+#include "gameflow/Level.h"
+#include "gameflow/LevelController.h"
+#include "gameflow/Map.h"
+#include "mechanics/Collectable.h"
+#include "mechanics/Crown.h"
+#include "mechanics/CylinderColliderBuilder.h"
+#include "mechanics/ExplosiveSliceable.h"
+#include "mechanics/FinishLine.h"
+#include "mechanics/LevelBonusTrigger.h"
+#include "mechanics/MeshShineControl.h"
+#include "mechanics/OptionalEnvironmentControl.h"
+#include "mechanics/RandomForce.h"
+#include "mechanics/Resetter.h"
+#include "mechanics/RoadTraffic.h"
+#include "mechanics/SimpleDo3000.h"
+#include "mechanics/SoundEffectsVolume.h"
+#include "tests/foundation/loading/StartUpFixture.h"
+
+namespace Pellow::test {
+namespace {
+
+using ServiceLocator::Service;
+
+template <class T> std::vector<T*> Under(vb::GameObject* root) {
+    return root ? root->GetComponentsInChildren<T>(true) : std::vector<T*>{};
+}
+
+// One component placed in a shipped level, and what it does there while the bot plays the level.
+// `watch` is asked every frame of the bot's play (and a little after the win) and answers whether
+// the component has acted yet; the first yes is kept.
+struct Placement {
+    const char* component;
+    const char* level;
+    const char* acts;  // what the test reads
+    std::function<size_t(Level*)> placed;
+    std::function<bool(Level*)> watch;
+};
+
+// The distance each object has moved from where it was when first seen.
+class Mover {
+public:
+    float Moved(vb::GameObject* o) {
+        const vb::Vector3 p = o->transform()->position();
+        auto [it, fresh] = _start.try_emplace(o, p);
+        return fresh ? 0.0f : (p - it->second).magnitude();
+    }
+
+private:
+    std::map<vb::GameObject*, vb::Vector3> _start;
+};
+
+const std::vector<Placement>& Placements() {
+    static Mover traffic, stack;
+    static const std::vector<Placement> placements{
+        {"Collectable", "GYM_01", "a star on the leap is collected",
+         [](Level* l) { return Under<Collectable>(l->gameObject()).size(); },
+         [](Level* l) {
+             for (Collectable* c : Under<Collectable>(l->gameObject()))
+                 if (c->Collected()) return true;
+             return false;
+         }},
+        {"SimpleDo3000", "GYM_01", "the star's and the arch's actions run when the figure meets them",
+         [](Level* l) { return Under<SimpleDo3000>(l->gameObject()).size(); },
+         [](Level* l) {
+             auto all = Under<SimpleDo3000>(l->gameObject());
+             return !all.empty() && std::all_of(all.begin(), all.end(), [](SimpleDo3000* d) {
+                 // The crown's action waits for a dunk; every other one is met on the way.
+                 return d->HasDone() || d->GetComponent<Crown>();
+             });
+         }},
+        {"LevelBonusTrigger", "GYM_01", "flying through the ring wins the level's bonus",
+         [](Level* l) { return Under<LevelBonusTrigger>(l->gameObject()).size(); },
+         [](Level* l) { return l->BonusWon(); }},
+        {"FinishLine", "GYM_01", "the arch's burst plays as the figure passes",
+         [](Level* l) { return Under<FinishLine>(l->gameObject()).size(); },
+         [](Level* l) {
+             for (FinishLine* f : Under<FinishLine>(l->gameObject()))
+                 for (vb::ParticleSystem* p : Under<vb::ParticleSystem>(f->gameObject()))
+                     if (p->isPlaying() || p->particleCount() > 0) return true;
+             return false;
+         }},
+        {"Crown", "GYM_01", "the crown over the hoop pops at the dunk",
+         [](Level* l) { return Under<Crown>(l->gameObject()).size(); },
+         [](Level* l) {
+             for (Crown* c : Under<Crown>(l->gameObject()))
+                 if (std::abs(c->transform()->localScale().x - 1.0f) > 0.05f) return true;
+             return false;
+         }},
+        {"SoundEffectsVolume", "GYM_01", "the hall's snapshot is on while the figure is inside",
+         [](Level* l) { return Under<SoundEffectsVolume>(l->gameObject()).size(); },
+         [](Level* l) {
+             for (SoundEffectsVolume* v : Under<SoundEffectsVolume>(l->gameObject()))
+                 if (v->ThisSnapshotIsActive()) return true;
+             return false;
+         }},
+        {"MeshShineControl", "GYM_01", "the hoop shines up as the figure comes near",
+         [](Level* l) { return Under<MeshShineControl>(l->gameObject()).size(); },
+         [](Level* l) {
+             for (MeshShineControl* s : Under<MeshShineControl>(l->gameObject()))
+                 for (const auto& m : s->RendererMaterials())
+                     if (m && m->GetFloat("_ShineIntensity") > MeshShineControl::cLowestIntensity) return true;
+             return false;
+         }},
+        {"OptionalEnvironmentControl", "GYM_03", "only the active level's pennants are shown",
+         [](Level* l) { return Under<OptionalEnvironmentControl>(l->transform()->parent()->gameObject()).size(); },
+         [](Level* l) {
+             for (OptionalEnvironmentControl* c : Under<OptionalEnvironmentControl>(l->transform()->parent()->gameObject())) {
+                 int shown = 0;
+                 for (const auto& p : c->AllOptionalParents()) shown += p && p->activeSelf();
+                 if (c->ActiveLevel() == l && shown == 1) return true;
+             }
+             return false;
+         }},
+        {"RoadTraffic", "HARBOUR_01", "the lorries drive along the quay",
+         [](Level* l) { return Under<RoadTraffic>(l->gameObject()).size(); },
+         [](Level* l) {
+             for (RoadTraffic* r : Under<RoadTraffic>(l->gameObject()))
+                 for (int i = 0; i < r->gameObject()->childCount(); ++i)
+                     if (vb::GameObject* car = r->gameObject()->child(i); car->name().rfind("Car", 0) == 0 && traffic.Moved(car) > 5.0f)
+                         return true;
+             return false;
+         }},
+        {"RandomForce", "FUNFAIR_01", "the beach balls are shoved off where they stood",
+         [](Level* l) { return Under<RandomForce>(l->gameObject()).size(); },
+         [](Level* l) {
+             for (RandomForce* r : Under<RandomForce>(l->gameObject()))
+                 if (Resetter* home = r->GetComponent<Resetter>();
+                     home && (r->transform()->position() - home->InitialPosition()).magnitude() > 0.3f)
+                     return true;
+             return false;
+         }},
+        {"ExplosiveSliceable", "FUNFAIR_01", "cutting the crate sets off its charge, which throws the stack",
+         [](Level* l) { return Under<ExplosiveSliceable>(l->gameObject()).size(); },
+         [](Level* l) {
+             bool thrown = false;
+             for (ExplosiveSliceable* e : Under<ExplosiveSliceable>(l->gameObject())) thrown = thrown || !e->RigidbodiesInRadius().empty();
+             if (!thrown) return false;
+             for (Resetter* r : Under<Resetter>(l->gameObject()))
+                 if (!r->GetComponent<RandomForce>() && stack.Moved(r->gameObject()) > 0.5f) return true;
+             return false;
+         }},
+        {"CylinderColliderBuilder", "FUNFAIR_02", "the hoop's round pillar has its ring of box colliders",
+         [](Level* l) { return Under<CylinderColliderBuilder>(l->gameObject()).size(); },
+         [](Level* l) {
+             for (CylinderColliderBuilder* b : Under<CylinderColliderBuilder>(l->gameObject())) {
+                 size_t on = 0;
+                 for (const auto& c : b->Colliders()) on += c && c->enabled();
+                 if (b->IsBuilt() && on == static_cast<size_t>(b->BoxCount())) return true;
+             }
+             return false;
+         }},
+    };
+    return placements;
+}
+
+// The shipped game started headless at a main-campaign level, the bot playing it.
+class ComponentsInPlayTest : public StartUpFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        StartUpFixture::SetUp();
+        Velbrook::CommandLine options;
+        options.dataDir = VB_SOURCE_DATA_DIR;
+        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-components-" + GetParam());
+        std::filesystem::remove_all(save);
+        options.saveDir = save.string();
+        ASSERT_TRUE(Velbrook::StartEngine(options, false));
+        ASSERT_NE(StartGame(), nullptr);
+        levels = Service<LevelController>::Get();
+        game = Service<GameController>::Get();
+        ASSERT_NE(levels, nullptr);
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override {
+        Velbrook::StopEngine();
+        StartUpFixture::TearDown();
+        std::filesystem::remove_all(save);
+    }
+    // The main campaign's level number of a key, every slot counted (the wormhole's too).
+    static int LevelNumber(const std::string& key) {
+        CampaignLevelsConfig* main = ConfigFinder::Instance()->CampaignsConfig()->MainCampaign;
+        int n = 0;
+        for (const MapConfig* map : main->Maps)
+            for (int i = 0; i < map->LevelCount; ++i) {
+                ++n;
+                if (i < static_cast<int>(map->LevelKeys.size()) && map->LevelKeys[i] == key) return n;
+            }
+        return 0;
+    }
+    Level* Active() const { return levels->ActiveLevel(); }
+
+    LevelController* levels = nullptr;
+    GameController* game = nullptr;
+    std::filesystem::path save;
+};
+
+// Every component of the table stands in its level and acts while the bot plays that level to a win;
+// a reset of the level afterwards puts the loose objects the level's charge threw back where they stood.
+TEST_P(ComponentsInPlayTest, EachPlacedComponentActsInTheBotsRun) {
+    const std::string key = GetParam();
+    const int number = LevelNumber(key);
+    ASSERT_GT(number, 0) << key << " is no main-campaign level";
+    levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
+    game->SetLevelAndRestart(number);
+    for (int i = 0; i < 600 && !(Active() && Active()->UniqueLevelKey() == key && !levels->IsLoading()); ++i)
+        vb::Engine::Step();
+    ASSERT_TRUE(Active() && Active()->UniqueLevelKey() == key);
+    Level* level = Active();
+
+    std::vector<const Placement*> here;
+    for (const Placement& p : Placements())
+        if (key == p.level) here.push_back(&p);
+    ASSERT_FALSE(here.empty());
+    std::vector<bool> acted(here.size(), false);
+    auto watch = [&] {
+        for (size_t i = 0; i < here.size(); ++i) acted[i] = acted[i] || here[i]->watch(level);
+    };
+
+    Velbrook::Autoplay bot("gold", 1);
+    int frame = 0;
+    for (; frame < 60 * 90 && !game->IsLevelComplete(); ++frame) {
+        bot.BeforeFrame();
+        vb::Engine::Step();
+        watch();
+    }
+    ASSERT_TRUE(game->IsLevelComplete()) << key << " was not won by the bot in " << frame << " frames";
+    // The dunk's and the cut's aftermath (the crown's pop, the stack in the air) before anything is pressed.
+    for (int i = 0; i < 90; ++i) {
+        vb::Engine::Step();
+        watch();
+    }
+    for (size_t i = 0; i < here.size(); ++i) {
+        SCOPED_TRACE(std::string(here[i]->component) + " in " + key);
+        std::printf("[ placed   ] %s in %s: %s: %s\n", here[i]->component, key.c_str(), here[i]->acts,
+                    acted[i] ? "yes" : "NO");
+        EXPECT_GT(here[i]->placed(level), 0u) << "not placed";
+        EXPECT_TRUE(acted[i]) << "never acted: " << here[i]->acts;
+    }
+
+    // The stack the charge threw goes back on the level's reset (the beach balls get a fresh shove).
+    std::vector<Resetter*> loose;
+    for (Resetter* r : Under<Resetter>(level->gameObject()))
+        if (!r->GetComponent<RandomForce>()) loose.push_back(r);
+    if (loose.empty()) return;
+    float worst = 0;
+    for (Resetter* r : loose) worst = std::max(worst, (r->transform()->position() - r->InitialPosition()).magnitude());
+    EXPECT_GT(worst, 0.5f) << "the charge threw nothing of the stack";
+    game->RestartGame(false);
+    for (int i = 0; i < 120; ++i) vb::Engine::Step();
+    for (Resetter* r : loose) {
+        SCOPED_TRACE("Resetter in " + key + ": " + r->gameObject()->name());
+        EXPECT_LT((r->transform()->position() - r->InitialPosition()).magnitude(), 0.05f) << "not put back on the reset";
+    }
+    std::printf("[ placed   ] Resetter in %s: the stack is put back on the reset: yes\n", key.c_str());
+}
+
+std::vector<std::string> LevelsWithPlacements() {
+    std::vector<std::string> keys;
+    for (const Placement& p : Placements())
+        if (std::find(keys.begin(), keys.end(), p.level) == keys.end()) keys.push_back(p.level);
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ComponentsInPlayTest, ::testing::ValuesIn(LevelsWithPlacements()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace Pellow::test
