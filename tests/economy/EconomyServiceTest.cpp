@@ -116,6 +116,30 @@ TEST_F(EconomyServiceTest, TheCatalogueStepEndsAndMarksTheFetchAfterAFailureToo)
     ASSERT_EQ(backend.calls.size(), 1u);
 }
 
+// The catalogue step waited for an answer with no end: a backend that never answers held the online
+// sequence for ever. It ends after the time-out, as after a failure, and a late answer changes nothing.
+TEST_F(EconomyServiceTest, TheCatalogueStepEndsAfterItsTimeOutWhenTheBackendNeverAnswers) {
+    vb::hosted::FakeGameBackend backend;
+    backend.Install();
+    backend.HoldAnswers(true);
+    vb::LogCapture log;
+    bool ended = false;
+    vb::StartRoutine(_service, [&]() -> vb::Routine {
+        co_await _service->FetchItemsRoutine();
+        ended = true;
+    }());
+    const int frames = static_cast<int>(EconomyService::cCatalogTimeoutSeconds * 60.0f);
+    vb::Engine::StepFrames(frames - 30);
+    EXPECT_FALSE(ended) << "still within the time-out";
+    vb::Engine::StepFrames(60);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(_service->FetchedRemoteItems());
+    EXPECT_TRUE(log.Contains("The catalogue did not answer within 10 s", vb::LogLevel::Error));
+    backend.ReleaseAll();
+    vb::Engine::Step();
+    EXPECT_TRUE(_service->FetchedRemoteItems());
+}
+
 TEST_F(EconomyServiceTest, AOneOffClaimAsksTheBackendOnceAndRunsOneCallback) {
     vb::hosted::FakeGameBackend backend;
     backend.Install();
