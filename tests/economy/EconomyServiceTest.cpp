@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,16 +124,16 @@ TEST_F(EconomyServiceTest, TheCatalogueStepEndsAfterItsTimeOutWhenTheBackendNeve
     backend.Install();
     backend.HoldAnswers(true);
     vb::LogCapture log;
-    bool ended = false;
-    vb::StartRoutine(_service, [&]() -> vb::Routine {
-        co_await _service->FetchItemsRoutine();
-        ended = true;
-    }());
+    auto ended = std::make_shared<bool>(false);
+    vb::StartRoutine(_service, [](EconomyService* service, std::shared_ptr<bool> done) -> vb::Routine {
+        co_await service->FetchItemsRoutine();
+        *done = true;
+    }(_service, ended));
     const int frames = static_cast<int>(EconomyService::cCatalogTimeoutSeconds * 60.0f);
     vb::Engine::StepFrames(frames - 30);
-    EXPECT_FALSE(ended) << "still within the time-out";
+    EXPECT_FALSE(*ended) << "still within the time-out";
     vb::Engine::StepFrames(60);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(*ended);
     EXPECT_TRUE(_service->FetchedRemoteItems());
     EXPECT_TRUE(log.Contains("The catalogue did not answer within 10 s", vb::LogLevel::Error));
     backend.ReleaseAll();

@@ -35,6 +35,15 @@ protected:
         economy->PinataManager().UnlockPinata(*item);
         vb::Engine::StepFrames(2);
     }
+    // The paper pinata as the backend's list holds it, stored as a start stores that list.
+    void OwnPaper() {
+        vb::hosted::ItemInstance paper;
+        paper.ItemId = "pinata_paper";
+        paper.ItemInstanceId = "paper-1";
+        paper.RemainingUses = 1;
+        Inventory().ProcessRawData({paper});
+        Inventory().SaveLocally();
+    }
     int StoredSoft() { return profile->ClientPlayerInfo()->ClientEntityData().ReadOnlyData()->SoftCurrency; }
     int StoredHard() { return profile->ClientPlayerInfo()->ClientEntityData().ReadOnlyData()->HardCurrency; }
     bool OwnsPaper() { return Inventory().ContainersInventory().Owns("pinata_paper"); }
@@ -44,8 +53,7 @@ protected:
 
 // The spend used to live in memory only: after a restart the pinata was owned again and paid again.
 TEST_F(PinataMoneyTest, ASpentPinataStaysSpentAndPaidAfterARestart) {
-    Grant("pinata_paper");
-    Inventory().SaveLocally();
+    OwnPaper();
     Open();
     TapUntilBurst();
     Seconds(2.0f);
@@ -68,8 +76,7 @@ TEST_F(PinataMoneyTest, AKillOrACloseAtAnyMomentLeavesThePinataOwnedOrAllOfItPai
         TearDown();
         vb::Engine::Reset();
         SetUp();
-        Grant("pinata_paper");
-        Inventory().SaveLocally();
+        OwnPaper();
         SaveFolder::Files killed;
         bool taken = false;
         wallet->OnCurrencyChanged.Subscribe([&](CurrencyType, int, int) {
@@ -100,8 +107,7 @@ TEST_F(PinataMoneyTest, AKillOrACloseAtAnyMomentLeavesThePinataOwnedOrAllOfItPai
 }
 
 TEST_F(PinataMoneyTest, ASecondOpeningOfTheOnePinataOpensNothing) {
-    Grant("pinata_paper");
-    Inventory().SaveLocally();
+    OwnPaper();
     InventoryItem item = *Inventory().ContainersInventory().Get("pinata_paper");
     economy->PinataManager().UnlockPinata(item);
     economy->PinataManager().UnlockPinata(item);
