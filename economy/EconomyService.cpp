@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/config/EconomyConfig.h"
@@ -71,7 +72,13 @@ vb::Routine EconomyService::FetchItemsRoutine() {
                                      vb::Log::Error(error.ToString());
                                      *answered = true;
                                  });
-    co_await vb::WaitUntil([answered] { return *answered; });
+    // A catalogue that never answers must not hold the online sequence for ever: after the time-out
+    // it goes on as after a failure (a late answer is then ignored).
+    const float deadline = vb::Time::unscaledTime() + cCatalogTimeoutSeconds;
+    co_await vb::WaitUntil([answered, deadline] { return *answered || vb::Time::unscaledTime() >= deadline; });
+    if (!*answered)
+        vb::Log::Error("The catalogue did not answer within " + std::to_string(static_cast<int>(cCatalogTimeoutSeconds)) +
+                       " s; going on without it");
     // Set after a failure too: the inventory's refresh waits for the fetch to have ended.
     _fetchedRemoteItems = true;
 }

@@ -41,6 +41,8 @@ public:
     ::Pellow::MailGifts& MailGifts() { return _mailGifts; }
 
     // Asks the backend for the catalogue and ends when it has answered; a failure is only logged.
+    // How long (unscaled seconds) the fetch waits for the catalogue before it ends as after a failure.
+    static constexpr float cCatalogTimeoutSeconds = 10.0f;
     vb::Routine FetchItemsRoutine();
 
 private:

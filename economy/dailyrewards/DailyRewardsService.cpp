@@ -5,6 +5,7 @@
 #include "economy/EconomyService.h"
 #include "economy/dailyrewards/DailyRewardEventUtils.h"
 #include "engine/core/Log.h"
+#include "engine/storage/StoredSettings.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/config/CatalogBaseConfig.h"
 #include "foundation/inventory/ClientInventory.h"
@@ -261,14 +262,19 @@ bool DailyRewardsService::ClaimRewardForDay(int day, const std::function<void(bo
         return finish(false);
     }
     ClientInventory& inventory = player->ClientInventory();
-    inventory.GrantItemLocally(id, std::max(1, reward.Reward->Amount));
-    if (!inventory.OwnsItem(id)) {
-        vb::Log::Error(dayName + ": granting item '" + id + "' failed; the day stays claimable");
-        return finish(false);
+    {
+        // The item, in the stored inventory, and the day's claim reach the save together.
+        vb::StoredSettings::Batch batch;
+        inventory.GrantItemLocally(id, std::max(1, reward.Reward->Amount));
+        if (!inventory.OwnsItem(id)) {
+            vb::Log::Error(dayName + ": granting item '" + id + "' failed; the day stays claimable");
+            return finish(false);
+        }
+        inventory.SaveLocally();
+        reward.Claimed = true;
+        CheckClaimedAmount();
+        if (ClientReadOnlyPlayerData* record = ReadOnlyRecord()) record->SaveLocally();
     }
-    reward.Claimed = true;
-    CheckClaimedAmount();
-    if (ClientReadOnlyPlayerData* record = ReadOnlyRecord()) record->SaveLocally();
     vb::Log::Info(dayName + ": granted item '" + id + "'");
     return finish(true);
 }

@@ -21,12 +21,6 @@ using ServiceLocator::Service;
 
 namespace {
 
-ClientInventoryContainers* Containers() {
-    ProfileService* profile = Service<ProfileService>::Get();
-    ClientPlayerInfo* info = profile ? profile->ClientPlayerInfo() : nullptr;
-    return info ? &info->ClientInventory().ContainersInventory() : nullptr;
-}
-
 CatalogContainerConfig* PinataContainer(const InventoryItem& item) {
     auto* container = dynamic_cast<CatalogContainerConfig*>(item.CatalogBaseConfig());
     return container && container->ContainerType == ContainerType::Pinata ? container : nullptr;
@@ -90,23 +84,35 @@ void PinataManager::Run(const InventoryItem& item, Step step) {
 
 void PinataManager::Unlock(const InventoryItem& item) {
     UIService* ui = Service<UIService>::Get();
-    ClientInventoryContainers* containers = Containers();
-    if (!ui || !containers) {
+    ProfileService* profile = Service<ProfileService>::Get();
+    ClientPlayerInfo* info = profile ? profile->ClientPlayerInfo() : nullptr;
+    if (!ui || !info) {
         vb::Log::Error("Error trying to unlock the pinata");
         return;
     }
+    // One container, one opening: a second tap while the first is out opens nothing.
+    if (*_unlocking) {
+        vb::Log::Warning("The pinata '" + item.ID() + "' is already being opened");
+        return;
+    }
+    *_unlocking = true;
     ui->ShowSpinner();
     CatalogContainerConfig* container = PinataContainer(item);
-    containers->Unlock(
+    std::shared_ptr<bool> unlocking = _unlocking;
+    info->ClientInventory().UnlockContainer(
         item.ID(),
-        [container](const std::vector<InventoryItem>& granted) {
+        [container, unlocking](const std::vector<InventoryItem>& granted) {
+            *unlocking = false;
+            // Inside the spend's transaction: the screen pays the container's currency as it opens,
+            // before the pinata is even hit, so closing it or a kill loses nothing.
             UIService* ui = Service<UIService>::Get();
             if (!ui) return;
             if (auto* screen = ui->ViewStack() ? ui->ViewStack()->GetViewModelAndPushToTop<PinataViewModel>() : nullptr)
                 screen->Show(container, granted);
             ui->HideSpinner();
         },
-        [](const PellowError& error) {
+        [unlocking](const PellowError& error) {
+            *unlocking = false;
             UIService* ui = Service<UIService>::Get();
             if (ui) {
                 ui->HideSpinner();

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Routine.h"
 #include "foundation/inventory/InventoryItem.h"
 
@@ -38,6 +40,7 @@ private:
     void Unlock(const InventoryItem& item);
 
     EconomyService& _economy;
+    std::shared_ptr<bool> _unlocking = std::make_shared<bool>(false);
 };
 
 }  // namespace Pellow

@@ -103,6 +103,8 @@ void StoreCard::BuyCoins() {
     if (!_hasPrice || Unlocked) return;
     auto* wallet = Service<CurrencyService>::Get();
     if (!wallet || wallet->StoredSoftCurrency() < Price) return;
+    // The coins and the card go into the save together: a kill can leave neither or both.
+    vb::StoredSettings::Batch batch;
     wallet->AwardCurrency(CurrencyType::SC, -Price, transform()->position());
     Own();
 }

@@ -32,8 +32,9 @@ public:
     // Adds `value` (negative to spend) to the balance of the currency and plays it on the matching
     // counter, the coins starting at `worldPosition` (interface world space; as a rule the position of
     // the element that earned them). The amount is added to the stored record too, which is saved at
-    // once. No balance check: spend through TrySpendCurrency, or check CanAfford first. An amount of 0
-    // still plays one coin and saves. Unknown currency: nothing happens.
+    // once. An award that would leave the balance outside 0..cMaxBalance is refused (logged): spend
+    // through TrySpendCurrency, or check CanAfford first. An amount of 0 still plays one coin and
+    // saves. Unknown currency: nothing happens.
     void AwardCurrency(CurrencyType currencyType, int value, const vb::Vector3& worldPosition = vb::Vector3::zero());
 
     // Spends `price` (0 or more) through AwardCurrency when the balance covers it; otherwise nothing
@@ -43,10 +44,31 @@ public:
     // Whether a price of the currency can be paid now (false for Unknown and for negative prices).
     bool CanAfford(CurrencyType currencyType, int price) const;
 
+    // Pays `value` into the wallet and the stored record (saved at once, inside any open stored-settings
+    // batch) without playing it: the counter keeps showing the old balance until ShowCredited plays the
+    // amount or ShowBalances sets it. Money paths pay with this before they animate, so that closing a
+    // screen or a kill mid-animation loses nothing and pays nothing twice. False (nothing paid) for an
+    // unknown currency or an amount that would leave the balance outside 0..cMaxBalance.
+    bool Credit(CurrencyType currencyType, int value);
+    // Plays on the counter up to `value` of what Credit paid and has not been shown yet (the coins
+    // starting at `worldPosition`); nothing beyond that.
+    void ShowCredited(CurrencyType currencyType, int value, const vb::Vector3& worldPosition = vb::Vector3::zero());
+    // The counters stand at the balances at once (what was credited and not shown is then shown).
+    void ShowBalances();
+    // Credited and not yet played on its counter.
+    int Unshown(CurrencyType currencyType) const;
+
     // Sets both balances from a backend currency map keyed by currency code ("SC", "HC"), in the wallet
     // and in the stored record (saved once), so that what the counters show is what can be spent; a
     // missing code leaves that balance and logs an error.
     void Refresh(const std::map<std::string, int>& currencyData);
+
+    // Sets both balances from the stored record (after something replaced it).
+    void RefreshFromRecord();
+
+    // A balance read from storage or a reply beyond this is taken as this (logged): far beyond what
+    // play earns and far enough below the largest int that adding any payout cannot overflow.
+    static constexpr int cMaxBalance = 1'000'000'000;
 
     int SoftCurrency() const { return _softCurrency; }
     int HardCurrency() const { return _hardCurrency; }
@@ -76,8 +98,17 @@ private:
     ReadOnlyEntityData* Record() const;
     void SaveRecord() const;
 
+    // The balance read from a record or a reply, clamped to 0..cMaxBalance (a warning names the field).
+    static int CheckedBalance(int64_t value, const std::string& field);
+    void WatchRecord();
+    // Hard currency owned: its counter shows, whatever the title data's feature says.
+    void RevealHardCounter();
+
     int _softCurrency = 0;
     int _hardCurrency = 0;
+    int _unshownSoft = 0;
+    int _unshownHard = 0;
+    bool _watchingRecord = false;
     bool _loaded = false;
     vb::Ref<CurrencyUI> _softCurrencyUI;
     vb::Ref<CurrencyUI> _hardCurrencyUI;

@@ -370,7 +370,20 @@ bool SettingsStore::Write(std::string_view key, Value value) {
     else it->second = std::move(value);
     if (_db == nullptr) return true;
     _pending.emplace(key);
+    if (_batchDepth > 0) return !_readOnly;
     return Flush();
+}
+
+void SettingsStore::BeginBatch() {
+    std::lock_guard lock(_mutex);
+    ++_batchDepth;
+}
+
+bool SettingsStore::EndBatch() {
+    std::lock_guard lock(_mutex);
+    if (_batchDepth > 0) --_batchDepth;
+    if (_batchDepth > 0 || _db == nullptr) return true;
+    return !_readOnly && Flush();
 }
 
 bool SettingsStore::SetLong(std::string_view key, int64_t value) { return Write(key, value); }
@@ -419,6 +432,7 @@ bool SettingsStore::DeleteKey(std::string_view key) {
     _values.erase(it);
     if (_db == nullptr) return true;
     _pending.emplace(key);
+    if (_batchDepth > 0) return !_readOnly;
     return Flush();
 }
 

@@ -70,6 +70,12 @@ public:
     // without it. False when something is still not on disk.
     bool Save();
 
+    // While a batch is open, changes stay in memory; closing the outermost one writes all of them in
+    // one transaction, so that a process killed in between keeps every change of the batch or none.
+    // False from EndBatch when they could not be written (they stay pending, as any change does).
+    void BeginBatch();
+    bool EndBatch();
+
 private:
     using Value = std::variant<int64_t, float, std::string>;
     enum class OpenResult { Ok, Damaged, Failed };
@@ -98,6 +104,7 @@ private:
     std::set<std::string, std::less<>> _pending;
     bool _clearPending = false;
     bool _failing = false;
+    int _batchDepth = 0;
 };
 
 }  // namespace vb

@@ -41,6 +41,16 @@ public:
     static bool Save() { return Store().Save(); }
 
     static SettingsStore& Store();
+
+    // Changes made while a Batch lives are written together, in one transaction, when the outermost
+    // one ends: a payout and the record that it was paid reach the disk together or not at all.
+    class Batch {
+    public:
+        Batch() { Store().BeginBatch(); }
+        ~Batch() { Store().EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 };
 
 }  // namespace vb

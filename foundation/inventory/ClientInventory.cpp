@@ -4,6 +4,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "foundation/config/CatalogBaseConfig.h"
 #include "foundation/inventory/IItemConfigSource.h"
+#include "foundation/records/StoredRecordText.h"
 #include "foundation/titledata/TitleDataService.h"
 #include "hosted/GameBackend.h"
 
@@ -62,35 +63,101 @@ void ClientInventory::ProcessRawData(const std::vector<vb::hosted::ItemInstance>
 }
 
 void ClientInventory::SaveLocally() {
-    vb::Json list = vb::Json::array();
+    std::vector<vb::hosted::ItemInstance> items;
+    for (IInventory* inventory : _allInventorys)
+        for (InventoryItem* item : inventory->GetAll()) items.push_back(item->ItemInstance());
+    // Items no kind holds (not in this catalogue) stay as the backend gave them.
     if (_rawUserInventoryData)
-        for (const auto& item : *_rawUserInventoryData) list.push_back(vb::RecordToJson(item));
+        for (const auto& item : *_rawUserInventoryData) {
+            CatalogBaseConfig* config = _economy.GetItemConfig(item.ItemId.value_or(""));
+            bool held = false;
+            for (IInventory* inventory : _allInventorys) held = held || (config && inventory->ItemType() == config->ItemType);
+            if (!held) items.push_back(item);
+        }
+    vb::Json list = vb::Json::array();
+    for (const auto& item : items) list.push_back(vb::RecordToJson(item));
+    _rawUserInventoryData = std::move(items);
     vb::StoredSettings::SetString(cStorageKey, list.dump(2));
 }
 
 void ClientInventory::LoadDataFromStorage() {
-    std::string text = vb::StoredSettings::GetString(cStorageKey, "");
     std::vector<vb::hosted::ItemInstance> items;
-    vb::Json list = text.empty() ? vb::Json() : vb::Json::parse(text, nullptr, false);
-    bool readable = list.is_array();
-    if (readable) {
+    // A list that does not read is kept aside (as the save's other damaged rows are) and the player
+    // starts from the default items.
+    auto text = StoredRecordText::Read(cStorageKey, [&](const std::string& stored, std::string* error) {
+        vb::Json list = vb::Json::parse(stored, nullptr, false);
+        if (!list.is_array()) {
+            if (error) *error = "not a list";
+            return false;
+        }
+        items.clear();
         for (const auto& entry : list) {
             vb::hosted::ItemInstance item;
-            if (!vb::RecordFromJson(entry, item)) {
-                readable = false;
-                break;
-            }
+            if (!vb::RecordFromJson(entry, item, error)) return false;
             items.push_back(std::move(item));
         }
-    }
-    if (!readable) {
-        if (!text.empty()) vb::Log::Error("Stored '" + std::string(cStorageKey) + "' does not read; starting empty");
+        return true;
+    });
+    if (!text) {
         vb::Log::Info("No inventory found in storage");
         _rawUserInventoryData = std::vector<vb::hosted::ItemInstance>();
+        _containersInventory.ProcessRawData({});
+        _charactersInventory.ProcessRawData({});
         SaveLocally();
         return;
     }
     ProcessRawData(items);
+}
+
+void ClientInventory::UnlockContainer(const std::string& containerId,
+                                      std::function<void(const std::vector<InventoryItem>&)> onSpent,
+                                      std::function<void(const PellowError&)> onFailure) {
+    // A copy: the id may belong to the item that the spend removes.
+    const std::string id = containerId;
+    if (!_containersInventory.Owns(id)) {
+        vb::Log::Warning("Container '" + id + "' is not owned; nothing is unlocked");
+        if (onFailure) onFailure(PellowError(PellowErrorCode::InventoryItemNotFound));
+        return;
+    }
+    {
+        vb::StoredSettings::Batch batch;
+        _containersInventory.ConsumeItem(id, 1);
+        SaveLocally();
+        if (onSpent) onSpent({});
+    }
+    // The backend spends its copy too, so that a later refresh from it cannot bring the container back.
+    if (vb::hosted::GameBackend::Instance().IsLoggedIn())
+        _remote.UnlockContainerRemote(
+            id, [id](const std::vector<InventoryItem>&) { vb::Log::Info("The backend spent container '" + id + "'"); },
+            [id](const PellowError& error) {
+                vb::Log::Warning("The backend did not spend container '" + id + "': " + error.ToString());
+            });
+}
+
+void ClientInventory::UpgradeContainer(const std::string& containerId, std::function<void(const std::string&)> onUpgraded,
+                                       std::function<void(const PellowError&)> onFailure) {
+    const std::string id = containerId;
+    std::string upgraded;
+    bool ok = false;
+    {
+        vb::StoredSettings::Batch batch;
+        _containersInventory.Upgrade(
+            id,
+            [&](const std::string& to) {
+                upgraded = to;
+                ok = true;
+            },
+            onFailure);
+        if (ok) SaveLocally();
+    }
+    if (!ok) return;
+    if (vb::hosted::GameBackend::Instance().IsLoggedIn())
+        _remote.UpgradeContainerRemote(
+            id, [id](const std::string&) { vb::Log::Info("The backend upgraded container '" + id + "'"); },
+            [id](const PellowError& error) {
+                vb::Log::Warning("The backend did not upgrade container '" + id + "': " + error.ToString());
+            });
+    if (onUpgraded) onUpgraded(upgraded);
 }
 
 void ClientInventory::PassThroughRemoteData(const std::vector<vb::hosted::ItemInstance>& items) {

@@ -35,7 +35,18 @@ public:
     bool IsMissingDefaultItems();
 
     void ProcessRawData(const std::vector<vb::hosted::ItemInstance>& items);
+    // Stores what the player owns now (every kind, with the remaining uses of each), keeping items the
+    // catalogue does not know as they came.
     void SaveLocally();
+    // Spends one use of an owned container: the spend and whatever onSpent pays (the caller's
+    // currency, called at once) are stored in one transaction; logged in, the backend is then told to
+    // spend its copy, so that a later refresh cannot bring it back. Not owned: onFailure, nothing spent.
+    void UnlockContainer(const std::string& id, std::function<void(const std::vector<InventoryItem>&)> onSpent,
+                         std::function<void(const PellowError&)> onFailure);
+    // Upgrades an owned container the same way: the use spent and the upgraded container granted are
+    // stored together (and the backend told) before onUpgraded runs with the new container's id.
+    void UpgradeContainer(const std::string& id, std::function<void(const std::string&)> onUpgraded,
+                          std::function<void(const PellowError&)> onFailure);
     void LoadDataFromStorage();
     void RefreshedInventory() { OnInventoryRefreshed.Invoke(); }
     void PassThroughRemoteData(const std::vector<vb::hosted::ItemInstance>& items);

@@ -64,7 +64,12 @@ void ClientInventoryContainers::Upgrade(const std::string& id, OnUpgraded onSucc
     if (onSuccess) onSuccess(upgradesTo);
 }
 
-void ClientInventoryContainers::Unlock(const std::string& id, OnUnlocked onSuccess, OnFailure) {
+void ClientInventoryContainers::Unlock(const std::string& id, OnUnlocked onSuccess, OnFailure onFailure) {
+    // Spending a container the player no longer has would pay its contents again.
+    if (!Owns(id)) {
+        if (onFailure) onFailure(PellowError(PellowErrorCode::InventoryItemNotFound));
+        return;
+    }
     ConsumeItem(id, 1);
     if (onSuccess) onSuccess({});
 }

@@ -123,6 +123,7 @@ void ClientEntityData::ProcessEntityReadOnlyObject(const vb::hosted::EntityObjec
     }
     _readOnlyData = std::make_unique<ReadOnlyEntityData>(std::move(remote));
     SaveLocally();
+    OnReadOnlyDataReplaced.Invoke();
 }
 
 void ClientEntityData::UploadToRemote() {

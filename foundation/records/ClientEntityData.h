@@ -45,6 +45,8 @@ public:
     void UploadToRemote();
 
     vb::Event<> OnClientEntityDataSaved;
+    // After the read-only record (the wallet's balances) was replaced by another copy.
+    vb::Event<> OnReadOnlyDataReplaced;
 
 private:
     std::unique_ptr<ProfileEntityData> _data;

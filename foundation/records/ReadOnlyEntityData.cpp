@@ -19,6 +19,7 @@ bool ReadOnlyEntityData::FromJson(const std::string& json, ReadOnlyEntityData& o
     vb::Json j;
     if (!RecordReader::Parse(json, j, error)) return false;
     RecordReader::ClampInteger(j, "SoftCurrency", 0, cMaxSoftCurrency, "SoftCurrency");
+    RecordReader::ClampInteger(j, "HardCurrency", 0, cMaxSoftCurrency, "HardCurrency");
     RecordReader::ClampInteger(j, "PlayerLevel", 1, cMaxPlayerLevel, "PlayerLevel");
     ReadOnlyEntityData record;
     if (!vb::RecordFromJson(j, record, error)) return false;

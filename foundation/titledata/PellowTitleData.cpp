@@ -10,6 +10,7 @@ void PellowTitleData::Serialize(vb::FieldIO& io) {
     io("Equipment", Equipment);
     io("Mail", Mail);
     io("DailyRewardEvents", DailyRewardEvents);
+    io("OneOffRewards", OneOffRewards);
 }
 
 bool PellowTitleData::CreateFromJson(const std::string& json, PellowTitleData& out, std::string* error) {

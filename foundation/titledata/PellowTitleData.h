@@ -8,6 +8,7 @@
 #include "foundation/titledata/PTDEquipment.h"
 #include "foundation/titledata/PTDFeatures.h"
 #include "foundation/titledata/PTDMail.h"
+#include "foundation/titledata/PTDOneOffRewards.h"
 #include "foundation/titledata/TDGameData.h"
 
 namespace Pellow {
@@ -31,6 +32,7 @@ public:
     PTDEquipment Equipment;
     PTDMail Mail;
     std::vector<PTDDailyRewardEvent> DailyRewardEvents;
+    PTDOneOffRewards OneOffRewards;
 };
 
 }  // namespace Pellow

@@ -56,6 +56,12 @@ Progress ReadSave(const fs::path& file) {
     return p;
 }
 
+// Whether the child has ended by itself (it is then reaped; kill and waitpid see no child).
+bool Exited(pid_t child) {
+    int status = 0;
+    return waitpid(child, &status, WNOHANG) == child;
+}
+
 pid_t StartBot(const fs::path& save) {
     pid_t child = fork();
     if (child == 0) {
@@ -86,20 +92,32 @@ TEST(KillDuringPlayTest, AKilledGameLosesNoStoredCoinOrBestFlips) {
             // Any moment of the run.
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         } else {
-            // Just after the save's log grows for the n-th time: in the middle of earning.
-            int writes = std::uniform_int_distribution<int>(1, 8)(random);
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+            // In the middle of earning: once the save holds more than it did before this run, and
+            // then after 0 to 3 more writes to its log. Waiting for what the game stores, not for a
+            // time, keeps these kills among the earning however slowly a loaded machine runs the
+            // bot (a fixed wait used to land them all in the start-up there).
+            int writes = std::uniform_int_distribution<int>(0, 3)(random);
+            int settle = std::uniform_int_distribution<int>(0, 300)(random);
+            // Only a hung bot takes this long; it fails the run rather than passing it unnoticed.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            bool earned = false;
+            while (!earned && std::chrono::steady_clock::now() < deadline && !Exited(bot)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                Progress during = ReadSave(save / "settings.db");
+                earned = during.read && (during.coins > last.coins || during.bestFlips.size() > last.bestFlips.size());
+            }
+            ASSERT_TRUE(earned) << "the bot stored nothing new in 120 s";
             std::error_code ec;
             auto stamp = fs::last_write_time(save / "settings.db-wal", ec);
             while (writes > 0 && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 auto now = fs::last_write_time(save / "settings.db-wal", ec);
                 if (!ec && now != stamp) {
                     stamp = now;
                     --writes;
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(settle));
         }
         kill(bot, SIGKILL);
         int status = 0;

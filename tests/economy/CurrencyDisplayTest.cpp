@@ -225,6 +225,8 @@ TEST_F(CurrencyDisplayTest, AHiddenCounterTakesTheBalanceAtOnce) {
     auto* wallet = StartWallet(100);
     CurrencyUI* hard = _display->HardCurrencyUI();
     ASSERT_EQ(wallet->HardCurrencyUI(), hard);
+    // Hidden with the whole display (owned gems switch the counter itself on).
+    _display->Hide();
     wallet->AwardCurrency(CurrencyType::HC, 5, {100, 100, 0});
     EXPECT_EQ(hard->ShownValue(), 5);
     EXPECT_EQ(hard->pooledBursts(), 0);
@@ -285,6 +287,30 @@ TEST_F(CurrencyDisplayTest, CoinCountPopoutPopsOvershootsAndFades) {
     EXPECT_LT(popout->canvasGroup()->alpha(), 0.8f);
     vb::Engine::StepFrames(35);
     EXPECT_NEAR(popout->canvasGroup()->alpha(), 0.0f, 1e-3f);
+}
+
+// Shipped title data leaves the hard counter off while daily days, pinatas and the social-login reward
+// pay hard currency: owned, it shows.
+TEST_F(CurrencyDisplayTest, TheHardCounterShowsOnceHardCurrencyIsOwned) {
+    CurrencyService* wallet = StartWallet(40);
+    vb::Engine::Step();
+    CurrencyUI* hard = _display->HardCurrencyUI();
+    ASSERT_NE(hard, nullptr);
+    EXPECT_FALSE(hard->gameObject()->activeSelf()) << "none owned, none shown";
+    ASSERT_TRUE(wallet->Credit(CurrencyType::HC, 5));
+    EXPECT_TRUE(hard->gameObject()->activeSelf());
+    wallet->ShowCredited(CurrencyType::HC, 5, {});
+    RunUntilLanded(hard, 3.0f);
+    EXPECT_EQ(hard->ShownValue(), 5);
+    // A later start with gems in the record shows the counter from the first frame.
+    vb::Destroy(wallet->gameObject());
+    vb::Engine::Step();
+    _display->ApplyFeatures();
+    EXPECT_FALSE(hard->gameObject()->activeSelf());
+    auto* again = vb::GameObject::Create("Wallet")->AddComponent<CurrencyService>();
+    again->Refresh({{"SC", 40}, {"HC", 5}});
+    vb::Engine::Step();
+    EXPECT_TRUE(hard->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -256,5 +256,47 @@ TEST_F(CurrencyServiceTest, CountersAreBoundOnlyWhenLoadingHasEnded) {
     EXPECT_EQ(counter->currentValue(), 520);
 }
 
+// The online sync replaced the record with the backend's copy and the wallet went on showing the
+// old balance (500 on the counter, 120 in the shop's check).
+TEST_F(CurrencyServiceTest, AReplacedRecordRefreshesTheWallet) {
+    StoreSoftCurrency(500);
+    CurrencyService* wallet = StartGame();
+    ASSERT_EQ(wallet->SoftCurrency(), 500);
+    ReadOnlyEntityData remote;
+    remote.SoftCurrency = 120;
+    remote.HardCurrency = 7;
+    _profile->ClientPlayerInfo()->ClientEntityData().ProcessEntityReadOnlyObject({ReadOnlyEntityData::cObjectName, remote.ToJson()});
+    EXPECT_EQ(wallet->SoftCurrency(), 120);
+    EXPECT_EQ(wallet->HardCurrency(), 7);
+    EXPECT_EQ(wallet->StoredSoftCurrency(), 120);
+    EXPECT_FALSE(wallet->CanAfford(CurrencyType::SC, 121));
+}
+
+// Hard currency was not range-checked: a huge stored value plus an award overflowed.
+TEST_F(CurrencyServiceTest, BalancesOutsideTheirRangeAreTakenAsTheNearestAndAwardsCannotOverflow) {
+    struct Case {
+        const char* stored;
+        int soft, hard;
+    };
+    for (const Case& c : {Case{R"({"SoftCurrency":-40,"HardCurrency":-5})", 0, 0},
+                          Case{R"({"SoftCurrency":5,"HardCurrency":99999999999})", 5, CurrencyService::cMaxBalance},
+                          Case{R"({"SoftCurrency":2147483647,"HardCurrency":2147483600})", CurrencyService::cMaxBalance,
+                               CurrencyService::cMaxBalance}}) {
+        SCOPED_TRACE(c.stored);
+        vb::Engine::Reset();
+        vb::StoredSettings::UseInMemory();
+        vb::LogCapture log;
+        vb::StoredSettings::SetString(ClientEntityData::cReadOnlyEntityDataKey, c.stored);
+        CurrencyService* wallet = StartGame();
+        EXPECT_EQ(wallet->SoftCurrency(), c.soft);
+        EXPECT_EQ(wallet->HardCurrency(), c.hard);
+        if (c.hard == CurrencyService::cMaxBalance) EXPECT_TRUE(log.Contains("HardCurrency"));
+        wallet->AwardCurrency(CurrencyType::HC, 2'000'000'000);
+        EXPECT_FALSE(wallet->Credit(CurrencyType::HC, 2'000'000'000));
+        EXPECT_EQ(wallet->HardCurrency(), c.hard) << "an award past the range is refused";
+        EXPECT_GE(StoredRecord().HardCurrency, 0);
+    }
+}
+
 }  // namespace
 }  // namespace Pellow::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,30 @@ TEST_F(EconomyServiceTest, TheCatalogueStepEndsAndMarksTheFetchAfterAFailureToo)
     EXPECT_TRUE(ended);
     EXPECT_TRUE(_service->FetchedRemoteItems());
     ASSERT_EQ(backend.calls.size(), 1u);
+}
+
+// The catalogue step waited for an answer with no end: a backend that never answers held the online
+// sequence for ever. It ends after the time-out, as after a failure, and a late answer changes nothing.
+TEST_F(EconomyServiceTest, TheCatalogueStepEndsAfterItsTimeOutWhenTheBackendNeverAnswers) {
+    vb::hosted::FakeGameBackend backend;
+    backend.Install();
+    backend.HoldAnswers(true);
+    vb::LogCapture log;
+    auto ended = std::make_shared<bool>(false);
+    vb::StartRoutine(_service, [](EconomyService* service, std::shared_ptr<bool> done) -> vb::Routine {
+        co_await service->FetchItemsRoutine();
+        *done = true;
+    }(_service, ended));
+    const int frames = static_cast<int>(EconomyService::cCatalogTimeoutSeconds * 60.0f);
+    vb::Engine::StepFrames(frames - 30);
+    EXPECT_FALSE(*ended) << "still within the time-out";
+    vb::Engine::StepFrames(60);
+    EXPECT_TRUE(*ended);
+    EXPECT_TRUE(_service->FetchedRemoteItems());
+    EXPECT_TRUE(log.Contains("The catalogue did not answer within 10 s", vb::LogLevel::Error));
+    backend.ReleaseAll();
+    vb::Engine::Step();
+    EXPECT_TRUE(_service->FetchedRemoteItems());
 }
 
 TEST_F(EconomyServiceTest, AOneOffClaimAsksTheBackendOnceAndRunsOneCallback) {

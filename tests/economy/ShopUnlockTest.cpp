@@ -2,8 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/records/ClientEntityData.h"
+#include "foundation/records/ReadOnlyEntityData.h"
+#include "foundation/services/Service.h"
+#include "tests/economy/SaveFolder.h"
 #include "tests/economy/ShopFixture.h"
 
 namespace Pellow::test {
@@ -82,6 +87,38 @@ TEST_F(ShopUnlockTest, CoinsBuyACardWhenTheStoredBalanceCoversItsPrice) {
         vb::Transform* bottom = card->transform()->Find("bottom");
         EXPECT_EQ(bottom->GetChild(0)->gameObject()->activeSelf(), c.bought);
     }
+}
+
+// The price and the card were two writes: a kill between them kept the coins spent and the card locked.
+TEST_F(ShopUnlockTest, AKillWhileBuyingLeavesTheCoinsOrTheCardNeverNeither) {
+    SaveFolder save("velbrook-shop");
+    ServiceLocator::Service<ProfileService>::Get()->Init();
+    MakeShop();
+    OpenShop();
+    SetCoins(1500);
+    SaveFolder::Files killed;
+    bool taken = false;
+    wallet->OnCurrencyChanged.Subscribe([&](CurrencyType, int, int) {
+        if (taken) return;
+        killed = save.Kill();
+        taken = true;
+    });
+    manager->OpenBall();
+    panels[0].balls[1]->Select();
+    manager->CoinsBallBtn->onClick.Invoke();
+    manager->CoinsBallBtn->onClick.Invoke();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(wallet->StoredSoftCurrency(), 0) << "bought once";
+    auto stored = [] {
+        ReadOnlyEntityData record;
+        EXPECT_TRUE(ReadOnlyEntityData::FromJson(vb::StoredSettings::GetString(ClientEntityData::cReadOnlyEntityDataKey), record));
+        return std::pair<int, bool>(record.SoftCurrency, vb::StoredSettings::GetInt("Ball1", 0) == 1);
+    };
+    save.Restart();
+    EXPECT_EQ(stored(), (std::pair<int, bool>(0, true))) << "after the purchase";
+    save.Restart(killed);
+    const auto [coins, owned] = stored();
+    EXPECT_EQ(coins, owned ? 0 : 1500) << "killed as the coins went";
 }
 
 TEST_F(ShopUnlockTest, ThreeWatchedAdvertsOwnACardThatNeedsThree) {

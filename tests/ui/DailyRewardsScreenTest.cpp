@@ -241,6 +241,38 @@ TEST_F(DailyRewardsScreenTest, TheTutorialGreyOutShowsAtTheFirstCountUpOnlyAndFa
     EXPECT_FALSE(popup->TutorialGreyOut()->gameObject()->activeInHierarchy());
 }
 
+// The tutorial's grey-out lay over the close button and took its taps, even faded out.
+TEST_F(DailyRewardsScreenTest, TheCloseButtonTakesItsTapsWithTheTutorialOnAndAfterItFaded) {
+    Connect();
+    vb::Button* close = nullptr;
+    for (vb::Button* b : popup->gameObject()->GetComponentsInChildren<vb::Button>(true))
+        if (b->gameObject()->name() == "CloseButton") close = b;
+    ASSERT_NE(close, nullptr);
+    for (bool claimFirst : {false, true}) {
+        SCOPED_TRACE(claimFirst ? "after the fade" : "tutorial on");
+        if (claimFirst) {
+            Restart();
+            Connect();
+            Info().ClientPlayerData().Data()->TutorialProgress.clear();
+            close = nullptr;
+            for (vb::Button* b : popup->gameObject()->GetComponentsInChildren<vb::Button>(true))
+                if (b->gameObject()->name() == "CloseButton") close = b;
+            ASSERT_NE(close, nullptr);
+        }
+        OpenAndCountUp(1);
+        ASSERT_TRUE(popup->TutorialGreyOut()->gameObject()->activeInHierarchy());
+        Seconds(1.0f);
+        if (claimFirst) {
+            Tile(0)->OnClick();
+            Seconds(1.1f);
+            ASSERT_NEAR(popup->TutorialGreyOut()->alpha(), 0.0f, 1e-4f);
+        }
+        ASSERT_TRUE(popup->Showing());
+        Tap(Centre(close));
+        EXPECT_FALSE(popup->Showing()) << "the tap reached the close button";
+    }
+}
+
 TEST_F(DailyRewardsScreenTest, TheCountdownShowsTheTimeToTheNextUnlockAsHoursOfTheDay) {
     service->OnNetworkServiceStatusChanged(NetworkService::ConnectionType::Connected);
     service->ShowDailyRewards();

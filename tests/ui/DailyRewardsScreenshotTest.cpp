@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/support/UiShots.h"
@@ -62,6 +63,27 @@ TEST_F(DailyRewardsScreenshotTest, TheStreakCountingUp) {
         vb::Color ahead = At(Units(Tile(6)->NextRewardPath()));
         EXPECT_LT(ahead.r, 0.4f);
         // The tutorial's grey-out and the scrim darken the screen's corner.
+        vb::Color corner = At({30, 30});
+        EXPECT_LT(corner.r + corner.g + corner.b, 0.4f);
+    });
+}
+
+// The first count-up with its tutorial: the grey-out dims the popup but the tiles and the close
+// button, which stays pressable above it.
+TEST_F(DailyRewardsScreenshotTest, TheTutorialWithTheCloseButtonAboveItsGreyOut) {
+    Connect();
+    OpenAndCountUp(1);
+    Seconds(1.0f);
+    ASSERT_TRUE(popup->TutorialActive());
+    vb::Button* close = nullptr;
+    for (vb::Button* b : popup->gameObject()->GetComponentsInChildren<vb::Button>(true))
+        if (b->gameObject()->name() == "CloseButton") close = b;
+    ASSERT_NE(close, nullptr);
+    Shots("daily_rewards_tutorial", [&] {
+        // The close button keeps its blue (#2B3A6B); under the grey-out it would be near black.
+        vb::Color button = At(Units(close) + vb::Vector2(-40, -40));
+        EXPECT_GT(button.b, 0.3f);
+        // The day-streak label beside it is dimmed.
         vb::Color corner = At({30, 30});
         EXPECT_LT(corner.r + corner.g + corner.b, 0.4f);
     });

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/web/WebClient.h"
 #include "foundation/records/ClientPlayerData.h"
+#include "economy/mail/MailGifts.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "foundation/records/ClientReadOnlyPlayerData.h"
 #include "foundation/records/PlayerData.h"
@@ -128,7 +129,10 @@ protected:
         vb::Engine::StepFrames(2);
     }
     ClientPlayerInfo& Info() { return *profile->ClientPlayerInfo(); }
-    int Soft() const { return wallet->Balance(CurrencyType::SC); }
+    // What the counter has been given to show: the claim pays the whole message at once and the
+    // boxes then play it a quarter-second apart.
+    int Soft() const { return wallet->Balance(CurrencyType::SC) - wallet->Unshown(CurrencyType::SC); }
+    int Paid() const { return wallet->Balance(CurrencyType::SC); }
 
     ProfileService* profile = nullptr;
     CurrencyService* wallet = nullptr;
@@ -429,6 +433,80 @@ TEST_F(MailScreensTest, TheMainMenuOpensTheMailOnlyWhenConnected) {
     EXPECT_TRUE(list->Showing());
     EXPECT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(UISounds::Count("OpenMail"), 2);
+}
+
+// Two taps on CLAIM used to send two requests and pay twice; a late reply paid whichever message was
+// open by then; a success that did not list the message paid all the same.
+TEST_F(MailScreensTest, AClaimPaysOnceForTheMessageItWasSentFor) {
+    const std::vector<TitleDataReward> seventy{Coins(50), Coins(20)}, thirty{Coins(30)};
+    SetMail({Message("mail_a", May(1), Later(), seventy), Message("mail_b", May(2), Later(), thirty)});
+    const auto& messages = TitleDataService::PellowTitleData().Mail.Messages;
+    auto claimed = [this](const char* uid) { return Info().ClientReadOnlyPlayerData().Data()->ClaimedMailGifts.count(uid) == 1; };
+
+    // Two taps: one request, one payment.
+    AnswerClaimsWith(R"(["mail_a"])");
+    viewer->Show(messages[0], nullptr);
+    int before = Paid();
+    viewer->ClaimButton()->onClick.Invoke();
+    EXPECT_FALSE(viewer->ClaimButton()->interactable()) << "shut while the request is out";
+    viewer->OnClaimGiftPressed();
+    EXPECT_EQ(backend.Count("MailClaimGift"), 1);
+    ASSERT_TRUE(backend.Succeed("MailClaimGift"));
+    EXPECT_FALSE(backend.Succeed("MailClaimGift"));
+    EXPECT_EQ(Paid() - before, 70) << "the whole message at once, stored with the claim";
+    Seconds(1.0f);
+    EXPECT_EQ(Paid() - before, 70);
+    viewer->Hide();
+
+    // Claim B, open A (claimed) before the reply: B's 30 are paid, A stays paid once, B is claimed.
+    AnswerClaimsWith(R"(["mail_a","mail_b"])");
+    viewer->Show(messages[1], nullptr);
+    before = Paid();
+    viewer->OnClaimGiftPressed();
+    viewer->Show(messages[0], nullptr);
+    ASSERT_TRUE(backend.Succeed("MailClaimGift"));
+    Seconds(1.0f);
+    EXPECT_EQ(Paid() - before, 30);
+    EXPECT_TRUE(claimed("mail_b"));
+    EXPECT_EQ(Soft(), Paid()) << "what another message's reply paid is on the counter";
+    EXPECT_FALSE(viewer->ClaimButton()->interactable()) << "A stays claimed";
+
+    // The same claim answered again pays nothing.
+    viewer->Show(messages[1], nullptr);
+    before = Paid();
+    ::Pellow::MailGifts gifts;
+    bool paidAgain = true;
+    gifts.ClaimGiftsRemote(messages[1], [&](bool paid) { paidAgain = paid; }, nullptr);
+    ASSERT_TRUE(backend.Succeed("MailClaimGift"));
+    EXPECT_FALSE(paidAgain);
+    EXPECT_EQ(Paid(), before);
+}
+
+TEST_F(MailScreensTest, AReplyThatDoesNotListTheMessageOrIsNoListPaysNothing) {
+    const std::vector<TitleDataReward> seventy{Coins(50), Coins(20)};
+    SetMail({Message("mail_a", May(1), Later(), seventy)});
+    const auto& messages = TitleDataService::PellowTitleData().Mail.Messages;
+    struct Case {
+        const char* reply;
+        const char* warning;
+    };
+    for (const Case& c : {Case{R"(["mail_other","mail_other"])", "'Data' does not list 'mail_a'"},
+                          Case{R"([7,-3,1e99,null])", "is not an id"}, Case{R"({"mail_a":70})", "not a list"}}) {
+        SCOPED_TRACE(c.reply);
+        logged.clear();
+        AnswerClaimsWith(c.reply);
+        viewer->Show(messages[0], nullptr);
+        const int before = Paid();
+        viewer->OnClaimGiftPressed();
+        ASSERT_TRUE(backend.Succeed("MailClaimGift"));
+        Seconds(1.0f);
+        EXPECT_EQ(Paid(), before);
+        EXPECT_FALSE(Info().ClientReadOnlyPlayerData().Data()->ClaimedMailGifts.count("mail_a"));
+        EXPECT_TRUE(vb::test::AnyContains(logged, c.warning));
+        EXPECT_TRUE(viewer->ClaimButton()->interactable()) << "the player may try again";
+        viewer->Hide();
+        Seconds(0.3f);
+    }
 }
 
 }  // namespace Pellow::test

@@ -107,6 +107,8 @@ protected:
         return n;
     }
     void PressClaim() { screen->ClaimButton()->onClick.Invoke(); }
+    // What the counters have been given to show: the opening pays, the claim plays it.
+    int Shown(CurrencyType type) const { return wallet->Balance(type) - wallet->Unshown(type); }
 
     vb::hosted::FakeGameBackend backend;
     ProfileService* profile = nullptr;

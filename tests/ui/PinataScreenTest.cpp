@@ -61,7 +61,7 @@ TEST_F(PinataScreenTest, AHundredCoinsAndFiveGemsPopIntoTwoBoxesAndAreClaimedATe
     EXPECT_EQ(at[1] - at[0], 6);
     EXPECT_NEAR(at[2], 90, 2);
 
-    const int coins = wallet->SoftCurrency(), gems = wallet->HardCurrency();
+    const int coins = Shown(CurrencyType::SC), gems = Shown(CurrencyType::HC);
     UISounds::Clear();
     PressClaim();
     EXPECT_TRUE(screen->CloseButton()->gameObject()->activeSelf()) << "closing is offered once claiming starts";
@@ -69,16 +69,16 @@ TEST_F(PinataScreenTest, AHundredCoinsAndFiveGemsPopIntoTwoBoxesAndAreClaimedATe
     const int firstCredit = screen->TitleDataRewards()[0].Amount;
     // The first box at once, at pitch 1; the second 0.1 s later, at 1.0594.
     vb::Engine::Step();
-    EXPECT_EQ(wallet->SoftCurrency() - coins + wallet->HardCurrency() - gems, firstCredit);
+    EXPECT_EQ(Shown(CurrencyType::SC) - coins + Shown(CurrencyType::HC) - gems, firstCredit);
     EXPECT_NEAR(screen->Pitch(), 1.0594f, 1e-5f);
     Seconds(0.1f);
-    EXPECT_EQ(wallet->SoftCurrency() - coins, 100);
-    EXPECT_EQ(wallet->HardCurrency() - gems, 5);
+    EXPECT_EQ(Shown(CurrencyType::SC) - coins, 100);
+    EXPECT_EQ(Shown(CurrencyType::HC) - gems, 5);
     EXPECT_NEAR(screen->Pitch(), 1.1188f, 1e-5f);
     EXPECT_EQ(UISounds::Count("RewardBoxVFX"), 2);
     EXPECT_EQ(UISounds::Count("ClaimButton"), 1);
     Seconds(1);
-    EXPECT_EQ(wallet->SoftCurrency() - coins, 100) << "each reward once";
+    EXPECT_EQ(Shown(CurrencyType::SC) - coins, 100) << "each reward once";
 
     screen->CloseButton()->onClick.Invoke();
     Seconds(0.5f);
@@ -150,11 +150,11 @@ TEST_F(PinataScreenTest, AnItemWithoutAConfigurationHidesItsBoxAndTheRestIsClaim
     Seconds(2);
     EXPECT_TRUE(log.Contains("ERROR: Could not locate the item 'ghost_item', hiding the reward box"));
     EXPECT_EQ(ShownBoxes(), 3);
-    const int coins = wallet->SoftCurrency(), gems = wallet->HardCurrency();
+    const int coins = Shown(CurrencyType::SC), gems = Shown(CurrencyType::HC);
     PressClaim();
     Seconds(1);
-    EXPECT_EQ(wallet->SoftCurrency() - coins, 100);
-    EXPECT_EQ(wallet->HardCurrency() - gems, 5);
+    EXPECT_EQ(Shown(CurrencyType::SC) - coins, 100);
+    EXPECT_EQ(Shown(CurrencyType::HC) - gems, 5);
     EXPECT_EQ(UISounds::Count("RewardBoxVFX"), 3) << "the hidden box is not claimed";
 }
 
@@ -177,16 +177,16 @@ TEST_F(PinataScreenTest, RewardsPastTheBoxesAreCreditedAfterThemAtTheSamePace) {
     ASSERT_EQ(screen->TitleDataRewards().size(), boxes + 3);
     TapUntilBurst();
     Seconds(2);
-    const int coins = wallet->SoftCurrency(), gems = wallet->HardCurrency();
+    const int coins = Shown(CurrencyType::SC), gems = Shown(CurrencyType::HC);
     UISounds::Clear();
     PressClaim();
-    auto credited = [&] { return (wallet->SoftCurrency() - coins) + (wallet->HardCurrency() - gems); };
+    auto credited = [&] { return (Shown(CurrencyType::SC) - coins) + (Shown(CurrencyType::HC) - gems); };
     std::vector<int> at = FramesUntil({[&] { return credited() > 0; }, [&] { return credited() == 105; }}, 90);
     // The boxes take 0.1 s each (items were granted with the opening); then the two currencies.
     EXPECT_EQ(at[0], static_cast<int>(boxes) * 6);
     EXPECT_EQ(at[1] - at[0], 6);
-    EXPECT_EQ(wallet->SoftCurrency() - coins, 100);
-    EXPECT_EQ(wallet->HardCurrency() - gems, 5);
+    EXPECT_EQ(Shown(CurrencyType::SC) - coins, 100);
+    EXPECT_EQ(Shown(CurrencyType::HC) - gems, 5);
     EXPECT_EQ(UISounds::Count("RewardBoxVFX"), static_cast<int>(boxes) + 2);
     EXPECT_NEAR(screen->Pitch(), 1.0f + 0.0594f * static_cast<float>(boxes + 2), 1e-4f);
 }

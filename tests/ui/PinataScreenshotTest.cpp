@@ -91,6 +91,16 @@ TEST_F(PinataScreenshotTest, TheHangingPinataThenTheBurstOneWithItsRewards) {
         EXPECT_LT(claim.r, 0.45f);
         for (int i = 0; i < 2; ++i) EXPECT_TRUE(AnyBright(screen->RewardBoxes()[i].get())) << "box " << i << " shows its reward";
     });
+    // Claimed: both boxes greyed, the close button offered; the wallet was paid at the opening.
+    PressClaim();
+    Seconds(0.5f);
+    EXPECT_EQ(wallet->Unshown(CurrencyType::SC) + wallet->Unshown(CurrencyType::HC), 0);
+    Shots("pinata_claimed", [&] {
+        EXPECT_TRUE(screen->CloseButton()->gameObject()->activeInHierarchy());
+        vb::Color claim = At(screen->ClaimButton(), 0.8f, 0.5f);
+        EXPECT_LT(claim.g, waiting + 0.15f) << "the claim button is dark again";
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(screen->RewardBoxes()[i]->claimed());
+    });
 }
 
 TEST_F(PinataScreenshotTest, TheUpgradeOfferThenTheUpgradeScene) {

@@ -177,5 +177,26 @@ TEST_F(RewardBoxTest, AClaimPunchesTheBoxAndItSettlesBackToFullSize) {
     EXPECT_NEAR(_box->transform()->localScale().x, 1.0f, 1e-4f);
 }
 
+// A box pays on its first claim only; a box shown as claimed, or one whose reward was paid with
+// what produced it, pays nothing (the paid one plays its coins on the counter).
+TEST_F(RewardBoxTest, AClaimPaysOnceWhateverCallsItAgain) {
+    struct Case {
+        const char* what;
+        bool claimed, paid;
+        int claims, credited;
+    };
+    for (const Case& c : {Case{"claimed twice", false, false, 2, 25}, Case{"claimed ten times", false, false, 10, 25},
+                          Case{"opened as claimed", true, false, 1, 0}, Case{"paid before", false, true, 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        const int coins = _wallet->SoftCurrency(), stored = _wallet->StoredSoftCurrency();
+        _box->Init(Currency(CurrencyType::SC, 25), c.claimed, RewardBox::Mode::Simple);
+        if (c.paid) _box->MarkPaid();
+        for (int i = 0; i < c.claims; ++i) _box->Claim();
+        EXPECT_EQ(_wallet->SoftCurrency() - coins, c.credited);
+        EXPECT_EQ(_wallet->StoredSoftCurrency() - stored, c.credited);
+        EXPECT_TRUE(_box->claimed());
+    }
+}
+
 }  // namespace
 }  // namespace Pellow::test

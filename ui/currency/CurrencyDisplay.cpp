@@ -1,5 +1,7 @@
 #include "ui/currency/CurrencyDisplay.h"
 
+#include "economy/wallet/CurrencyService.h"
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -39,7 +41,11 @@ void CurrencyDisplay::Start() {
 void CurrencyDisplay::ApplyFeatures() {
     const auto& economy = TitleDataService::PellowTitleData().Features.EconomyFeatures;
     if (CurrencyUI* soft = _currencyUISoft.get()) soft->gameObject()->SetActive(economy.HasSoftCurrency);
-    if (CurrencyUI* hard = _currencyUIHard.get()) hard->gameObject()->SetActive(economy.HasHardCurrency);
+    // Hard currency that is owned is shown even where the title data leaves the counter off: rewards
+    // (daily days, pinatas, the social-login reward) pay it, and what is paid must be seen.
+    auto* wallet = Service<CurrencyService>::Get();
+    const bool ownsHard = wallet && wallet->HardCurrency() > 0;
+    if (CurrencyUI* hard = _currencyUIHard.get()) hard->gameObject()->SetActive(economy.HasHardCurrency || ownsHard);
 }
 
 void CurrencyDisplay::LateUpdate() {

@@ -13,7 +13,8 @@ class CurrencyUI;
 class UIService;
 
 // The two currency counters of the interface, in one container that is hidden while a level is played.
-// Each counter shows only when the title data's economy features have its currency. Registered as a
+// Each counter shows when the title data's economy features have its currency; the hard one also
+// whenever the wallet holds some. Registered as a
 // service while it lives; the wallet finds its counters here.
 class CurrencyDisplay : public vb::Component {
 public:
@@ -37,7 +38,7 @@ public:
     CurrencyUI* CurrencyUIFor(CurrencyType type) const;
     vb::GameObject* container() const { return _container.get(); }
 
-    // Switches each counter by the title data's economy features.
+    // Switches each counter by the title data's economy features (and the hard one by the wallet).
     void ApplyFeatures();
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/storage/StoredSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Sequence.h"
@@ -208,6 +209,7 @@ void DailyRewardsViewModel::ShowRewardsTutorial() {
     vb::CanvasGroup* greyOut = _tutorialGreyOut.get();
     if (vb::Transform* parent = greyOut->transform()->parent()) parent->gameObject()->SetActive(true);
     greyOut->gameObject()->SetActive(true);
+    greyOut->SetBlocksRaycasts(true);
     vb::Tween::Kill(greyOut);
     vb::Tween::To<float>([greyOut] { return greyOut->alpha(); }, [greyOut](float a) { greyOut->SetAlpha(a); },
                          cTutorialAlpha, cTutorialFadeSeconds)
@@ -222,6 +224,10 @@ void DailyRewardsViewModel::ShowRewardsTutorial() {
 }
 
 bool DailyRewardsViewModel::RewardClaimed(PlayerDataDailyReward& reward, const vb::Vector3& tilePosition) {
+    if (reward.Claimed) {
+        vb::Log::Warning("Daily reward already claimed; nothing is paid again");
+        return false;
+    }
     const TitleDataReward* data = reward.Reward.get();
     if (!data || (data->CurrencyType != CurrencyType::SC && data->CurrencyType != CurrencyType::HC)) {
         vb::Log::Error("Daily reward of currency '" + (data ? vb::EnumToString(data->CurrencyType) : std::string("none")) +
@@ -233,7 +239,20 @@ bool DailyRewardsViewModel::RewardClaimed(PlayerDataDailyReward& reward, const v
         vb::Log::Error("No currency service to credit the daily reward; the day stays claimable");
         return false;
     }
-    reward.Claimed = true;
+    {
+        // The day's coins and its claim are one write: a kill can leave neither or both.
+        vb::StoredSettings::Batch batch;
+        if (!currency->Credit(data->CurrencyType, data->Amount)) {
+            vb::Log::Warning("Daily reward 'Amount' " + std::to_string(data->Amount) +
+                             " cannot be credited; the day stays claimable");
+            return false;
+        }
+        reward.Claimed = true;
+        if (_service) _service->CheckClaimedAmount();
+        if (ClientPlayerInfo* player = PlayerInfo())
+            if (player->ClientReadOnlyPlayerData().Data()) player->ClientReadOnlyPlayerData().SaveLocally();
+    }
+    currency->ShowCredited(data->CurrencyType, data->Amount, tilePosition);
     UISounds::MediumVibration();
     if (_tutorialActive && _tutorialGreyOut) {
         vb::CanvasGroup* greyOut = _tutorialGreyOut.get();
@@ -241,11 +260,10 @@ bool DailyRewardsViewModel::RewardClaimed(PlayerDataDailyReward& reward, const v
         vb::Tween::To<float>([greyOut] { return greyOut->alpha(); }, [greyOut](float a) { greyOut->SetAlpha(a); },
                              0.0f, cTutorialFadeSeconds)
             ->SetTarget(greyOut);
+        // Faded out, it must not take the taps meant for what lies under it.
+        greyOut->SetBlocksRaycasts(false);
+        _tutorialActive = false;
     }
-    currency->AwardCurrency(data->CurrencyType, data->Amount, tilePosition);
-    if (_service) _service->CheckClaimedAmount();
-    if (ClientPlayerInfo* player = PlayerInfo())
-        if (player->ClientReadOnlyPlayerData().Data()) player->ClientReadOnlyPlayerData().SaveLocally();
     UISounds::Play("DailyRewardClaimed");
     return true;
 }

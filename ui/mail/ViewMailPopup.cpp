@@ -168,21 +168,34 @@ void ViewMailPopup::OnBannerTexture(std::shared_ptr<vb::Texture2D> texture) {
 }
 
 void ViewMailPopup::OnClaimGiftPressed() {
-    if (!_pddMailMessage) return;
+    // One request at a time: the spinner takes no taps, so the button itself is shut while it is out.
+    if (!_pddMailMessage || _claimRequestOut || _claiming) return;
+    _claimRequestOut = true;
+    if (_claimButton) _claimButton->SetInteractable(false);
     auto* ui = Service<UIService>::Get();
     if (ui) ui->ShowSpinner();
     auto* economy = Service<EconomyService>::Get();
     vb::Ref<ViewMailPopup> self = this;
-    auto onSuccess = [self] {
+    const std::string uid = _pddMailMessage->UID.value_or("");
+    auto showing = [self, uid] { return self && self->_pddMailMessage && self->_pddMailMessage->UID.value_or("") == uid; };
+    auto onSuccess = [self, showing](bool paid) {
         if (auto* u = Service<UIService>::Get()) u->HideSpinner();
-        if (!self) return;
-        if (self->_claimButton) self->_claimButton->SetInteractable(false);
-        vb::StartRoutine(self.get(), self->ClaimRewardsRoutine());
+        if (self) self->_claimRequestOut = false;
         if (auto* profile = Service<ProfileService>::Get())
-            if (ClientPlayerInfo* info = profile->ClientPlayerInfo())
-                info->ClientInventory().RefreshInventory(nullptr, nullptr);
+            if (ClientPlayerInfo* info = profile->ClientPlayerInfo()) info->ClientInventory().RefreshInventory(nullptr, nullptr);
+        // The reply belongs to the message it was sent for: another one open by now shows nothing of it.
+        if (!showing()) {
+            if (auto* wallet = Service<CurrencyService>::Get()) wallet->ShowBalances();
+            return;
+        }
+        if (self->_claimButton) self->_claimButton->SetInteractable(false);
+        for (const auto& box : self->_rewardBoxes)
+            if (box && paid) box->MarkPaid();
+        if (paid) vb::StartRoutine(self.get(), self->ClaimRewardsRoutine());
     };
-    auto onFailure = [](const PellowError& error) {
+    auto onFailure = [self, showing](const PellowError& error) {
+        if (self) self->_claimRequestOut = false;
+        if (showing() && self->_claimButton) self->_claimButton->SetInteractable(true);
         if (auto* u = Service<UIService>::Get()) {
             u->HideSpinner();
             u->ShowErrorPopup("Error", error.ErrorMessage.value_or(error.ToString()));
@@ -202,14 +215,14 @@ vb::Routine ViewMailPopup::ClaimRewardsRoutine() {
         PlaySFX();
         co_await vb::WaitForSeconds(cClaimStepSeconds);
     }
-    // The backend has recorded the whole claim: gifts beyond the boxes are credited after them, at
-    // the same pace. Items among them were granted with the claim.
+    // The claim paid every gift: those beyond the boxes are played after them, at the same pace.
+    // Items among them were granted with the claim.
     const std::vector<TitleDataReward> gifts =
         _pddMailMessage && _pddMailMessage->Gifts ? *_pddMailMessage->Gifts : std::vector<TitleDataReward>{};
     for (size_t i = std::min(boxes.size(), gifts.size()); i < gifts.size(); ++i) {
         if (!gifts[i].IsCurrency) continue;
         vb::Vector3 from = _claimButton ? _claimButton->transform()->position() : transform()->position();
-        if (auto* wallet = Service<CurrencyService>::Get()) wallet->AwardCurrency(gifts[i].CurrencyType, gifts[i].Amount, from);
+        if (auto* wallet = Service<CurrencyService>::Get()) wallet->ShowCredited(gifts[i].CurrencyType, gifts[i].Amount, from);
         PlaySFX();
         co_await vb::WaitForSeconds(cClaimStepSeconds);
     }
@@ -222,6 +235,8 @@ void ViewMailPopup::PlaySFX() {
 }
 
 void ViewMailPopup::OnClosePressed() {
+    // The claim paid everything: closing before it played only sets the counters.
+    if (auto* wallet = Service<CurrencyService>::Get()) wallet->ShowBalances();
     if (_onClose) _onClose();
     Hide();
 }

@@ -61,6 +61,8 @@ public:
     void SetBannerTimeout(float seconds) { _bannerTimeoutSeconds = seconds; }
     // Whether the claim's crediting is still going on.
     bool Claiming() const { return _claiming; }
+    // A claim request is out and its reply not in.
+    bool ClaimRequestOut() const { return _claimRequestOut; }
 
 private:
     void OnBannerTexture(std::shared_ptr<vb::Texture2D> texture);
@@ -82,6 +84,7 @@ private:
     // Counts banner requests, so that a late picture of an earlier message is not shown on this one.
     int _bannerRequest = 0;
     bool _claiming = false;
+    bool _claimRequestOut = false;
 };
 
 }  // namespace Pellow

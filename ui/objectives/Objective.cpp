@@ -58,6 +58,16 @@ vb::Vector3 Objective::CoinDooberPosition() const {
 }
 
 void Objective::ObjectiveComplete(int coins) {
+    PlayComplete(coins);
+    ScreenFlow::AwardSoftCurrency(coins, transform()->position());
+}
+
+void Objective::ObjectiveCompletePaid(int coins) {
+    PlayComplete(coins);
+    ScreenFlow::ShowSoftCurrency(coins, transform()->position());
+}
+
+void Objective::PlayComplete(int coins) {
     ObjectiveDisplay::ObjectiveComplete(coins);
     if (coins != 0 && _coinCountPopout) _coinCountPopout->Init(coins);
     if (vb::Text* d = _flipsTextDoober.get()) {
@@ -83,7 +93,6 @@ void Objective::ObjectiveComplete(int coins) {
                 ->SetTarget(text);
         });
     }
-    ScreenFlow::AwardSoftCurrency(coins, transform()->position());
 }
 
 void Objective::SetComplete(bool complete) {

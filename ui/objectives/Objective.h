@@ -21,6 +21,9 @@ public:
     void Awake() override;
     void SetData(const std::string& threshold) override;
     void ObjectiveComplete(int coins) override;
+    // The completed look for coins the wallet was already paid: the coins fly to the counter, nothing
+    // is paid again.
+    void ObjectiveCompletePaid(int coins);
     void SetComplete(bool complete) override;
     void Reset() override;
 
@@ -32,6 +35,8 @@ public:
     vb::Vector3 CoinDooberPosition() const;
 
 private:
+    void PlayComplete(int coins);
+
     vb::Ref<vb::Text> _flipsMedalText;
     vb::Ref<vb::Text> _flipsText;
     vb::Ref<vb::Text> _flipsTextDoober;

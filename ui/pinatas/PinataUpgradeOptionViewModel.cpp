@@ -70,7 +70,7 @@ void PinataUpgradeOptionViewModel::OnUpgradePinata() {
     }
     ui->ShowSpinner();
     vb::Ref<PinataUpgradeOptionViewModel> self(this);
-    inventory->ContainersInventory().Upgrade(
+    inventory->UpgradeContainer(
         _originalItemID,
         [self](const std::string& upgradedItemID) {
             if (self) self->OnUpgradeSuccess(upgradedItemID);

@@ -102,6 +102,11 @@ void PinataViewModel::Show(CatalogContainerConfig* containerConfig, const std::v
                 vb::Log::Error("Could not convert currency '" + code + "' into an enum");
                 continue;
             }
+            if (amount > static_cast<uint32_t>(CurrencyService::cMaxBalance)) {
+                vb::Log::Warning("Pinata currency '" + code + "' of " + std::to_string(amount) +
+                                 " is not paid: 'VirtualCurrencyContents' is out of range");
+                continue;
+            }
             TitleDataReward reward;
             reward.IsCurrency = true;
             reward.CurrencyType = type;
@@ -109,12 +114,18 @@ void PinataViewModel::Show(CatalogContainerConfig* containerConfig, const std::v
             _titleDataRewards.push_back(reward);
         }
     }
+    // Paid as the screen opens (in the spend's transaction when the opening spent the container):
+    // the boxes then only play what is paid, so closing mid-claim loses nothing and pays nothing twice.
+    if (CurrencyService* wallet = Service<CurrencyService>::Get())
+        for (const TitleDataReward& reward : _titleDataRewards)
+            if (reward.IsCurrency) wallet->Credit(reward.CurrencyType, reward.Amount);
     for (const InventoryItem& item : rewards) _titleDataRewards.push_back(item.GetAsReward());
     ListExtensions::Shuffle(_titleDataRewards);
     for (size_t i = 0; i < _titleDataRewards.size() && i < _rewardBoxes.size(); ++i) {
         if (!_rewardBoxes[i]) continue;
         _rewardBoxes[i]->gameObject()->SetActive(true);
         _rewardBoxes[i]->Init(_titleDataRewards[i], false, RewardBox::Mode::Hidden);
+        _rewardBoxes[i]->MarkPaid();
     }
 
     _pitch = 1.0f;
@@ -135,6 +146,8 @@ void PinataViewModel::Show(CatalogContainerConfig* containerConfig, const std::v
 
 void PinataViewModel::Hide() {
     vb::StopRoutine(_claimRoutine);
+    // Everything was paid when the pinata was opened: the counters stand at what the save holds.
+    if (auto* wallet = Service<CurrencyService>::Get()) wallet->ShowBalances();
     Popup::Hide();
     if (_pinataEnvironment) _pinataEnvironment->Hide();
 }
@@ -233,6 +246,8 @@ void PinataViewModel::PopReward(int index) {
     sequence->AppendCallback([flyingObject, target, reward] {
         if (target) {
             target->Init(reward, false, RewardBox::Mode::Detailed);
+            // Paid with the opening: claiming the box only plays it.
+            target->MarkPaid();
             target->PlayAppearVFX();
         }
         UISounds::Play("GenericWhoosh", vb::Random::Range(1.0f, 1.3f));
@@ -256,6 +271,7 @@ vb::Routine PinataViewModel::UnlockClaimButton() {
 }
 
 void PinataViewModel::OnClaimRewards() {
+    if (vb::IsRunning(_claimRoutine)) return;
     _claimRoutine = vb::StartRoutine(this, ClaimRewardsRoutine());
     UISounds::Play("ClaimButton");
     if (_closeButton) _closeButton->gameObject()->SetActive(true);
@@ -272,12 +288,11 @@ vb::Routine PinataViewModel::ClaimRewardsRoutine() {
         PlaySFX();
         co_await vb::WaitForSeconds(cClaimStepSeconds);
     }
-    // The container is spent: what found no box is credited too, after the boxes and at their pace.
-    // Items were granted with the opening.
+    // What found no box was paid with the opening too: it is played after the boxes, at their pace.
     CurrencyService* wallet = Service<CurrencyService>::Get();
     for (size_t i = _rewardBoxes.size(); i < rewards.size(); ++i) {
         if (!rewards[i].IsCurrency) continue;
-        if (wallet) wallet->AwardCurrency(rewards[i].CurrencyType, rewards[i].Amount, from);
+        if (wallet) wallet->ShowCredited(rewards[i].CurrencyType, rewards[i].Amount, from);
         PlaySFX();
         co_await vb::WaitForSeconds(cClaimStepSeconds);
     }

@@ -47,6 +47,7 @@ public:
 
     // The one-time set-up (the first Show runs it).
     void Init();
+    // Pays the container's currency at once (the claim then plays it) and shows the pinata.
     void Show(CatalogContainerConfig* containerConfig, const std::vector<InventoryItem>& rewards);
     void Hide() override;
     // A press on the picture, at a screen point (pixels, y up).

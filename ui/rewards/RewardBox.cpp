@@ -51,6 +51,9 @@ void RewardBox::Init(const TitleDataReward& reward, bool claimed, Mode mode) {
     _mode = mode;
     _baseConfig = nullptr;
     _shown = true;
+    // A box shown as claimed pays nothing when claimed again.
+    _claimed = claimed;
+    _paid = false;
 
     if (vb::Text* icon = _icon.get()) {
         const std::string sprite = _economyService ? _economyService->GetIconForReward(&_ttdReward) : std::string();
@@ -116,10 +119,15 @@ void RewardBox::SetVisualsClaimed() {
 }
 
 void RewardBox::Claim() {
-    if (!_shown) return;
+    if (!_shown || _claimed) return;
+    _claimed = true;
     if (_ttdReward.IsCurrency) {
-        if (auto* currency = Service<CurrencyService>::Get())
-            currency->AwardCurrency(_ttdReward.CurrencyType, _ttdReward.Amount, transform()->position());
+        if (auto* currency = Service<CurrencyService>::Get()) {
+            if (_paid)
+                currency->ShowCredited(_ttdReward.CurrencyType, _ttdReward.Amount, transform()->position());
+            else
+                currency->AwardCurrency(_ttdReward.CurrencyType, _ttdReward.Amount, transform()->position());
+        }
     }
     SetVisualsClaimed();
     if (vb::ParticleSystem* vfx = _claimVFX.get()) vfx->Play();

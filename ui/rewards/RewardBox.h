@@ -33,7 +33,12 @@ public:
     void Init(const TitleDataReward& reward, bool claimed, Mode mode);
     // A currency reward is credited, flying from the box (items were granted by whatever produced
     // them); then the claimed look, the claim effect and a punch of the box.
+    // Only the first call after Init pays; later ones do nothing.
     void Claim();
+    // The reward was paid with what produced it (stored before the box showed): Claim then only plays
+    // it on the wallet's counter. Init clears it.
+    void MarkPaid() { _paid = true; }
+    bool claimed() const { return _claimed; }
     void PlayAppearVFX();
     void SetDetails(CatalogBaseConfig* baseConfig);
     void SetSpecificsInventoryItem(CatalogItemConfig* itemConfig);
@@ -60,6 +65,8 @@ private:
     CatalogBaseConfig* _baseConfig = nullptr;
     Mode _mode = Mode::Simple;
     bool _shown = true;
+    bool _claimed = false;
+    bool _paid = false;
 };
 
 }  // namespace Pellow

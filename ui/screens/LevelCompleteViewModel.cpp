@@ -181,6 +181,7 @@ void LevelCompleteViewModel::ResetStates() {
     TintContinue(false);
     _fillEnded = false;
     _bestStored = false;
+    for (int& paid : _medalPaid) paid = -1;
     _celebrated = false;
     _leaving = false;
 }
@@ -291,6 +292,8 @@ void LevelCompleteViewModel::Show() {
 
 void LevelCompleteViewModel::Hide() {
     ViewModel::Hide();
+    // Left before the bar showed every medal: the counters stand at what was paid.
+    if (_bestStored) ScreenFlow::ShowStoredCurrency();
     ResetStates();
 }
 
@@ -358,8 +361,12 @@ vb::Routine LevelCompleteViewModel::ObjectivesTickRoutine() {
     LevelAward required = levelRef->RequiredAwardToUnlockNext();
     if (required != LevelAward::None) needed = AnchoredX(static_cast<int>(required) - 1);
 
+    StorePayout();
     vb::RectTransform* fill = _objectiveProgressFillBarRect.get();
-    if (!fill) co_return;
+    if (!fill) {
+        ScreenFlow::ShowStoredCurrency();
+        co_return;
+    }
     vb::Tween::To<float>([fill] { return fill->sizeDelta().x; },
                          [this, fill](float width) {
                              SetFillWidth(fill, width);
@@ -379,27 +386,37 @@ vb::Routine LevelCompleteViewModel::ObjectivesTickRoutine() {
 }
 
 void LevelCompleteViewModel::MedalCheck(float width) {
-    int flips = ScreenFlow::Flips();
-    MonetizationService* m = ScreenFlow::Monetization();
-    RewardPrices prices = RewardPrices::Parse(m ? m->RemoteValues().reward_prices : std::string());
-    Map* map = ScreenFlow::ActiveMap();
     static constexpr int kSteps[3] = {1, 4, 7};
+    const bool ended = width >= _fillTarget;
     for (int i = 0; i < 3; ++i) {
         Objective* d = Display(i);
-        int t = Threshold(i);
-        if (!d || t <= 0 || d->Ticked()) continue;
-        float x = AnchoredX(i);
-        bool reached = std::fabs(width - x) < 1.0f || (width > x && flips >= t);
-        if (!reached) continue;
-        // The best is stored before the first medal pays: a game killed between the two would
-        // otherwise pay the medal again when the level is played again.
-        StoreBest();
-        d->ObjectiveComplete(prices.MedalCoins(i, map ? map->MapConfig() : nullptr));
+        if (!d || _medalPaid[i] < 0 || d->Ticked()) continue;
+        // Shown as the bar passes the medal, and at the latest when the bar stops.
+        if (width < AnchoredX(i) - 1.0f && !ended) continue;
+        d->ObjectiveCompletePaid(_medalPaid[i]);
         UISounds::Play("SFX-UI-Objective-Display", 1.0f + kSemitone * static_cast<float>(kSteps[i]));
         if (i == 0) UISounds::SmallVibration();
         else if (i == 1) UISounds::MediumVibration();
         else UISounds::LargeVibration();
     }
+}
+
+void LevelCompleteViewModel::StorePayout() {
+    if (_bestStored) return;
+    int flips = ScreenFlow::Flips();
+    MonetizationService* m = ScreenFlow::Monetization();
+    RewardPrices prices = RewardPrices::Parse(m ? m->RemoteValues().reward_prices : std::string());
+    Map* map = ScreenFlow::ActiveMap();
+    vb::StoredSettings::Batch batch;
+    // Medals ticked when the screen opened were earned (and paid) by an earlier attempt.
+    for (int i = 0; i < 3; ++i) {
+        Objective* d = Display(i);
+        int t = Threshold(i);
+        _medalPaid[i] = d && t > 0 && !d->Ticked() && flips >= t ? prices.MedalCoins(i, map ? map->MapConfig() : nullptr) : -1;
+    }
+    StoreBest();
+    for (int paid : _medalPaid)
+        if (paid >= 0) ScreenFlow::CreditSoftCurrency(paid);
 }
 
 void LevelCompleteViewModel::StoreBest() {
@@ -410,7 +427,7 @@ void LevelCompleteViewModel::StoreBest() {
 
 void LevelCompleteViewModel::EndStep() {
     _fillEnded = true;
-    StoreBest();
+    StorePayout();
     if (_requiredLevelReached && ScreenFlow::IsNewHighScore()) _celebrated = true;
 }
 

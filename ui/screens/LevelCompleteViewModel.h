@@ -88,6 +88,10 @@ private:
     void EndStep();
     // The attempt's best flips to the stored settings, once per showing.
     void StoreBest();
+    // The best flips and every medal this attempt newly earns, in one transaction, before the bar
+    // moves: the fill then only shows what the save already holds, so a kill at any moment pays each
+    // medal exactly once (all of them, or none and the replay pays them).
+    void StorePayout();
     bool Busy() const;
     float AnchoredX(int medal) const;
     void SetFillWidth(vb::RectTransform* fill, float width);
@@ -129,6 +133,8 @@ private:
     float _fillTarget = 0;
     bool _fillEnded = false;
     bool _bestStored = false;
+    // Coins stored for each medal by StorePayout, -1 where it pays nothing; the fill shows these.
+    int _medalPaid[3] = {-1, -1, -1};
     bool _celebrated = false;
     // A press that leaves through a transition is under way: other presses wait for its outcome.
     bool _leaving = false;

@@ -146,6 +146,22 @@ void ScreenFlow::AwardSoftCurrency(int coins, const vb::Vector3& worldPosition) 
         vb::Log::Error("[Screens] No wallet to pay " + std::to_string(coins) + " coins into");
 }
 
+void ScreenFlow::CreditSoftCurrency(int coins) {
+    Record(_requests, "Award(" + std::to_string(coins) + ")");
+    if (auto* wallet = Service<CurrencyService>::Get())
+        wallet->Credit(CurrencyType::SC, coins);
+    else
+        vb::Log::Error("[Screens] No wallet to pay " + std::to_string(coins) + " coins into");
+}
+
+void ScreenFlow::ShowSoftCurrency(int coins, const vb::Vector3& worldPosition) {
+    if (auto* wallet = Service<CurrencyService>::Get()) wallet->ShowCredited(CurrencyType::SC, coins, worldPosition);
+}
+
+void ScreenFlow::ShowStoredCurrency() {
+    if (auto* wallet = Service<CurrencyService>::Get()) wallet->ShowBalances();
+}
+
 int ScreenFlow::CountRequests(const std::string& request) {
     return static_cast<int>(std::count(_requests.begin(), _requests.end(), request));
 }

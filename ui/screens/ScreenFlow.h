@@ -64,6 +64,11 @@ public:
     static void ShowCurrencyCounters(bool show);
     // Pays soft currency into the wallet, the coins flying from the world position.
     static void AwardSoftCurrency(int coins, const vb::Vector3& worldPosition);
+    // Pays coins into the wallet and its stored record without playing them (recorded as "Award(n)");
+    // ShowSoftCurrency then plays them on the counter, ShowStoredCurrency sets the counters at once.
+    static void CreditSoftCurrency(int coins);
+    static void ShowSoftCurrency(int coins, const vb::Vector3& worldPosition);
+    static void ShowStoredCurrency();
 
     // "ContinueNextLevel(false)", "RestartGame(false)", "SetLevelAndRestart(4)", "Award(150)", ...
     static const std::vector<std::string>& Requests() { return _requests; }

@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Browser.h"
 #include "engine/input/Clipboard.h"
+#include "engine/storage/StoredSettings.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -359,28 +360,51 @@ void SettingsViewModel::FacebookLoginSuccess() {
     ClaimFacebookReward();
 }
 
-// The backend decides whether the once-only reward is still open; after a yes the screen pays it and
-// marks the player's record.
+// The backend decides whether the once-only reward is still open; after a yes the screen pays what the
+// title data lists and marks the player's record, in one write. Asked only while the mark is not set.
 void SettingsViewModel::ClaimFacebookReward() {
     auto* economy = Service<EconomyService>::Get();
     if (!economy) {
         vb::Log::Error("No EconomyService: the social-network reward cannot be claimed");
         return;
     }
+    auto record = [] {
+        auto* profile = Service<ProfileService>::Get();
+        ClientPlayerInfo* info = profile ? profile->ClientPlayerInfo() : nullptr;
+        return info && info->ClientReadOnlyPlayerData().Data() ? &info->ClientReadOnlyPlayerData() : nullptr;
+    };
+    if (ClientReadOnlyPlayerData* r = record(); r && r->Data()->OneOffRewards.FacebookLoginReward) return;
+    if (_socialRewardAsked) return;
+    _socialRewardAsked = true;
     vb::Ref<SettingsViewModel> self(this);
     economy->OneOffRewards().ClaimOneOffReward(
         OneOffRewardType::Facebook,
-        [self] {
-            vb::Vector3 from = self && self->_facebookToggle ? self->_facebookToggle->transform()->position() : vb::Vector3();
-            if (auto* currency = Service<CurrencyService>::Get()) currency->AwardCurrency(CurrencyType::HC, 5, from);
-            if (auto* profile = Service<ProfileService>::Get())
-                if (ClientPlayerInfo* info = profile->ClientPlayerInfo())
-                    if (ReadOnlyPlayerData* data = info->ClientReadOnlyPlayerData().Data()) {
-                        data->OneOffRewards.FacebookLoginReward = true;
-                        info->ClientReadOnlyPlayerData().SaveLocally();
+        [self, record] {
+            if (self) self->_socialRewardAsked = false;
+            ClientReadOnlyPlayerData* r = record();
+            // A second yes (or one after the mark) pays nothing.
+            if (!r || r->Data()->OneOffRewards.FacebookLoginReward) return;
+            auto* currency = Service<CurrencyService>::Get();
+            const auto& rewards = TitleDataService::PellowTitleData().OneOffRewards.SocialLogin;
+            {
+                vb::StoredSettings::Batch batch;
+                for (const TitleDataReward& reward : rewards) {
+                    if (!reward.IsCurrency || reward.Amount <= 0) {
+                        vb::Log::Warning("Social-login reward: 'Amount' " + std::to_string(reward.Amount) + " is not paid");
+                        continue;
                     }
+                    if (currency) currency->Credit(reward.CurrencyType, reward.Amount);
+                }
+                r->Data()->OneOffRewards.FacebookLoginReward = true;
+                r->SaveLocally();
+            }
+            vb::Vector3 from = self && self->_facebookToggle ? self->_facebookToggle->transform()->position() : vb::Vector3();
+            if (currency)
+                for (const TitleDataReward& reward : rewards)
+                    if (reward.IsCurrency) currency->ShowCredited(reward.CurrencyType, reward.Amount, from);
         },
-        [](const PellowError& error) {
+        [self](const PellowError& error) {
+            if (self) self->_socialRewardAsked = false;
             if (auto* ui = Service<UIService>::Get())
                 ui->ShowErrorPopup(vb::Localization::Get("error"),
                                    vb::Localization::Get("unknown-error") + " " + error.ToString());

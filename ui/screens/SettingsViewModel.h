@@ -132,6 +132,8 @@ private:
     int _savedSubscription = 0;
     int _fbSuccessSubscription = 0;
     int _fbErrorSubscription = 0;
+    // The social-login reward's question is out (one at a time).
+    bool _socialRewardAsked = false;
 };
 
 }  // namespace Pellow

@@ -594,7 +594,6 @@ def make_daily_rewards_popup():
     scrim.add("CanvasGroup", alpha=1)
     holder = d.obj("Holder", root, rect(size=(980, 1560)), [image(PANEL, True)], active=False)
     label(d, holder, "daily-rewards", "DAILY REWARDS", 76, rect((0.5, 1), pos=(0, -100), size=(700, 120)))
-    close = close_button(d, holder, "close_over_ui")
     streak = d.obj("DayStreakNumber", holder, rect((0.5, 1), pos=(-190, -260), size=(240, 160)),
                    [text("0", 140, ORANGE)])
     label(d, holder, "day-streak", "DAY STREAK", 60, rect((0.5, 1), pos=(120, -260), size=(440, 110)),
@@ -609,6 +608,8 @@ def make_daily_rewards_popup():
     tutorial = d.obj("Tutorial", holder, FULL, active=False)
     grey = d.obj("GreyOut", tutorial, rect(size=(3000, 4000)), [image("#000000", True)], active=False)
     grey.add("CanvasGroup", alpha=0)
+    # Above the grey-out: the popup can always be closed, tutorial or not.
+    close = close_button(d, holder, "close_over_ui")
     positions = daily_tile_positions()
     paths = d.obj("Paths", holder, rect(size=(0, 0)))
     path_ids = []

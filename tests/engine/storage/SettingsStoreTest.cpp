@@ -318,3 +318,30 @@ TEST_F(SettingsStoreTest, AKilledWriterLosesNothingItReportedAndTearsNothing) {
     // Nothing past the round in progress.
     EXPECT_FALSE(store.HasKey("s_" + std::to_string(n + 2)));
 }
+
+// Changes made in a batch reach the file together when it ends: another reader of the file (what a
+// killed process leaves) sees none of them before, all of them after.
+TEST_F(SettingsStoreTest, ABatchIsWrittenInOneTransactionWhenItEnds) {
+    vb::SettingsStore store;
+    ASSERT_TRUE(store.Open(_path));
+    store.SetInt("coins", 10);
+    auto onDisk = [this](const char* key) {
+        vb::SettingsStore reader;
+        EXPECT_TRUE(reader.Open(_path));
+        return reader.GetInt(key, -1);
+    };
+    store.BeginBatch();
+    EXPECT_TRUE(store.SetInt("coins", 310));
+    store.BeginBatch();
+    EXPECT_TRUE(store.SetInt("best", 3));
+    EXPECT_TRUE(store.EndBatch());
+    EXPECT_EQ(store.GetInt("coins"), 310) << "read back at once";
+    EXPECT_EQ(onDisk("coins"), 10) << "the inner batch's end writes nothing yet";
+    EXPECT_EQ(onDisk("best"), -1);
+    EXPECT_TRUE(store.EndBatch());
+    EXPECT_EQ(onDisk("coins"), 310);
+    EXPECT_EQ(onDisk("best"), 3);
+    EXPECT_TRUE(store.PendingKeys().empty());
+}
+
+

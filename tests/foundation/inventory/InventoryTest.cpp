@@ -12,6 +12,7 @@
 #include "foundation/records/ClientEntityData.h"
 #include "foundation/time/TimeService.h"
 #include "foundation/titledata/TitleDataService.h"
+#include "tests/economy/SaveFolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Pellow::test {
@@ -215,6 +216,56 @@ TEST_F(InventoryTest, AnItemAsARewardIsOneOfThatItem) {
     EXPECT_FALSE(reward.IsCurrency);
     EXPECT_EQ(reward.CatalogItemID, "classic");
     EXPECT_EQ(reward.Amount, 1);
+}
+
+// The stored inventory was the backend's raw list, and a spend lived in memory only: after a restart
+// an opened container was owned again. Now what is owned is stored, spends and upgrades included.
+TEST_F(InventoryTest, SpendsAndUpgradesSurviveARestartOnTheSameSaveFolder) {
+    SaveFolder save("velbrook-inventory");
+    entityData.LoadDataFromStorage();
+    inventory.LoadDataFromStorage();
+    inventory.GrantItemLocally("pinata-bronze", 1);
+    inventory.GrantItemLocally("pinata-silver", 2);
+    inventory.SaveLocally();
+    bool spent = false;
+    inventory.UnlockContainer("pinata-silver", [&](const std::vector<InventoryItem>&) { spent = true; }, nullptr);
+    EXPECT_TRUE(spent);
+    std::string upgraded;
+    inventory.UpgradeContainer("pinata-bronze", [&](const std::string& to) { upgraded = to; }, nullptr);
+    EXPECT_EQ(upgraded, "pinata-silver");
+    bool refused = false;
+    inventory.UnlockContainer("pinata-gold", nullptr, [&](const PellowError&) { refused = true; });
+    EXPECT_TRUE(refused) << "a container not owned opens nothing";
+
+    save.Restart();
+    ClientInventory after{entityData, catalog};
+    after.LoadDataFromStorage();
+    EXPECT_FALSE(after.OwnsItem("pinata-bronze"));
+    InventoryItem* silver = after.ContainersInventory().Get("pinata-silver");
+    ASSERT_NE(silver, nullptr);
+    // Two uses, one spent, three granted by the upgrade.
+    EXPECT_EQ(silver->ItemInstance().RemainingUses, 4);
+}
+
+TEST_F(InventoryTest, AStoredInventoryThatDoesNotReadIsKeptAsideAndTheRestOfTheSaveStands) {
+    for (const char* stored : {"{not a list", R"([{"ItemId": 7}])", R"({"ItemId":"pinata-gold"})"}) {
+        SCOPED_TRACE(stored);
+        StoredSettings::UseInMemory();
+        StoredSettings::SetString("inventory", stored);
+        StoredSettings::SetString(ClientEntityData::cReadOnlyEntityDataKey, R"({"SoftCurrency": 250})");
+        vb::LogCapture log;
+        ClientEntityData records;
+        records.LoadDataFromStorage();
+        ClientInventory damaged{records, catalog};
+        damaged.LoadDataFromStorage();
+        EXPECT_TRUE(log.Contains("does not read", vb::LogLevel::Error));
+        bool keptAside = false;
+        for (const std::string& key : StoredSettings::Keys())
+            keptAside = keptAside || (key.starts_with("inventory.damaged-") && StoredSettings::GetString(key) == stored);
+        EXPECT_TRUE(keptAside);
+        EXPECT_TRUE(damaged.ContainersInventory().GetAll().empty());
+        EXPECT_EQ(records.ReadOnlyData()->SoftCurrency, 250) << "the other rows say what they said";
+    }
 }
 
 }  // namespace
