@@ -276,6 +276,16 @@ TEST_F(ScreenTextLayoutTest, EveryTextFitsItsBoxOverlapsNoOtherAndIsLegible) {
                         << letters.yMin() << ".." << letters.yMax() << " in " << d.box.xMin() << ".." << d.box.xMax()
                         << " x " << d.box.yMin() << ".." << d.box.yMax();
                 }
+                // Over the level nothing is said twice at once (one instruction in two places, or two
+                // colours); lists elsewhere repeat prices and labels by design.
+                const bool overTheLevel = std::string(state.name) == "in-level" || std::string(state.name) == "fever" ||
+                                          std::string(state.name) == "dunk" || std::string(state.name).rfind("tutorial", 0) == 0;
+                for (size_t i = 0; overTheLevel && i < texts.size(); ++i)
+                    for (size_t j = i + 1; j < texts.size(); ++j) {
+                        const std::string& a = texts[i].text->text();
+                        if (a.size() >= 3 && texts[i].text->icon().empty() && a == texts[j].text->text())
+                            ADD_FAILURE() << "\"" << a << "\" is drawn twice: " << texts[i].Name() << " and " << texts[j].Name();
+                    }
                 for (size_t i = 0; i < texts.size(); ++i)
                     for (size_t j = i + 1; j < texts.size(); ++j) {
                         if (OnItsPicture(texts[i], texts[j])) continue;
