@@ -114,7 +114,12 @@ void TestScene::FixedUpdate() {
         const vb::Vector3 at = t->position();
         const float z = pelvis->position().z;
         if (_testType == TestType::Trampoline) {
-            if (_trampoline->NumberOfBouncesOnAttempt() < _bouncesToDo) t->SetPosition({at.x, at.y, z});
+            // The trampoline waits until the figure is up in the air: swept under it at the start it
+            // catches the figure across its frame, which kills it instead of bouncing it.
+            // Once up, it keeps under the figure to the last bounce.
+            if (figure->Jumped() && pelvis->position().y > at.y + cTrampolineFollowHeight) _trampolineFollows = true;
+            if (!figure->Jumped()) _trampolineFollows = false;
+            if (_trampolineFollows && _trampoline->NumberOfBouncesOnAttempt() < _bouncesToDo) t->SetPosition({at.x, at.y, z});
         } else if (_testType == TestType::Portal) {
             for (vb::GameObject* portal : {_bluePortal.get(), _orangePortal.get()})
                 if (portal) portal->transform()->SetPosition({at.x, at.y, z});

@@ -30,6 +30,8 @@ class Trampoline;
 class TestScene : public vb::Component {
 public:
     static constexpr float cMoveHoopDelay = 1.0f;
+    // How high the pelvis is over the trampoline before the trampoline follows it.
+    static constexpr float cTrampolineFollowHeight = 2.5f;
 
     // A test button: what it does (an increment of one of the four values, ToggleTestType or
     // OnJumpPressed) and by how much.
@@ -89,6 +91,7 @@ private:
     int _trampolineAngle = 0;
     int _trampolineSpeed = 15;
     bool _moveHoop = false;
+    bool _trampolineFollows = false;
     vb::RoutineHandle _allowMoveHoopRoutine;
     vb::Ref<PlayerController> _playerController;
     vb::Ref<LevelController> _levelController;

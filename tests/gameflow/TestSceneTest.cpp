@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/puppet/Muscle.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "gameflow/GameController.h"
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
@@ -108,11 +109,14 @@ TEST_F(TestSceneTest, TheTrampolineFollowsTheFlyingFigureThenTheHoopComesUnderIt
     jump->Press();
     ASSERT_GT(scene->bouncesToDo(), 0);
 
-    // Until the bounces are done, the trampoline stays at the pelvis's z, keeping its x and y.
+    // Once the figure is up in the air and until the bounces are done, the trampoline stays at the
+    // pelvis's z, keeping its x and y.
     const vb::Vector3 at = trampoline->transform()->position();
     for (int i = 0; i < 600 && !figure->Jumped(); ++i) vb::Engine::Step();
     ASSERT_TRUE(figure->Jumped());
-    for (int i = 0; i < 30; ++i) {
+    EXPECT_FLOAT_EQ(trampoline->transform()->position().z, trampolineStartZ) << "not swept under the figure's start";
+    for (int i = 0; i < 120 && Pelvis().y <= at.y + TestScene::cTrampolineFollowHeight; ++i) vb::Engine::Step();
+    for (int i = 0; i < 20; ++i) {
         vb::Engine::Step();
         const vb::Vector3 t = trampoline->transform()->position();
         EXPECT_FLOAT_EQ(t.x, at.x);
@@ -188,6 +192,32 @@ TEST_F(TestSceneTest, ToggleTestTypeRestartsAndPastPortalNothingRuns) {
     for (int i = 0; i < 120; ++i) vb::Engine::Step();
     EXPECT_EQ(blue->transform()->position(), bluePlace) << "no test behaviour past Portal";
     EXPECT_EQ(trampoline->transform()->position(), trampolinePlace);
+}
+
+// What the scene is for: with its own values, the figure comes down on the trampoline that follows
+// it, bounces as many times as asked, and is still alive for the hoop.
+TEST_F(TestSceneTest, TheFigureBouncesOnTheTrampolineTheValuesSetAndLives) {
+    for (int i = 0; i < 3; ++i) vb::Engine::Step();
+    ButtonNamed("JumpButton")->Press();
+    const int wanted = scene->bouncesToDo();
+    ASSERT_GT(wanted, 0);
+    int frames = 0;
+    for (; frames < 900 && trampoline->NumberOfBouncesOnAttempt() < wanted && figure->Alive(); ++frames) vb::Engine::Step();
+    EXPECT_EQ(trampoline->NumberOfBouncesOnAttempt(), wanted) << "after " << frames << " frames, pelvis at "
+                                                              << Pelvis().x << " " << Pelvis().y << " " << Pelvis().z;
+    EXPECT_TRUE(figure->Alive());
+}
+
+// Each pair of value buttons stands under the name of its value.
+TEST_F(TestSceneTest, EveryValueButtonPairHasItsHeading) {
+    for (int i = 0; i < 3; ++i) vb::Engine::Step();
+    for (const char* name : {"LaunchAngleHeading", "BouncesHeading", "TrampolineAngleHeading", "TrampolineSpeedHeading"}) {
+        vb::GameObject* heading = vb::GameObject::Find(name);
+        ASSERT_NE(heading, nullptr) << name;
+        auto* text = heading->GetComponent<vb::Text>();
+        ASSERT_NE(text, nullptr) << name;
+        EXPECT_FALSE(text->text().empty()) << name;
+    }
 }
 
 }  // namespace

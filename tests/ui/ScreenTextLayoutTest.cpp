@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "economy/shop/StoreManager.h"
+#include "engine/core/SceneFile.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +20,7 @@
 #include "ui/IncentiveText.h"
 #include "ui/IncentiveTextManager.h"
 #include "ui/currency/CurrencyDisplay.h"
+#include "ui/equipment/EquipmentViewModel.h"
 #include "ui/screens/FailedViewModel.h"
 #include "ui/screens/InGameViewModel.h"
 #include "ui/screens/LevelCompleteViewModel.h"
@@ -132,10 +135,20 @@ protected:
         complete = LoadScreen<LevelCompleteViewModel>("LevelCompleteScreen");
         failed = LoadScreen<FailedViewModel>("FailedScreen");
         ASSERT_TRUE(inGame && tutorial && complete && failed);
+        vb::GameObject* shopObject = vb::SceneFile::InstantiatePrefab("Shop", ui->transform());
+        ASSERT_NE(shopObject, nullptr);
+        shop = shopObject->GetComponent<StoreManager>();
+        ASSERT_TRUE(StackScreensOf("UIMainMenu"));
+        equipment = stack->GetViewModel<EquipmentViewModel>();
+        ASSERT_NE(equipment, nullptr);
         vb::Engine::Step();
     }
 
     void HideAll() {
+        if (shop && shop->IsOpen()) {
+            shop->Close(0.0f);
+            Seconds(0.2f);
+        }
         for (ViewModel* vm : stack->viewModels()) vm->gameObject()->SetActive(false);
         if (IncentiveTextManager* m = ui->IncentiveTextManager())
             for (IncentiveText* t : m->gameObject()->GetComponentsInChildren<IncentiveText>(true)) t->gameObject()->SetActive(false);
@@ -204,6 +217,17 @@ protected:
                  settings->Show();
                  return std::vector<vb::GameObject*>{settings->gameObject()};
              }},
+            {"shop", [this, play] {
+                 play();
+                 shop->Open();
+                 Seconds(1.0f);
+                 return std::vector<vb::GameObject*>{shop->gameObject(), Counter()};
+             }},
+            {"equipment", [this] {
+                 equipment->Show();
+                 Seconds(0.5f);
+                 return std::vector<vb::GameObject*>{equipment->gameObject()};
+             }},
             {"graphics popup", [this] { return Popup<GraphicsPopupViewModel>(); }},
             {"language popup", [this] { return Popup<LanguagePopupViewModel>(); }},
             {"delete popup", [this] { return Popup<DeleteAccountViewModel>(); }},
@@ -222,6 +246,8 @@ protected:
     TutorialViewModel* tutorial = nullptr;
     LevelCompleteViewModel* complete = nullptr;
     FailedViewModel* failed = nullptr;
+    StoreManager* shop = nullptr;
+    EquipmentViewModel* equipment = nullptr;
     ClientEntityData _holder;
 };
 
@@ -250,6 +276,16 @@ TEST_F(ScreenTextLayoutTest, EveryTextFitsItsBoxOverlapsNoOtherAndIsLegible) {
                         << letters.yMin() << ".." << letters.yMax() << " in " << d.box.xMin() << ".." << d.box.xMax()
                         << " x " << d.box.yMin() << ".." << d.box.yMax();
                 }
+                // Over the level nothing is said twice at once (one instruction in two places, or two
+                // colours); lists elsewhere repeat prices and labels by design.
+                const bool overTheLevel = std::string(state.name) == "in-level" || std::string(state.name) == "fever" ||
+                                          std::string(state.name) == "dunk" || std::string(state.name).rfind("tutorial", 0) == 0;
+                for (size_t i = 0; overTheLevel && i < texts.size(); ++i)
+                    for (size_t j = i + 1; j < texts.size(); ++j) {
+                        const std::string& a = texts[i].text->text();
+                        if (a.size() >= 3 && texts[i].text->icon().empty() && a == texts[j].text->text())
+                            ADD_FAILURE() << "\"" << a << "\" is drawn twice: " << texts[i].Name() << " and " << texts[j].Name();
+                    }
                 for (size_t i = 0; i < texts.size(); ++i)
                     for (size_t j = i + 1; j < texts.size(); ++j) {
                         if (OnItsPicture(texts[i], texts[j])) continue;

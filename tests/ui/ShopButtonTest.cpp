@@ -2,6 +2,7 @@
 
 #include "economy/shop/StoreManager.h"
 #include "engine/core/SceneFile.h"
+#include "engine/ui/CanvasGroup.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/menu/MainTabMenu.h"
 #include "ui/screens/InGameViewModel.h"
@@ -53,6 +54,23 @@ TEST_F(ShopButtonTest, TheTabBarShowsTheShopButtonOnlyWhileTheStoreIsSwitchedOn)
         bar->Show();
         EXPECT_EQ(shop->ShopBtn->activeSelf(), store);
     }
+}
+
+// The shop stands over the level with its own preview of the figure: the in-level display (medals,
+// progress, the hint) hides and takes no touches while it is open, and comes back when it closes.
+TEST_F(ShopButtonTest, TheInLevelDisplayHidesWhileTheShopIsOpen) {
+    screen->Show();
+    vb::Engine::Step();
+    ASSERT_FALSE(screen->HiddenByShop());
+    shop->Open();
+    vb::Engine::Step();
+    EXPECT_TRUE(screen->HiddenByShop());
+    EXPECT_FLOAT_EQ(vb::CanvasGroup::Alpha(screen->gameObject()), 0.0f);
+    EXPECT_FALSE(vb::CanvasGroup::BlocksRaycasts(screen->gameObject()));
+    shop->Close(0.0f);
+    Seconds(0.5f);
+    EXPECT_FALSE(screen->HiddenByShop());
+    EXPECT_FLOAT_EQ(vb::CanvasGroup::Alpha(screen->gameObject()), 1.0f);
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ def popup(doc, canvas, name, type_, size, title_term, title_text, **fields):
     scrim.add("CanvasGroup", alpha=1)
     holder = doc.obj("Holder", root, rect(size=size), [image(PANEL, True)], active=False)
     # The title keeps clear of the close button (its left edge 140 in from the holder's right).
-    label(doc, holder, title_term, title_text, 72, rect((0.5, 1), pos=(0, -100), size=(size[0] - 320, 120)), fit=36)
+    label(doc, holder, title_term, title_text, 72, rect((0.5, 1), pos=(0, -100), size=(size[0] - 380, 120)), fit=36)
     close = close_button(doc, holder, "close_over_ui")
     fields.update({"_holder": holder.id, "_scrimCanvasGroup": scrim["CanvasGroup"], "_closeButton": close["Button"]})
     root.add(type_, **fields)
@@ -344,18 +344,19 @@ def make_equipment_screen(d, canvas):
     display = d.obj("CharacterDisplay", screen, rect(size=(0, 0)))
     display.add("EquipmentCharacterDisplay", _characterNameText=name["Text"])
     strip = d.obj("CharacterStrip", screen, rect((0.5, 0), pos=(0, 690), size=(1000, 250)))
-    strip.add("HorizontalLayoutGroup", spacing=20, childForceExpandWidth=False, childForceExpandHeight=False,
+    strip.add("HorizontalLayoutGroup", spacing=10, childForceExpandWidth=False, childForceExpandHeight=False,
               childControlWidth=False, childControlHeight=False, childAlignment="MiddleCenter")
     buttons = []
     for i in range(5):
-        b = button(d, strip, "CharacterButton%d" % (i + 1), rect(size=(180, 240)))
+        b = button(d, strip, "CharacterButton%d" % (i + 1), rect(size=(190, 240)))
         b.add("GreyscaleEffect")
         pic = d.obj("CharacterImage", b, rect((0.5, 1), pos=(0, -85), size=(150, 130)),
                     [text("", 110, WHITE, icon="user")])
         bar = d.obj("StatusBar", b, rect((0, 0), (1, 0), pos=(0, 30), size=(-16, 52)), [image("#33BF4D")])
-        status = d.obj("StatusIcon", bar, rect((0, 0.5), pos=(30, 0), size=(44, 44)), [text("", 34, WHITE, icon="equipment")])
-        uses = d.obj("UpgradeText", bar, rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)), [text("/10", 34)])
-        locked = label(d, bar, "locked", "LOCKED", 28, rect((0, 0), (1, 1), pos=(22, 0), size=(-60, 0)))
+        status = d.obj("StatusIcon", bar, rect((0, 0.5), pos=(24, 0), size=(40, 40)), [text("", 30, WHITE, icon="equipment")])
+        uses = d.obj("UpgradeText", bar, rect((0, 0), (1, 1), pos=(22, 0), size=(-44, 0)), [text("/10", 34)])
+        # The longest word (German) at the least 12 pixels on the smallest phone.
+        locked = label(d, bar, "locked", "LOCKED", 28, rect((0, 0), (1, 1), pos=(22, 0), size=(-44, 0)), fit=24)
         locked.o["name"] = "LockedText"
         b.add("CharacterSelectButton", _lockedText=locked["Text"], _upgradeText=uses["Text"],
               _characterImage=pic["Text"], _statusBarBG=bar["Image"], _statusIcon=status["Text"],

@@ -92,9 +92,13 @@ def build():
     steps = []
     rows = [("LaunchAngle", "LaunchAngleIncrement", 5), ("Bounces", "NumberOfBouncesIncrement", 1),
             ("TrampolineAngle", "TrampolineAngleIncrement", 5), ("TrampolineSpeed", "TrampolineSpeedIncrement", 1)]
+    headings = ["LAUNCH\nANGLE", "BOUNCES", "TRAMPOLINE\nANGLE", "TRAMPOLINE\nSPEED"]
     for i, (name, action, step) in enumerate(rows):
-        y = 520 - i * 0
         x = -270 + i * 180
+        # Each pair of buttons under the name of the value it changes.
+        hid_, heading = text(s, headings[i], 30, "#1D2B53")
+        heading.update({"horizontalOverflow": "Wrap", "bestFit": True, "minSize": 18, "maxSize": 30})
+        s.add(name + "Heading", holder, None, None, None, [rect((0.5, 0), (x, 570), (170, 90)), heading])
         steps.append({"button": button(s, holder, name + "Up", "+%d" % step, (x, 470), (150, 90), "#2B3A6B"),
                       "action": action, "amount": step})
         steps.append({"button": button(s, holder, name + "Down", "-%d" % step, (x, 370), (150, 90), "#3A4A6B"),
