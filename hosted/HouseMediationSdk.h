@@ -45,6 +45,9 @@ public:
     // The placeholder of a shown banner or medium rectangle, if any.
     GameObject* BannerView(const std::string& adUnitId) const;
 
+    // The debugger's panel once shown.
+    DeveloperOptions* debugger() const { return _debugger.get(); }
+
     // The installed house network, if that is the SDK the game talks to.
     static HouseMediationSdk* Current();
 

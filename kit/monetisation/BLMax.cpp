@@ -6,6 +6,7 @@
 #include "hosted/MediationSdk.h"
 #include "kit/core/BLRemoteConfig.h"
 #include "kit/monetisation/BLMaxLoadEventSender.h"
+#include "kit/monetisation/BLMediationSettings.h"
 #include "kit/monetisation/BLUserConsent.h"
 
 namespace Brightloop {
@@ -29,7 +30,11 @@ AdFormat FormatOf(BLAdType type) {
 
 InitializationStatus BLMax::Status() {
     if (!HasInstance() && vb::GameObject::FindObjectsOfType<BLMax>().empty()) return InitializationStatus::COMPLETED;
-    return Instance()->GetInitializationStatus();
+    BLMax* max = Instance();
+    // A module (or its manager) whose settings asset is missing or damaged never joins the tree and
+    // never starts: its error is logged, and there is nothing to wait for.
+    if (!max->SettingsBase() || !BLMediationSettings::settings()) return InitializationStatus::COMPLETED;
+    return max->GetInitializationStatus();
 }
 
 void BLMax::InitializeCallbacks() {

@@ -21,7 +21,7 @@ public:
     static constexpr const char* RC_BACK_TO_BACK = "bl_applovin_backtoback";
 
     // Where the start-up stands with mediation: the module's status, or COMPLETED when no mediation
-    // module exists (nothing to wait for).
+    // module exists or it cannot start for want of its settings (nothing to wait for).
     static InitializationStatus Status();
 
     std::vector<std::unique_ptr<BLMaxAdContainer>> adContainers;

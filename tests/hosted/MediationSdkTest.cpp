@@ -5,6 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/debug/DeveloperOptions.h"
+#include "engine/debug/DeveloperPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "hosted/FakeMediationSdk.h"
@@ -117,6 +120,26 @@ TEST_F(MediationSdkTest, TheHouseBannerIsAStripAtItsAnchorUntilHidden) {
     sdk.HideBanner(AdFormat::Banner, "bn");
     EXPECT_EQ(sdk.BannerView("bn"), nullptr);
     EXPECT_FLOAT_EQ(sdk.GetAdaptiveBannerHeight(-1), 50.0f);
+}
+
+TEST_F(MediationSdkTest, TheHouseDebuggerIsAPanelOfTheDeveloperToolsAndNothingWithoutThem) {
+    HouseMediationSdk sdk;
+    sdk.LoadAd(AdFormat::Interstitial, "int");
+    Engine::Step();
+    DeveloperPanel* panel = DeveloperPanel::Install();
+    vb::LogCapture log;
+    sdk.ShowMediationDebugger();
+    if (!panel) {
+        EXPECT_TRUE(log.Contains("the debugger needs the developer tools (--developer)", LogLevel::Warning));
+        return;
+    }
+    EXPECT_TRUE(panel->visible());
+    DeveloperOptions* options = sdk.debugger();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->title(), "Mediation debugger");
+    EXPECT_EQ(options->Find("Ready units")->getText(), "int");
+    EXPECT_EQ(options->Find("Network")->getText(), "House");
+    panel->Hide();
 }
 
 }  // namespace

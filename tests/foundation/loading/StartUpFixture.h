@@ -15,6 +15,7 @@
 #include "hosted/GameBackend.h"
 #include "kit/monetisation/BLMax.h"
 #include "kit/monetisation/BLUserConsent.h"
+#include "kit/remoteconfig/BLOVRemoteConfig.h"
 #include "liveops/AnalyticsService.h"
 #include "liveops/GameAnalytics.h"
 #include "liveops/Murrow_RC.h"
@@ -32,6 +33,7 @@ protected:
         vb::Time::SetTimeScale(1.0f);
         Murrow_RC::ResetForTests();
         Brightloop::BLUserConsent::Reset();
+        Brightloop::BLOVRemoteConfig::ResetProcess();
         AnalyticsService::ClearTrackedEvents();
         AnalyticsService::ActiveABTestCohort.reset();
         GameAnalytics::ClearRecorded();

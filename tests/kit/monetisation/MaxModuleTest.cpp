@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Log.h"
 #include "engine/core/SystemInfo.h"
 #include "tests/kit/monetisation/MediationFixture.h"
 
@@ -99,6 +106,48 @@ TEST_F(MaxModuleTest, TheSdkKeyIsGivenToTheSdkButNeverWrittenToTheLog) {
     EXPECT_EQ(sdk.CountCalls("SetSdkKey (given)"), 1);
     EXPECT_FALSE(log.Contains("k3y-for-this-build-only"));
     for (const std::string& c : sdk.calls()) EXPECT_EQ(c.find("k3y"), std::string::npos);
+}
+
+TEST_F(MaxModuleTest, ADamagedSettingsAssetIsRejectedNamingFileAndFieldAndNothingWaitsForTheModule) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"BLApplovinMaxSettings", R"({"maxSdkKey": 5})", "maxSdkKey"},
+        {"BLMediationSettings", R"({"BannerPosition": "Sideways"})", "BannerPosition"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        auto root = std::filesystem::temp_directory_path() / ("vb-mediation-assets-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "config" / "Brightloop");
+        std::ofstream(root / "config" / "Brightloop" / (std::string(c.file) + ".json")) << c.text;
+        // Only the damaged asset comes from files; the kit's others are made here.
+        vb::AssetDatabase::SetDataRoot(root.string());
+        AddSettings<BLMainSettings>("BLMainSettings", "bl_core", "SDK", "2.1.0");
+        AddSettings<BLRemoteConfigSettings>("BLRemoteConfigSettings", "bl_remote_config", "RemoteConfig", "2.0.3");
+        if (std::string(c.file) != "BLMediationSettings")
+            AddSettings<BLMediationSettings>("BLMediationSettings", "bl_mediation", "Mediation", "1.0.0");
+        else
+            AddSettings<BLApplovinMaxSettings>("BLApplovinMaxSettings", "bl_applovin_max", "ApplovinMax", "1.0.0");
+        vb::LogCapture log;
+        Build();
+        Start();
+        Run(6);
+        std::string path = (root / "config" / "Brightloop" / (std::string(c.file) + ".json")).string();
+        bool named = false;
+        for (const vb::LogEntry& e : log.Entries())
+            named |= e.level == vb::LogLevel::Error && e.text.find(path) != std::string::npos &&
+                     e.text.find(c.field) != std::string::npos;
+        EXPECT_TRUE(named) << "the error names the file and the field";
+        EXPECT_EQ(BLMax::Status(), InitializationStatus::COMPLETED) << "the start-up does not wait for it";
+        EXPECT_EQ(sdk.CountCalls("InitializeSdk"), 0) << "the SDK was never started";
+        std::filesystem::remove_all(root);
+    }
 }
 
 }  // namespace
