@@ -9,6 +9,7 @@
 #include "engine/debug/DeveloperOptions.h"
 #include "engine/debug/DeveloperPanel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hosted/FakeMediationSdk.h"
 #include "hosted/HouseAdView.h"
@@ -120,6 +121,16 @@ TEST_F(MediationSdkTest, TheHouseBannerIsAStripAtItsAnchorUntilHidden) {
     sdk.HideBanner(AdFormat::Banner, "bn");
     EXPECT_EQ(sdk.BannerView("bn"), nullptr);
     EXPECT_FLOAT_EQ(sdk.GetAdaptiveBannerHeight(-1), 50.0f);
+
+    sdk.CreateBanner(AdFormat::MREC, "mrec", 3);
+    sdk.LoadAd(AdFormat::MREC, "mrec");
+    Engine::Step();
+    sdk.ShowBanner(AdFormat::MREC, "mrec");
+    GameObject* box = sdk.BannerView("mrec");
+    ASSERT_NE(box, nullptr);
+    auto* rect = box->GetComponent<RectTransform>();
+    EXPECT_EQ(rect->sizeDelta(), Vector2(300, 250)) << "a medium rectangle, in the screen's 360 units";
+    EXPECT_EQ(rect->anchorMin(), Vector2(0.5f, 0.5f)) << "centred";
 }
 
 TEST_F(MediationSdkTest, TheHouseDebuggerIsAPanelOfTheDeveloperToolsAndNothingWithoutThem) {
