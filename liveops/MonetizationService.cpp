@@ -26,7 +26,7 @@ void MonetizationService::OnDestroy() { Service<MonetizationService>::Unregister
 void MonetizationService::Init() {
     // The mediation module only reports readiness through its status here; there is no ready callback
     // to wait for.
-    _initialised = BLMax::Status() == InitializationStatus::COMPLETED;
+    _initialised = Brightloop::BLMax::Status() == Brightloop::InitializationStatus::COMPLETED;
     vb::Log::Info(std::string("[MonetizationService] Init: mediation ") + (_initialised ? "ready" : "not ready"));
 }
 

@@ -23,6 +23,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "hosted/HouseAdView.h"
+#include "hosted/HouseMediationSdk.h"
 #include "foundation/config/CampaignLevelsConfig.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/config/GameConfig.h"
@@ -272,6 +274,26 @@ bool Autoplay::PressButton(const char* screen, const char* buttonName) {
     return false;
 }
 
+bool Autoplay::CloseHouseAd() {
+    // A house advert covers the game: a person waits out a rewarded one's countdown, then closes it.
+    vb::hosted::HouseMediationSdk* house = vb::hosted::HouseMediationSdk::Current();
+    vb::hosted::HouseAdView* ad = house ? house->OpenAd() : nullptr;
+    vb::Button* close = ad ? ad->closeButton.get() : nullptr;
+    if (!close || !ad->watched()) return false;
+    auto* rect = close->GetComponent<vb::RectTransform>();
+    if (!rect) return false;
+    auto corners = rect->GetWorldCorners();
+    Release();
+    vb::InputEvent down;
+    down.type = vb::InputEvent::Type::PointerDown;
+    down.position = vb::Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    vb::Input::QueueEvent(down);
+    _pendingRelease = down;
+    _pendingRelease.type = vb::InputEvent::Type::PointerUp;
+    _hasPendingRelease = true;
+    return true;
+}
+
 void Autoplay::StartLevel() {
     auto* levels = Service<Pellow::LevelController>::Get();
     Pellow::Level* level = ActiveLevel();
@@ -401,6 +423,10 @@ void Autoplay::BeforeFrame() {
     if (_hasPendingRelease) {
         vb::Input::QueueEvent(_pendingRelease);
         _hasPendingRelease = false;
+        return;
+    }
+    if (CloseHouseAd()) {
+        vb::Log::Info("[Autoplay] closed an advert");
         return;
     }
     // A message for the player (a map that would not open): read it and press OK, as a person does.

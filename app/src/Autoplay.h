@@ -84,6 +84,8 @@ private:
     void Press(const vb::Vector2& at);
     void Release();
     bool PressButton(const char* screen, const char* buttonName);
+    // Taps a shown house advert's close button once its watch time is over; false when none is up.
+    bool CloseHouseAd();
     void StartLevel();
     void FinishLevel();
     int FlipTarget() const;

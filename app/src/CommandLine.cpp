@@ -41,6 +41,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.developer = true;
         } else if (a == "--demo") {
             c.demo = true;
+        } else if (a == "--house-ads") {
+            c.houseAds = true;
         } else if (a == "--autoplay") {
             c.autoplay = true;
         } else if (a == "--levels") {
@@ -125,6 +127,7 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       where data/ is (default: the source tree's data/)\n"
            "  --save-dir DIR       where stored settings live (default: $XDG_DATA_HOME/velbrook)\n"
            "  --developer          developer tools (options panel, log console, design aids)\n"
+           "  --house-ads          adverts from the house network, shown in the game window (adverts on)\n"
            "  --url URL            the address the game was opened with (a deep link)\n";
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,6 +22,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "foundation/config/ConfigCheck.h"
+#include "foundation/config/MonetizationConfig.h"
+#include "hosted/HouseMediationSdk.h"
 
 namespace Velbrook {
 
@@ -81,6 +84,15 @@ bool StartEngine(const CommandLine& options, bool window) {
         if (window) ShowRefusal(broken);
         g_refused = true;
         return false;
+    }
+
+    if (options.houseAds) {
+        // The house network for this run, with adverts and banners switched on.
+        static vb::hosted::HouseMediationSdk house;
+        house.Install();
+        if (auto* ads = vb::AssetDatabase::Load<Pellow::MonetizationConfig>("MonetizationConfig"))
+            ads->ShowAds = ads->ShowBannerAds = true;
+        vb::Log::Info("Adverts come from the house network");
     }
 
     // Modules are installed here, in their order, rather than on first use in the middle of a frame.

@@ -21,6 +21,7 @@
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
 #include "gameflow/PlayerController.h"
+#include "kit/monetisation/BLMediationManager.h"
 #include "rendering/cameras/MainCameraController.h"
 #include "ui/screens/SettingsViewModel.h"
 #include "ui/shop/StoreAnimation.h"
@@ -128,7 +129,8 @@ const MonetizationService::MakerValues& StoreManager::Values() const {
 
 bool StoreManager::BannerShowing() const {
     Values();
-    return _monetization && _monetization->BannerAdDisplayed();
+    return Brightloop::BLMediationManager::HasInstance() &&
+           Brightloop::BLMediationManager::Instance()->IsAdShowing(Brightloop::BLAdType::Banner);
 }
 
 void StoreManager::ShowRewarded(std::function<void(bool)> onComplete) {

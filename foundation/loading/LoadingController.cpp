@@ -162,7 +162,8 @@ vb::Routine LoadingController::MainSceneLoad() {
     _mainSceneProgress = 1;
 
     vb::Log::Info("LOADING MAIN SCENE 1...");
-    co_await vb::WaitUntil([] { return BLMax::Status() == InitializationStatus::COMPLETED; });
+    // The mediation module's real status: it completes when its SDK answers (or its watchdog fires).
+    co_await vb::WaitUntil([] { return Brightloop::BLMax::Status() == Brightloop::InitializationStatus::COMPLETED; });
 
     vb::Log::Info("LOADING MAIN SCENE 2...");
     _gameController = Service<GameController>::Get();

@@ -1,5 +1,7 @@
 #include "kit/core/BLLTVMeasurement.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
 #include "kit/core/tools/InvariantNumber.h"
@@ -16,6 +18,11 @@ std::string BLLTVMeasurement::GetLtv() { return vb::StoredSettings::GetString(PP
 bool BLLTVMeasurement::GetLtvValue(double& out) { return InvariantNumber::TryParse(GetLtv(), out); }
 
 bool BLLTVMeasurement::AddRevenue(double revenue) {
+    // A network that reports nothing, or nonsense, paid nothing: the total stays a number.
+    if (!std::isfinite(revenue) || revenue < 0) {
+        vb::Log::Warning("[BLLTVMeasurement] revenue " + InvariantNumber::Format(revenue) + " is not a paid amount; counted as 0");
+        revenue = 0;
+    }
     double last = 0;
     if (!GetLtvValue(last)) {
         vb::Log::Error("[BLLTVMeasurement] the stored lifetime value \"" + GetLtv() + "\" is not a number; revenue not added");

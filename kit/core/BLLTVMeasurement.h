@@ -12,7 +12,7 @@ public:
 
     // Raised with each amount added (not the total).
     static vb::Event<double>& OnNewRevenueTracked();
-    // Adds one impression's revenue; false (logged, nothing written) when the stored total cannot be read.
+    // Adds one impression's revenue (a negative or non-finite one as 0, with a warning); false (logged, nothing written) when the stored total cannot be read.
     static bool AddRevenue(double revenue);
     static std::string GetLtv();
     // The stored total; false when it does not parse.

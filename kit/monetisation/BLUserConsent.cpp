@@ -7,13 +7,32 @@ namespace Brightloop {
 
 VB_COMPONENT(BLUserConsentManager);
 
+namespace {
+bool g_completed = false;
+bool g_fullConsent = false;
+}  // namespace
+
 vb::Event<>& BLUserConsent::OnComplete() {
     static vb::Event<> event;
     return event;
 }
 
+bool BLUserConsent::IsCompleted() { return g_completed; }
+bool BLUserConsent::HasFullConsent() { return g_fullConsent; }
+void BLUserConsent::SetFullConsent(bool full) { g_fullConsent = full; }
+
+void BLUserConsent::Complete() {
+    g_completed = true;
+    OnComplete().Invoke();
+}
+
+void BLUserConsent::Reset() {
+    g_completed = false;
+    g_fullConsent = false;
+}
+
 void BLUserConsentManager::Awake() {
-    BLRemoteConfig::Callbacks().OnInitialized.Subscribe(this, [](bool) { BLUserConsent::OnComplete().Invoke(); });
+    BLRemoteConfig::Callbacks().OnInitialized.Subscribe(this, [](bool) { BLUserConsent::Complete(); });
 }
 
 }  // namespace Brightloop

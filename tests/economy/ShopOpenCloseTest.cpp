@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/config/MonetizationConfig.h"
 #include "gameflow/PlayerController.h"
 #include "gameflow/XYInputHandler.h"
+#include "kit/monetisation/BLMediationManager.h"
 #include "rendering/cameras/MainCameraController.h"
 #include "tests/economy/ShopFixture.h"
 
@@ -164,19 +166,45 @@ TEST_F(ShopOpenCloseTest, TheEventThemeUsesItsBackgroundAndLeavesTheItemsButtonA
     }
 }
 
+// A banner unit that the mediation reports as on screen.
+class ShowingBanner : public Brightloop::IBLMediationAd {
+public:
+    const std::string& AdUnitId() const override { return _id; }
+    void SetAdUnitId(const std::string& id) override { _id = id; }
+    Brightloop::BLAdType adType() const override { return Brightloop::BLAdType::Banner; }
+    const Brightloop::BLAdInfo& AdInfoWithoutPlacement() const override { return _info; }
+    void InitializeCallbacks() override {}
+    void Load() override {}
+    void LoadWithDelay(float) override {}
+    void Show(const std::string&, std::function<void(bool)>) override {}
+    void Hide() override { showing = false; }
+    bool IsReady() const override { return true; }
+    bool IsShowing() const override { return showing; }
+    bool IsLoading() const override { return false; }
+    bool showing = true;
+
+private:
+    std::string _id = "bn";
+    Brightloop::BLAdInfo _info;
+};
+
 TEST_F(ShopOpenCloseTest, WithABannerShowingThePanelOpensWithOpenBanner) {
-    MonetizationConfig* config = ConfigFinder::Instance()->MonetizationConfig();
-    bool ads = config->ShowAds, banners = config->ShowBannerAds;
-    config->ShowAds = true;
-    config->ShowBannerAds = true;
-    monetization->Init();
-    monetization->ShowBannerAd("shop");
+    ShowingBanner banner;
+    Brightloop::BLMediationManager::Instance()->RegisterUnit(&banner);
     MakeShopOverLevel();
     OpenShop();
-    config->ShowAds = ads;
-    config->ShowBannerAds = banners;
-    ASSERT_TRUE(monetization->BannerAdDisplayed());
+    Brightloop::BLMediationManager::Instance()->UnregisterUnit(&banner);
     EXPECT_EQ(panels[0].animation->lastClip(), "OpenBanner");
+}
+
+TEST_F(ShopOpenCloseTest, WithoutABannerShowingThePanelOpensWithOpen) {
+    ShowingBanner banner;
+    banner.showing = false;
+    Brightloop::BLMediationManager::Instance()->RegisterUnit(&banner);
+    MakeShopOverLevel();
+    OpenShop();
+    Brightloop::BLMediationManager::Instance()->UnregisterUnit(&banner);
+    EXPECT_EQ(panels[0].animation->lastClip(), "Open");
 }
 
 TEST_F(ShopOpenCloseTest, TheShopButtonOpensTheShopAndHidesWhileTheStoreIsSwitchedOff) {

@@ -11,6 +11,7 @@
 #include "kit/core/BLCore.h"
 #include "kit/core/BrightloopSDK.h"
 #include "kit/monetisation/BLAnalytics.h"
+#include "kit/monetisation/BLMediation.h"
 #include "kit/monetisation/BLMediationManager.h"
 
 namespace Brightloop {
@@ -26,12 +27,15 @@ void BLLoadingScreen::Serialize(vb::FieldIO& io) {
 
 void BLLoadingScreen::Awake() {
     _timer = vb::Time::time();
-    if (BLMediationManager::MatchAppOpenCondition()) {
+    // Only a mediation that exists can have an app-open advertisement due.
+    bool mediation = BLMediationManager::HasInstance() || !vb::GameObject::FindObjectsOfType<BLMediationManager>().empty();
+    if (mediation && BLMediationManager::Instance()->MatchAppOpenCondition()) {
         _useCheckInit = false;
         auto resume = [this] { _useCheckInit = !_closed; };
-        _appOpenLoaded = BLMediationManager::OnAppOpenLoaded().Subscribe(this, resume);
-        _appOpenClosed = BLMediationManager::OnAppOpenClosed().Subscribe(this, resume);
-        _appOpenFailed = BLMediationManager::OnAppOpenFailedToLoad().Subscribe(this, resume);
+        BLMediationCallbacks& callbacks = BLMediation::Callbacks();
+        _appOpenLoaded = callbacks.OnAppOpenAdLoaded.Subscribe(this, [resume](const BLAdInfo&) { resume(); });
+        _appOpenClosed = callbacks.OnAppOpenAdClosed.Subscribe(this, [resume](const BLAdInfo&) { resume(); });
+        _appOpenFailed = callbacks.OnAppOpenAdFailedToLoad.Subscribe(this, resume);
     } else if (Mode == ProgressMode::LoadWithInit) {
         _kitListener = BrightloopSDK::Callbacks().OnInitialized.Subscribe(this, [this](bool) { Close(); });
     }
@@ -73,9 +77,12 @@ void BLLoadingScreen::Close() {
 
 void BLLoadingScreen::RemoveListeners() {
     if (BLCore::HasInstance()) BLCore::Instance()->Callbacks().OnInitialized.Unsubscribe(_kitListener);
-    BLMediationManager::OnAppOpenLoaded().Unsubscribe(_appOpenLoaded);
-    BLMediationManager::OnAppOpenClosed().Unsubscribe(_appOpenClosed);
-    BLMediationManager::OnAppOpenFailedToLoad().Unsubscribe(_appOpenFailed);
+    if (BLMediationManager::HasInstance()) {
+        BLMediationCallbacks& callbacks = BLMediationManager::Instance()->Callbacks();
+        callbacks.OnAppOpenAdLoaded.Unsubscribe(_appOpenLoaded);
+        callbacks.OnAppOpenAdClosed.Unsubscribe(_appOpenClosed);
+        callbacks.OnAppOpenAdFailedToLoad.Unsubscribe(_appOpenFailed);
+    }
     _kitListener = _appOpenLoaded = _appOpenClosed = _appOpenFailed = 0;
 }
 

@@ -11,7 +11,10 @@
 #include "foundation/loading/LoadingBarViewModel.h"
 #include "foundation/loading/UILoadingController.h"
 #include "foundation/records/ClientPlayerInfo.h"
+#include "engine/core/Time.h"
 #include "gameflow/GameController.h"
+#include "hosted/FakeMediationSdk.h"
+#include "kit/monetisation/BLMax.h"
 #include "online/backend/ProfileService.h"
 #include "rendering/GraphicsController.h"
 #include "tests/foundation/loading/StartUpFixture.h"
@@ -191,14 +194,75 @@ TEST_F(LoadingControllerTest, ThrowingStepIsLoggedReportedAndLoadingStillEnds) {
     EXPECT_EQ(AnalyticsService::CountTracked("Load End"), 1);
 }
 
-TEST_F(LoadingControllerTest, MediationModuleHoldsTheStartUpUntilItCompletes) {
-    BLMax::SetInitializationStatus(InitializationStatus::INITIALIZING);
+// The game time at which a log line holding a text was first written, or -1.
+struct TimedLog {
     vb::LogCapture log;
-    EXPECT_EQ(StartGame(200), nullptr);
-    EXPECT_TRUE(log.Contains("LOADING MAIN SCENE 1..."));
-    EXPECT_FALSE(log.Contains("LOADING MAIN SCENE 2..."));
-    BLMax::SetInitializationStatus(InitializationStatus::COMPLETED);
+    std::vector<std::pair<std::string, float>> times;
+    int listener = vb::Log::AddListener([this](const vb::LogEntry& e) { times.emplace_back(e.text, vb::Time::time()); });
+    ~TimedLog() { vb::Log::RemoveListener(listener); }
+    float At(const std::string& text) const {
+        for (auto& [t, when] : times)
+            if (t.find(text) != std::string::npos) return when;
+        return -1;
+    }
+};
+
+TEST_F(LoadingControllerTest, MediationModuleHoldsTheStartUpUntilItsSdkAnswersAndNotAFrameLonger) {
+    vb::hosted::FakeMediationSdk sdk;
+    sdk.Install();
+    sdk.initializeAfter.reset();
+    vb::SceneManager::LoadSceneAsync(vb::SceneManager::GetSceneNameByBuildIndex(0));
+    vb::LogCapture log;
+    // Held past its watchdog, so that only the SDK's answer can end the wait.
+    bool held = false;
+    for (int i = 0; i < 600 && !log.Contains("LOADING MAIN SCENE 1..."); ++i) {
+        if (!held && !vb::GameObject::FindObjectsOfType<Brightloop::BLMax>().empty()) {
+            Brightloop::BLMax::Instance()->SetMaxInitTime(600);
+            held = true;
+        }
+        vb::Engine::Step();
+    }
+    ASSERT_TRUE(held);
+    vb::Engine::StepFrames(120);
+    EXPECT_FALSE(log.Contains("LOADING MAIN SCENE 2...")) << "waits for the SDK";
+    EXPECT_EQ(Brightloop::BLMax::Status(), Brightloop::InitializationStatus::IN_PROGRESS);
+    sdk.FinishInitialization();
+    int64_t completedFrame = -1, passedFrame = -1;
+    for (int i = 0; i < 60 && passedFrame < 0; ++i) {
+        vb::Engine::Step();
+        if (completedFrame < 0 && Brightloop::BLMax::Status() == Brightloop::InitializationStatus::COMPLETED)
+            completedFrame = vb::Time::frameCount();
+        if (log.Contains("LOADING MAIN SCENE 2...")) passedFrame = vb::Time::frameCount();
+    }
+    ASSERT_GT(completedFrame, 0);
+    ASSERT_GT(passedFrame, 0);
+    EXPECT_LE(passedFrame - completedFrame, 1) << "the wait ends the frame after the module completes";
+    EXPECT_TRUE(Brightloop::BLMax::Instance()->IsInitialized());
     EXPECT_NE(RunUntilLoaded(), nullptr);
+}
+
+TEST_F(LoadingControllerTest, TheStartUpNeverWaitsForTheMediationWatchdogWithTheShippedSdkAndGoesOnWhenTheSdkIsSilent) {
+    struct Case {
+        const char* name;
+        bool silent;
+        float minWait, maxWait;
+    };
+    for (Case c : {Case{"shipped SDK", false, 0.0f, 0.5f}, Case{"silent SDK", true, 4.9f, 5.5f}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        vb::hosted::FakeMediationSdk silent;
+        silent.initializeAfter.reset();
+        if (c.silent) silent.Install();
+        TimedLog timed;
+        ASSERT_NE(StartGame(900), nullptr);
+        float start = timed.At("[BL ApplovinMax] [1.0.0] Initialization started...");
+        ASSERT_GE(start, 0.0f);
+        float waited = timed.At("LOADING MAIN SCENE 2...") - start;
+        EXPECT_GE(waited, c.minWait);
+        EXPECT_LE(waited, c.maxWait);
+        EXPECT_EQ(Brightloop::BLMax::Instance()->IsInitialized(), !c.silent);
+    }
 }
 
 TEST_F(LoadingControllerTest, SecondStartOnTheSameSaveFolderReadsTheFirstStartsSaveRecords) {

@@ -14,6 +14,8 @@
 #include "foundation/services/Service.h"
 #include "hosted/GameBackend.h"
 #include "kit/monetisation/BLMax.h"
+#include "kit/monetisation/BLUserConsent.h"
+#include "kit/remoteconfig/BLOVRemoteConfig.h"
 #include "liveops/AnalyticsService.h"
 #include "liveops/GameAnalytics.h"
 #include "liveops/Murrow_RC.h"
@@ -30,7 +32,8 @@ protected:
         vb::StoredSettings::UseInMemory();
         vb::Time::SetTimeScale(1.0f);
         Murrow_RC::ResetForTests();
-        BLMax::SetInitializationStatus(InitializationStatus::COMPLETED);
+        Brightloop::BLUserConsent::Reset();
+        Brightloop::BLOVRemoteConfig::ResetProcess();
         AnalyticsService::ClearTrackedEvents();
         AnalyticsService::ActiveABTestCohort.reset();
         GameAnalytics::ClearRecorded();

@@ -91,7 +91,11 @@ TEST_F(KitCoreTest, TheTreeReportsEachModuleOnceItHasCompleted) {
     ASSERT_EQ(BLAnalytics::Count("SDKLoadComplete"), 1);
     auto it = std::find_if(BLAnalytics::Recorded().begin(), BLAnalytics::Recorded().end(),
                            [](auto& e) { return e.name == "SDKLoadComplete"; });
-    BLAnalytics::Fields expected{{"bl_core", "2.1.0:True"}, {"bl_remote_config", "2.0.3:True"}, {"bl_ov_remote_config", "1.0.0:True"}};
+    BLAnalytics::Fields expected{{"bl_core", "2.1.0:True"},
+                                 {"bl_remote_config", "2.0.3:True"},
+                                 {"bl_ov_remote_config", "1.0.0:True"},
+                                 {"bl_mediation", "1.0.0:True"},
+                                 {"bl_applovin_max", "1.0.0:True"}};
     EXPECT_EQ(it->fields, expected);
 }
 

@@ -13,6 +13,7 @@
 #include "kit/core/tools/DateUtils.h"
 #include "kit/core/tools/KitEndpoints.h"
 #include "kit/monetisation/BLAnalytics.h"
+#include "kit/monetisation/BLUserConsent.h"
 #include "kit/remoteconfig/BLOVRemoteConfig.h"
 #include "tests/support/EngineFixture.h"
 
@@ -27,6 +28,7 @@ protected:
         vb::StoredSettings::UseInMemory();
         vb::StoredSettings::DeleteAll();
         BLAnalytics::ClearRecorded();
+        BLUserConsent::Reset();
         KitEndpoints::Reset();
         BLOVRemoteConfig::ResetProcess();  // each test is a process of its own
         now = vb::DateTime(2024, 3, 7, 14, 5, 9, 0, vb::DateTimeKind::Local);
