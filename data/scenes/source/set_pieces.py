@@ -172,6 +172,6 @@ def level_pennants(s, map_id, level_ids, look):
         # Levels stand 60 apart along x (make_maps `level`).
         h = sc.group(s, "Pennants%d" % (i + 1), ctl, (i * 60.0, 0, 0))
         for k in range(i + 1):
-            sc.piece(s, "Pennant%d" % k, h, (-10 + k * 4, 14.5, 12 + (k % 2) * 6), (1.6, 2.6, 0.08), colours[(i + k) % 4])
+            sc.piece(s, "Pennant%d" % k, h, (-13 + k * 4, 18.5, 12 + (k % 2) * 6), (1.6, 2.6, 0.08), colours[(i + k) % 4])
         members.append({"Level": lid, "LevelOptionalObjects": [h]})
     return ctl
