@@ -33,6 +33,7 @@
 #include "mechanics/LevelBonusTrigger.h"
 #include "mechanics/MeshShineControl.h"
 #include "mechanics/OptionalEnvironmentControl.h"
+#include "mechanics/PhysicsVolume.h"
 #include "mechanics/RandomForce.h"
 #include "mechanics/Resetter.h"
 #include "mechanics/RoadTraffic.h"
@@ -47,6 +48,13 @@ using ServiceLocator::Service;
 
 template <class T> std::vector<T*> Under(vb::GameObject* root) {
     return root ? root->GetComponentsInChildren<T>(true) : std::vector<T*>{};
+}
+
+// The component of that type on the object of that name under the level.
+template <class T> T* Named(Level* l, const std::string& name) {
+    for (T* c : Under<T>(l->gameObject()))
+        if (c->gameObject()->name() == name) return c;
+    return nullptr;
 }
 
 // One component placed in a shipped level, and what it does there while the bot plays the level.
@@ -163,6 +171,28 @@ const std::vector<Placement>& Placements() {
                  if (!r->GetComponent<RandomForce>() && stack.Moved(r->gameObject()) > 0.5f) return true;
              return false;
          }},
+        {"PhysicsVolume (radial force)", "FUNFAIR_01", "the pit's jet of air takes in the balls and blows them out",
+         [](Level* l) { return static_cast<size_t>(Named<PhysicsVolume>(l, "BallFountain") != nullptr); },
+         [](Level* l) {
+             PhysicsVolume* v = Named<PhysicsVolume>(l, "BallFountain");
+             return v && !v->TrackedRigidbodies().empty();
+         }},
+        {"PhysicsVolume (local space, gravity off, speed cap)", "FUNFAIR_01",
+         "the balloons float up their leaning column, never faster than its cap",
+         [](Level* l) { return static_cast<size_t>(Named<PhysicsVolume>(l, "BalloonColumn") != nullptr); },
+         [](Level* l) {
+             PhysicsVolume* v = Named<PhysicsVolume>(l, "BalloonColumn");
+             if (!v) return false;
+             static float fastest = 0;
+             static bool rose = false;
+             for (const auto& body : v->TrackedRigidbodies()) {
+                 if (!body) continue;
+                 fastest = std::max(fastest, body->velocity().magnitude());
+                 if (Resetter* home = body->GetComponent<Resetter>(); home && body->position().y > home->InitialPosition().y + 1.0f)
+                     rose = true;
+             }
+             return rose && fastest > 0 && fastest <= 1.2f * 1.25f;
+         }},
         {"CylinderColliderBuilder", "FUNFAIR_02", "the hoop's round pillar has its ring of box colliders",
          [](Level* l) { return Under<CylinderColliderBuilder>(l->gameObject()).size(); },
          [](Level* l) {
@@ -260,10 +290,11 @@ TEST_P(ComponentsInPlayTest, EachPlacedComponentActsInTheBotsRun) {
         EXPECT_TRUE(acted[i]) << "never acted: " << here[i]->acts;
     }
 
-    // The stack the charge threw goes back on the level's reset (the beach balls get a fresh shove).
+    // What the charge threw goes back on the level's reset.
     std::vector<Resetter*> loose;
-    for (Resetter* r : Under<Resetter>(level->gameObject()))
-        if (!r->GetComponent<RandomForce>()) loose.push_back(r);
+    for (ExplosiveSliceable* e : Under<ExplosiveSliceable>(level->gameObject()))
+        for (const auto& body : e->RigidbodiesInRadius())
+            if (Resetter* r = body ? body->GetComponent<Resetter>() : nullptr) loose.push_back(r);
     if (loose.empty()) return;
     float worst = 0;
     for (Resetter* r : loose) worst = std::max(worst, (r->transform()->position() - r->InitialPosition()).magnitude());

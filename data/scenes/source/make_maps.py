@@ -618,6 +618,10 @@ def level(s, map_id, index, spec, zone, look):
             sp.traffic(s, lid, m[1], m[2], m[3], m[4], look)
         elif kind == "balls":
             sp.loose_balls(s, lid, m[1], m[2], [look["accent"], look["trim"], look["wall"]])
+        elif kind == "fountain":
+            sp.ball_fountain(s, lid, m[1], m[2])
+        elif kind == "balloons":
+            sp.balloons(s, lid, m[1], [look["accent"], look["trim"], look["wall"]])
         elif kind == "pillar":
             sp.cylinder_pillar(s, lid, m[1], m[2], m[3], look["accent"])
         elif kind == "truck":
