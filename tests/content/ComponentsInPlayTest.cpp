@@ -39,6 +39,9 @@
 #include "mechanics/RoadTraffic.h"
 #include "mechanics/SimpleDo3000.h"
 #include "mechanics/SoundEffectsVolume.h"
+#include "mechanics/Vessel.h"
+#include "mechanics/WendleSplineGenerator.h"
+#include "foundation/config/VesselConfig.h"
 #include "tests/foundation/loading/StartUpFixture.h"
 
 namespace Pellow::test {
@@ -192,6 +195,22 @@ const std::vector<Placement>& Placements() {
                      rose = true;
              }
              return rose && fastest > 0 && fastest <= 1.2f * 1.25f;
+         }},
+        {"Vessel (a jet ski, floating)", "MARINA_03", "the jet ski dropped on the water floats where it came down",
+         [](Level* l) {
+             size_t n = 0;
+             for (Vessel* v : Under<Vessel>(l->gameObject())) n += v->VesselConfig() && v->VesselConfig()->Type == VesselType::JetSki;
+             return n;
+         },
+         [](Level* l) {
+             // Afloat: in the water for two seconds and still within a metre of where it met it.
+             static int floating = 0;
+             for (Vessel* v : Under<Vessel>(l->gameObject()))
+                 if (v->VesselConfig() && v->VesselConfig()->Type == VesselType::JetSki && v->IsInWater() &&
+                     v->transform()->position().y > v->DepthBeforeSubmerged() - 1.0f)
+                     return ++floating > 120;
+             floating = 0;
+             return false;
          }},
         {"CylinderColliderBuilder", "FUNFAIR_02", "the hoop's round pillar has its ring of box colliders",
          [](Level* l) { return Under<CylinderColliderBuilder>(l->gameObject()).size(); },

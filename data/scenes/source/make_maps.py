@@ -622,6 +622,13 @@ def level(s, map_id, index, spec, zone, look):
             sp.ball_fountain(s, lid, m[1], m[2])
         elif kind == "balloons":
             sp.balloons(s, lid, m[1], [look["accent"], look["trim"], look["wall"]])
+        elif kind == "jetski":
+            # A jet ski dropped on the water, where it floats: no one rides it.
+            r = s.prefab("Vessel", lid, m[1], rotation=(0, 90, 0), rename="MooredJetSki",
+                         overrides={("$root", "Vessel"): {"_vesselConfig": "JetSkiVessel", "_lockXZAtStart": False}})
+            for o in s.objects:
+                if o["id"] in (r[3], r[4], r[5], r[6]):
+                    o["active"] = o["id"] == r[4]
         elif kind == "pillar":
             sp.cylinder_pillar(s, lid, m[1], m[2], m[3], look["accent"])
         elif kind == "truck":
