@@ -20,7 +20,7 @@ struct Report {
     std::string campaign, key, result;
 };
 
-// The keys of the main campaign's levels in play order (each map's slots but its last).
+// The keys of the main campaign's levels in play order (every map's slots, the wormhole's too).
 std::vector<std::string> MainKeys() {
     fs::path config = fs::path(VB_SOURCE_DATA_DIR) / "config";
     std::vector<std::string> keys;
@@ -29,7 +29,7 @@ std::vector<std::string> MainKeys() {
     for (const auto& name : campaign["Maps"]) {
         std::ifstream mapIn(config / "maps" / (name.get<std::string>() + ".json"));
         vb::Json map = vb::Json::parse(mapIn);
-        for (int i = 0; i + 1 < map["LevelCount"].get<int>(); ++i) keys.push_back(map["LevelKeys"][i].get<std::string>());
+        for (int i = 0; i < map["LevelCount"].get<int>(); ++i) keys.push_back(map["LevelKeys"][i].get<std::string>());
     }
     return keys;
 }
@@ -71,7 +71,7 @@ TEST(AutoplayBonusOfferTest, TheOfferLeadsThroughTheBonusCampaignAndTheMainCampa
         std::ofstream(file) << config.dump(2);
     }
     std::string command = std::string(VB_VELBROOK_BIN) + " --headless --data-dir " + (root / "data").string() +
-                          " --save-dir " + (root / "save").string() + " --autoplay --medal bronze --levels 8 2>" +
+                          " --save-dir " + (root / "save").string() + " --autoplay --medal bronze --levels 9 2>" +
                           (root / "log").string() + "; echo \"exit $?\"";
     std::string out = vb::test::RunCommand(command).output;
     std::string log;
@@ -89,7 +89,7 @@ TEST(AutoplayBonusOfferTest, TheOfferLeadsThroughTheBonusCampaignAndTheMainCampa
     std::regex line(R"(level \d+ (\S+) \((\S+)\): (won|not won) after)");
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
         reports.push_back({(*it)[1], (*it)[2], (*it)[3]});
-    // Eight levels of the tutorial and main campaigns asked for; the bonus detours come on top.
+    // Nine levels of the tutorial and main campaigns asked for (three and six); the bonus detours come on top.
     ASSERT_GT(reports.size(), 8u) << out;
     const std::vector<std::string> bonusKeys = BonusKeys();
     ASSERT_GE(bonusKeys.size(), 3u);

@@ -56,12 +56,12 @@ protected:
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return run;
     }
-    // The level keys of a map configuration that a player plays (all slots but the wormhole's).
+    // The level keys of a map configuration that a player plays (every slot, the wormhole's too).
     static std::vector<std::string> PlayedKeys(const std::string& mapAsset) {
         std::ifstream in(fs::path(VB_SOURCE_DATA_DIR) / "config" / "maps" / (mapAsset + ".json"));
         vb::Json map = vb::Json::parse(in);
         std::vector<std::string> keys;
-        int played = std::max(map["LevelCount"].get<int>() - 1, 1);
+        int played = map["LevelCount"].get<int>();
         for (int i = 0; i < played; ++i) keys.push_back(map["LevelKeys"][i].get<std::string>());
         return keys;
     }

@@ -33,11 +33,15 @@
 #include "mechanics/LevelBonusTrigger.h"
 #include "mechanics/MeshShineControl.h"
 #include "mechanics/OptionalEnvironmentControl.h"
+#include "mechanics/PhysicsVolume.h"
 #include "mechanics/RandomForce.h"
 #include "mechanics/Resetter.h"
 #include "mechanics/RoadTraffic.h"
 #include "mechanics/SimpleDo3000.h"
 #include "mechanics/SoundEffectsVolume.h"
+#include "mechanics/Vessel.h"
+#include "mechanics/WendleSplineGenerator.h"
+#include "foundation/config/VesselConfig.h"
 #include "tests/foundation/loading/StartUpFixture.h"
 
 namespace Pellow::test {
@@ -47,6 +51,13 @@ using ServiceLocator::Service;
 
 template <class T> std::vector<T*> Under(vb::GameObject* root) {
     return root ? root->GetComponentsInChildren<T>(true) : std::vector<T*>{};
+}
+
+// The component of that type on the object of that name under the level.
+template <class T> T* Named(Level* l, const std::string& name) {
+    for (T* c : Under<T>(l->gameObject()))
+        if (c->gameObject()->name() == name) return c;
+    return nullptr;
 }
 
 // One component placed in a shipped level, and what it does there while the bot plays the level.
@@ -163,6 +174,44 @@ const std::vector<Placement>& Placements() {
                  if (!r->GetComponent<RandomForce>() && stack.Moved(r->gameObject()) > 0.5f) return true;
              return false;
          }},
+        {"PhysicsVolume (radial force)", "FUNFAIR_01", "the pit's jet of air takes in the balls and blows them out",
+         [](Level* l) { return static_cast<size_t>(Named<PhysicsVolume>(l, "BallFountain") != nullptr); },
+         [](Level* l) {
+             PhysicsVolume* v = Named<PhysicsVolume>(l, "BallFountain");
+             return v && !v->TrackedRigidbodies().empty();
+         }},
+        {"PhysicsVolume (local space, gravity off, speed cap)", "FUNFAIR_01",
+         "the balloons float up their leaning column, never faster than its cap",
+         [](Level* l) { return static_cast<size_t>(Named<PhysicsVolume>(l, "BalloonColumn") != nullptr); },
+         [](Level* l) {
+             PhysicsVolume* v = Named<PhysicsVolume>(l, "BalloonColumn");
+             if (!v) return false;
+             static float fastest = 0;
+             static bool rose = false;
+             for (const auto& body : v->TrackedRigidbodies()) {
+                 if (!body) continue;
+                 fastest = std::max(fastest, body->velocity().magnitude());
+                 if (Resetter* home = body->GetComponent<Resetter>(); home && body->position().y > home->InitialPosition().y + 1.0f)
+                     rose = true;
+             }
+             return rose && fastest > 0 && fastest <= 1.2f * 1.25f;
+         }},
+        {"Vessel (a jet ski, floating)", "MARINA_03", "the jet ski dropped on the water floats where it came down",
+         [](Level* l) {
+             size_t n = 0;
+             for (Vessel* v : Under<Vessel>(l->gameObject())) n += v->VesselConfig() && v->VesselConfig()->Type == VesselType::JetSki;
+             return n;
+         },
+         [](Level* l) {
+             // Afloat: in the water for two seconds and still within a metre of where it met it.
+             static int floating = 0;
+             for (Vessel* v : Under<Vessel>(l->gameObject()))
+                 if (v->VesselConfig() && v->VesselConfig()->Type == VesselType::JetSki && v->IsInWater() &&
+                     v->transform()->position().y > v->DepthBeforeSubmerged() - 1.0f)
+                     return ++floating > 120;
+             floating = 0;
+             return false;
+         }},
         {"CylinderColliderBuilder", "FUNFAIR_02", "the hoop's round pillar has its ring of box colliders",
          [](Level* l) { return Under<CylinderColliderBuilder>(l->gameObject()).size(); },
          [](Level* l) {
@@ -260,10 +309,11 @@ TEST_P(ComponentsInPlayTest, EachPlacedComponentActsInTheBotsRun) {
         EXPECT_TRUE(acted[i]) << "never acted: " << here[i]->acts;
     }
 
-    // The stack the charge threw goes back on the level's reset (the beach balls get a fresh shove).
+    // What the charge threw goes back on the level's reset.
     std::vector<Resetter*> loose;
-    for (Resetter* r : Under<Resetter>(level->gameObject()))
-        if (!r->GetComponent<RandomForce>()) loose.push_back(r);
+    for (ExplosiveSliceable* e : Under<ExplosiveSliceable>(level->gameObject()))
+        for (const auto& body : e->RigidbodiesInRadius())
+            if (Resetter* r = body ? body->GetComponent<Resetter>() : nullptr) loose.push_back(r);
     if (loose.empty()) return;
     float worst = 0;
     for (Resetter* r : loose) worst = std::max(worst, (r->transform()->position() - r->InitialPosition()).magnitude());

@@ -32,10 +32,11 @@ TEST_F(CampaignHandOverTest, CompletedTutorialHandsOverToTheMainCampaignAtTheNex
     EXPECT_EQ(levels->ActiveLevel()->UniqueLevelKey(), "TUTORIAL_01");
 
     CampaignService* campaigns = Service<CampaignService>::Get();
-    campaigns->SetActiveCampaignProgress(2);
+    // Three levels, the last through the wormhole.
+    campaigns->SetActiveCampaignProgress(3);
     campaigns->UpdateCampaignCompleteStatus();
     EXPECT_FALSE(campaigns->GetCampaignProgress(config->TutorialCampaign).Completed);
-    campaigns->SetActiveCampaignProgress(3);
+    campaigns->SetActiveCampaignProgress(4);
     campaigns->UpdateCampaignCompleteStatus();
     EXPECT_TRUE(campaigns->GetCampaignProgress(config->TutorialCampaign).Completed);
 

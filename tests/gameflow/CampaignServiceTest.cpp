@@ -144,9 +144,10 @@ TEST_F(CampaignServiceTest, TutorialCompletesOnlyAfterItsLastPlayableLevel) {
 TEST_F(CampaignServiceTest, PlayedThroughOnceTheCurrentLevelIsPastTheLastOne) {
     Start();
     _levels->SetActiveCampaign(_config->MainCampaign);
-    // Every map's slots but its last (the wormhole level) without the wormhole.
+    // Every map's slots, the wormhole level too, as the game shows it unless told otherwise.
+    ASSERT_TRUE(_levels->ShowWormhole());
     int played = 0;
-    for (const MapConfig* m : _config->MainCampaign->Maps) played += std::max(m->LevelCount - 1, 1);
+    for (const MapConfig* m : _config->MainCampaign->Maps) played += m->LevelCount;
     ASSERT_GT(played, 0);
     _service->SetActiveCampaignProgress(played);
     EXPECT_FALSE(_service->IsActiveCampaignComplete());

@@ -87,7 +87,7 @@ protected:
 
 TEST_F(MapLoadingTest, StartUpLoadsTheCurrentLevelsMap) {
     _levels->SetActiveCampaign(_config->MainCampaign);
-    _campaigns->SetActiveCampaignProgress(7);  // 5 levels in the gym, so the harbour's second
+    _campaigns->SetActiveCampaignProgress(8);  // 6 levels in the gym, so the harbour's second
     EXPECT_TRUE(_levels->IsLoading());
     _levels->Initiate();
     ASSERT_TRUE(RunUntilLoaded());
@@ -117,7 +117,7 @@ TEST_F(MapLoadingTest, SwitchInsideAMapActivatesWithoutReloadAcrossMapsUnloadsTh
     EXPECT_EQ(ActiveLevelObjects(), 1);
     EXPECT_EQ(_loadEnds, 1);
 
-    ASSERT_TRUE(RunRoutine(_levels->SetLevel(10)));  // rooftops, its first level
+    ASSERT_TRUE(RunRoutine(_levels->SetLevel(12)));  // rooftops, its first level
     EXPECT_FALSE(gym);
     EXPECT_FALSE(Loaded("Map_Gym"));
     EXPECT_TRUE(Loaded("Map_Rooftops"));
@@ -126,8 +126,8 @@ TEST_F(MapLoadingTest, SwitchInsideAMapActivatesWithoutReloadAcrossMapsUnloadsTh
 
     // The second loop plays the same map and level again.
     int loop = 0;
-    for (const MapConfig* m : _config->MainCampaign->Maps) loop += std::max(m->LevelCount - 1, 1);
-    ASSERT_TRUE(RunRoutine(_levels->SetLevel(loop + 10)));
+    for (const MapConfig* m : _config->MainCampaign->Maps) loop += m->LevelCount;  // the wormhole's slots too
+    ASSERT_TRUE(RunRoutine(_levels->SetLevel(loop + 12)));
     EXPECT_EQ(_levels->ActiveLevel()->UniqueLevelKey(), "ROOFTOPS_01");
     EXPECT_EQ(_loadEnds, 2);
 }
@@ -136,7 +136,7 @@ TEST_F(MapLoadingTest, RemoteLevelOrderChoosesTheMap) {
     _levels->SetActiveCampaign(_config->MainCampaign);
     std::vector<int> order;
     for (int i = 1; i <= 18; ++i) order.push_back(i);
-    std::swap(order[0], order[6]);  // slot 1 plays level 7
+    std::swap(order[0], order[7]);  // slot 1 plays level 8
     _levels->SetLevelOrder(order);
     _levels->Initiate();
     ASSERT_TRUE(RunUntilLoaded());

@@ -114,12 +114,14 @@ TEST_F(WormholeTest, TutorialHandsOverOnlyOnceComplete) {
     CampaignService* campaigns = Service<CampaignService>::Get();
     ASSERT_EQ(levels->ActiveCampaign(), config->TutorialCampaign);
 
-    // Leaving the tutorial's first level: the tutorial goes on.
-    EnterAndRun(8.0f);
-    EXPECT_EQ(campaigns->GetCampaignProgress(config->TutorialCampaign).CurrentLevel, 2);
-    EXPECT_FALSE(campaigns->GetCampaignProgress(config->TutorialCampaign).Completed);
-    EXPECT_EQ(levels->ActiveCampaign(), config->TutorialCampaign);
-    vb::Engine::StepFrames(600);
+    // Leaving the tutorial's first and second levels: the tutorial goes on.
+    for (int next : {2, 3}) {
+        EnterAndRun(8.0f);
+        EXPECT_EQ(campaigns->GetCampaignProgress(config->TutorialCampaign).CurrentLevel, next);
+        EXPECT_FALSE(campaigns->GetCampaignProgress(config->TutorialCampaign).Completed);
+        EXPECT_EQ(levels->ActiveCampaign(), config->TutorialCampaign);
+        vb::Engine::StepFrames(600);
+    }
 
     // Leaving its last level completes it and the main campaign takes over before the next switch.
     EnterAndRun(8.0f);
@@ -139,10 +141,12 @@ TEST_F(WormholeTest, SecondEntryWhileTheMapEndRunsIsIgnored) {
 
 TEST_F(WormholeTest, MapChangeInsideTheWormholeShowsNoLoadingScreen) {
     ASSERT_NE(StartGame(), nullptr);
-    // The tutorial's first level leads to its second on the same map; its last leads into the main
-    // campaign's first map.
-    EnterAndRun(8.0f);
-    vb::Engine::StepFrames(600);
+    // The tutorial's first levels lead on within its map; its last leads into the main campaign's
+    // first map.
+    for (int i = 0; i < 2; ++i) {
+        EnterAndRun(8.0f);
+        vb::Engine::StepFrames(600);
+    }
     Timeline line = EnterAndRun(16.0f);
     ASSERT_EQ(line.mapLoads, 1) << "no map change to look at";
     EXPECT_FALSE(line.loadingScreenShown);

@@ -36,15 +36,16 @@ inline vb::Json ReadJson(const std::filesystem::path& path) {
 }
 
 #ifdef VB_SOURCE_DATA_DIR
-// The keys of the levels a player meets in a shipped campaign, in play order: every map's slots but
-// its last, the wormhole level, which is played only with the wormhole flag (off by default).
+// The keys of the levels a player meets in a shipped campaign, in play order: every map's slots, the
+// last through the wormhole (shown unless a remote value turns it off).
 inline std::vector<std::string> PlayedLevelKeys(const std::string& campaignAsset) {
     std::filesystem::path config = std::filesystem::path(VB_SOURCE_DATA_DIR) / "config";
     std::vector<std::string> keys;
     vb::Json campaign = ReadJson(config / "campaigns" / (campaignAsset + ".json"));
     for (const auto& mapName : campaign["Maps"]) {
         vb::Json map = ReadJson(config / "maps" / (mapName.get<std::string>() + ".json"));
-        int played = std::max(map["LevelCount"].get<int>() - 1, 1);
+        // Every slot, the last one through the wormhole too (the shipped game shows it).
+        int played = map["LevelCount"].get<int>();
         for (int i = 0; i < played; ++i) keys.push_back(map["LevelKeys"][i].get<std::string>());
     }
     return keys;

@@ -300,7 +300,8 @@ MAPS = [
         # The crate carries a charge that throws the stack of boxes beside its pole; beach balls scatter
         # when the level opens.
         with_pieces(dict(bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True), charge=3.0),
-                    ("balls", (-10, 1.0, 4.0), 4)),
+                    ("balls", (-10, 1.0, 4.0), 4), ("fountain", (-9.6, 1.5, 5.5), (4.2, 3, 4.8)),
+                    ("balloons", (-11, 0, 12.0))),
         round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0)),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
@@ -313,8 +314,8 @@ MAPS = [
         dict(slide_level("MARINA_01", 55.0, 20, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 19.5, 26.0))]),
-        bounced(dict(smash_level("MARINA_03", 32, tower=2.0, wall_aim=(0, 1.5, 0)),
-                     mechanics=[("water", (12, -1.5, 20.0))])),
+        with_pieces(bounced(dict(smash_level("MARINA_03", 32, tower=2.0, wall_aim=(0, 1.5, 0)),
+                                 mechanics=[("water", (12, -1.5, 20.0))])), ("jetski", (12, 1.6, 16.0))),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
         bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
         wormhole_level("MARINA_06", 30, style="Wood"),

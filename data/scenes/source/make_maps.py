@@ -193,6 +193,10 @@ def kill_floor(s, parent, length):
 RING_TRIGGER = [1.0, 0.6, 1.0]
 # The middle of a map's last portal above the ground: where a figure thrown at a ring passes.
 WORMHOLE_PORTAL_HEIGHT = 3.45
+# The portal leans back, so that the figure coming down steeply from the bounce's high arc (about 80
+# degrees below the horizontal) comes out of the wormhole's portal along the tunnel rather than into
+# its wall: found by playing the levels.
+WORMHOLE_PORTAL_PITCH = -40
 # The ring's centre from the hoop's base: up, and forward towards the start.
 RING_HEIGHT, RING_FORWARD = 3.05, 0.36
 
@@ -530,7 +534,8 @@ def level(s, map_id, index, spec, zone, look):
         # No hoop: the map ends through the portal into the wormhole, standing where the hoop would,
         # its middle where the figure's centre passes over a ring. Its own target is what the mechanic
         # before it throws the figure at.
-        r = s.prefab("Portal", lid, (hoop_pos[0], hoop_pos[1] + WORMHOLE_PORTAL_HEIGHT, hoop_pos[2]), (0, 180, 0),
+        r = s.prefab("Portal", lid, (hoop_pos[0], hoop_pos[1] + WORMHOLE_PORTAL_HEIGHT, hoop_pos[2]),
+                     (WORMHOLE_PORTAL_PITCH, 180, 0),
                      rename="WormholeEntrance", overrides={("$root", "Portal"): {"_isLinkedToWormhole": True},
                                                            })
         hid = r[1]
@@ -618,6 +623,17 @@ def level(s, map_id, index, spec, zone, look):
             sp.traffic(s, lid, m[1], m[2], m[3], m[4], look)
         elif kind == "balls":
             sp.loose_balls(s, lid, m[1], m[2], [look["accent"], look["trim"], look["wall"]])
+        elif kind == "fountain":
+            sp.ball_fountain(s, lid, m[1], m[2])
+        elif kind == "balloons":
+            sp.balloons(s, lid, m[1], [look["accent"], look["trim"], look["wall"]])
+        elif kind == "jetski":
+            # A jet ski dropped on the water, where it floats: no one rides it.
+            r = s.prefab("Vessel", lid, m[1], rotation=(0, 90, 0), rename="MooredJetSki",
+                         overrides={("$root", "Vessel"): {"_vesselConfig": "JetSkiVessel", "_lockXZAtStart": False}})
+            for o in s.objects:
+                if o["id"] in (r[3], r[4], r[5], r[6]):
+                    o["active"] = o["id"] == r[4]
         elif kind == "pillar":
             sp.cylinder_pillar(s, lid, m[1], m[2], m[3], look["accent"])
         elif kind == "truck":

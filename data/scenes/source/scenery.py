@@ -58,17 +58,17 @@ def gym(s, p, look, z0, z1):
     mid, span = (z0 + z1) / 2, z1 - z0
     wall, pad, seat = look["wall"], look["accent"], (0.85, 0.2, 0.2)
     # The two long walls and their padding; the far wall closes the hall.
-    piece(s, "HallWallLeft", p, (-16, 9, mid), (1, 18, span + 16), wall)
-    piece(s, "HallWallRight", p, (16, 9, mid), (1, 18, span + 16), wall)
+    piece(s, "HallWallLeft", p, (-16, 11, mid), (1, 22, span + 16), wall)
+    piece(s, "HallWallRight", p, (16, 11, mid), (1, 22, span + 16), wall)
     piece(s, "HallPadRight", p, (15.4, 1, mid), (0.2, 2, span + 14), pad)
-    piece(s, "HallEnd", p, (0, 9, z1 + 8), (34, 18, 1), wall)
+    piece(s, "HallEnd", p, (0, 11, z1 + 8), (34, 22, 1), wall)
     piece(s, "HallEndPad", p, (0, 1, z1 + 7.4), (32, 2, 0.2), pad)
     for i in range(int(span / 10) + 1):
         # High windows along the walls.
         for x in (-15.4, 15.4):
-            piece(s, "HallWindow%d" % i, p, (x, 13, z0 + 4 + i * 10), (0.1, 3, 6), (0.75, 0.88, 1.0), shader="Unlit/Color")
+            piece(s, "HallWindow%d" % i, p, (x, 16, z0 + 4 + i * 10), (0.1, 3, 6), (0.75, 0.88, 1.0), shader="Unlit/Color")
     for i in range(4):
-        piece(s, "Banner%d" % i, p, (-12 + i * 8, 13, z1 + 7.4), (3, 4, 0.1), [pad, (0.85, 0.2, 0.2), look["trim"], pad][i])
+        piece(s, "Banner%d" % i, p, (-12 + i * 8, 15, z1 + 7.4), (3, 4, 0.1), [pad, (0.85, 0.2, 0.2), look["trim"], pad][i])
     # Stands: rising rows of seats along the left wall.
     for r in range(5):
         piece(s, "StandStep%d" % r, p, (-9 - r * 1.4, 0.5 + r * 0.9, mid), (1.4, 1 + r * 1.8, span), (0.35, 0.35, 0.4))
@@ -78,11 +78,11 @@ def gym(s, p, look, z0, z1):
     n = int(span / 8) + 1
     for i in range(n):
         z = z0 + 2 + i * 8
-        piece(s, "Truss%d" % i, p, (0, 17, z), (32, 0.6, 0.5), (0.3, 0.3, 0.32))
-        piece(s, "TrussBrace%d" % i, p, (0, 16, z), (32, 0.2, 0.2), (0.3, 0.3, 0.32))
-        lamp(s, "HallLamp%d" % i, p, (-4 + (i % 2) * 8, 15.6, z), (1.6, 0.5, 1.6))
+        piece(s, "Truss%d" % i, p, (0, 21, z), (32, 0.6, 0.5), (0.3, 0.3, 0.32))
+        piece(s, "TrussBrace%d" % i, p, (0, 20, z), (32, 0.2, 0.2), (0.3, 0.3, 0.32))
+        lamp(s, "HallLamp%d" % i, p, (-4 + (i % 2) * 8, 19.6, z), (1.6, 0.5, 1.6))
     # The roof above the trusses, seen only from below.
-    piece(s, "HallRoof", p, (0, 18.5, mid), (3.4, 1, (span + 16) / 10), (0.22, 0.22, 0.26), "Plane", rotation=(180, 0, 0))
+    piece(s, "HallRoof", p, (0, 22.5, mid), (3.4, 1, (span + 16) / 10), (0.22, 0.22, 0.26), "Plane", rotation=(180, 0, 0))
     piece(s, "Scoreboard", p, (0, 9, z1 + 7.3), (7, 3.4, 0.3), (0.1, 0.1, 0.12))
     piece(s, "ScoreboardHome", p, (-1.7, 9, z1 + 7.1), (2.4, 1.8, 0.05), (1.0, 0.55, 0.1), shader="Unlit/Color")
     piece(s, "ScoreboardAway", p, (1.7, 9, z1 + 7.1), (2.4, 1.8, 0.05), (0.2, 0.8, 1.0), shader="Unlit/Color")
@@ -148,8 +148,8 @@ def rooftops(s, p, look, z0, z1, seed):
     mid, span = (z0 + z1) / 2, z1 - z0
     # The building under the road, falling away to the street.
     piece(s, "BuildingBelow", p, (0, -20.5, mid), (14, 40, span), look["wall"])
-    for i in range(int(span / 4)):
-        piece(s, "WindowRow%d" % i, p, (-7.02, -3 - (i % 6) * 3.2, z0 + 2 + i * 4), (0.05, 1.6, 2.4),
+    for i in range(int(span / 6)):
+        piece(s, "WindowRow%d" % i, p, (-7.02, -3 - (i % 6) * 3.2, z0 + 2 + i * 6), (0.05, 1.6, 2.4),
               (0.95, 0.85, 0.55) if (i + seed) % 3 else (0.2, 0.25, 0.35))
     piece(s, "Street", p, (0, -40.5, mid), (56, 1, span + 40), (0.2, 0.2, 0.22))
     piece(s, "ParapetLeft", p, (-7.1, 0.3, mid), (0.3, 0.6, span), look["trim"])
@@ -166,9 +166,9 @@ def rooftops(s, p, look, z0, z1, seed):
                   [look["wall"], (0.55, 0.5, 0.5), (0.45, 0.5, 0.6)][k % 3])
             if k % 2 == 0:
                 tower = group(s, "WaterTower", p, (x, h, z + length / 2))
-                for lx in (-0.8, 0.8):
-                    for lz in (-0.8, 0.8):
-                        piece(s, "TowerLeg", tower, (lx, 1.2, lz), (0.15, 2.4, 0.15), (0.3, 0.25, 0.2))
+                for k in range(2):
+                    # The legs' frame: two crossed lattices under the tank.
+                    piece(s, "TowerFrame", tower, (0, 1.2, 0), (1.8, 2.4, 0.12), (0.3, 0.25, 0.2), rotation=(0, 45 + 90 * k, 0))
                 cylinder(s, "Tank", tower, (0, 3.6, 0), 2.6, 2.6, (0.55, 0.38, 0.25))
                 cylinder(s, "TankRoof", tower, (0, 5.1, 0), 2.8, 0.4, (0.35, 0.25, 0.2))
             else:
@@ -184,7 +184,8 @@ def rooftops(s, p, look, z0, z1, seed):
         h = 14 + ((i * 7 + seed * 3) % 5) * 6
         piece(s, "SkylineTower%d" % i, p, (-28 + i * 7, (h - 40) / 2, z1 + 22 + (i % 3) * 6), (5.5, h + 40, 5.5),
               [(0.42, 0.44, 0.52), (0.5, 0.48, 0.5), (0.36, 0.38, 0.45)][i % 3])
-        lamp(s, "TowerBeacon%d" % i, p, (-28 + i * 7, h + 0.4, z1 + 22 + (i % 3) * 6), (0.5, 0.5, 0.5), (1.0, 0.2, 0.15))
+        if i % 2:
+            lamp(s, "TowerBeacon%d" % i, p, (-28 + i * 7, h + 0.4, z1 + 22 + (i % 3) * 6), (0.5, 0.5, 0.5), (1.0, 0.2, 0.15))
     # On the road's own roof: vents and a stair hut by the parapet, out of the flights' way.
     piece(s, "StairHut", p, (-5.8, 1.4, z0 + 3), (2, 2.8, 3), (0.6, 0.55, 0.5))
     for i in range(int(span / 9) + 1):
@@ -210,8 +211,8 @@ def quarry(s, p, look, z0, z1, seed):
     bench = 2 + 0
     for rx in (-9.6, -8.4):
         piece(s, "Rail", p, (rx, bench + 0.1, mid), (0.1, 0.15, span + 10), (0.35, 0.3, 0.28))
-    for i in range(int(span / 1.5)):
-        piece(s, "Sleeper", p, (-9, bench + 0.03, z0 + i * 1.5), (1.8, 0.08, 0.3), (0.4, 0.28, 0.18))
+    for i in range(int(span / 3)):
+        piece(s, "Sleeper", p, (-9, bench + 0.03, z0 + i * 3), (1.8, 0.08, 0.4), (0.4, 0.28, 0.18))
     for i in range(3):
         cart = group(s, "OreCart%d" % i, p, (-9, bench + 0.75, z0 + 6 + i * 3.4 + seed))
         piece(s, "CartBody", cart, (0, 0, 0), (1.5, 1, 2.6), (0.45, 0.42, 0.4))
@@ -272,8 +273,8 @@ def funfair(s, p, look, z0, z1, seed):
     cylinder(s, "SkelterTop", p, (-20, 13.5, z1 - 8), 0.8, 1.5, accent)
     # Strings of lights along the midway on both sides.
     for side in (-1, 1):
-        for i in range(int(span / 2.5)):
-            lamp(s, "Bulb", p, (side * 8, 5.5 - 0.4 * math.sin(math.pi * (i % 4) / 4), z0 + i * 2.5), (0.3, 0.3, 0.3),
+        for i in range(int(span / 4)):
+            lamp(s, "Bulb", p, (side * 8, 5.5 - 0.4 * math.sin(math.pi * (i % 3) / 3), z0 + i * 4), (0.35, 0.35, 0.35),
                  [trim, accent, wall][i % 3])
         for i in range(int(span / 10) + 1):
             piece(s, "LightPost", p, (side * 8, 2.8, z0 + i * 10), (0.15, 5.6, 0.15), (0.25, 0.2, 0.3))
@@ -291,8 +292,8 @@ def marina(s, p, look, z0, z1, seed):
     for i in range(int(span / 6) + 1):
         for x in (-6.5, 6.5):
             cylinder(s, "PierPost", p, (x, -1.2, z0 + i * 6), 0.4, 1.6, (0.35, 0.25, 0.18))
-    for i in range(int(span / 2)):
-        piece(s, "PlankSeam%d" % i, p, (0, 0.012, z0 + 1 + i * 2), (13.8, 0.01, 0.08), (0.45, 0.35, 0.25))
+    for i in range(int(span / 4)):
+        piece(s, "PlankSeam%d" % i, p, (0, 0.012, z0 + 1 + i * 4), (13.8, 0.01, 0.1), (0.45, 0.35, 0.25))
     # Finger piers with boats moored at them.
     colours = [(0.95, 0.95, 0.95), (0.1, 0.3, 0.6), (0.85, 0.3, 0.2), (0.95, 0.85, 0.4)]
     k = seed

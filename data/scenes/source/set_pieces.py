@@ -122,6 +122,41 @@ def loose_balls(s, parent, position, count, colors):
     return ids
 
 
+def ball_fountain(s, parent, position, size):
+    """A jet of air in the ball pit that blows the balls out from its foot (a radial force)."""
+    vid = s.add("BallFountain", parent, position, None, None,
+                [{"type": "BoxCollider", "size": list(size), "isTrigger": True},
+                 {"type": "PhysicsVolume", "_spaceMode": "World", "_physicsMode": "RadialForce", "_forceSpeed": 4}],
+                layer="Volume")
+    volume = s.objects[-1]["components"][1]
+    volume["_radialCentre"] = s.add("FountainFoot", vid, (0, -size[1] / 2, 0))
+    return vid
+
+
+BALLOON_SPEED = 1.2  # the balloons' speed cap inside their column
+
+
+def balloons(s, parent, position, colors):
+    """A leaning column of still air where balloons float: gravity is off inside, a gentle lift along
+    the column's own up (local space) carries them and their speed is capped; out of its top they
+    sink back in."""
+    x, y, z = position
+    vid = s.add("BalloonColumn", parent, (x, y + 4, z), (0, 0, 12), None,
+                [{"type": "BoxCollider", "size": [3, 8, 3], "isTrigger": True},
+                 {"type": "PhysicsVolume", "_spaceMode": "Local", "_physicsMode": "LinearForce",
+                  "_forceDirection": [0, 0.6, 0], "_turnOffGravity": True, "_useMaxExitSpeed": True,
+                  "_maxExitSpeed": BALLOON_SPEED}], layer="Volume")
+    sc.cylinder(s, "BalloonStand", parent, (x, 0.2, z), 3, 0.4, colors[0])
+    for i in range(3):
+        b = s.add("Balloon%d" % i, parent, (x - 0.8 + i * 0.8, y + 0.9, z + (i % 2) * 0.6), None, (0.7, 0.85, 0.7),
+                  [{"type": "Rigidbody", "mass": 0.05, "drag": 0.5},
+                   {"type": "SphereCollider", "radius": 0.5}, {"type": "Resetter"},
+                   {"type": "MeshFilter", "mesh": "Sphere"},
+                   {"type": "MeshRenderer", "materials": [{"shader": "Standard", "color": list(colors[i % len(colors)]) + [1]}]}])
+        sc.piece(s, "BalloonString", b, (0, -0.9, 0), (0.03, 0.9, 0.03), (0.9, 0.9, 0.9))
+    return vid
+
+
 STACK_LAYER = "TransparentFX"  # the stack's own layer: the charge throws it and nothing of the figure
 STACK_MASK = 2
 
@@ -172,6 +207,6 @@ def level_pennants(s, map_id, level_ids, look):
         # Levels stand 60 apart along x (make_maps `level`).
         h = sc.group(s, "Pennants%d" % (i + 1), ctl, (i * 60.0, 0, 0))
         for k in range(i + 1):
-            sc.piece(s, "Pennant%d" % k, h, (-10 + k * 4, 14.5, 12 + (k % 2) * 6), (1.6, 2.6, 0.08), colours[(i + k) % 4])
+            sc.piece(s, "Pennant%d" % k, h, (-13 + k * 4, 18.5, 12 + (k % 2) * 6), (1.6, 2.6, 0.08), colours[(i + k) % 4])
         members.append({"Level": lid, "LevelOptionalObjects": [h]})
     return ctl
