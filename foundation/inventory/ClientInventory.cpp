@@ -1,5 +1,6 @@
 #include "foundation/inventory/ClientInventory.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/config/CatalogBaseConfig.h"
@@ -71,7 +72,9 @@ void ClientInventory::SaveLocally() {
 void ClientInventory::LoadDataFromStorage() {
     std::string text = vb::StoredSettings::GetString(cStorageKey, "");
     std::vector<vb::hosted::ItemInstance> items;
-    vb::Json list = text.empty() ? vb::Json() : vb::Json::parse(text, nullptr, false);
+    vb::Json list;
+    std::string error;
+    if (!text.empty()) vb::JsonFile::Parse(text, list, error);  // with its nesting limit; null when refused
     bool readable = list.is_array();
     if (readable) {
         for (const auto& entry : list) {
