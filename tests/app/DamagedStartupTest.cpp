@@ -208,17 +208,22 @@ TEST_F(DamagedStartupTest, EveryConfigurationAssetAllZeroOrAllHugeIsCheckedWitho
     EXPECT_EQ(vb::AssetDatabase::CheckAll(), std::vector<std::string>{}) << "the shipped configuration passes";
 }
 
-// Ids written as 1.5 are refused at once, by name, not after minutes of loading.
-TEST_F(DamagedStartupTest, FractionalIdsInTheMainSceneAreRefusedAtOnce) {
-    DataCopy copy;
-    std::string scene = copy.Read("scenes/MainScene.json");
-    vb::Json doc = vb::Json::parse(scene);
-    for (auto& o : doc["objects"]) o["id"] = 1.5;
-    copy.Replace("scenes/MainScene.json", doc.dump());
-    ProgramRun run = Play(copy, "--headless --frames 600");
-    EXPECT_EQ(run.code, 1) << run.output;
-    EXPECT_NE(run.output.find("expected a whole number id, not 1.5"), std::string::npos) << run.output;
-    EXPECT_LT(run.seconds, 10.0);
+// Ids written as 1.5 are refused at once, by name, not after an hour of game time: in the main scene
+// the start-up stops; a map scene is refused as a whole and skipped, and the bot plays on.
+TEST_F(DamagedStartupTest, FractionalIdsAreRefusedAtOnce) {
+    for (const char* scene : {"MainScene", "Map_Tutorial"}) {
+        SCOPED_TRACE(scene);
+        DataCopy copy;
+        std::string relative = std::string("scenes/") + scene + ".json";
+        vb::Json doc = vb::Json::parse(copy.Read(relative));
+        for (auto& o : doc["objects"]) o["id"] = 1.5;
+        copy.Replace(relative, doc.dump());
+        ProgramRun run = Play(copy, "--headless --autoplay --levels 1");
+        EXPECT_NE(run.output.find("expected a whole number id, not 1.5"), std::string::npos) << run.output;
+        EXPECT_LT(run.seconds, 10.0);
+        EXPECT_EQ(run.output.find("216000 frames"), std::string::npos) << "the bot waited out its hour";
+        if (std::string(scene) == "MainScene") EXPECT_EQ(run.code, 1) << run.output;
+    }
 }
 
 }  // namespace
