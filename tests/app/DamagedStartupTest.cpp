@@ -222,7 +222,9 @@ TEST_F(DamagedStartupTest, FractionalIdsAreRefusedAtOnce) {
         EXPECT_NE(run.output.find("expected a whole number id, not 1.5"), std::string::npos) << run.output;
         EXPECT_LT(run.seconds, 10.0);
         EXPECT_EQ(run.output.find("216000 frames"), std::string::npos) << "the bot waited out its hour";
-        if (std::string(scene) == "MainScene") EXPECT_EQ(run.code, 1) << run.output;
+        if (std::string(scene) == "MainScene") {
+            EXPECT_EQ(run.code, 1) << run.output;
+        }
     }
 }
 
