@@ -461,7 +461,7 @@ vb::Routine GameController::FailedLevelRoutine() {
 
 void GameController::CheckIfNewHighScore() {
     const std::string key = ActiveLevelKeyAwardStringWithPlaycount();
-    int flips = RegisteredFlips();
+    int flips = std::max(RegisteredFlips(), 0);
     if (vb::StoredSettings::HasKey(key)) {
         if (vb::StoredSettings::GetInt(key) < flips) {
             _isNewHighScore = true;

@@ -219,17 +219,24 @@ static int BonusFlag(const Level& level) {
     return vb::StoredSettings::HasKey(key) ? vb::StoredSettings::GetInt(key) : (level.BonusWon() ? 1 : 0);
 }
 
+// A stored best is read within the range a jump can reach, like the other stored numbers: an edited or
+// damaged save holding -5 or two billion flips neither breaks the medal nor passes every level.
+static int StoredBestFlips(const std::string& key) {
+    constexpr int kMostFlips = 100000;
+    return std::clamp(vb::StoredSettings::GetInt(key, 0), 0, kMostFlips);
+}
+
 std::pair<int, int> Level::GetCurrentHighestLevelAward(int attemptFlips, const std::string& bestFlipsKey) const {
-    int best = std::max(vb::StoredSettings::GetInt(bestFlipsKey, 0), attemptFlips);
+    int best = std::max(StoredBestFlips(bestFlipsKey), attemptFlips);
     return {static_cast<int>(GetAwardLevelFromFlips(best)), BonusFlag(*this)};
 }
 
 std::pair<int, int> Level::GetPreviousHighScore(const std::string& bestFlipsKey) const {
-    return {vb::StoredSettings::GetInt(bestFlipsKey, 0), BonusFlag(*this)};
+    return {StoredBestFlips(bestFlipsKey), BonusFlag(*this)};
 }
 
 bool Level::LevelCompleted(int attemptFlips, const std::string& bestFlipsKey) const {
-    return std::max(vb::StoredSettings::GetInt(bestFlipsKey, 0), attemptFlips) >= _flipsRequiredForPass;
+    return std::max(StoredBestFlips(bestFlipsKey), attemptFlips) >= _flipsRequiredForPass;
 }
 
 void Level::BonusObjectiveCompleted() {

@@ -26,6 +26,7 @@
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/config/DebugConfig.h"
 #include "foundation/config/GameConfig.h"
+#include "rendering/portals/PortalTraveller.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
 #include "gameflow/LevelGoal.h"
@@ -292,7 +293,10 @@ void Sliceable::OnReset() {
         return;
     }
     if (!_isOriginal) {
-        // A copy made by cutting goes (with its traveller's graphics clone, once travellers exist).
+        // A copy made by cutting goes, with the graphics clone its portal traveller made (a root object
+        // of its own, which would otherwise stay behind at every reset).
+        if (auto* traveller = dynamic_cast<PortalTraveller*>(_portalSliceableTraveller.get()))
+            if (vb::GameObject* clone = traveller->GraphicsObject(); clone && clone != gameObject()) vb::Destroy(clone);
         vb::Destroy(gameObject());
         return;
     }

@@ -13,17 +13,20 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/DataPath.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Font.h"
+#include "engine/render/VideoPlayer.h"
 #include "engine/text/Localization.h"
 #include "foundation/config/LocalPellowTitleData.h"
-#include "foundation/config/PrefabsConfig.h"
+#include "foundation/config/ConfigCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +59,22 @@ void CheckBuildList(const std::string& dataDir, std::vector<std::string>& proble
     }
     auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
     if (!doc.is_object() || scenes == doc.end() || !scenes->is_array()) return;  // the scene manager logs it
-    if (scenes->empty()) problems.push_back(path + ": field 'scenes': no scene to start with");
+    if (scenes->empty()) {
+        problems.push_back(path + ": field 'scenes': no scene to start with");
+        return;
+    }
+    // A list that loads but holds no map the configuration plays starts a game with nothing to play.
+    std::set<std::string> mapScenes;
+    for (const fs::path& file : FilesIn(fs::path(dataDir) / "config" / "maps", ".json")) {
+        vb::Json map;
+        std::string mapError;
+        if (!vb::JsonFile::Read(file.string(), map, mapError) || !map.is_object()) continue;
+        auto name = map.find("SceneName");
+        if (name != map.end() && name->is_string()) mapScenes.insert(name->get<std::string>());
+    }
+    bool playable = std::any_of(scenes->begin(), scenes->end(),
+                                [&](const vb::Json& n) { return n.is_string() && mapScenes.count(n.get<std::string>()); });
+    if (!playable) problems.push_back(path + ": field 'scenes': no playable map (none of the scenes of config/maps is listed)");
 }
 
 std::string Str(const vb::Json& o, const char* key) {
@@ -193,6 +211,9 @@ void CheckMaps(const std::string& dataDir, std::vector<std::string>& problems) {
         vb::Json doc;
         std::string error;
         if (!vb::JsonFile::Read(scenePath.string(), doc, error)) continue;  // the scene check reports it
+        // A scene that is no object of objects (a bare 42) is the scene check's to report, like any damage.
+        auto objects = doc.is_object() ? doc.find("objects") : doc.end();
+        if (!doc.is_object() || objects == doc.end() || !objects->is_array()) continue;
         MapScene scene(doc);
         std::string sceneFile = scenePath.string();
         std::vector<std::pair<int64_t, const vb::Json*>> levels;
@@ -201,7 +222,7 @@ void CheckMaps(const std::string& dataDir, std::vector<std::string>& problems) {
                 if (Str(*c, "type") == "Level") levels.emplace_back(id, c);
         // Scene order is play order; ids follow the file's order of objects.
         std::vector<std::pair<int64_t, const vb::Json*>> ordered;
-        for (const vb::Json& o : doc["objects"])
+        for (const vb::Json& o : *objects)
             for (auto& l : levels)
                 if (l.first == RefId(o, "id")) ordered.push_back(l);
         if (static_cast<int>(ordered.size()) != count)
@@ -331,22 +352,13 @@ std::vector<std::string> CheckData(const std::string& dataDir) {
     }
 
     // Prefabs the configuration names.
-    for (auto* prefabs : vb::AssetDatabase::LoadAll<Pellow::PrefabsConfig>()) {
-        const std::pair<const char*, const std::string*> fields[] = {
-            {"CharacterPrefab", &prefabs->CharacterPrefab}, {"AiControllerPrefab", &prefabs->AiControllerPrefab},
-            {"TireTrackPrefab", &prefabs->TireTrackPrefab}, {"EngineFirePrefab", &prefabs->EngineFirePrefab},
-            {"VehicleExplode", &prefabs->VehicleExplode},   {"FlameTrail", &prefabs->FlameTrail},
-            {"WendleTrack", &prefabs->WendleTrack}};
-        for (auto& [field, name] : fields) {
-            if (name->empty()) continue;
-            std::string error;
-            std::string path = vb::DataPath::Join(dataDir, "prefabs", *name, ".json", &error);
-            std::string where = prefabs->path() + ": field '" + field + "': ";
-            if (path.empty())
-                problems.push_back(where + "prefab " + error);
-            else if (!fs::is_regular_file(path, ec))
-                problems.push_back(where + "no prefab file \"" + *name + ".json\"");
-        }
+    for (const auto& [where, name] : Pellow::ConfigCheck::NamedPrefabs()) {
+        std::string error;
+        std::string path = vb::DataPath::Join(dataDir, "prefabs", name, ".json", &error);
+        if (path.empty())
+            problems.push_back(where + ": prefab " + error);
+        else if (!fs::is_regular_file(path, ec))
+            problems.push_back(where + ": no prefab file \"" + name + ".json\"");
     }
 
     CheckMaps(dataDir, problems);
@@ -372,8 +384,35 @@ std::vector<std::string> CheckData(const std::string& dataDir) {
 
     // Sounds: the bank, then every sound file; animation clips; fonts.
     Add(problems, vb::SoundManager::Check(dataDir + "/sounds/sounds.json"));
-    // The WAV and font readers log their own errors, which are counted below.
-    for (const fs::path& wav : FilesIn(fs::path(dataDir) / "sounds", ".wav")) vb::AudioClip::LoadWav(wav.string());
+    // The WAV and font readers log their own errors, which are counted below. The WAV reader plays
+    // what is left of a file cut short, so each file is also read whole against its header.
+    for (const fs::path& wav : FilesIn(fs::path(dataDir) / "sounds", ".wav")) {
+        std::string bytes, error;
+        if (!vb::JsonFile::ReadText(wav.string(), bytes, error)) {
+            problems.push_back(error);
+            continue;
+        }
+        std::string problem = vb::WavFile::Problem(bytes);
+        if (!problem.empty()) {
+            problems.push_back(wav.string() + ": " + problem);
+            continue;
+        }
+        vb::AudioClip::LoadWav(wav.string());
+    }
+    // Clips: each one's header and first frame, decoded as the bonus screen does.
+    for (const fs::path& clip : FilesIn(fs::path(dataDir) / "video", ".mp4")) {
+        vb::GameObject* holder = vb::GameObject::Create("(clip check)");
+        auto* player = holder->AddComponent<vb::VideoPlayer>();
+        player->SetTimingOnly(false);
+        player->SetLooping(false);
+        player->SetPath(clip.string());
+        if (player->Play() && player->framesDecoded() == 0)
+            problems.push_back(clip.string() + ": no frame of the clip decodes");
+        else if (!player->isPlaying() && player->framesDecoded() == 0)
+            problems.push_back(clip.string() + ": the clip cannot be played");
+        player->Stop();
+        vb::DestroyImmediate(holder);
+    }
     for (const fs::path& clip : FilesIn(fs::path(dataDir) / "anim", ".json")) {
         vb::Json doc;
         std::string error;

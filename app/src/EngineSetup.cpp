@@ -1,4 +1,5 @@
 #include "app/src/EngineSetup.h"
+#include "app/src/StartupCheck.h"
 
 #include <SDL.h>
 
@@ -21,7 +22,6 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
-#include "foundation/config/ConfigCheck.h"
 #include "foundation/config/MonetizationConfig.h"
 #include "hosted/HouseMediationSdk.h"
 
@@ -68,18 +68,19 @@ bool StartEngine(const CommandLine& options, bool window) {
     vb::Localization::Load(vb::Application::dataPath() + "/localization");
     vb::Random::InitState(options.seed);
 
-    // Play cannot go without its configuration: a damaged one ends the start-up here, named.
+    // Play cannot go without its data: damaged configuration, font, prefabs or start-up scenes end the
+    // start-up here, named.
     std::vector<std::string> logged;
     int listener = vb::Log::AddListener([&logged](const vb::LogEntry& e) {
         if (e.level == vb::LogLevel::Error) logged.push_back(e.text);
     });
-    std::vector<std::string> broken = Pellow::ConfigCheck::StartupProblems();
+    std::vector<std::string> broken = StartupProblems();
     vb::Log::RemoveListener(listener);
     if (!broken.empty()) {
         // Loading logged most of them already; the rest are logged here, once.
         for (const std::string& p : broken)
             if (std::find(logged.begin(), logged.end(), p) == logged.end()) vb::Log::Error(p);
-        vb::Log::Error("The configuration is damaged (" + std::to_string(broken.size()) +
+        vb::Log::Error("The game's data is damaged (" + std::to_string(broken.size()) +
                        " problem(s) above); the game cannot start");
         if (window) ShowRefusal(broken);
         g_refused = true;

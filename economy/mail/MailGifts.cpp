@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
 #include "economy/wallet/CurrencyService.h"
@@ -21,8 +22,14 @@ using ServiceLocator::Service;
 namespace {
 // The claimed ids of the reply: a JSON array of strings (a bare array, or one given as text).
 bool ReadClaimedIds(const std::string& data, std::set<std::string>& out) {
-    vb::Json json = vb::Json::parse(data, nullptr, false);
-    if (json.is_string()) json = vb::Json::parse(json.get<std::string>(), nullptr, false);
+    vb::Json json;
+    std::string error;
+    // With the one reader's nesting limit; null when refused.
+    vb::JsonFile::Parse(data, json, error);
+    if (json.is_string()) {
+        std::string inner = json.get<std::string>();
+        vb::JsonFile::Parse(inner, json, error);
+    }
     if (!json.is_array()) return false;
     for (const vb::Json& id : json) {
         if (id.is_string())

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -11,9 +14,11 @@ namespace vb {
 namespace {
 struct TooDeep {};
 
-// Builds the document as the library's own reader does, refusing a container opened deeper than the
-// limit before it is built (so that neither parsing nor freeing a document recurses without bound).
-class DepthLimitedReader {
+// Builds the document as the library's own reader does, with two differences: a container opened
+// deeper than the limit is refused before it is built (so that neither parsing nor freeing a document
+// recurses without bound), and a member is added to its object in constant time (the library's ordered
+// objects look each key up from the start, which makes an object of n members cost n squared).
+class LimitedBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
@@ -21,42 +26,101 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit DepthLimitedReader(Json& out) : _dom(out, true) {}
-    bool null() { return _dom.null(); }
-    bool boolean(bool v) { return _dom.boolean(v); }
-    bool number_integer(number_integer_t v) { return _dom.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return _dom.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) { return _dom.number_float(v, s); }
-    bool string(string_t& v) { return _dom.string(v); }
-    bool binary(binary_t& v) { return _dom.binary(v); }
-    bool start_object(std::size_t n) { return Open() && _dom.start_object(n); }
-    bool key(string_t& v) { return _dom.key(v); }
-    bool end_object() { return --_depth, _dom.end_object(); }
-    bool start_array(std::size_t n) { return Open() && _dom.start_array(n); }
-    bool end_array() { return --_depth, _dom.end_array(); }
-    template <class Exception> bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
-        return _dom.parse_error(position, token, e);
-    }
-
-private:
-    bool Open() {
-        if (++_depth > JsonFile::kMaxDepth) throw TooDeep{};
+    explicit LimitedBuilder(Json& out) : _root(out) {}
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) { return Put(Json(v)); }
+    bool string(string_t& v) { return Put(Json(std::move(v))); }
+    bool binary(binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool key(string_t& v) {
+        _stack.back().key = std::move(v);
         return true;
     }
-    nlohmann::detail::json_sax_dom_parser<Json> _dom;
-    int _depth = 0;
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_array() { return Close(); }
+    template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& e) { throw e; }
+
+private:
+    // Objects up to this size are searched member by member; larger ones keep an index of their keys.
+    static constexpr size_t kIndexFrom = 16;
+    struct Frame {
+        Json* value;
+        std::string key;
+        std::unordered_map<std::string, size_t> index;
+    };
+
+    // Places a value where the reader is; returns where it went.
+    Json* Place(Json&& v) {
+        if (_stack.empty()) {
+            _root = std::move(v);
+            return &_root;
+        }
+        Frame& f = _stack.back();
+        if (f.value->is_array()) {
+            auto& array = f.value->get_ref<Json::array_t&>();
+            array.push_back(std::move(v));
+            return &array.back();
+        }
+        auto& object = f.value->get_ref<Json::object_t&>();
+        auto& members = static_cast<Json::object_t::Container&>(object);
+        size_t at = members.size();
+        if (members.size() < kIndexFrom) {
+            for (size_t i = 0; i < members.size(); ++i)
+                if (members[i].first == f.key) at = i;
+        } else {
+            if (f.index.empty())
+                for (size_t i = 0; i < members.size(); ++i) f.index.emplace(members[i].first, i);
+            auto found = f.index.find(f.key);
+            if (found != f.index.end())
+                at = found->second;
+            else
+                f.index.emplace(f.key, members.size());
+        }
+        // A key given twice keeps its first place and its last value, as the library's reader does.
+        if (at < members.size()) {
+            members[at].second = std::move(v);
+            return &members[at].second;
+        }
+        members.emplace_back(std::move(f.key), std::move(v));
+        return &members.back().second;
+    }
+    bool Put(Json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(Json&& empty) {
+        if (static_cast<int>(_stack.size()) >= JsonFile::kMaxDepth) throw TooDeep{};
+        Json* placed = Place(std::move(empty));
+        _stack.push_back(Frame{placed, {}, {}});
+        return true;
+    }
+    bool Close() {
+        _stack.pop_back();
+        return true;
+    }
+
+    Json& _root;
+    std::vector<Frame> _stack;
 };
 
 // 0 when parsed, 1 when malformed (what in detail), 2 when nested too deeply.
 int ParseLimited(const std::string& text, Json& out, std::string& detail) {
     Json result;
     try {
-        DepthLimitedReader reader(result);
-        Json::sax_parse(text, &reader);
+        LimitedBuilder builder(result);
+        if (!Json::sax_parse(text, &builder)) throw std::runtime_error("malformed JSON");
     } catch (const TooDeep&) {
         out = Json();
         return 2;
     } catch (const Json::exception& e) {
+        out = Json();
+        detail = e.what();
+        return 1;
+    } catch (const std::runtime_error& e) {
         out = Json();
         detail = e.what();
         return 1;

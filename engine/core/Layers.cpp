@@ -1,5 +1,7 @@
 #include "engine/core/Layers.h"
 
+#include <algorithm>
+
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,26 @@ VB_ASSET(LayerSettings);
 void LayerSettings::Serialize(FieldIO& io) {
     io("layers", layers);
     io("ignoreCollisions", ignoreCollisions);
+}
+
+void LayerSettings::CheckData(std::vector<std::string>& problems) const {
+    if (layers.size() > 32) problems.push_back("field 'layers': " + std::to_string(layers.size()) + " layers, at most 32");
+    if (!layers.empty() && layers[0] != "Default") problems.push_back("field 'layers[0]': the first layer is \"Default\"");
+    for (size_t i = 0; i < layers.size(); ++i)
+        for (size_t k = 0; k < i; ++k)
+            if (!layers[i].empty() && layers[i] == layers[k])
+                problems.push_back("field 'layers[" + std::to_string(i) + "]': \"" + layers[i] + "\" is also layer " + std::to_string(k));
+    for (size_t i = 0; i < ignoreCollisions.size(); ++i) {
+        const auto& pair = ignoreCollisions[i];
+        std::string where = "field 'ignoreCollisions[" + std::to_string(i) + "]': ";
+        if (pair.size() != 2) {
+            problems.push_back(where + "each entry is a pair of layer names");
+            continue;
+        }
+        for (const std::string& name : pair)
+            if (name.empty() || std::find(layers.begin(), layers.end(), name) == layers.end())
+                problems.push_back(where + "no layer \"" + name + "\"");
+    }
 }
 
 namespace {

@@ -17,6 +17,9 @@ public:
     std::vector<std::vector<std::string>> ignoreCollisions;
 
     void Serialize(FieldIO& io) override;
+    // At most 32 layers, no name twice, "Default" first (an empty table keeps the engine's), and each pair of ignoreCollisions two layers
+    // of the table.
+    void CheckData(std::vector<std::string>& problems) const override;
 };
 
 // Layer names and masks, and the collision matrix the physics reads.

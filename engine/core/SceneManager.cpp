@@ -121,6 +121,39 @@ void SceneManager::Impl::RemoveScene(Scene* scene) {
     for (auto& [id, l] : listeners) l(name);
 }
 
+namespace {
+// Whether every object's and component's id and every parent is a whole number. A scene whose ids are
+// not (1.5 everywhere) would load as a heap of unlinked objects that no level can be played in; it is
+// refused as a whole, like a file that does not parse, with the first such field named.
+bool WholeIds(const Json& doc, const std::string& path, std::string& error) {
+    auto objects = doc.is_object() ? doc.find("objects") : doc.end();
+    if (objects == doc.end() || !objects->is_array()) return true;  // the builder names that
+    auto bad = [](const Json& entry, const char* key) {
+        auto it = entry.find(key);
+        return it != entry.end() && !it->is_null() && !it->is_number_integer();
+    };
+    for (size_t i = 0; i < objects->size(); ++i) {
+        const Json& o = (*objects)[i];
+        if (!o.is_object()) continue;
+        for (const char* key : {"id", "parent"})
+            if (bad(o, key)) {
+                error = path + ": objects[" + std::to_string(i) + "]: field '" + key + "': expected a whole number id, not " +
+                        o[key].dump() + "; the scene is refused";
+                return false;
+            }
+        auto comps = o.find("components");
+        if (comps == o.end() || !comps->is_array()) continue;
+        for (size_t k = 0; k < comps->size(); ++k)
+            if ((*comps)[k].is_object() && bad((*comps)[k], "id")) {
+                error = path + ": objects[" + std::to_string(i) + "] components[" + std::to_string(k) +
+                        "]: field 'id': expected a whole number id, not " + (*comps)[k]["id"].dump() + "; the scene is refused";
+                return false;
+            }
+    }
+    return true;
+}
+}  // namespace
+
 // Runs the next stage of the front operation; true when it finished.
 bool SceneManager::Impl::Advance(PendingOp& p) {
     ManagerState& m = M();
@@ -134,7 +167,7 @@ bool SceneManager::Impl::Advance(PendingOp& p) {
             std::string error;
             std::string path = DataPath::Join(m.dataRoot, "scenes", p.name, ".json", &error);
             if (path.empty()) error = "scene " + error;
-            if (path.empty() || !SceneFile::ReadJson(path, p.doc, error)) {
+            if (path.empty() || !SceneFile::ReadJson(path, p.doc, error) || !WholeIds(p.doc, path, error)) {
                 Log::Error(error);
                 p.op->Finish();
                 return true;

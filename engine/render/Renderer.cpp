@@ -1,5 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -678,8 +682,28 @@ bool Renderer::CaptureToPng(const std::string& path) {
     }
     int w = Screen::width(), h = Screen::height();
     stbi_flip_vertically_on_write(1);  // PNG rows run from the top
-    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-        Log::Error("Cannot write '" + path + "'");
+    // Encoded in memory, then written and closed with every step checked: the image writer does not
+    // look at whether its writes reached the disk (a full one takes them and loses them).
+    std::string png;
+    auto append = [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4)) {
+        Log::Error("Cannot write '" + path + "': the image could not be encoded");
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::Error("Cannot write '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    written = std::fflush(file) == 0 && written;
+    int error = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        Log::Error("Cannot write '" + path + "': " + std::strerror(error));
         return false;
     }
     return true;

@@ -48,6 +48,28 @@ bool SameValue(const std::variant<int64_t, float, std::string>& a, const std::va
 
 SettingsStore::~SettingsStore() { Close(); }
 
+namespace {
+// What differs from the settings table this store writes (key TEXT PRIMARY KEY, type, value); empty
+// when it is that table.
+std::string OtherSchema(sqlite3* db) {
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(settings)", -1, &info, nullptr) != SQLITE_OK) return "unreadable";
+    std::vector<std::string> columns;
+    bool keyIsPrimary = false;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(info, 1);
+        columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+        if (columns.back() == "key" && sqlite3_column_int(info, 5) == 1) keyIsPrimary = true;
+    }
+    sqlite3_finalize(info);
+    std::string found;
+    for (const std::string& c : columns) found += (found.empty() ? "" : ", ") + c;
+    if (columns != std::vector<std::string>{"key", "type", "value"}) return "columns " + found;
+    if (!keyIsPrimary) return "its key is no primary key";
+    return {};
+}
+}  // namespace
+
 bool SettingsStore::Open(const std::filesystem::path& path) {
     std::lock_guard lock(_mutex);
     CloseDatabase();
@@ -102,6 +124,13 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(Mode mode, std::string& er
     auto fail = [&](int rc) {
         error = Describe(_db, rc);
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    // The file reads as a database, but what it holds is not our table: in a writable folder it is
+    // set aside (kept) and a fresh one made, as for any other damage.
+    auto schemaFail = [&](int rc) {
+        error = Describe(_db, rc);
+        return IsDamage(rc) || (mode == Mode::ReadWrite && (rc & 0xff) == SQLITE_ERROR) ? OpenResult::Damaged
+                                                                                       : OpenResult::Failed;
     };
     int rc = SQLITE_OK;
     if (mode == Mode::ReadWrite) {
@@ -160,7 +189,14 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(Mode mode, std::string& er
         rc = Run(_db,
                  "CREATE TABLE IF NOT EXISTS settings ("
                  "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-        if (rc != SQLITE_OK) return fail(rc);
+        if (rc != SQLITE_OK) return schemaFail(rc);
+        // A table of that name laid out otherwise (another program's, an older game's) would fail
+        // every read and write for ever: such a file is set aside like a damaged one.
+        std::string other = OtherSchema(_db);
+        if (!other.empty()) {
+            error = "the settings table has another schema (" + other + ")";
+            return OpenResult::Damaged;
+        }
         Run(_db, ("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
     }
 
@@ -170,7 +206,7 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(Mode mode, std::string& er
         // A read-only file without the table has no settings yet.
         if (mode != Mode::ReadWrite && std::string(sqlite3_errmsg(_db)).find("no such table") != std::string::npos)
             return OpenResult::Ok;
-        return fail(rc);
+        return schemaFail(rc);
     }
     std::vector<std::pair<std::string, Value>> mismatched;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -222,7 +258,7 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase(Mode mode, std::string& er
     };
     for (const auto& s : statements) {
         rc = sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
+        if (rc != SQLITE_OK) return schemaFail(rc);
     }
     SetAsideMismatchedRows(mismatched);
     return OpenResult::Ok;

@@ -29,6 +29,7 @@ bool SameName(const std::string& a, const std::string& b) { return Lower(a) == L
 
 struct Job {
     WebRequest request;
+    std::atomic<bool> cancel{false};
     std::shared_ptr<WebPromise> promise;
     std::thread thread;
     bool finished = false;  // guarded by the state's mutex
@@ -45,6 +46,8 @@ struct State {
     unsigned generation = 0;
 
     ~State() {
+        // A server that never answers must not hold the program's exit for its whole time-out.
+        for (auto& j : jobs) j.cancel = true;
         for (auto& j : jobs)
             if (j.thread.joinable()) j.thread.join();
     }
@@ -61,14 +64,35 @@ public:
     int Order() const override { return -50; }
     void BeginFrame() override { WebClient::DeliverFinished(); }
     void OnEngineReset() override {
-        std::lock_guard<std::mutex> lock(S().mutex);
-        ++S().generation;
+        {
+            std::lock_guard<std::mutex> lock(S().mutex);
+            ++S().generation;
+        }
+        // Nobody is left to take the answers of requests in flight: they stop now.
+        WebClient::CancelAll();
     }
 };
 
+struct BodySink {
+    std::string* body;
+    size_t limit;
+    bool over = false;
+};
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    size_t n = size * count;
+    if (n > sink->limit || sink->body->size() > sink->limit - n) {
+        // Returning short makes libcurl stop the transfer with a write error.
+        sink->over = true;
+        return 0;
+    }
+    sink->body->append(data, n);
+    return n;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
 size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
@@ -111,7 +135,7 @@ std::string LoggedAddress(const std::string& url) {
     return out;
 }
 
-WebResult Perform(const WebRequest& request, const WebHeaders& headers, float timeout) {
+WebResult Perform(const WebRequest& request, const WebHeaders& headers, float timeout, const std::atomic<bool>* cancel) {
     WebResult result;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -143,15 +167,27 @@ WebResult Perform(const WebRequest& request, const WebHeaders& headers, float ti
     for (auto& [name, value] : headers) list = curl_slist_append(list, (name + ": " + value).c_str());
     list = curl_slist_append(list, "Expect:");  // no 100-continue round trip for bodies
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    BodySink sink{&result.body, request.maxBodyBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    // A server that says how long its reply is gets refused before any of it arrives.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
     CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
         result.error = WebErrorKind::Network;
-        result.message = curl_easy_strerror(code);
+        if (sink.over || code == CURLE_FILESIZE_EXCEEDED)
+            result.message = "the reply is larger than its limit of " + std::to_string(request.maxBodyBytes) + " bytes";
+        else if (code == CURLE_ABORTED_BY_CALLBACK)
+            result.message = "cancelled";
+        else
+            result.message = curl_easy_strerror(code);
         result.body.clear();
+        result.body.shrink_to_fit();
     } else {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
         if (result.status >= 400) {
@@ -284,7 +320,7 @@ std::shared_ptr<WebPromise> WebClient::Send(const WebRequest& request) {
     job.generation = S().generation;
     Job* jp = &job;
     job.thread = std::thread([jp, headers, timeout] {
-        WebResult result = Perform(jp->request, headers, timeout);
+        WebResult result = Perform(jp->request, headers, timeout, &jp->cancel);
         std::lock_guard<std::mutex> inner(S().mutex);
         jp->result = std::move(result);
         jp->finished = true;
@@ -319,6 +355,15 @@ void WebClient::DeliverFinished() {
         }
     }
     for (auto& [promise, result] : ready) promise->Settle(std::move(result));
+}
+
+void WebClient::CancelAll() {
+    std::unique_lock<std::mutex> lock(S().mutex);
+    for (Job& j : S().jobs) j.cancel = true;
+    // libcurl asks the progress callback several times a second, waits included.
+    S().changed.wait(lock, [] { return std::all_of(S().jobs.begin(), S().jobs.end(), [](const Job& j) { return j.finished; }); });
+    lock.unlock();
+    DeliverFinished();
 }
 
 bool WebClient::WaitAll(float seconds) {

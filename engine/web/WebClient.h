@@ -9,8 +9,9 @@
 namespace vb {
 
 // HTTP requests off the main thread, on libcurl. Each request reports exactly once, on the main thread,
-// in the frame after it finished. Certificates are checked, redirects are not followed, and nothing of a
-// request's headers, body or query is logged (only its method and address without the query).
+// in the frame after it finished. Certificates are checked, redirects are not followed, replies are
+// held to each request's size limit, and nothing of a request's headers, body or query is logged (only
+// its method and address without the query). Resetting the engine (at exit) cancels requests in flight.
 class WebClient {
 public:
     // Starts the request; the promise settles on the main thread.
@@ -42,6 +43,9 @@ public:
     static bool WaitAll(float seconds);
     // Reports finished requests now (the engine does this each frame).
     static void DeliverFinished();
+    // Stops every request in flight (each fails as cancelled, unreported when the engine was reset)
+    // and waits for their threads; the engine's reset and the program's exit do this.
+    static void CancelAll();
 };
 
 }  // namespace vb

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,11 @@ struct WebRequest {
     std::string body;
     // Whole request, connection included; 0 takes the client's default.
     float timeoutSeconds = 0.0f;
+    // The largest reply body taken: a longer one is cut off while it arrives and the request fails
+    // (a network error saying so), so that no reply is ever held whole past what its caller can use.
+    // Each caller names the limit of what it asks for; this default suits a small API reply.
+    static constexpr size_t kDefaultMaxBodyBytes = 1u << 20;
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 enum class WebErrorKind { None, Http, Network };

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/DataAsset.h"
 #include "engine/math/Vector3.h"
 
@@ -48,6 +51,7 @@ public:
     float PaddingBottom = 5.0f;
 
     void Serialize(vb::FieldIO& io) override;
+    void CheckData(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace Pellow

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FieldIO.h"
+#include "foundation/config/MapConfig.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace Pellow {
@@ -21,10 +22,11 @@ void CampaignLevelsConfig::Serialize(vb::FieldIO& io) {
 }
 
 int CampaignLevelsConfig::TotalLevels() const {
-    int total = 0;
+    // Counts are range-checked at start-up; a count out of range here still never overflows the sum.
+    long long total = 0;
     for (const MapConfig* map : Maps)
-        if (map) total += map->LevelCount;
-    return total;
+        if (map) total += std::clamp(map->LevelCount, 0, MapConfig::kMaxLevels);
+    return static_cast<int>(std::min<long long>(total, 1 << 30));
 }
 
 MapConfig* CampaignLevelsConfig::GetMapBySceneName(const std::string& sceneName) const {

@@ -1,7 +1,9 @@
 #include "foundation/config/ConfigCheck.h"
 
 #include "engine/core/AssetDatabase.h"
+#include "foundation/config/CatalogCharacterConfig.h"
 #include "foundation/config/ConfigFinder.h"
+#include "foundation/config/PrefabsConfig.h"
 
 namespace Pellow {
 
@@ -29,6 +31,22 @@ std::vector<std::string> ConfigCheck::StartupProblems() {
         if (!campaigns->TutorialCampaign) problems.push_back(cfile + ": field 'TutorialCampaign': no campaign set");
     }
     return problems;
+}
+
+std::vector<ConfigCheck::NamedPrefab> ConfigCheck::NamedPrefabs() {
+    std::vector<NamedPrefab> named;
+    for (auto* prefabs : vb::AssetDatabase::LoadAll<PrefabsConfig>()) {
+        const std::pair<const char*, const std::string*> fields[] = {
+            {"CharacterPrefab", &prefabs->CharacterPrefab}, {"AiControllerPrefab", &prefabs->AiControllerPrefab},
+            {"TireTrackPrefab", &prefabs->TireTrackPrefab}, {"EngineFirePrefab", &prefabs->EngineFirePrefab},
+            {"VehicleExplode", &prefabs->VehicleExplode},   {"FlameTrail", &prefabs->FlameTrail},
+            {"WendleTrack", &prefabs->WendleTrack}};
+        for (auto& [field, name] : fields)
+            if (!name->empty()) named.push_back({prefabs->path() + ": field '" + field + "'", *name});
+    }
+    for (auto* figure : vb::AssetDatabase::LoadAll<CatalogCharacterConfig>())
+        if (!figure->Prefab.empty()) named.push_back({figure->path() + ": field 'Prefab'", figure->Prefab});
+    return named;
 }
 
 }  // namespace Pellow

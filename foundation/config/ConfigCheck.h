@@ -12,6 +12,14 @@ public:
     // go without (GameConfig, PlayerConfig, CampaignsConfig and its main and tutorial campaigns) unset.
     // Loads the registry; empty when the game can start.
     static std::vector<std::string> StartupProblems();
+
+    // A prefab a configuration asset names: where ("<file>: field '<field>'") and the prefab's name.
+    struct NamedPrefab {
+        std::string where;
+        std::string name;
+    };
+    // Every non-empty prefab name of the prefab configuration and the catalogue's figures.
+    static std::vector<NamedPrefab> NamedPrefabs();
 };
 
 }  // namespace Pellow

@@ -23,6 +23,10 @@ public:
     std::vector<std::string> LevelKeys;
 
     void Serialize(vb::FieldIO& io) override;
+    void CheckData(std::vector<std::string>& problems) const override;
+
+    // More levels than a map could ever place; campaign totals of such counts would overflow.
+    static constexpr int kMaxLevels = 1000;
 };
 
 }  // namespace Pellow

@@ -1,12 +1,15 @@
 #include "foundation/errors/PellowServerResponse.h"
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/JsonFile.h"
 
 namespace Pellow {
 
 PellowServerResponse PellowServerResponse::Read(const std::string& result) {
     PellowServerResponse reply;
-    vb::Json j = vb::Json::parse(result, nullptr, false);
+    vb::Json j;
+    std::string error;
+    vb::JsonFile::Parse(result, j, error);  // with its nesting limit; null when refused
     if (!j.is_object()) {
         reply.Error = PellowError(PellowErrorCode::Unknown, "Unreadable function result");
         return reply;

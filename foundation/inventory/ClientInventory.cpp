@@ -1,5 +1,6 @@
 #include "foundation/inventory/ClientInventory.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/config/CatalogBaseConfig.h"
@@ -85,7 +86,12 @@ void ClientInventory::LoadDataFromStorage() {
     // A list that does not read is kept aside (as the save's other damaged rows are) and the player
     // starts from the default items.
     auto text = StoredRecordText::Read(cStorageKey, [&](const std::string& stored, std::string* error) {
-        vb::Json list = vb::Json::parse(stored, nullptr, false);
+        vb::Json list;
+        std::string reason;
+        if (!vb::JsonFile::Parse(stored, list, reason)) {  // with its nesting limit
+            if (error) *error = reason;
+            return false;
+        }
         if (!list.is_array()) {
             if (error) *error = "not a list";
             return false;

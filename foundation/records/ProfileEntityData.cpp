@@ -1,5 +1,7 @@
 #include "foundation/records/ProfileEntityData.h"
 
+#include <algorithm>
+
 #include "foundation/records/RecordReader.h"
 
 namespace Pellow {
@@ -11,7 +13,13 @@ void ProfileEntityData::Serialize(vb::FieldIO& io) {
     io("CampaignProgress", CampaignProgress);
 }
 
-std::string ProfileEntityData::ToJson() const { return vb::RecordToText(*this); }
+std::string ProfileEntityData::ToJson() const {
+    // Written within the range it is read with, so that what is stored reads back as it was written.
+    ProfileEntityData kept = *this;
+    for (auto& progress : kept.CampaignProgress)
+        progress.CurrentLevel = std::clamp(progress.CurrentLevel, 1, ::Pellow::CampaignProgress::cMaxLevel);
+    return vb::RecordToText(kept);
+}
 
 bool ProfileEntityData::FromJson(const std::string& json, ProfileEntityData& out, std::string* error) {
     vb::Json j;

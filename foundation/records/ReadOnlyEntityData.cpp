@@ -1,5 +1,7 @@
 #include "foundation/records/ReadOnlyEntityData.h"
 
+#include <algorithm>
+
 #include "foundation/records/RecordReader.h"
 
 namespace Pellow {
@@ -13,7 +15,13 @@ void ReadOnlyEntityData::Serialize(vb::FieldIO& io) {
     io("HardCurrency", HardCurrency);
 }
 
-std::string ReadOnlyEntityData::ToJson() const { return vb::RecordToText(*this); }
+std::string ReadOnlyEntityData::ToJson() const {
+    // Written within the range it is read with, so that what is stored reads back as it was written.
+    ReadOnlyEntityData kept = *this;
+    kept.SoftCurrency = std::clamp(kept.SoftCurrency, 0, cMaxSoftCurrency);
+    kept.PlayerLevel = std::clamp(kept.PlayerLevel, 1, cMaxPlayerLevel);
+    return vb::RecordToText(kept);
+}
 
 bool ReadOnlyEntityData::FromJson(const std::string& json, ReadOnlyEntityData& out, std::string* error) {
     vb::Json j;

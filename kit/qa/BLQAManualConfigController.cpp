@@ -103,8 +103,9 @@ void BLQAManualConfigController::RestorePrefsSettings() {
     if (IsLiveMode) {
         for (const vb::Json& variable : _liveVariables) ids.push_back(BLQAVariableJson::Field(variable, "id"));
     } else {
-        vb::Json stored = vb::Json::parse(BLQAModePersistenceClient::GetEnabledVariableIds(), nullptr, false);
-        if (stored.is_discarded() || !stored.is_array()) return;
+        std::string text = BLQAModePersistenceClient::GetEnabledVariableIds();
+        if (text.empty()) return;
+        vb::Json stored = BLQAVariableJson::ParseArray(text, "stored list of enabled variables");
         for (const vb::Json& id : stored) ids.push_back(BLQAVariableJson::TextOf(id));
     }
     for (const std::string& id : ids)

@@ -1,12 +1,15 @@
 #include "kit/qa/BLQAVariableJson.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace Brightloop {
 
 vb::Json BLQAVariableJson::ParseArray(const std::string& text, const std::string& what) {
-    vb::Json parsed = vb::Json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array()) {
+    vb::Json parsed;
+    std::string error;
+    // The one reader, with its nesting limit: a stored list nested thousands deep is refused.
+    if (!vb::JsonFile::Parse(text, parsed, error) || !parsed.is_array()) {
         vb::Log::Warning("[BL QA] The " + what + " is not a JSON array: read as empty");
         return vb::Json::array();
     }

@@ -4,8 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonFile.h"
+#include "engine/core/TimeSpan.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SystemInfo.h"
@@ -89,6 +93,7 @@ void BLOVRemoteConfigAbstract::FetchDataFromApi(FetchCallback callback) {
     PrintRequest();
     vb::WebRequest request;
     request.url = _requestUrl;
+    request.maxBodyBytes = MAX_REPLY_BYTES;
     vb::Ref<vb::Component> host(Host());
     auto promise = vb::WebClient::Send(request);
     promise->Then([this, host, callback](const vb::WebResult& result) {
@@ -133,39 +138,93 @@ void BLOVRemoteConfigAbstract::OnFetchedData(FetchCallback callback) {
 
 void BLOVRemoteConfigAbstract::GetCache() {
     _cache = Cache::GetRoot();
+    // A cached entry that cannot be used would fail every fetch from now on and keep its values for
+    // ever: such a cache is set aside like a corrupt one.
+    for (auto& [key, item] : _cache.items()) {
+        if (!IsNode(item, KEY_TYPE, VALUE_ABTEST) && !IsNode(item, KEY_TYPE, VALUE_CONFIG)) continue;
+        std::string problem = ItemProblem(item);
+        if (problem.empty()) {
+            try {
+                IsStillMaturating(item);
+            } catch (const std::exception& e) {
+                problem = std::string("its dates do not add up (") + e.what() + ")";
+            }
+        }
+        if (!problem.empty()) {
+            _cache = Cache::SetAside("its entry \"" + key + "\" cannot be used: " + problem);
+            break;
+        }
+    }
     _cacheAbtests.clear();
     _cacheConfigs.clear();
-    vb::Json kept = vb::Json::object();
-    for (auto& [key, item] : _cache.items()) {
+    _cacheIndex.clear();
+    Entries kept;
+    for (auto& [key, item] : _cache.get_ref<vb::Json::object_t&>()) {
         if (IsNode(item, KEY_TYPE, VALUE_ABTEST))
             _cacheAbtests.emplace_back(key, item);
         else if (IsNode(item, KEY_TYPE, VALUE_CONFIG))
             _cacheConfigs.emplace_back(key, item);
         else
             continue;
-        kept[key] = item;
+        kept.Set(key, std::move(item));
     }
-    _cache = std::move(kept);
+    _cache = kept.ToJson();
 }
 
 void BLOVRemoteConfigAbstract::GetResponse(const std::string& text) {
-    vb::Json root = vb::Json::parse(text);  // throws on text that is not JSON
+    vb::Json root;
+    std::string error;
+    // The one reader, with its nesting limit: a reply nested thousands deep is refused, not recursed.
+    if (!vb::JsonFile::Parse(text, root, error)) throw std::runtime_error("the response is not usable JSON: " + error);
     HandleResponse(root);
 }
 
 void BLOVRemoteConfigAbstract::HandleResponse(const vb::Json& root) {
     if (!root.is_array() && !root.is_object()) throw std::runtime_error("the response is neither an array nor an object");
-    _responseConfigs.clear();
-    _responseAbtests.clear();
+    // A reply that is an object of anything but entries (an error message, {}) is no list of entries:
+    // taking it as an empty one would drop the cached configuration.
+    if (root.is_object() && root.empty()) throw std::runtime_error("the response is an empty object, not a list of entries");
+    std::vector<vb::Json> configs, abtests;
+    size_t index = 0;
     for (const auto& item : root) {
-        Log(item.dump());
-        if (IsNode(item, KEY_TYPE, VALUE_CONFIG)) {
-            _responseConfigs.push_back(item);
-        } else if (IsNode(item, KEY_TYPE, VALUE_ABTEST)) {
-            MaturationDays(item);  // a test the device could never leave is refused with the whole response
-            _responseAbtests.push_back(item);
-        }
+        std::string problem = ItemProblem(item);
+        if (problem.empty() && root.is_object() && !IsNode(item, KEY_TYPE, VALUE_CONFIG) && !IsNode(item, KEY_TYPE, VALUE_ABTEST))
+            problem = "an object that is no list of entries";
+        if (!problem.empty())
+            throw std::runtime_error("entry " + std::to_string(index) + " of the response: " + problem);
+        ++index;
+        if (IsNode(item, KEY_TYPE, VALUE_CONFIG))
+            configs.push_back(item);
+        else if (IsNode(item, KEY_TYPE, VALUE_ABTEST))
+            abtests.push_back(item);
     }
+    _responseConfigs = std::move(configs);
+    _responseAbtests = std::move(abtests);
+    for (const vb::Json& item : _responseConfigs) Log(item.dump());
+    for (const vb::Json& item : _responseAbtests) Log(item.dump());
+}
+
+std::string BLOVRemoteConfigAbstract::ItemProblem(const vb::Json& item) {
+    if (!item.is_object()) return "not an object";
+    if (!IsNode(item, KEY_TYPE, VALUE_CONFIG) && !IsNode(item, KEY_TYPE, VALUE_ABTEST)) return {};
+    auto name = item.find(KEY_NAME);
+    if (name == item.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+        return "\"name\" is not a text";
+    auto params = item.find(KEY_PARAMS);
+    if (params != item.end() && !params->is_object()) return "\"params\" is not an object";
+    auto paramName = item.find(KEY_PARAM_NAME);
+    if (paramName != item.end() && !paramName->is_string()) return "\"param_name\" is not a text";
+    for (const char* key : {KEY_ID, KEY_START_TS, KEY_STATUS, KEY_IS_NEW_USER_TEST, KEY_MATURATION_TIME}) {
+        auto v = item.find(key);
+        if (v != item.end() && (v->is_object() || v->is_array()))
+            return std::string("\"") + key + "\" is not a text, a number or a boolean";
+    }
+    try {
+        MaturationDays(item);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
 void BLOVRemoteConfigAbstract::MergeCacheWithResponse() {
@@ -173,62 +232,150 @@ void BLOVRemoteConfigAbstract::MergeCacheWithResponse() {
     UpdateCacheAbtest();
 }
 
+// The join works on the cache as a list with an index of its names, so that its cost grows with the
+// number of entries, not with its square (the library's ordered objects look every name up from the
+// start); the cache object is made once at the end.
+void BLOVRemoteConfigAbstract::Entries::Set(const std::string& key, vb::Json value) {
+    auto found = index.find(key);
+    if (found != index.end() && list[found->second]) {
+        list[found->second]->second = std::move(value);
+        return;
+    }
+    index[key] = list.size();
+    list.emplace_back(std::in_place, key, std::move(value));
+}
+
+void BLOVRemoteConfigAbstract::Entries::Erase(const std::string& key) {
+    auto found = index.find(key);
+    if (found == index.end()) return;
+    list[found->second].reset();
+    index.erase(found);
+}
+
+vb::Json BLOVRemoteConfigAbstract::Entries::ToJson() {
+    vb::Json::object_t object;
+    auto& members = static_cast<vb::Json::object_t::Container&>(object);
+    members.reserve(index.size());
+    for (auto& entry : list)
+        if (entry) members.emplace_back(std::move(entry->first), std::move(entry->second));
+    list.clear();
+    index.clear();
+    return vb::Json(std::move(object));
+}
+
+BLOVRemoteConfigAbstract::Entries BLOVRemoteConfigAbstract::CacheEntries() {
+    Entries entries;
+    if (!_cache.is_object()) return entries;
+    for (auto& [key, item] : _cache.get_ref<vb::Json::object_t&>()) entries.Set(key, std::move(item));
+    _cache = vb::Json::object();
+    return entries;
+}
+
 void BLOVRemoteConfigAbstract::UpdateCacheConfigs() {
-    for (const auto& [key, item] : _cacheConfigs) _cache.erase(key);
+    Entries cache = CacheEntries();
+    for (const auto& [key, item] : _cacheConfigs) cache.Erase(key);
     _cacheConfigs.clear();
+    std::unordered_map<std::string, size_t> configAt;
     for (const vb::Json& item : _responseConfigs) {
         std::string name = GetNodeValue(item, KEY_NAME);
-        _cache[name] = item;
-        auto same = std::find_if(_cacheConfigs.begin(), _cacheConfigs.end(), [&](auto& c) { return c.first == name; });
-        if (same != _cacheConfigs.end())
-            same->second = item;
-        else
+        cache.Set(name, item);
+        auto same = configAt.find(name);
+        if (same != configAt.end()) {
+            _cacheConfigs[same->second].second = item;
+        } else {
+            configAt.emplace(name, _cacheConfigs.size());
             _cacheConfigs.emplace_back(name, item);
+        }
     }
+    _cache = cache.ToJson();
 }
 
 void BLOVRemoteConfigAbstract::UpdateCacheAbtest() {
-    std::vector<vb::Json> remaining = _responseAbtests;
-    std::vector<std::string> obsolete;
+    // The response's tests by name, each taken once (the first of a name).
+    std::unordered_multimap<std::string, size_t> byName;
+    for (size_t i = 0; i < _responseAbtests.size(); ++i) byName.emplace(GetNodeValue(_responseAbtests[i], KEY_NAME), i);
+    std::vector<bool> taken(_responseAbtests.size(), false);
+    std::unordered_set<std::string> obsolete;
     for (const auto& [key, item] : _cacheAbtests) {
         if (!IsValidAbTest(item)) {
-            obsolete.push_back(key);
+            obsolete.insert(key);
             continue;
         }
-        std::string name = GetNodeValue(item, KEY_NAME);
-        auto found = std::find_if(remaining.begin(), remaining.end(),
-                                  [&](const vb::Json& r) { return GetNodeValue(r, KEY_NAME) == name; });
-        if (found == remaining.end()) continue;
-        if (IsCanceled(*found)) obsolete.push_back(key);
-        remaining.erase(found);
+        auto [first, last] = byName.equal_range(GetNodeValue(item, KEY_NAME));
+        size_t found = _responseAbtests.size();
+        for (auto it = first; it != last; ++it)
+            if (!taken[it->second] && it->second < found) found = it->second;
+        if (found == _responseAbtests.size()) continue;
+        if (IsCanceled(_responseAbtests[found])) obsolete.insert(key);
+        taken[found] = true;
     }
-    for (const std::string& key : obsolete) {
-        _cache.erase(key);
-        _cacheAbtests.erase(std::remove_if(_cacheAbtests.begin(), _cacheAbtests.end(), [&](auto& c) { return c.first == key; }),
-                            _cacheAbtests.end());
-    }
+    Entries cache = CacheEntries();
+    for (const std::string& key : obsolete) cache.Erase(key);
+    _cacheAbtests.erase(std::remove_if(_cacheAbtests.begin(), _cacheAbtests.end(), [&](auto& c) { return obsolete.count(c.first) > 0; }),
+                        _cacheAbtests.end());
     if (_responseAbtests.empty()) {
+        _cache = cache.ToJson();
         Log("Response doesn't contain any A/B Test");
         return;
     }
-    for (vb::Json& item : remaining) ChangeAbtestCohort(item);
+    _cacheIndex.clear();
+    for (size_t i = 0; i < _cacheAbtests.size(); ++i) _cacheIndex[_cacheAbtests[i].first] = i;
+    std::unordered_set<std::string> assigned = AssignedTestIds();
+    for (size_t i = 0; i < _responseAbtests.size(); ++i)
+        if (!taken[i]) ChangeAbtestCohort(_responseAbtests[i], cache, assigned);
+    SaveJoinedIds();
+    _cache = cache.ToJson();
+}
+
+std::unordered_set<std::string> BLOVRemoteConfigAbstract::AssignedTestIds() {
+    std::unordered_set<std::string> ids;
+    std::string stored = vb::StoredSettings::GetString(PP_ABTEST_IDS);
+    size_t start = 0;
+    for (;;) {
+        size_t comma = stored.find(PP_ABTEST_IDS_SEPARATOR, start);
+        ids.insert(stored.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return ids;
+        start = comma + 1;
+    }
 }
 
 void BLOVRemoteConfigAbstract::ChangeAbtestCohort(vb::Json item) {
+    Entries cache = CacheEntries();
+    std::unordered_set<std::string> assigned = AssignedTestIds();
+    _cacheIndex.clear();
+    for (size_t i = 0; i < _cacheAbtests.size(); ++i) _cacheIndex[_cacheAbtests[i].first] = i;
+    ChangeAbtestCohort(std::move(item), cache, assigned);
+    SaveJoinedIds();
+    _cache = cache.ToJson();
+}
+
+void BLOVRemoteConfigAbstract::ChangeAbtestCohort(vb::Json item, Entries& cache, std::unordered_set<std::string>& assigned) {
     if (IsCanceled(item)) return;
     std::string id = GetNodeValue(item, KEY_ID);
-    if (WasAlreadyAssignedToABTest(id)) return;
+    if (!id.empty() && assigned.count(id)) return;
     if (IsNewUserTest(item) && !isNewUser) return;
     std::string name = GetNodeValue(item, KEY_NAME);
     Log("Attribution changed with new A/B Test : " + name);
     item[KEY_START_TS] = DateUtils::ToInvariantText(DateUtils::Now());
-    _cache[name] = item;
-    auto same = std::find_if(_cacheAbtests.begin(), _cacheAbtests.end(), [&](auto& c) { return c.first == name; });
-    if (same != _cacheAbtests.end())
-        same->second = item;
-    else
+    cache.Set(name, item);
+    auto same = _cacheIndex.find(name);
+    if (same != _cacheIndex.end()) {
+        _cacheAbtests[same->second].second = item;
+    } else {
+        _cacheIndex.emplace(name, _cacheAbtests.size());
         _cacheAbtests.emplace_back(name, item);
-    SaveABTestIdLocally(id);
+    }
+    if (!id.empty() && assigned.insert(id).second) _joinedIds.push_back(id);
+}
+
+void BLOVRemoteConfigAbstract::SaveJoinedIds() {
+    if (_joinedIds.empty()) return;
+    // One write for every test joined by this reply, not one stored rewrite each.
+    std::string stored = vb::StoredSettings::GetString(PP_ABTEST_IDS);
+    for (const std::string& id : _joinedIds) stored += (stored.empty() ? "" : PP_ABTEST_IDS_SEPARATOR) + id;
+    _joinedIds.clear();
+    vb::StoredSettings::SetString(PP_ABTEST_IDS, stored);
+    vb::StoredSettings::Save();
 }
 
 std::vector<vb::Json> BLOVRemoteConfigAbstract::SortCache() const {
@@ -309,14 +456,20 @@ int BLOVRemoteConfigAbstract::MaturationDays(const vb::Json& item) {
     auto [end, ec] = std::from_chars(begin, text.data() + text.size(), days);
     if (ec != std::errc() || end != text.data() + text.size())
         throw std::runtime_error("\"maturationTime\" is not a whole number of days: " + text);
+    if (days < 0 || days > MAX_MATURATION_TIME)
+        throw std::runtime_error("\"maturationTime\" " + text + " is outside 0.." + std::to_string(MAX_MATURATION_TIME) + " days");
     return days;
 }
 
 bool BLOVRemoteConfigAbstract::IsStillMaturating(const vb::Json& item) {
     std::string start = GetNodeValue(item, KEY_START_TS);
     if (start.empty()) return false;
-    vb::DateTime end = DateUtils::ConvertInvariant(start).AddDays(MaturationDays(item));
-    return DateUtils::Now().Ticks() < end.Ticks();
+    // Checked: a start near the end of the calendar ends at its last day rather than overflowing.
+    vb::DateTime begun = DateUtils::ConvertInvariant(start);
+    int64_t span = static_cast<int64_t>(MaturationDays(item)) * vb::TimeSpan::TicksPerDay, endTicks = 0;
+    if (__builtin_add_overflow(begun.Ticks(), span, &endTicks) || endTicks > vb::DateTime::MaxTicks)
+        endTicks = vb::DateTime::MaxTicks;
+    return DateUtils::Now().Ticks() < endTicks;
 }
 
 bool BLOVRemoteConfigAbstract::IsValidAbTest(const vb::Json& item) {

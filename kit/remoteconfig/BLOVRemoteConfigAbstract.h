@@ -1,5 +1,8 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +46,10 @@ public:
     static constexpr const char* VALUE_CANCELED = "CANCELED";
     static constexpr const char* PP_ABTEST_IDS = "pp_bl_ab_test_ids";
     static constexpr const char* PP_ABTEST_IDS_SEPARATOR = ",";
+    // The largest reply taken: a few MiB hold thousands of tests; a longer one is refused unread.
+    static constexpr size_t MAX_REPLY_BYTES = 4u << 20;
+    // The longest "maturationTime" in days (ten years); longer ones could not be dated.
+    static constexpr int MAX_MATURATION_TIME = 3650;
 
     // The request.
     virtual void SetRequestURL();
@@ -79,8 +86,14 @@ public:
     void SendCohortToAnalytics();
     void LogConfigs();
     static BLABTest ToABTest(const vb::Json& item);
-    // "maturationTime" as whole days (absent or empty: 7); throws on anything else.
+    // "maturationTime" as whole days from 0 to MAX_MATURATION_TIME (absent or empty: 7); throws on
+    // anything else.
     static int MaturationDays(const vb::Json& item);
+    // Why an entry of a reply or of the cache cannot be used (empty when it can): an entry is an
+    // object; a configuration or a test has a name that is text, "params" that is an object, a
+    // "param_name" that is text, an id, start, status and flag that are text, numbers or booleans,
+    // and a maturation time that reads as whole days.
+    static std::string ItemProblem(const vb::Json& item);
 
     const std::string& RemoteConfigApiPath() const { return _requestUrl; }
     const vb::Json& CurrentCache() const { return _cache; }
@@ -88,6 +101,24 @@ public:
     const std::vector<vb::Json>& ResponseConfigs() const { return _responseConfigs; }
 
 protected:
+    // The cache while it is joined: entries in order, with an index of their names.
+    struct Entries {
+        std::vector<std::optional<std::pair<std::string, vb::Json>>> list;
+        std::unordered_map<std::string, size_t> index;
+        void Set(const std::string& key, vb::Json value);
+        void Erase(const std::string& key);
+        // The cache object, in order (the entries are moved out).
+        vb::Json ToJson();
+    };
+    // `_cache` as entries (it is left empty until they go back).
+    Entries CacheEntries();
+    std::unordered_set<std::string> AssignedTestIds();
+    void ChangeAbtestCohort(vb::Json item, Entries& cache, std::unordered_set<std::string>& assigned);
+    // Stores the ids of the tests joined since the last call.
+    void SaveJoinedIds();
+    std::unordered_map<std::string, size_t> _cacheIndex;
+    std::vector<std::string> _joinedIds;
+
     // The failure path: "Fetch KO", the error as a warning, completion with failure, the cohort report.
     void FailurePath(const std::string& error, const FetchCallback& callback);
     // The endpoint base: the backend's address followed by "/v1/abtests/".

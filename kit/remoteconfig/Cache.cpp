@@ -4,25 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace Brightloop {
-
-namespace {
-
-bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
-}  // namespace
 
 std::string Cache::CachePath() { return vb::Application::persistentDataPath() + "/remoteConfig.json"; }
 
@@ -39,15 +26,23 @@ void Cache::CheckInitialization() {
 
 vb::Json Cache::GetRoot() {
     CheckInitialization();
-    std::string text;
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(CachePath(), ec);
+    if (!ec && size > kMaxBytes) return SetAside("it is larger than " + std::to_string(kMaxBytes) + " bytes");
+    std::string text, error;
     vb::Json root;
-    if (ReadText(CachePath(), text)) root = vb::Json::parse(text, nullptr, false);
-    if (!root.is_discarded() && root.is_object()) return root;
+    // The one reader, with its nesting limit: a cache nested thousands deep is refused, not recursed.
+    if (vb::JsonFile::ReadText(CachePath(), text, error) && vb::JsonFile::Parse(text, root, error) && root.is_object())
+        return root;
+    return SetAside(error.empty() ? "it is not a JSON object" : error);
+}
+
+vb::Json Cache::SetAside(const std::string& why) {
     std::error_code ec;
     std::filesystem::rename(CachePath(), CorruptPath(), ec);
-    vb::Log::Warning("[RemoteConfig] The cache " + CachePath() + " is not a JSON object: set aside as " +
+    vb::Log::Warning("[RemoteConfig] The cache " + CachePath() + " cannot be used (" + why + "): set aside as " +
                      CorruptPath() + " and started again" + (ec ? " (" + ec.message() + ")" : std::string()));
-    root = InitialContent();
+    vb::Json root = InitialContent();
     SaveCache(root);
     return root;
 }

@@ -256,6 +256,7 @@ void BLAPIHelpers::Send(const std::string& method, const std::string& url, const
     request.url = url;
     request.headers = all;
     request.body = body;
+    request.maxBodyBytes = 4u << 20;  // a JSON reply of the publisher's backend
     vb::WebClient::Send(request, [callback](const vb::WebResult& result) { HandleResponse(result, callback); });
 }
 
@@ -297,6 +298,7 @@ void BLAPIHelpers::PATCH(const std::string& url, const vb::Json& payload, const 
                                         {"Authorization", HmacAuthorization(json)},
                                         {"x-app-version", vb::Application::version()}},
                                        headers);
+        request.maxBodyBytes = 4u << 20;  // a JSON reply of the publisher's backend
         vb::WebClient::Send(request, [callback](const vb::WebResult& result) {
             if (result.ok()) {
                 if (callback) callback(&result, nullptr);

@@ -1,6 +1,7 @@
 #include "online/social/ClansService.h"
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/services/Service.h"
 #include "hosted/GameBackend.h"
@@ -22,7 +23,9 @@ void ClansService::GetGroupMemberships(const EntityKey& entity,
         entity.Id, "ListMembership", vb::Json{{"Type", entity.Type}, {"Id", entity.Id}}.dump(),
         [onComplete](const vb::hosted::GameBackend::FunctionResult& result) {
             std::vector<GroupMembership> groups;
-            vb::Json doc = vb::Json::parse(result.Result, nullptr, false);
+            vb::Json doc;
+            std::string error;
+            vb::JsonFile::Parse(result.Result, doc, error);  // with its nesting limit; null when refused
             if (doc.is_array())
                 for (auto& g : doc)
                     if (g.is_object())

@@ -71,12 +71,13 @@ TEST(DataCheckTest, ReportsEveryProblemWithFileAndField) {
              "titledata.json: field 'Features': expected an object",
              "Localization: cannot read the folder ",
              "sounds/sounds.json: cannot be read (no such file)",
+             "scenes/build.json: field 'scenes': no playable map",
          }) {
         EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                                 [&](auto& p) { return p.find(expected) != std::string::npos; }))
             << "missing: " << expected;
     }
-    EXPECT_EQ(problems.size(), 10u);
+    EXPECT_EQ(problems.size(), 11u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Velbrook {
@@ -39,6 +40,28 @@ TEST(ScreenshotRepeatTest, OneCommandGivesTheSamePictureTwice) {
     ASSERT_GT(pictures[0].size(), 1000u);
     EXPECT_TRUE(pictures[0] == pictures[1]) << "the two screenshots differ (" << dir.string() << ")";
     if (pictures[0] == pictures[1]) fs::remove_all(dir);
+}
+
+// A screenshot that cannot be written (a full disk) is an error of the run, not "written".
+TEST(ScreenshotRepeatTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    fs::path save = fs::temp_directory_path() / ("velbrook-full-" + std::to_string(::getpid()));
+    fs::remove_all(save);
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " + std::string(VB_VELBROOK_BIN) +
+                          " --headless --frames 5 --size 90x160 --data-dir " + VB_SOURCE_DATA_DIR + " --save-dir " +
+                          save.string() + " --screenshot /dev/full 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
+    int status = ::pclose(pipe);
+    fs::remove_all(save);
+    if (output.find("offscreen renderer for --screenshot could not be started") != std::string::npos)
+        GTEST_SKIP() << "no offscreen OpenGL for --screenshot";
+    EXPECT_NE(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("Cannot write '/dev/full'"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Screenshot written to /dev/full"), std::string::npos) << output;
 }
 
 }  // namespace

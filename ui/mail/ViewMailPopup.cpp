@@ -130,6 +130,7 @@ vb::Routine ViewMailPopup::GetAvatarFromURL(std::string url,
     vb::WebRequest request;
     request.url = url;
     request.timeoutSeconds = _bannerTimeoutSeconds;
+    request.maxBodyBytes = 8u << 20;  // a picture
     std::shared_ptr<vb::WebPromise> download = vb::WebClient::Send(request);
     while (!download->settled()) co_await vb::WaitForNextFrame();
     const vb::WebResult& result = download->result();

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <stdexcept>
 
 extern char** environ;
@@ -37,12 +39,23 @@ std::string GitProcess::Run() {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // Its own process group, so that KillProcess also ends what git starts (hooks, aliases).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, "git", &actions, nullptr, cargv.data(), environ);
+    int spawned = posix_spawnp(&pid, "git", &actions, &attributes, cargv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
     std::string stdoutText, stderrText;
+    if (spawned == 0) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _pid = pid;
+        _killed = false;
+    }
     if (spawned == 0) {
         pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
         int open = 2;
@@ -63,10 +76,33 @@ std::string GitProcess::Run() {
     close(out[0]);
     close(err[0]);
     int status = 0;
+    bool killed = false;
+    if (spawned == 0) {
+        // Waited for without reaping first: until the id is forgotten it still names our child.
+        siginfo_t info{};
+        while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
+        std::lock_guard<std::mutex> lock(_mutex);
+        _pid = 0;
+        killed = _killed;
+    }
     bool ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     OnThreadEnded.Invoke(ok);
+    if (killed) stderrText += (stderrText.empty() || stderrText.back() == '\n' ? "" : "\n") + std::string("(ended by KillProcess)");
     if (!ok) throw std::runtime_error("Error running git command: " + command() + "\n" + stderrText);
     return stdoutText;
+}
+
+void GitProcess::KillProcess(GitProcess& process) {
+    std::lock_guard<std::mutex> lock(process._mutex);
+    if (process._pid <= 0) return;
+    process._killed = true;
+    ::kill(-process._pid, SIGKILL);
+}
+
+bool GitProcess::running() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _pid > 0;
 }
 
 }  // namespace Brightloop

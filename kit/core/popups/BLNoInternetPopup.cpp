@@ -42,12 +42,17 @@ void BLNoInternetPopup::UpdateRemoteConfigValues(bool) {
 }
 
 void BLNoInternetPopup::CheckConnection() {
+    // One check at a time: a reply still coming answers the question a second one would ask.
+    if (_checkInFlight) return;
+    _checkInFlight = true;
     vb::WebRequest request;
     request.url = KitEndpoints::ConnectivityCheckUrl();
+    request.maxBodyBytes = 256u << 10;  // a page that is always up; only its status counts
     vb::Ref<BLNoInternetPopup> self(this);
     vb::WebClient::Send(request, [self](const vb::WebResult& result) {
         BLNoInternetPopup* popup = self.get();
         if (!popup) return;
+        popup->_checkInFlight = false;
         BLCore* core = BLCore::HasInstance() ? BLCore::Instance() : nullptr;
         if (result.ok()) {
             popup->Hide();
@@ -65,7 +70,9 @@ void BLNoInternetPopup::FixedUpdate() {
     if (!_noInternetPopupActivated) return;
     _timeCounter += vb::Time::fixedDeltaTime();
     double delay = _hasInternetConnection ? _checkInternetDelayWhenConnected : _checkInternetDelayWhenNotConnected;
-    if (_timeCounter > delay) {
+    // Remote values may say 0 (or nothing that is a number): a check every physics step would pile up.
+    if (!(delay >= kMinCheckDelay)) delay = kMinCheckDelay;
+    if (_timeCounter > delay && !_checkInFlight) {
         if (BLCore::HasInstance())
             BLCore::Instance()->Log("Checking internet connection after " + std::to_string(_timeCounter) + " secs...");
         _timeCounter = 0.0f;

@@ -16,6 +16,8 @@ public:
     static constexpr const char* RC_NO_INTERNET_POPUP_ACTIVATED = "BLNoInternetPopup";
     static constexpr const char* RC_CHECK_INTERNET_DELAY_WHEN_CONNECTED = "CheckInternetDelayWhenConnected";
     static constexpr const char* RC_CHECK_INTERNET_DELAY_WHEN_NOT_CONNECTED = "CheckInternetDelayWhenNotConnected";
+    // The shortest time between two checks, whatever the remote values say (seconds).
+    static constexpr double kMinCheckDelay = 1.0;
 
     vb::Ref<vb::GameObject> popUp;
     vb::Ref<vb::Button> TryConnectionButton;
@@ -26,6 +28,7 @@ public:
 
     bool HasInternetConnection() const { return _hasInternetConnection; }
     bool switchedOn() const { return _noInternetPopupActivated; }
+    bool checkInFlight() const { return _checkInFlight; }
     void CheckConnection();
     void CheckConnectionManually();
     void UpdateRemoteConfigValues(bool success);
@@ -39,6 +42,7 @@ private:
     double _checkInternetDelayWhenConnected = 30.0;
     double _checkInternetDelayWhenNotConnected = 5.0;
     bool _buttonClicked = false;
+    bool _checkInFlight = false;
 };
 
 }  // namespace Brightloop

@@ -44,6 +44,7 @@ void BLQAModeWebClient::MakeGetRequest(const std::string& url, const std::string
         vb::WebRequest request;
         request.method = "GET";
         request.url = url;
+        request.maxBodyBytes = 4u << 20;  // the variable lists of the QA back office
         vb::WebClient::Send(request, [completion](const vb::WebResult& result) {
             if (result.ok()) {
                 if (completion) completion(true, result.body);

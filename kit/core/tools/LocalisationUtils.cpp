@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/web/WebClient.h"
 #include "kit/core/tools/CountryCode.h"
@@ -40,10 +41,12 @@ void LocalisationUtils::GetLocalisationCode(std::function<void(const Location&)>
         vb::Log::Error("An error happened when trying to get country code : " + why);
         if (callback) callback(Location{});
     };
+    request.maxBodyBytes = 64u << 10;  // two codes in a small object
     vb::WebClient::Send(request)
         ->Then([callback, fail](const vb::WebResult& result) {
-            vb::Json j = vb::Json::parse(result.body, nullptr, false);
-            if (j.is_discarded() || !j.is_object()) {
+            vb::Json j;
+            std::string error;
+            if (!vb::JsonFile::Parse(result.body, j, error) || !j.is_object()) {
                 fail("the answer is not a JSON object");
                 return;
             }

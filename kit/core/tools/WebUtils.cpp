@@ -16,6 +16,7 @@ void WebUtils::SendRequest(const vb::WebRequest& request, std::function<void(con
 vb::WebRequest WebUtils::DownloadRequest(const std::string& url) {
     vb::WebRequest request;
     request.url = url;
+    request.maxBodyBytes = 64u << 20;  // a file for the disk, held whole until it is written
     return request;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "kit/core/buildtools/AndroidManifestParser.h"
@@ -159,6 +161,32 @@ TEST_F(BuildToolsTest, GitRunsInTheRepositoryWithArgumentsThatNoShellReads) {
     CustomThreadUtils::ExecuteAsync([&] { done.push_back("after"); }, {first, second});
     EXPECT_EQ(done, (std::vector<std::string>{"after"}));
     EXPECT_EQ(git({"tag"}), "one\ntwo\n");
+}
+
+// A git command that does not end (here an alias that waits) is ended from another thread; its Run
+// throws at once, and a process that runs nothing is left alone.
+TEST_F(BuildToolsTest, KillProcessEndsARunningGitCommand) {
+    GitProcess(std::vector<std::string>{"init", "-q"}, dir.string()).Run();
+    GitProcess waiting(std::vector<std::string>{"-c", "alias.wait=!sleep 60", "wait"}, dir.string());
+    GitProcess::KillProcess(waiting);  // nothing runs yet: nothing happens
+    std::string error;
+    auto start = std::chrono::steady_clock::now();
+    std::thread runner([&] {
+        try {
+            waiting.Run();
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+    });
+    for (int i = 0; i < 1000 && !waiting.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(waiting.running());
+    GitProcess::KillProcess(waiting);
+    runner.join();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+    EXPECT_EQ(error.rfind("Error running git command: -c alias.wait=!sleep 60 wait\n", 0), 0u) << error;
+    EXPECT_NE(error.find("ended by KillProcess"), std::string::npos) << error;
+    EXPECT_FALSE(waiting.running());
+    EXPECT_EQ(GitProcess(std::vector<std::string>{"status", "--porcelain"}, dir.string()).Run(), "") << "git still runs";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -35,6 +37,7 @@ public:
     ConnectivityPage() {
         server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
+            if (int ms = delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             if (up)
                 res.set_content("ok", "text/plain");
             else
@@ -52,6 +55,7 @@ public:
     httplib::Server server;
     std::atomic<bool> up{true};
     std::atomic<int> hits{0};
+    std::atomic<int> delayMs{0};  // how long each answer takes
     int port = 0;
     std::thread thread;
 };
@@ -120,6 +124,29 @@ TEST_F(KitPopupsTest, SwitchedOffThePopupNeverShowsWhileTheConnectionIsStillFoll
     EXPECT_EQ(page.hits - before, 1) << "no periodic check while switched off";
     EXPECT_FALSE(popup->popUp->activeSelf());
     EXPECT_EQ(BLAnalytics::Count("NoInternetPopupDisplayed"), 0);
+}
+
+// Remote delays of 0 (or nothing that is a number) do not start a check every physics step: one check
+// is in flight at most, and checks come no closer than the floor.
+TEST_F(KitPopupsTest, NoMoreThanOneConnectivityCheckIsInFlightWhateverTheRemoteDelay) {
+    for (double delay : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(delay);
+        ConnectivityPage page;
+        page.delayMs = 50;
+        BLNoInternetPopup* popup = MakeNoInternetPopup();
+        RemoteArrives(true, delay);
+        int most = 0;
+        // 300 frames of one physics step each: six seconds of game time, a few milliseconds of wall time.
+        for (int i = 0; i < 300; ++i) {
+            vb::Engine::Step(0.02f);
+            most = std::max(most, vb::WebClient::pending());
+        }
+        vb::WebClient::WaitAll(5.0f);
+        EXPECT_LE(most, 1) << "checks in flight at once";
+        EXPECT_FALSE(popup->checkInFlight()) << "the answer ends the check";
+        vb::Destroy(popup->gameObject());
+        vb::Engine::Step(0.02f);
+    }
 }
 
 TEST_F(KitPopupsTest, TheUpdatePopupAsksAfterConsentWhenTheRemoteVersionIsNewer) {

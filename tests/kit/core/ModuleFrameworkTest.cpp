@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "kit/core/BLModuleAbstract.h"
+#include "kit/core/BLModuleInitializer.h"
 #include "kit/core/BLRemoteConfig.h"
 #include "kit/core/BLRemoteConfigManager.h"
 #include "tests/kit/core/KitFixture.h"
@@ -228,6 +230,39 @@ TEST_F(ModuleFrameworkTest, ManualInitialisationHoldsTheHooksUntilUnlocked) {
     module->UnlockManualInit();
     module->Initialize();
     EXPECT_TRUE(module->IsInitialized());
+}
+
+// The initializer holds the modules it is given until ForceInit, then starts them in the order given:
+// every creation hook, every first-frame hook, every Initialize.
+TEST_F(ModuleFrameworkTest, TheInitializerStartsItsModulesInTheirOrderOnlyWhenForced) {
+    Fake<1>::watchdog = Fake<2>::watchdog = Fake<3>::watchdog = false;
+    Fake<1>* first = Make<1>();
+    Fake<2>* second = Make<2>();
+    Fake<3>* dropped = Make<3>();
+    BLModuleInitializer initializer;
+    initializer.AddModule(second);
+    initializer.AddModule(first);
+    EXPECT_EQ(initializer.count(), 2u);
+    vb::Engine::StepFrames(3);
+    first->Initialize();
+    EXPECT_EQ(first->GetInitializationStatus(), InitializationStatus::NOT_INITIALIZED) << "held until forced";
+    EXPECT_FALSE(second->IsInitialized());
+    events.clear();
+    initializer.ForceInit();
+    EXPECT_TRUE(first->IsInitialized());
+    EXPECT_TRUE(second->IsInitialized());
+    auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+    ASSERT_LT(at("Fake2.OnInitialized(true)"), static_cast<long>(events.size()));
+    EXPECT_LT(at("Fake2.OnInitialized(true)"), at("Fake1.OnInitialized(true)")) << "in the order they were added";
+
+    initializer.Clear();
+    EXPECT_EQ(initializer.count(), 0u);
+    initializer.AddModule(dropped);
+    vb::Destroy(dropped->gameObject());
+    vb::Engine::Step();
+    initializer.ForceInit();  // a module destroyed since it was added is passed over
+    initializer.AddModule(nullptr);
+    EXPECT_EQ(initializer.count(), 1u);
 }
 
 }  // namespace

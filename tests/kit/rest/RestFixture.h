@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -38,10 +39,14 @@ protected:
     bool StepFramesUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames && !done(); ++i) {
             if (vb::WebClient::pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            auto start = std::chrono::steady_clock::now();
             vb::Engine::Step();
+            longestStep = std::max(longestStep, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         return done();
     }
+    // The longest frame stepped so far (seconds of wall time), to see that no answer freezes one.
+    double longestStep = 0;
 };
 
 }  // namespace Brightloop::test
