@@ -83,6 +83,10 @@ void MeshRenderer::Collect(const Camera&, std::vector<DrawCommand>& out) {
 
 void MeshRenderer::Serialize(FieldIO& io) {
     RenderComponent::Serialize(io);
+    // Written only when set, so files of renderers that move stay as they were.
+    bool isStatic = this->isStatic();
+    if (io.reading() || isStatic) io("static", isStatic);
+    SetStatic(isStatic);
     // Files describe materials; copies made in play (Instantiate) share the very materials by id.
     std::vector<MaterialDescription> descs;
     std::vector<int64_t> ids;

@@ -77,6 +77,18 @@ class Scene:
         comps += [{"type": "MeshFilter", "mesh": mesh}, mat(color)]
         return self.add(name, parent, position, rotation, scale, comps, tag=tag, layer=layer)
 
+    def mark_static(self, first):
+        """Marks the renderers written since object `first` static (merged into few draws at load),
+        but for those that turn or bob and what hangs from them."""
+        moving = set()
+        for o in self.objects[first:]:
+            if o.get("parent") in moving or any(c["type"] == "SinRotate" for c in o.get("components", [])):
+                moving.add(o["id"])
+            elif o.get("components"):
+                for c in o["components"]:
+                    if c["type"] == "MeshRenderer":
+                        c["static"] = True
+
     def prefab(self, name, parent, position, rotation=None, overrides=None, rename=None):
         """Writes prefab `name` out under `parent`. `overrides` maps (object name, component type) to
         fields to set. Returns {prefab object or component id: scene id}."""
@@ -157,6 +169,7 @@ LOOKS = {
 
 def scenery(s, parent, look, length, zone, seed):
     """Ground along the level's line of play and set dressing that stays clear of the flight."""
+    first = len(s.objects)
     z0, z1 = -6.0, length + 8.0
     s.block("Ground", parent, (0, -0.5, (z0 + z1) / 2), (14, 1, z1 - z0), look["ground"])
     s.block("Court", parent, (0, 0.01, (z0 + z1) / 2), (6, 0.02, z1 - z0 - 2), look["court"], collider=False)
@@ -213,6 +226,7 @@ def scenery(s, parent, look, length, zone, seed):
         for i in range(3):
             s.block("Tree%d" % i, parent, (8, 1.8, z0 + 4 + i * 8), (1.6, 3.6, 1.6), (0.2, 0.5, 0.22),
                     collider=False, mesh="Cylinder")
+    s.mark_static(first)
 
 
 def kill_floor(s, parent, length):
