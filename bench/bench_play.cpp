@@ -14,8 +14,8 @@
 //   second (goals: at most 5 ms at 540x960 with the game's shadows, at least 60 fps at 1080x1920);
 // - what one frame draws at 540x960 on every measured level (the first and third level of each map,
 //   a portal level, the wormhole's offer level and the bonus screen): mesh, sprite and shadow-caster
-//   draws, state changes and overdraw, with the scenery merged (StaticBatching) and drawn piece by
-//   piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
+//   draws, state changes and overdraw, with the scenery and the interface's sprites merged
+//   (StaticBatching, SpriteBatch::joinsRuns) and drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
 // - peak memory (maximum resident set) of a headless run of a whole loop of the campaigns, as a child
 //   process (goal: at most 64 MB).
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
@@ -49,6 +49,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/core/GameObject.h"
 #include "ui/screens/BonusViewModel.h"
@@ -332,6 +333,7 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     if (!vb::Renderer::Initialize(gl)) return out;
     auto frame = [&](bool batching, bool fragments) {
         vb::StaticBatching::SetEnabled(batching);
+        vb::SpriteBatch::SetJoinsRuns(batching);
         vb::Renderer::SetCountFragments(fragments);
         step();
         vb::Renderer::SetCountFragments(false);
@@ -342,6 +344,7 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     frame(false, false);
     out.unbatched = frame(false, true);
     vb::StaticBatching::SetEnabled(true);
+    vb::SpriteBatch::SetJoinsRuns(true);
     vb::Renderer::Shutdown();
     return out;
 }

@@ -87,6 +87,9 @@ void MeshRenderer::Serialize(FieldIO& io) {
     bool isStatic = this->isStatic();
     if (io.reading() || isStatic) io("static", isStatic);
     SetStatic(isStatic);
+    bool merged = mergedWithParent();
+    if (io.reading() || merged) io("mergedWithParent", merged);
+    SetMergedWithParent(merged);
     // Files describe materials; copies made in play (Instantiate) share the very materials by id.
     std::vector<MaterialDescription> descs;
     std::vector<int64_t> ids;

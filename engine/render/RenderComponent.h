@@ -32,6 +32,10 @@ public:
     // draws (StaticBatching). Off by default.
     bool isStatic() const { return _static; }
     void SetStatic(bool on) { _static = on; }
+    // Marked in data for a part that never moves against its parent (a hoop's rim segments): merged
+    // with its siblings of the same look into one draw that follows the parent. Off by default.
+    bool mergedWithParent() const { return _mergedWithParent; }
+    void SetMergedWithParent(bool on) { _mergedWithParent = on; }
     // The batch that draws it instead (nothing: drawn on its own). Set by the batches.
     StaticBatch* staticBatch() const { return _staticBatch; }
     void SetStaticBatch(StaticBatch* batch) { _staticBatch = batch; }
@@ -51,6 +55,7 @@ private:
     bool _castShadows = true;
     bool _receiveShadows = true;
     bool _static = false;
+    bool _mergedWithParent = false;
     bool _staticBatchChecked = false;
     StaticBatch* _staticBatch = nullptr;
 };

@@ -95,13 +95,18 @@ bool Invisible(const SpriteBatch::Item& item) {
     return true;
 }
 
+bool g_joinsRuns = true;
+
 }  // namespace
+
+void SpriteBatch::SetJoinsRuns(bool on) { g_joinsRuns = on; }
+bool SpriteBatch::joinsRuns() { return g_joinsRuns; }
 
 std::vector<size_t> SpriteBatch::DrawOrder() const {
     std::vector<size_t> idx;
     idx.reserve(_items.size());
     for (size_t i = 0; i < _items.size(); ++i)
-        if (!Invisible(_items[i])) idx.push_back(i);
+        if (!g_joinsRuns || !Invisible(_items[i])) idx.push_back(i);
     std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return _items[a].order < _items[b].order; });
     // Each quad joins the latest run of its texture and clip that nothing drawn since overlaps: a
     // quad is blended over only what lies under it, so drawing it earlier changes no pixel then,
@@ -110,7 +115,7 @@ std::vector<size_t> SpriteBatch::DrawOrder() const {
         std::vector<size_t> items;
         Box box;
     };
-    constexpr size_t kLookBack = 16;
+    const size_t kLookBack = g_joinsRuns ? 16 : 0;
     std::vector<Run> runs;
     for (size_t i : idx) {
         const Item& item = _items[i];

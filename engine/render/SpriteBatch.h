@@ -66,6 +66,10 @@ public:
     // left out.
     std::vector<size_t> DrawOrder() const;
     size_t quadCount() const { return _items.size(); }
+    // Whether quads move back to join earlier runs and transparent ones are left out (on by
+    // default; off draws every quad in plain order, for comparing what that saves).
+    static void SetJoinsRuns(bool on);
+    static bool joinsRuns();
     void Clear();
 
 private:

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/GeometryUtility.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -31,9 +32,23 @@ bool SamePlacement(const Matrix4x4& a, const Matrix4x4& b) { return std::equal(a
 
 }  // namespace
 
-StaticBatch::StaticBatch(std::shared_ptr<Material> material, int layer, bool castShadows, bool receiveShadows)
-    : _material(std::move(material)), _mesh(std::make_shared<Mesh>()), _layer(layer), _castShadows(castShadows),
-      _receiveShadows(receiveShadows) {}
+StaticBatch::StaticBatch(std::shared_ptr<Material> material, int layer, bool castShadows, bool receiveShadows,
+                         Transform* anchor)
+    : _material(std::move(material)), _mesh(std::make_shared<Mesh>()), _anchor(anchor), _anchored(anchor != nullptr),
+      _layer(layer), _castShadows(castShadows), _receiveShadows(receiveShadows) {}
+
+Matrix4x4 StaticBatch::PlacementOf(const MeshRenderer& renderer) const {
+    const Transform* t = renderer.transform();
+    if (!_anchored) return t->localToWorldMatrix();
+    // From its own fields, so that the anchor moving changes nothing here.
+    return Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+}
+
+Bounds StaticBatch::bounds() const {
+    if (!_anchored) return _bounds;
+    Transform* anchor = _anchor.get();
+    return anchor ? GeometryUtility::TransformBounds(_bounds, anchor->localToWorldMatrix()) : Bounds();
+}
 
 StaticBatch::~StaticBatch() {
     for (Piece& p : _pieces) Release(p);
@@ -48,7 +63,7 @@ void StaticBatch::Add(MeshRenderer& renderer, int slot) {
     p.material = renderer.materials()[slot].get();
     p.materialVersion = p.material->version();
     p.transformVersion = renderer.transform()->version();
-    p.placement = renderer.transform()->localToWorldMatrix();
+    p.placement = PlacementOf(renderer);
     p.size = renderer.worldBounds().size().magnitude();
     renderer.SetStaticBatch(this);
     // Small pieces first, the ground and the walls last: in one draw the triangles go in order, and
@@ -75,9 +90,10 @@ bool StaticBatch::Refresh() {
             continue;
         }
         Transform* t = r->transform();
-        if (t->version() != p.transformVersion) {
+        const bool anchorLost = _anchored && (!_anchor || t->parent() != _anchor.get());
+        if (anchorLost || _anchored || t->version() != p.transformVersion) {
             // Marked as moved but standing where it stood (a parent set to the same place) still stays.
-            if (!SamePlacement(t->localToWorldMatrix(), p.placement)) {
+            if (anchorLost || !SamePlacement(PlacementOf(*r), p.placement)) {
                 Release(p);
                 changed = changed || p.shown;
                 p.shown = false;
@@ -91,7 +107,7 @@ bool StaticBatch::Refresh() {
                           p.slot < static_cast<int>(materials.size()) && materials[p.slot].get() == p.material &&
                           p.material->version() == p.materialVersion && !r->HasPropertyBlock() &&
                           r->castShadows() == _castShadows && r->receiveShadows() == _receiveShadows &&
-                          r->gameObject()->layer() == _layer && r->isStatic();
+                          r->gameObject()->layer() == _layer && (_anchored ? r->mergedWithParent() : r->isStatic());
         if (!same) {
             Release(p);
             changed = changed || p.shown;
@@ -175,7 +191,8 @@ DrawCommand StaticBatch::Command() const {
     c.tinted = true;
     // Sorted by the middle of its box, as a piece that size drawn alone is by its placement: the
     // ground and the walls round a view go after what stands in front of them.
-    c.sortPoint = _bounds.center();
+    if (Transform* anchor = _anchor.get()) c.model = anchor->localToWorldMatrix();
+    c.sortPoint = bounds().center();
     c.hasSortPoint = true;
     return c;
 }

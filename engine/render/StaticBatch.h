@@ -15,10 +15,12 @@ class Camera;
 class Material;
 class Mesh;
 class MeshRenderer;
+class Transform;
 
 // Pieces of scenery that never move, merged into one mesh in world space and drawn in one draw: all
 // of them share a material but for its colour, which each piece's vertices carry (DrawCommand::
-// tinted), a layer, a shadow mode and a cell of space (StaticBatching). A piece that is turned off
+// tinted), a layer, a shadow mode and a cell of space (StaticBatching). With an anchor, the pieces
+// are children of it that never move against it, merged in its space and drawn where it is. A piece that is turned off
 // leaves the merged mesh until it is turned on again; a piece that moves or whose mesh, material or
 // shadow mode changes leaves the batch for good and is drawn on its own again.
 class StaticBatch {
@@ -38,7 +40,8 @@ public:
     };
 
     // `material`: the pieces' shared look with a white colour (the pieces' colours are in the vertices).
-    StaticBatch(std::shared_ptr<Material> material, int layer, bool castShadows, bool receiveShadows);
+    StaticBatch(std::shared_ptr<Material> material, int layer, bool castShadows, bool receiveShadows,
+                Transform* anchor = nullptr);
     ~StaticBatch();
     StaticBatch(const StaticBatch&) = delete;
     StaticBatch& operator=(const StaticBatch&) = delete;
@@ -53,7 +56,8 @@ public:
     bool castShadows() const { return _castShadows; }
     bool receiveShadows() const { return _receiveShadows; }
     // The shown pieces' world box (empty when none is shown).
-    const Bounds& bounds() const { return _bounds; }
+    Bounds bounds() const;
+    Transform* anchor() const { return _anchor.get(); }
     bool empty() const { return _shownTriangles == 0; }
     const Mesh* mesh() const { return _mesh.get(); }
     const std::vector<Piece>& pieces() const { return _pieces; }
@@ -63,9 +67,13 @@ public:
 private:
     void Release(Piece& piece);
     void Merge();
+    // Where a piece stands in the batch's space: the world's, or its anchor's.
+    Matrix4x4 PlacementOf(const MeshRenderer& renderer) const;
 
     std::shared_ptr<Material> _material;
     std::shared_ptr<Mesh> _mesh;
+    Ref<Transform> _anchor;
+    bool _anchored = false;
     int _layer = 0;
     bool _castShadows = true, _receiveShadows = true;
     std::vector<Piece> _pieces;

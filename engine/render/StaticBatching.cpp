@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -76,6 +77,7 @@ void StaticBatching::Update() {
 
     // Renderers marked static that no batch has looked at yet, grouped by what one draw can share.
     struct Group {
+        Transform* anchor;  // nothing: the world
         const Material* look;
         int layer;
         bool cast, receive;
@@ -84,7 +86,7 @@ void StaticBatching::Update() {
     };
     std::vector<Group> groups;
     for (RenderComponent* rc : RenderComponent::all()) {
-        if (!rc->isStatic() || rc->staticBatch() || rc->staticBatchChecked()) continue;
+        if (!(rc->isStatic() || rc->mergedWithParent()) || rc->staticBatch() || rc->staticBatchChecked()) continue;
         rc->SetStaticBatchChecked(true);
         auto* r = dynamic_cast<MeshRenderer*>(rc);
         if (!r || r->HasPropertyBlock()) continue;
@@ -92,9 +94,12 @@ void StaticBatching::Update() {
         const Mesh* mesh = filter ? filter->mesh().get() : nullptr;
         if (!mesh || mesh->vertexCount() == 0) continue;
         const Bounds box = r->worldBounds();
-        // Cells across the ground only: scenery stands a few metres tall.
-        const int cell[3] = {static_cast<int>(std::floor(box.center().x / kCellSize)), 0,
-                             static_cast<int>(std::floor(box.center().z / kCellSize))};
+        // Cells across the ground only: scenery stands a few metres tall. Parts merged with their
+        // parent follow it, wherever it is.
+        Transform* anchor = rc->isStatic() ? nullptr : r->transform()->parent();
+        if (!rc->isStatic() && !anchor) continue;
+        const int cell[3] = {anchor ? 0 : static_cast<int>(std::floor(box.center().x / kCellSize)), 0,
+                             anchor ? 0 : static_cast<int>(std::floor(box.center().z / kCellSize))};
         const int layer = r->gameObject()->layer();
         const int n = std::min(mesh->subMeshCount(), static_cast<int>(r->materials().size()));
         for (int slot = 0; slot < n; ++slot) {
@@ -102,13 +107,13 @@ void StaticBatching::Update() {
             if (!m || !Mergeable(*m) || mesh->GetTopology(slot) != MeshTopology::Triangles) continue;
             Group* into = nullptr;
             for (Group& g : groups)
-                if (g.layer == layer && g.cast == r->castShadows() && g.receive == r->receiveShadows() &&
+                if (g.anchor == anchor && g.layer == layer && g.cast == r->castShadows() && g.receive == r->receiveShadows() &&
                     g.cell[0] == cell[0] && g.cell[1] == cell[1] && g.cell[2] == cell[2] && SameLookButColour(*g.look, *m)) {
                     into = &g;
                     break;
                 }
             if (!into) {
-                groups.push_back({m, layer, r->castShadows(), r->receiveShadows(), {cell[0], cell[1], cell[2]}, {}});
+                groups.push_back({anchor, m, layer, r->castShadows(), r->receiveShadows(), {cell[0], cell[1], cell[2]}, {}});
                 into = &groups.back();
             }
             into->members.push_back({r, slot});
@@ -131,7 +136,7 @@ void StaticBatching::Update() {
         if (taken.size() < 2) continue;
         std::shared_ptr<Material> look = taken.front().renderer->materials()[taken.front().slot]->Clone();
         look->SetColor(Color::white());
-        auto batch = std::make_unique<StaticBatch>(std::move(look), g.layer, g.cast, g.receive);
+        auto batch = std::make_unique<StaticBatch>(std::move(look), g.layer, g.cast, g.receive, g.anchor);
         for (const Candidate& c : taken) batch->Add(*c.renderer, c.slot);
         batch->Refresh();
         s.batches.push_back(std::move(batch));

@@ -12,7 +12,9 @@ class StaticBatch;
 // level loads at once becomes a few draws instead of one for every box. Only mesh renderers of
 // triangles with opaque, uncut, plain-coloured or textured materials and no property block are taken;
 // a group of one stays as it is. Moving, cut, smashed, pooled or portal-travelling objects are never
-// marked static, and one that moves all the same leaves its batch (StaticBatch).
+// marked static, and one that moves all the same leaves its batch (StaticBatch). Renderers marked
+// merged with their parent (RenderComponent::mergedWithParent) are batched the same way with their
+// siblings, in their parent's space, and follow it.
 //
 // Cells are kCellSize metres a side across the ground (by the centre of a piece's box; not by
 // height, as scenery stands a few metres tall): a level's road is 14 m wide and about 40-90 m long, and a camera

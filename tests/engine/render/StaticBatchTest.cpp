@@ -204,6 +204,45 @@ TEST_F(StaticBatchGLTest, APieceTurnedOffDisappearsAndOneThatMovesIsDrawnOnItsOw
     EXPECT_GT(Renderer::ReadScreenPixel(int(p.x), int(p.y)).r, 0.3f);
 }
 
+// Parts merged with their parent (a hoop's rim) are one draw that goes where the parent goes; a part
+// that moves against the parent is drawn on its own from then on.
+TEST_F(StaticBatchGLTest, PartsMergedWithTheirParentFollowIt) {
+    RenderSettings::SetAmbientLight({0.3f, 0.3f, 0.3f, 1});
+    RenderSettings::SetSkyColor(Color::black());
+    Sun(LightShadows::None);
+    Camera* camera = MakeCamera({0, 0, -10}, {0, 0, 0});
+    GameObject* rim = GameObject::Create("Rim");
+    std::vector<GameObject*> parts;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* part = Piece({0, 0, 0}, {0.5f, 0.5f, 0.5f}, i % 2 ? Color::red() : Color::green());
+        part->GetComponent<MeshRenderer>()->SetStatic(false);
+        part->GetComponent<MeshRenderer>()->SetMergedWithParent(true);
+        part->transform()->SetParent(rim->transform(), false);
+        part->transform()->SetLocalPosition({-1.5f + static_cast<float>(i), 0, 0});
+        parts.push_back(part);
+    }
+    auto colourAt = [&](const Vector3& world) {
+        Vector3 p = camera->WorldToScreenPoint(world);
+        return Renderer::ReadScreenPixel(int(p.x), int(p.y));
+    };
+    Engine::Step();
+    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(Renderer::lastFrameStats().batched, 1);
+    EXPECT_GT(colourAt({-0.5f, 0, 0}).r, 0.3f);
+
+    rim->transform()->SetPosition({0, 2, 0});
+    Engine::Step();
+    EXPECT_EQ(Renderer::lastFrameStats().batched, 1) << "the parent moved, the parts did not move against it";
+    EXPECT_TRUE(Near(colourAt({-0.5f, 0, 0}), Color::black())) << Describe(colourAt({-0.5f, 0, 0}));
+    EXPECT_GT(colourAt({-0.5f, 2, 0}).r, 0.3f) << "drawn where the parent now is";
+
+    parts[0]->transform()->SetLocalPosition({-1.5f, 1, 0});
+    Engine::Step();
+    EXPECT_EQ(parts[0]->GetComponent<MeshRenderer>()->staticBatch(), nullptr);
+    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 2);
+    EXPECT_GT(colourAt({-1.5f, 3, 0}).g, 0.3f);
+}
+
 class StaticBatchHeadlessTest : public NullRenderFixture {
 protected:
     void SetUp() override {
