@@ -12,6 +12,10 @@
 // - offscreen frames during play at 540x960 and 1080x1920, each frame waited for (a pixel read back
 //   after it, so the rasteriser has finished): median and 99th percentile frame time and frames per
 //   second (goals: at most 5 ms at 540x960 with the game's shadows, at least 60 fps at 1080x1920);
+// - what one frame draws at 540x960 on every measured level (the first and third level of each map,
+//   a portal level, the wormhole's offer level and the bonus screen): mesh, sprite and shadow-caster
+//   draws, state changes and overdraw, with the scenery and the interface's sprites merged
+//   (StaticBatching, SpriteBatch::joinsRuns) and drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
 // - peak memory (maximum resident set) of a headless run of a whole loop of the campaigns, as a child
 //   process (goal: at most 64 MB).
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
@@ -28,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -43,6 +48,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/StaticBatching.h"
+#include "engine/core/GameObject.h"
+#include "ui/screens/BonusViewModel.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
 #include "gameflow/Level.h"
@@ -300,6 +310,111 @@ void BM_OffscreenPlayShadows(benchmark::State& state) {
     OffscreenPlay(state, static_cast<vb::LightShadows>(state.range(2)));
 }
 
+// ---- what a frame draws, level by level ----
+
+// The levels measured: the first and third of each map, a portal level, the wormhole's offer level.
+bool Measured(const std::string& key) {
+    static const std::regex wanted("[A-Z]+_0[13]|GYM_02|WORMHOLE_OFFER");
+    return key.rfind("BONUS_", 0) != 0 && key != "TUTORIAL_03" && std::regex_match(key, wanted);
+}
+
+struct FrameCounts {
+    vb::RenderStats batched, unbatched;
+};
+
+// Draws a few frames offscreen at 540x960 (the backend switched in for them and out after) and keeps
+// the last one's counts, with the scenery merged and then drawn piece by piece.
+FrameCounts CountFrame(const std::function<void()>& step) {
+    FrameCounts out;
+    vb::RendererOptions gl;
+    gl.backend = vb::BackendKind::OpenGL;
+    gl.width = 540;
+    gl.height = 960;
+    if (!vb::Renderer::Initialize(gl)) return out;
+    auto frame = [&](bool batching, bool fragments) {
+        vb::StaticBatching::SetEnabled(batching);
+        vb::SpriteBatch::SetJoinsRuns(batching);
+        vb::Renderer::SetCountFragments(fragments);
+        step();
+        vb::Renderer::SetCountFragments(false);
+        return vb::Renderer::lastFrameStats();
+    };
+    for (int i = 0; i < 3; ++i) frame(true, false);  // uploads and shader programs
+    out.batched = frame(true, true);
+    frame(false, false);
+    out.unbatched = frame(false, true);
+    vb::StaticBatching::SetEnabled(true);
+    vb::SpriteBatch::SetJoinsRuns(true);
+    vb::Renderer::Shutdown();
+    return out;
+}
+
+void PrintCounts(const std::string& what, const FrameCounts& c) {
+    auto line = [&](const char* how, const vb::RenderStats& s) {
+        std::printf("%-16s %-9s draws %4d = mesh %3d (merged %2d) + sprites %3d + casters %3d (merged %2d); "
+                    "programs %3d textures %3d targets %2d; culled %3d; overdraw %.2f\n",
+                    what.c_str(), how, s.draws(), s.drawCalls, s.batched, s.spriteDraws, s.shadowCasters,
+                    s.batchedCasters, s.programChanges, s.textureChanges, s.targetChanges, s.culled, s.overdraw);
+    };
+    line("merged", c.batched);
+    line("unmerged", c.unbatched);
+}
+
+// The bot plays the whole loop headless; a second into play on each measured level (and two
+// seconds into the bonus screen) one frame is drawn and counted.
+void BM_DrawCountsPerLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        Velbrook::CommandLine options = Options("counts");
+        vb::Screen::SetSize(540, 960);
+        if (!StartToPlay(options)) {
+            Velbrook::StopEngine();
+            state.SkipWithError("play never began");
+            break;
+        }
+        Velbrook::Autoplay bot("bronze", -1);
+        std::map<std::string, FrameCounts> counted;
+        std::string key;
+        int framesOn = 0, bonusFrames = 0;
+        // The bot plays every frame, those counted too, so that the run goes as it would unmeasured.
+        auto step = [&] {
+            vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+            bot.BeforeFrame();
+        };
+        bot.BeforeFrame();
+        for (int i = 0; i < 60 * 60 * 60 && !bot.finished(); ++i) {
+            auto* levels = Pellow::ServiceLocator::Service<Pellow::LevelController>::Get();
+            Pellow::Level* level = levels ? levels->ActiveLevel() : nullptr;
+            const std::string now = level && Playing() ? level->UniqueLevelKey() : "";
+            framesOn = now == key ? framesOn + 1 : 0;
+            key = now;
+            auto* bonus = vb::GameObject::FindObjectOfType<Pellow::BonusViewModel>();
+            bonusFrames = bonus ? bonusFrames + 1 : 0;
+            if (framesOn == 60 && Measured(key) && !counted.count(key)) {
+                counted[key] = CountFrame(step);
+                PrintCounts(key, counted[key]);
+            } else if (bonusFrames == 120 && !counted.count("bonus screen")) {
+                counted["bonus screen"] = CountFrame(step);
+                PrintCounts("bonus screen", counted["bonus screen"]);
+            } else {
+                step();
+            }
+        }
+        int worst = 0, worstUnbatched = 0;
+        double overdraw = 0;
+        for (auto& [name, c] : counted) {
+            worst = std::max(worst, c.batched.draws());
+            worstUnbatched = std::max(worstUnbatched, c.unbatched.draws());
+            overdraw = std::max(overdraw, c.batched.overdraw);
+        }
+        state.counters["levels"] = static_cast<double>(counted.size());
+        state.counters["worst_draws"] = worst;
+        state.counters["worst_draws_unmerged"] = worstUnbatched;
+        state.counters["worst_overdraw"] = overdraw;
+        Velbrook::StopEngine();
+        fs::remove_all(options.saveDir);
+    }
+}
+
 // Runs the program with `args`; the seconds until `marker` appeared on its standard error (or -1),
 // its exit code and what it wrote there and on its standard output.
 struct ChildRun {
@@ -446,6 +561,7 @@ BENCHMARK(BM_OffscreenPlayShadows)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawCountsPerLevel)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_CampaignRunPeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +26,34 @@
 namespace vb {
 
 namespace {
+
+// What the frame asked of the driver (RenderBackend::counts): changes of program, texture and target.
+BackendCounts g_counts;
+GLuint g_program = 0, g_framebuffer = 0;
+GLuint g_textures[8] = {};
+int g_unit = 0;
+bool g_countFragments = false;
+GLuint g_fragmentQuery = 0;
+
+void UseProgramCounted(GLuint program) {
+    if (program != g_program) ++g_counts.programChanges;
+    g_program = program;
+    glUseProgram(program);
+}
+void ActiveTextureCounted(GLenum unit) {
+    g_unit = std::clamp(static_cast<int>(unit - GL_TEXTURE0), 0, 7);
+    glActiveTexture(unit);
+}
+void BindTextureCounted(GLuint texture) {
+    if (texture != g_textures[g_unit]) ++g_counts.textureChanges;
+    g_textures[g_unit] = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+void BindFramebufferCounted(GLuint fbo) {
+    if (fbo != g_framebuffer) ++g_counts.targetChanges;
+    g_framebuffer = fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
 
 // One program per shader kind and per combination of the features a draw needs (see Features):
 // a software rasteriser runs both sides of every branch, so what a draw does not use is compiled out
@@ -144,10 +173,15 @@ void main() {
     if (dot(vWorld - sliceCentre.xyz, sliceNormal.xyz) > 0.0) discard;
 #endif
     vec4 c;
+#if TINTED
+    vec4 tint = _Color * vColor;  // pieces of several colours merged into one mesh
+#else
+    vec4 tint = _Color;
+#endif
 #if defined(KIND_UNLIT_COLOR)
-    c = _Color;
+    c = tint;
 #elif defined(KIND_LIT)
-    vec4 base = MainTexture(vUV) * _Color;
+    vec4 base = MainTexture(vUV) * tint;
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);  // a two-sided surface's back is lit as its own side
     float diffuse = max(dot(n, -uLightDir), 0.0);
 #if SHADOW_MODE > 0
@@ -168,7 +202,7 @@ void main() {
 #elif defined(KIND_LINES)
     c = vColor * _Color;
 #else
-    c = MainTexture(vUV) * _Color;
+    c = MainTexture(vUV) * tint;
 #endif
 #if !defined(KIND_LINES) && FOG_MODE > 0
     c.rgb = mix(uFogColor.rgb, c.rgb, FogFactor(length(vEye)));
@@ -307,12 +341,13 @@ constexpr uint32_t kTextured = 1;    // HAS_TEXTURE
 constexpr uint32_t kSliced = 2;      // HAS_SLICE
 constexpr int kShadowShift = 2;      // SHADOW_MODE in bits 2-3
 constexpr int kFogShift = 4;         // FOG_MODE in bits 4-5
+constexpr uint32_t kTinted = 64;     // TINTED
 
 std::string ProgramDefines(const char* kindDefine, uint32_t features) {
     return std::string("#define ") + kindDefine + "\n#define HAS_TEXTURE " + ((features & kTextured) ? "1" : "0") +
            "\n#define HAS_SLICE " + ((features & kSliced) ? "1" : "0") + "\n#define SHADOW_MODE " +
            std::to_string((features >> kShadowShift) & 3) + "\n#define FOG_MODE " +
-           std::to_string((features >> kFogShift) & 3) + "\n";
+           std::to_string((features >> kFogShift) & 3) + "\n#define TINTED " + ((features & kTinted) ? "1" : "0") + "\n";
 }
 
 // Whether the material's cut (its own or the global one) has a normal: a zero normal cuts nothing.
@@ -510,7 +545,7 @@ struct GLBackend::Impl {
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glUseProgram(skyProgram);
+        UseProgramCounted(skyProgram);
         glUniform4f(skyTop, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, pass.skyTop.a);
         glUniform4f(skyBottom, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, pass.skyBottom.a);
         glBindVertexArray(emptyVao);
@@ -520,7 +555,7 @@ struct GLBackend::Impl {
     GLuint SolidTexture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         GLuint id;
         glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
+        BindTextureCounted(id);
         uint8_t px[4] = {r, g, b, a};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -532,10 +567,10 @@ struct GLBackend::Impl {
         t.width = w;
         t.height = h;
         glGenFramebuffers(1, &t.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        BindFramebufferCounted(t.fbo);
         if (format == RenderTextureFormat::Depth) {
             glGenTextures(1, &t.color);
-            glBindTexture(GL_TEXTURE_2D, t.color);
+            BindTextureCounted(t.color);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -545,7 +580,7 @@ struct GLBackend::Impl {
             t.depthTexture = true;
         } else {
             glGenTextures(1, &t.color);
-            glBindTexture(GL_TEXTURE_2D, t.color);
+            BindTextureCounted(t.color);
             if (format == RenderTextureFormat::RGB565)
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
             else
@@ -557,7 +592,7 @@ struct GLBackend::Impl {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
             if (depthBits > 0 && depthReadable) {
                 glGenTextures(1, &t.depthTex);
-                glBindTexture(GL_TEXTURE_2D, t.depthTex);
+                BindTextureCounted(t.depthTex);
                 // 24 bits: with a stencil in the same word, sampled as depth alone.
                 if (depthBits <= 24)
                     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
@@ -580,7 +615,7 @@ struct GLBackend::Impl {
             }
         }
         bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindFramebufferCounted(0);
         return ok;
     }
 
@@ -610,7 +645,7 @@ struct GLBackend::Impl {
             GLTarget* target = TargetOf(*rt);
             if (!target) return black;
             if (target->samplerVersion != rt->version() && !target->depthTexture) {
-                glBindTexture(GL_TEXTURE_2D, target->color);
+                BindTextureCounted(target->color);
                 SetSampling(*rt);
                 target->samplerVersion = rt->version();
             }
@@ -621,7 +656,7 @@ struct GLBackend::Impl {
         GLTexture& g = textures[t2->GetInstanceID()];
         if (!g.id) glGenTextures(1, &g.id);
         if (g.version != t2->version()) {
-            glBindTexture(GL_TEXTURE_2D, g.id);
+            BindTextureCounted(g.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          t2->pixels32().data());
@@ -802,6 +837,13 @@ GLBackend::GLBackend() : _impl(std::make_unique<Impl>()) {}
 
 std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible, const std::string& title,
                                              bool vsync, std::string& error) {
+    // A new context starts with nothing bound and no query.
+    g_counts = {};
+    g_program = g_framebuffer = 0;
+    std::fill(std::begin(g_textures), std::end(g_textures), 0u);
+    g_unit = 0;
+    g_countFragments = false;
+    g_fragmentQuery = 0;
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
@@ -996,8 +1038,16 @@ void GLBackend::Forget(int64_t id) {
     }
 }
 
+const BackendCounts& GLBackend::counts() const { return g_counts; }
+void GLBackend::ResetCounts() { g_counts = {}; }
+void GLBackend::SetCountFragments(bool on) {
+    g_countFragments = on;
+    if (on && !g_fragmentQuery) glGenQueries(1, &g_fragmentQuery);
+}
+
 void GLBackend::BeginPass(const RenderPass& pass) {
     Impl& s = *_impl;
+    if (g_countFragments) glBeginQuery(GL_SAMPLES_PASSED, g_fragmentQuery);
     s.pass = pass;
     ++s.passStamp;
     s.currentTarget = pass.target;
@@ -1006,7 +1056,7 @@ void GLBackend::BeginPass(const RenderPass& pass) {
         GLTarget* t = s.TargetOf(*pass.target);
         fbo = t ? t->fbo : s.screen.fbo;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    BindFramebufferCounted(fbo);
     const int* v = pass.viewport;
     glViewport(v[0], v[1], v[2], v[3]);
     glEnable(GL_SCISSOR_TEST);
@@ -1043,11 +1093,11 @@ void GLBackend::BeginPass(const RenderPass& pass) {
             glDisable(GL_CULL_FACE);
             if (skyNow) {
                 s.skyPending = false;
-                glUseProgram(s.skyProgram);
+                UseProgramCounted(s.skyProgram);
                 glUniform4f(s.skyTop, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, pass.skyTop.a);
                 glUniform4f(s.skyBottom, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, pass.skyBottom.a);
             } else {
-                glUseProgram(s.maskedClearProgram);
+                UseProgramCounted(s.maskedClearProgram);
                 glUniform4f(s.maskedClearColor, pass.background.r, pass.background.g, pass.background.b, pass.background.a);
             }
             glBindVertexArray(s.emptyVao);
@@ -1085,10 +1135,10 @@ void GLBackend::BeginPass(const RenderPass& pass) {
     glFrontFace(GL_CW);
     s.frontFaceFlipped = false;
     // Unit 1 holds the sun's depth for the lit programs; everything else samples unit 0.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, s.shadowMap.color);
+    ActiveTextureCounted(GL_TEXTURE1);
+    BindTextureCounted(s.shadowMap.color);
     glBindSampler(1, s.shadowSampler);
-    glActiveTexture(GL_TEXTURE0);
+    ActiveTextureCounted(GL_TEXTURE0);
 }
 
 void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawCommand>& casters) {
@@ -1098,9 +1148,9 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
     if (casters.empty()) return;
     int res = std::max(pass.resolution, 1);
     // Unbound while drawn into, so no program can read the image being written.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
+    ActiveTextureCounted(GL_TEXTURE1);
+    BindTextureCounted(0);
+    ActiveTextureCounted(GL_TEXTURE0);
     if (s.shadowMap.width != res) {
         s.FreeTarget(s.shadowMap);
         if (!s.MakeTarget(s.shadowMap, res, res, 0, RenderTextureFormat::Depth)) {
@@ -1109,7 +1159,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
             s.MakeTarget(s.shadowMap, 1, 1, 0, RenderTextureFormat::Depth);
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowMap.fbo);
+    BindFramebufferCounted(s.shadowMap.fbo);
     glViewport(0, 0, s.shadowMap.width, s.shadowMap.height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -1123,7 +1173,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     for (DepthProgram& d : s.depthPrograms) {
-        glUseProgram(d.id);
+        UseProgramCounted(d.id);
         glUniformMatrix4fv(d.lightViewProj, 1, GL_FALSE, pass.viewProjection.data());
     }
     const DepthProgram* program = &s.depthPrograms[1];
@@ -1138,7 +1188,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
             const DepthProgram* wanted = &s.depthPrograms[CutsSomething(*cmd.material) ? 1 : 0];
             if (wanted != program) {
                 program = wanted;
-                glUseProgram(program->id);
+                UseProgramCounted(program->id);
             }
             if (program->sliceNormal >= 0) {
                 auto vec = [&](const char* name) {
@@ -1159,7 +1209,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
                        reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
+    BindFramebufferCounted(s.screen.fbo);
 }
 
 void GLBackend::Draw(const DrawCommand& cmd) {
@@ -1173,7 +1223,7 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     if (range.count == 0) return;
     auto tex = mat.textures().find("_MainTex");
     const Texture* mainTexture = tex == mat.textures().end() ? nullptr : tex->second.get();
-    uint32_t features = (mainTexture ? kTextured : 0u) | (CutsSomething(mat) ? kSliced : 0u);
+    uint32_t features = (mainTexture ? kTextured : 0u) | (CutsSomething(mat) ? kSliced : 0u) | (cmd.tinted ? kTinted : 0u);
     if (kind == ShaderKind::Lit && s.pass.shadows && s.shadowMapHasCasters && cmd.receiveShadows)
         features |= (s.pass.softShadows ? 2u : 1u) << kShadowShift;
     if (s.pass.fog) features |= static_cast<uint32_t>(std::clamp(s.pass.fogMode, 0, 3)) << kFogShift;
@@ -1185,7 +1235,7 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     if (s.pass.stencilMasked)
         s.SetStencilUse(mat.marksStencil() || s.pass.marksOnly ? Impl::StencilUse::Mark
                                            : (transparent ? Impl::StencilUse::Keep : Impl::StencilUse::Cover));
-    glUseProgram(p.id);
+    UseProgramCounted(p.id);
     if (p.passStamp != s.passStamp) s.LoadFrameUniforms(p);
     if (p.lastMaterial != &mat || p.lastMaterialVersion != mat.version() || p.lastGlobals != Shader::globalsVersion())
         s.LoadMaterial(p, mat);
@@ -1198,13 +1248,13 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     Matrix4x4 inv = cmd.model.inverse();
     float nm[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1), inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
     glUniformMatrix3fv(p.normalMatrix, 1, GL_TRUE, nm);  // the inverse read row by row: its transpose
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.TextureOf(mainTexture));
+    ActiveTextureCounted(GL_TEXTURE0);
+    BindTextureCounted(s.TextureOf(mainTexture));
     if (kind == ShaderKind::Shine) {
         auto shine = mat.textures().find("_ShineTexture");
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, s.TextureOf(shine == mat.textures().end() ? nullptr : shine->second.get()));
-        glActiveTexture(GL_TEXTURE0);
+        ActiveTextureCounted(GL_TEXTURE2);
+        BindTextureCounted(s.TextureOf(shine == mat.textures().end() ? nullptr : shine->second.get()));
+        ActiveTextureCounted(GL_TEXTURE0);
     }
 
     if (transparent && !s.pass.restoresDepth) {
@@ -1271,10 +1321,10 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
     glBindVertexArray(s.spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
     glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STREAM_DRAW);
-    glUseProgram(s.spriteProgram);
+    UseProgramCounted(s.spriteProgram);
     glUniform2f(s.spriteSize, float(vp[2]), float(vp[3]));
     glUniform1i(s.spriteTex, 0);
-    glActiveTexture(GL_TEXTURE0);
+    ActiveTextureCounted(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -1299,7 +1349,8 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
             const int* c = s.pass.scissored ? s.pass.scissor : vp;
             glScissor(c[0], c[1], c[2], c[3]);
         }
-        glBindTexture(GL_TEXTURE_2D, s.TextureOf(first.texture));
+        BindTextureCounted(s.TextureOf(first.texture));
+        ++g_counts.spriteDraws;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));
         start = end;
@@ -1327,7 +1378,7 @@ void GLBackend::Blit(const BlitPass& pass) {
     const Material* m = pass.material;
     const bool wave = m && m->shader() && m->shader()->kind() == ShaderKind::DepthWave;
     const ImageProgram& p = wave ? s.depthWave : s.imageCopy;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    BindFramebufferCounted(fbo);
     const int* v = pass.viewport;
     glViewport(v[0], v[1], v[2], v[3]);
     glEnable(GL_SCISSOR_TEST);
@@ -1337,15 +1388,15 @@ void GLBackend::Blit(const BlitPass& pass) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(p.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sourceColor);
+    UseProgramCounted(p.id);
+    ActiveTextureCounted(GL_TEXTURE0);
+    BindTextureCounted(sourceColor);
     glUniform1i(p.mainTex, 0);
     if (wave) {
         // Unit 3: units 0-2 belong to the mesh programs, and unit 1 has the shadow comparison sampler.
-        glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, depth ? depth : s.white);
-        glActiveTexture(GL_TEXTURE0);
+        ActiveTextureCounted(GL_TEXTURE3);
+        BindTextureCounted(depth ? depth : s.white);
+        ActiveTextureCounted(GL_TEXTURE0);
         glUniform1i(p.depthTex, 3);
         glUniform1i(p.hasDepth, depth ? 1 : 0);
         glUniformMatrix4fv(p.inverseProjection, 1, GL_FALSE, pass.inverseProjection.data());
@@ -1362,9 +1413,9 @@ void GLBackend::Blit(const BlitPass& pass) {
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     if (wave) {
-        glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glActiveTexture(GL_TEXTURE0);
+        ActiveTextureCounted(GL_TEXTURE3);
+        BindTextureCounted(0);
+        ActiveTextureCounted(GL_TEXTURE0);
     }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -1378,6 +1429,12 @@ void GLBackend::EndPass() {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     s.currentTarget = nullptr;
+    if (g_countFragments) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 passed = 0;
+        glGetQueryObjectui64v(g_fragmentQuery, GL_QUERY_RESULT, &passed);
+        g_counts.fragments += static_cast<int64_t>(passed);
+    }
 }
 
 bool GLBackend::ReadPixels(const RenderTexture* target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
@@ -1405,7 +1462,7 @@ void GLBackend::Present() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, s.screen.width, s.screen.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindFramebufferCounted(0);
     SDL_GL_SwapWindow(s.window);
 }
 

@@ -32,6 +32,9 @@ public:
                     std::vector<uint8_t>& rgba) override;
     void Present() override;
     void Resize(int width, int height) override;
+    const BackendCounts& counts() const override;
+    void ResetCounts() override;
+    void SetCountFragments(bool on) override;
 
     // The GL version and renderer strings ("4.5 (Core Profile) Mesa ...", "llvmpipe ...").
     std::string description() const;

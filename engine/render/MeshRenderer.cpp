@@ -83,6 +83,13 @@ void MeshRenderer::Collect(const Camera&, std::vector<DrawCommand>& out) {
 
 void MeshRenderer::Serialize(FieldIO& io) {
     RenderComponent::Serialize(io);
+    // Written only when set, so files of renderers that move stay as they were.
+    bool isStatic = this->isStatic();
+    if (io.reading() || isStatic) io("static", isStatic);
+    SetStatic(isStatic);
+    bool merged = mergedWithParent();
+    if (io.reading() || merged) io("mergedWithParent", merged);
+    SetMergedWithParent(merged);
     // Files describe materials; copies made in play (Instantiate) share the very materials by id.
     std::vector<MaterialDescription> descs;
     std::vector<int64_t> ids;

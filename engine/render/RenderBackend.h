@@ -77,6 +77,12 @@ struct DrawCommand {
     // departure (Mesh::lods). Its shadow lookups are pushed out that much more, so that the shadow
     // the whole mesh casts does not fall on the coarser one drawn within it.
     float inset = 0;
+    // The mesh's vertex colours multiply the material's colour (pieces of several colours merged
+    // into one mesh, StaticBatch).
+    bool tinted = false;
+    // Where it is for sorting by distance, when not at its placement's origin (a merged mesh).
+    bool hasSortPoint = false;
+    Vector3 sortPoint;
 };
 
 // A full-screen pass (PostProcess::Blit): the source image through an image-effect material.
@@ -89,6 +95,18 @@ struct BlitPass {
     int scissor[4] = {0, 0, 1, 1};
     const Material* material = nullptr;     // nothing: a plain copy
     Matrix4x4 inverseProjection;            // of the camera that drew the depth: back to camera space
+};
+
+// What the backend was asked to do since its counts were last reset.
+struct BackendCounts {
+    int spriteDraws = 0;     // draws of sprite quads (one per run of a texture and clip)
+    int programChanges = 0;  // a different shader program bound
+    int textureChanges = 0;  // a different texture bound to a unit
+    int targetChanges = 0;   // a different image bound to draw into (shadow map included)
+    // Only while fragments are counted: fragments that passed the depth and stencil tests in
+    // camera and overlay passes (what a software rasteriser shades when opaque surfaces go front
+    // to back), shadow maps left out.
+    int64_t fragments = 0;
 };
 
 // Where drawing goes: the OpenGL backend or the null one that draws nothing. Scene objects never
@@ -122,6 +140,14 @@ public:
     // Shows the screen image in the window (no-op offscreen).
     virtual void Present() = 0;
     virtual void Resize(int width, int height) = 0;
+
+    virtual const BackendCounts& counts() const { return _counts; }
+    virtual void ResetCounts() { _counts = {}; }
+    // Counting fragments makes every pass wait for its pixels: for measuring, not for play.
+    virtual void SetCountFragments(bool) {}
+
+private:
+    BackendCounts _counts;
 };
 
 }  // namespace vb

@@ -8,6 +8,7 @@
 namespace vb {
 
 class Camera;
+class StaticBatch;
 
 // Base of everything a camera draws (mesh, skinned mesh, line and particle renderers). Enabled
 // ones in active objects are registered with the renderer, culled by layer and world bounds, then
@@ -27,6 +28,20 @@ public:
     bool receiveShadows() const { return _receiveShadows; }
     void SetReceiveShadows(bool on) { _receiveShadows = on; }
 
+    // Marked in scene data for scenery that never moves: merged with its neighbours into a few
+    // draws (StaticBatching). Off by default.
+    bool isStatic() const { return _static; }
+    void SetStatic(bool on) { _static = on; }
+    // Marked in data for a part that never moves against its parent (a hoop's rim segments): merged
+    // with its siblings of the same look into one draw that follows the parent. Off by default.
+    bool mergedWithParent() const { return _mergedWithParent; }
+    void SetMergedWithParent(bool on) { _mergedWithParent = on; }
+    // The batch that draws it instead (nothing: drawn on its own). Set by the batches.
+    StaticBatch* staticBatch() const { return _staticBatch; }
+    void SetStaticBatch(StaticBatch* batch) { _staticBatch = batch; }
+    bool staticBatchChecked() const { return _staticBatchChecked; }
+    void SetStaticBatchChecked(bool checked) { _staticBatchChecked = checked; }
+
     void OnEnable() override;
     void OnDisable() override;
     // The shadow flags; renderers that save fields call it from their own Serialize.
@@ -39,6 +54,10 @@ private:
     bool _registered = false;
     bool _castShadows = true;
     bool _receiveShadows = true;
+    bool _static = false;
+    bool _mergedWithParent = false;
+    bool _staticBatchChecked = false;
+    StaticBatch* _staticBatch = nullptr;
 };
 
 }  // namespace vb

@@ -33,6 +33,8 @@
 #include "engine/render/Shader.h"
 #include "engine/render/ShadowFrustum.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/StaticBatch.h"
+#include "engine/render/StaticBatching.h"
 
 namespace vb {
 
@@ -54,6 +56,7 @@ struct State {
     float shadowTexel = 0;
     std::vector<DrawCommand> casters, casterScratch;
     bool listsWithoutPixels = false;
+    bool countFragments = false;
     float lodPixelError = kLodPixelError;
     std::vector<const RenderTexture*> targetsDrawn;  // this frame's, for RenderStats::targets (nothing: the screen)
     Camera* culling = nullptr;  // the camera whose pre-cull hooks run
@@ -130,7 +133,7 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
     s.casters.clear();
     int32_t mask = camera.cullingMask();
     for (RenderComponent* rc : RenderComponent::all()) {
-        if (!rc->isActiveAndEnabled() || !rc->castShadows()) continue;
+        if (!rc->isActiveAndEnabled() || !rc->castShadows() || rc->staticBatch()) continue;
         if (!Layers::MaskContains(mask, rc->gameObject()->layer())) continue;
         Bounds bounds = rc->worldBounds();
         if (!reachesView(bounds) || !box.AddCaster(bounds)) continue;
@@ -138,6 +141,14 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
         rc->Collect(camera, s.casterScratch);
         for (auto& c : s.casterScratch)
             if (c.mesh && c.material && CastsShadow(*c.material)) s.casters.push_back(c);
+    }
+    for (const auto& batch : StaticBatching::batches()) {
+        if (batch->empty() || !batch->castShadows() || !Layers::MaskContains(mask, batch->layer())) continue;
+        if (!reachesView(batch->bounds()) || !box.AddCaster(batch->bounds())) continue;
+        DrawCommand c = batch->Command();
+        if (!CastsShadow(*c.material)) continue;
+        s.casters.push_back(c);
+        ++s.stats.batchedCasters;
     }
     ShadowMapPass pass;
     pass.resolution = box.resolution;
@@ -210,6 +221,7 @@ float LargestScale(const Matrix4x4& model) {
 
 void CountDraw(State& s, const DrawCommand& cmd) {
     ++s.stats.drawCalls;
+    if (cmd.tinted) ++s.stats.batched;
     if (cmd.mesh && cmd.mesh->GetTopology(cmd.submesh) == MeshTopology::Triangles)
         s.stats.triangles += static_cast<int>(cmd.mesh->GetIndices(cmd.submesh).size() / 3);
 }
@@ -292,6 +304,9 @@ void Renderer::OnEngineReset() {
     S().casterScratch.clear();
     S().listsWithoutPixels = false;
     S().lodPixelError = kLodPixelError;
+    S().countFragments = false;
+    S().backend->SetCountFragments(false);
+    StaticBatching::Clear();
     DropComposed(S());
 }
 
@@ -328,6 +343,10 @@ int Renderer::backendGeneration() { return S().generation; }
 void Renderer::SetLodPixelError(float pixels) { S().lodPixelError = std::max(0.0f, pixels); }
 float Renderer::lodPixelError() { return S().lodPixelError; }
 void Renderer::SetDrawListsWithoutPixels(bool on) { S().listsWithoutPixels = on; }
+void Renderer::SetCountFragments(bool on) {
+    S().countFragments = on;
+    S().backend->SetCountFragments(on);
+}
 bool Renderer::drawListsWithoutPixels() { return S().listsWithoutPixels; }
 RenderStats& Renderer::stats() { return S().stats; }
 
@@ -386,7 +405,9 @@ void Renderer::RenderFrame() {
     DropComposed(s);
     s.stats = RenderStats{};
     s.targetsDrawn.clear();
+    s.backend->ResetCounts();
     PostProcess::ResetCounts();
+    if (MakesDrawLists(s)) StaticBatching::Update();
     std::vector<Ref<Camera>> cameras;
     for (Camera* c : Camera::allCameras()) cameras.emplace_back(c);
     if (Light* sun = MakesDrawLists(s) ? ShadowingSun() : nullptr)
@@ -412,6 +433,13 @@ void Renderer::RenderFrame() {
     if (s.labels.quadCount()) s.backend->DrawSprites(s.labels);
     if (SpriteBatch::Overlay().quadCount()) s.backend->DrawSprites(SpriteBatch::Overlay());
     s.backend->EndPass();
+    const BackendCounts& counts = s.backend->counts();
+    s.stats.spriteDraws = counts.spriteDraws;
+    s.stats.programChanges = counts.programChanges;
+    s.stats.textureChanges = counts.textureChanges;
+    s.stats.targetChanges = counts.targetChanges;
+    const double pixels = static_cast<double>(Screen::width()) * Screen::height();
+    s.stats.overdraw = s.countFragments && pixels > 0 ? static_cast<double>(counts.fragments) / pixels : 0.0;
     s.backend->Present();
 }
 
@@ -561,7 +589,7 @@ void Renderer::RenderCamera(Camera& camera) {
     int32_t mask = camera.cullingMask();
     std::vector<RenderComponent*> renderers = RenderComponent::all();
     for (RenderComponent* rc : renderers) {
-        if (!rc->isActiveAndEnabled()) continue;
+        if (!rc->isActiveAndEnabled() || rc->staticBatch()) continue;
         if (!Layers::MaskContains(mask, rc->gameObject()->layer())) {
             ++s.stats.maskedOut;
             continue;
@@ -575,6 +603,18 @@ void Renderer::RenderCamera(Camera& camera) {
         rc->Collect(camera, cmds);
         if (!rc->receiveShadows())
             for (size_t i = before; i < cmds.size(); ++i) cmds[i].receiveShadows = false;
+    }
+    for (const auto& batch : StaticBatching::batches()) {
+        if (batch->empty()) continue;
+        if (!Layers::MaskContains(mask, batch->layer())) {
+            ++s.stats.maskedOut;
+            continue;
+        }
+        if (!GeometryUtility::TestPlanesAABB(planes, batch->bounds())) {
+            ++s.stats.culled;
+            continue;
+        }
+        cmds.push_back(batch->Command());
     }
     // Meshes drawn small from their coarser versions: at clip w of 1 a unit spans this many pixels.
     if (s.lodPixelError > 0) {
@@ -602,7 +642,7 @@ void Renderer::RenderCamera(Camera& camera) {
     Vector3 eye = pass.cameraPosition;
     for (auto& c : cmds) {
         if (!c.mesh || !c.material) continue;
-        sorted.push_back({c, c.material->renderQueue(), Vector3::Distance(c.model.GetPosition(), eye)});
+        sorted.push_back({c, c.material->renderQueue(), Vector3::Distance(c.hasSortPoint ? c.sortPoint : c.model.GetPosition(), eye)});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
         if (a.queue != b.queue) return a.queue < b.queue;

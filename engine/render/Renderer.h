@@ -37,6 +37,18 @@ struct RenderStats {
     int targets = 0;       // distinct images camera passes drew into (the screen is one; shadow maps are not)
     int triangles = 0;     // in the mesh draws camera passes sent
     int coarser = 0;       // mesh draws that took one of the mesh's coarser versions (Mesh::lods)
+    int batched = 0;       // mesh draws of merged static scenery (StaticBatching), in drawCalls
+    int batchedCasters = 0;  // of those, into the shadow map, in shadowCasters
+    int spriteDraws = 0;   // draws of interface and overlay sprites (one per run of a texture and clip)
+    // Changes of state the backend made: shader program, texture bound, image drawn into.
+    int programChanges = 0;
+    int textureChanges = 0;
+    int targetChanges = 0;
+    // While fragments are counted (Renderer::SetCountFragments): fragments that passed the depth and
+    // stencil tests in the frame's camera and overlay passes over the screen's pixels; else 0.
+    double overdraw = 0;
+    // Every draw the driver was asked for: meshes, sprites and shadow casters.
+    int draws() const { return drawCalls + spriteDraws + shadowCasters; }
 };
 
 // The drawing module (Render phase): each frame draws every enabled camera in depth order, then the
@@ -71,6 +83,9 @@ public:
     static void SetLodPixelError(float pixels);
     static float lodPixelError();
     static void SetDrawListsWithoutPixels(bool on);
+    // Counts each frame's fragments for RenderStats::overdraw: every pass then waits for its pixels,
+    // so only for measuring. Off by default and after a reset.
+    static void SetCountFragments(bool on);
     static bool drawListsWithoutPixels();
     // Texels a side of the sun's shadow map for a view: the power of two at or above the view's longer
     // side at the quality level's render scale (doubled when the level asks for shadows), at least 1024

@@ -59,11 +59,87 @@ void SpriteBatch::PopClip() {
     if (!_clips.empty()) _clips.pop_back();
 }
 
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    void Encapsulate(const Box& o) {
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+};
+
+Box BoxOf(const SpriteBatch::Item& item) {
+    const SpriteQuad& q = item.quad;
+    Box b{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
+    for (const Vector2& c : q.corners) b.Encapsulate({c.x, c.y, c.x, c.y});
+    if (item.clipped) {
+        b.x0 = std::max(b.x0, item.clip.x);
+        b.y0 = std::max(b.y0, item.clip.y);
+        b.x1 = std::min(b.x1, item.clip.xMax());
+        b.y1 = std::min(b.y1, item.clip.yMax());
+    }
+    return b;
+}
+
+bool SameDraw(const SpriteBatch::Item& a, const SpriteBatch::Item& b) {
+    return a.texture == b.texture && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+}
+
+bool Invisible(const SpriteBatch::Item& item) {
+    for (const Color& c : item.quad.colors)
+        if (c.a > 0) return false;
+    return true;
+}
+
+bool g_joinsRuns = true;
+
+}  // namespace
+
+void SpriteBatch::SetJoinsRuns(bool on) { g_joinsRuns = on; }
+bool SpriteBatch::joinsRuns() { return g_joinsRuns; }
+
 std::vector<size_t> SpriteBatch::DrawOrder() const {
-    std::vector<size_t> idx(_items.size());
-    std::iota(idx.begin(), idx.end(), size_t{0});
+    std::vector<size_t> idx;
+    idx.reserve(_items.size());
+    for (size_t i = 0; i < _items.size(); ++i)
+        if (!g_joinsRuns || !Invisible(_items[i])) idx.push_back(i);
     std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return _items[a].order < _items[b].order; });
-    return idx;
+    // Each quad joins the latest run of its texture and clip that nothing drawn since overlaps: a
+    // quad is blended over only what lies under it, so drawing it earlier changes no pixel then,
+    // and a run is one draw. How far back a quad looks is bounded to keep this linear.
+    struct Run {
+        std::vector<size_t> items;
+        Box box;
+    };
+    const size_t kLookBack = g_joinsRuns ? 16 : 0;
+    std::vector<Run> runs;
+    for (size_t i : idx) {
+        const Item& item = _items[i];
+        const Box box = BoxOf(item);
+        Run* into = nullptr;
+        for (size_t back = 0; back < runs.size() && back < kLookBack; ++back) {
+            Run& run = runs[runs.size() - 1 - back];
+            if (SameDraw(_items[run.items.front()], item)) {
+                into = &run;
+                break;
+            }
+            if (run.box.Overlaps(box)) break;
+        }
+        if (!into) {
+            runs.push_back({{}, box});
+            into = &runs.back();
+        }
+        into->items.push_back(i);
+        into->box.Encapsulate(box);
+    }
+    std::vector<size_t> order;
+    order.reserve(idx.size());
+    for (const Run& run : runs) order.insert(order.end(), run.items.begin(), run.items.end());
+    return order;
 }
 
 void SpriteBatch::Clear() {

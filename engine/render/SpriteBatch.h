@@ -60,9 +60,16 @@ public:
 
     // Quads in submission order.
     const std::vector<Item>& items() const { return _items; }
-    // Indices into items() in drawing order.
+    // Indices into items() in drawing order: by `order`, then submission, but for two things that
+    // leave the picture as it is in fewer draws: a quad moves back to join the latest run of its
+    // texture and clip when nothing drawn in between overlaps it, and fully transparent quads are
+    // left out.
     std::vector<size_t> DrawOrder() const;
     size_t quadCount() const { return _items.size(); }
+    // Whether quads move back to join earlier runs and transparent ones are left out (on by
+    // default; off draws every quad in plain order, for comparing what that saves).
+    static void SetJoinsRuns(bool on);
+    static bool joinsRuns();
     void Clear();
 
 private:

@@ -82,6 +82,22 @@ class Scene:
         comps += [{"type": "MeshFilter", "mesh": mesh}, mat(color)]
         return self.add(name, parent, position, rotation, scale, comps, tag=tag, layer=layer)
 
+    # Components that leave a piece where it was built; anything else may move, turn or change it.
+    STILL = {"MeshFilter", "MeshRenderer", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"}
+
+    def mark_static(self, first):
+        """Marks the renderers written since object `first` static (merged into few draws at load),
+        but for those on an object that may move or change, and what hangs from it."""
+        moving = set()
+        for o in self.objects[first:]:
+            comps = o.get("components", [])
+            if o.get("parent") in moving or any(c["type"] not in self.STILL for c in comps):
+                moving.add(o["id"])
+                continue
+            for c in comps:
+                if c["type"] == "MeshRenderer":
+                    c["static"] = True
+
     def prefab(self, name, parent, position, rotation=None, overrides=None, rename=None):
         """Writes prefab `name` out under `parent`. `overrides` maps (object name, component type) to
         fields to set. Returns {prefab object or component id: scene id}."""
@@ -161,7 +177,14 @@ LOOKS = {
 
 
 def scenery(s, parent, look, length, zone, seed):
-    """Ground along the level's line of play and the map's own place around it, clear of the flight."""
+    """Ground along the level's line of play and the map's own place around it, clear of the flight;
+    all of it that never moves is marked static."""
+    first = len(s.objects)
+    dress(s, parent, look, length, zone, seed)
+    s.mark_static(first)
+
+
+def dress(s, parent, look, length, zone, seed):
     z0, z1 = -6.0, length + 8.0
     s.block("Ground", parent, (0, -0.5, (z0 + z1) / 2), (14, 1, z1 - z0), look["ground"])
     sc.piece(s, "Court", parent, (0, 0.01, (z0 + z1) / 2), (6, 0.02, z1 - z0 - 2), look["court"])

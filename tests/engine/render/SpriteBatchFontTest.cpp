@@ -18,6 +18,35 @@ TEST(SpriteBatchTest, DrawOrderIsByOrderThenSubmission) {
     EXPECT_EQ(batch.DrawOrder(), (std::vector<size_t>{1, 3, 0, 2}));
 }
 
+// The interface alternates textures (panels, text, icons): a quad joins the latest run of its
+// texture when nothing drawn since overlaps it, so the picture stays and the draws are fewer; a quad
+// that something in between overlaps keeps its place, and a fully transparent one is left out.
+TEST(SpriteBatchTest, QuadsJoinEarlierRunsOfTheirTextureOnlyOverNothingDrawnBetween) {
+    Texture2D a(4, 4), b(4, 4);
+    SpriteBatch batch;
+    batch.Draw(&a, Rect(0, 0, 10, 10));                                              // 0
+    batch.Draw(&b, Rect(20, 0, 10, 10));                                             // 1
+    batch.Draw(&a, Rect(40, 0, 10, 10));                                             // 2: joins 0
+    batch.Draw(&b, Rect(0, 5, 10, 10));                                              // 3: over 0 and 2's run
+    batch.Draw(&a, Rect(5, 8, 10, 10));                                              // 4: over 3, stays after it
+    batch.Draw(&a, Rect(60, 0, 10, 10), Rect(0, 0, 1, 1), Color(1, 1, 1, 0));        // 5: invisible
+    EXPECT_EQ(batch.DrawOrder(), (std::vector<size_t>{0, 2, 1, 3, 4}));
+    auto runs = [&] {
+        int n = 0;
+        const Texture* last = nullptr;
+        for (size_t i : batch.DrawOrder()) {
+            if (batch.items()[i].texture != last || n == 0) ++n;
+            last = batch.items()[i].texture;
+        }
+        return n;
+    };
+    EXPECT_EQ(runs(), 3) << "a, b, a";
+    SpriteBatch::SetJoinsRuns(false);
+    EXPECT_EQ(batch.DrawOrder(), (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(runs(), 5);
+    SpriteBatch::SetJoinsRuns(true);
+}
+
 TEST(SpriteBatchTest, NestedClipsIntersectAndEmptyClipsDropQuads) {
     SpriteBatch batch;
     batch.PushClip(Rect(0, 0, 100, 100));
