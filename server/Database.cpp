@@ -208,6 +208,7 @@ CREATE TABLE IF NOT EXISTS clan_applications(clan_id TEXT NOT NULL REFERENCES cl
 CREATE TABLE IF NOT EXISTS channel_events(seq INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL,
   timetoken INTEGER NOT NULL, kind INTEGER NOT NULL, publisher TEXT NOT NULL, payload TEXT NOT NULL, meta TEXT);
 CREATE INDEX IF NOT EXISTS channel_events_channel ON channel_events(channel, seq);
+CREATE TABLE IF NOT EXISTS channel_sizes(channel TEXT PRIMARY KEY, events INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS subscriptions(master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
   channel TEXT NOT NULL, PRIMARY KEY(master_id, channel));
 CREATE INDEX IF NOT EXISTS subscriptions_channel ON subscriptions(channel);

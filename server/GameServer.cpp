@@ -133,6 +133,32 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
     });
 }
 
+void GameServer::PostChecked(const std::string& pattern, Handler check,
+                             std::function<nlohmann::json(RequestContext&, nlohmann::json)> apply) {
+    _http->Post(pattern, [this, check, apply](const httplib::Request& request, httplib::Response& response) {
+        try {
+            if (request.body.size() > 4096) throw HttpError::TooLarge();
+            RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
+            nlohmann::json plan, reply;
+            {
+                Transaction transaction(_state.Db, false);
+                Authenticate(context);
+                plan = check(context);
+                transaction.Commit();
+            }
+            reply = apply(context, std::move(plan));
+            _state.Waiters.Wake(context.Wake);
+            ReplyJson(response, reply);
+        } catch (const HttpError& error) {
+            ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());
+        } catch (const nlohmann::json::exception&) {
+            ReplyError(response, 400, 1000, "InvalidParams", "The body has a member of the wrong type");
+        } catch (const std::exception&) {
+            ReplyError(response, 500, 1, "InternalError", "The server could not complete the request");
+        }
+    });
+}
+
 bool GameServer::Run() {
     int port = _state.Options.ListenPort;
     const std::string& host = _state.Options.ListenHost;

@@ -66,12 +66,14 @@ void WakeSubscribers(RequestContext& c, const std::string& channel) {
     for (auto& id : Channels::Subscribers(c.Db, channel)) c.Wake.push_back(id);
 }
 
-json Publish(RequestContext& c) {
+// Publishing checks the sender and the text beside other readers; the append goes into the next
+// batch of the event writer.
+json CheckPublish(RequestContext& c) {
     std::string channel = JsonBody::String(c.Body, "channel", 64);
     auto name = Channels::Parse(channel);
     if (name.Type == Channels::Kind::Invalid) throw HttpError::BadRequest("That is not a channel name");
     const json& message = JsonBody::Object(c.Body, "message");
-    const json& meta = JsonBody::Object(c.Body, "meta");
+    JsonBody::Object(c.Body, "meta");
     for (auto& [key, value] : message.items())
         if (!value.is_string()) throw HttpError::BadRequest("Every member of a chat message is a string");
     std::string type = JsonBody::String(message, "messagetype", 16);
@@ -87,9 +89,15 @@ json Publish(RequestContext& c) {
         if (!units) throw HttpError::BadRequest("The text is not UTF-8");
         if (*units > cMaxTextUnits) throw HttpError::Forbidden("A text has at most 200 characters");
     }
-    int64_t timetoken = Channels::Append(c.Db, channel, Channels::Message, c.MasterId, message,
-                                         c.Body.contains("meta") && !c.Body["meta"].is_null() ? meta : json());
-    WakeSubscribers(c, channel);
+    return {{"channel", channel}, {"subscribers", Channels::Subscribers(c.Db, channel)}};
+}
+
+json ApplyPublish(RequestContext& c, json plan) {
+    const std::string channel = plan["channel"];
+    // A friendship or membership that ended meanwhile leaves the channel closed to its readers.
+    json meta = c.Body.contains("meta") && !c.Body["meta"].is_null() ? c.Body["meta"] : json();
+    int64_t timetoken = c.State.Events.Append(channel, Channels::Message, c.MasterId, c.Body["message"], meta);
+    for (auto& id : plan["subscribers"]) c.Wake.push_back(id);
     return {{"timetoken", timetoken}};
 }
 
@@ -181,7 +189,7 @@ void MessagingRoutes::Register(GameServer& server) {
     using A = GameServer::Access;
     server.Post("/v1/msg/subscribe", A::Session, true, Subscribe);
     server.Post("/v1/msg/leave", A::Session, true, Leave);
-    server.Post("/v1/msg/publish", A::Session, true, Publish);
+    server.PostChecked("/v1/msg/publish", CheckPublish, ApplyPublish);
     server.Post("/v1/msg/signal", A::Session, true, Signal);
     server.Post("/v1/msg/history", A::Session, false, History);
     server.Post("/v1/msg/counts", A::Session, false, Counts);

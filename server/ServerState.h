@@ -3,6 +3,7 @@
 
 #include "server/Catalog.h"
 #include "server/Database.h"
+#include "server/EventWriter.h"
 #include "server/PollWaiters.h"
 #include "server/ServerOptions.h"
 #include "server/TitleContent.h"
@@ -15,13 +16,14 @@ class ServerState {
 public:
     ServerState(const ServerOptions& options)
         : Options(options), Db(options.DatabasePath), Content(options.TitleDataPath, options.ContentDir),
-          Items(options.CatalogDir) {
+          Items(options.CatalogDir), Events(Db) {
         TicketSecret = TitleContent::TicketSecret(Db);
     }
     ServerOptions Options;
     Database Db;
     TitleContent Content;
     Catalog Items;
+    EventWriter Events;
     PollWaiters Waiters;
     std::string TicketSecret;
     // Where the server answers, for the addresses it hands out ("http://127.0.0.1:PORT").
