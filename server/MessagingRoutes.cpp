@@ -19,6 +19,7 @@ using json = nlohmann::json;
 constexpr size_t cMaxTextUnits = 200;
 constexpr int cHistoryCount = 50;
 constexpr int cPollBatch = 100;
+constexpr int cPollsPerPlayer = 10;
 
 Channels::Name ReadableChannel(RequestContext& c, const std::string& channel) {
     auto name = Channels::Parse(channel);
@@ -217,6 +218,16 @@ void MessagingRoutes::Register(GameServer& server) {
                 masterId = c.MasterId;
                 transaction.Commit();
             }
+            // One player cannot take the slots everyone shares.
+            if (!state.Waiters.TryHold(masterId, cPollsPerPlayer)) {
+                GameServer::ReplyError(response, 429, 3, "TooManyPolls", "This player holds enough polls already");
+                return;
+            }
+            struct Unhold {
+                PollWaiters& waiters;
+                const std::string& id;
+                ~Unhold() { waiters.Release(id); }
+            } unhold {state.Waiters, masterId};
             std::string text = request.get_param_value("cursor");
             if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
                 throw HttpError::BadRequest("\"cursor\" is the number the last poll or subscribe gave");
