@@ -164,9 +164,8 @@ json Counts(RequestContext& c) {
 }
 
 // One look at the player's events after the cursor, in a read transaction.
-json ReadEvents(ServerState& state, const httplib::Request& http, const std::string& masterId, int64_t cursor) {
+json ReadEvents(ServerState& state, const std::string& masterId, int64_t cursor) {
     Transaction transaction(state.Db, false);
-    RequestContext c {state.Db, state, http, json::object(), masterId, {}, {}};
     auto rows = state.Db.Query(
         "SELECT e.seq, e.channel, e.timetoken, e.kind, e.publisher, e.payload, e.meta FROM subscriptions s "
         "JOIN channel_events e ON e.channel = s.channel WHERE s.master_id = ? AND e.seq > ? ORDER BY e.seq LIMIT ?",
@@ -235,7 +234,7 @@ void MessagingRoutes::Register(GameServer& server) {
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(state.Options.PollHoldSeconds);
             for (;;) {
                 uint64_t seen = state.Waiters.WakeCount(masterId);
-                json reply = ReadEvents(state, request, masterId, cursor);
+                json reply = ReadEvents(state, masterId, cursor);
                 auto now = std::chrono::steady_clock::now();
                 if (!reply["events"].empty() || now >= deadline || state.Waiters.IsShutDown()) {
                     GameServer::ReplyJson(response, reply);
