@@ -1,10 +1,11 @@
 #include "server/EventWriter.h"
 
 #include "server/Database.h"
+#include "server/PollWaiters.h"
 
 namespace velbrook::server {
 
-EventWriter::EventWriter(Database& db) : _db(db), _thread([this] { Loop(); }) {}
+EventWriter::EventWriter(Database& db, PollWaiters& waiters) : _db(db), _waiters(waiters), _thread([this] { Loop(); }) {}
 
 EventWriter::~EventWriter() {
     {
@@ -16,12 +17,12 @@ EventWriter::~EventWriter() {
 }
 
 int64_t EventWriter::Append(const std::string& channel, Channels::EventKind kind, const std::string& publisher,
-                            nlohmann::json payload, nlohmann::json meta) {
+                            nlohmann::json payload, nlohmann::json meta, std::vector<std::string> wake) {
     std::future<int64_t> done;
     {
         std::lock_guard lock(_mutex);
         if (_stopping) throw std::runtime_error("the server is stopping");
-        _queue.push_back({channel, kind, publisher, std::move(payload), std::move(meta), {}});
+        _queue.push_back({channel, kind, publisher, std::move(payload), std::move(meta), std::move(wake), {}});
         done = _queue.back().Done.get_future();
     }
     _queued.notify_one();
@@ -47,6 +48,9 @@ void EventWriter::Loop() {
             for (auto& event : batch) event.Done.set_exception(std::current_exception());
             continue;
         }
+        std::vector<std::string> wake;
+        for (auto& event : batch) wake.insert(wake.end(), event.Wake.begin(), event.Wake.end());
+        _waiters.Wake(wake);
         for (size_t i = 0; i < batch.size(); ++i) batch[i].Done.set_value(timetokens[i]);
     }
 }

@@ -97,8 +97,8 @@ json ApplyPublish(RequestContext& c, json plan) {
     const std::string channel = plan["channel"];
     // A friendship or membership that ended meanwhile leaves the channel closed to its readers.
     json meta = c.Body.contains("meta") && !c.Body["meta"].is_null() ? c.Body["meta"] : json();
-    int64_t timetoken = c.State.Events.Append(channel, Channels::Message, c.MasterId, c.Body["message"], meta);
-    for (auto& id : plan["subscribers"]) c.Wake.push_back(id);
+    int64_t timetoken = c.State.Events.Append(channel, Channels::Message, c.MasterId, c.Body["message"], meta,
+                                              plan["subscribers"].get<std::vector<std::string>>());
     return {{"timetoken", timetoken}};
 }
 

@@ -16,15 +16,15 @@ class ServerState {
 public:
     ServerState(const ServerOptions& options)
         : Options(options), Db(options.DatabasePath), Content(options.TitleDataPath, options.ContentDir),
-          Items(options.CatalogDir), Events(Db) {
+          Items(options.CatalogDir), Events(Db, Waiters) {
         TicketSecret = TitleContent::TicketSecret(Db);
     }
     ServerOptions Options;
     Database Db;
     TitleContent Content;
     Catalog Items;
-    EventWriter Events;
     PollWaiters Waiters;
+    EventWriter Events;
     std::string TicketSecret;
     // Where the server answers, for the addresses it hands out ("http://127.0.0.1:PORT").
     std::string BaseUrl;
