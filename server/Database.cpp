@@ -46,6 +46,13 @@ void Run(sqlite3* db, const std::string& sql) {
 }  // namespace
 
 Database::Database(const std::string& path) : _path(path) {
+    // SQLite's memory statistics take a process-wide lock on every allocation; hundreds of
+    // connections would queue on it.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
     ExecScript("PRAGMA journal_mode=WAL;");
     CreateSchema();
     _checkpoints = std::thread([this] { CheckpointLoop(); });
