@@ -115,13 +115,42 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
             if (messaging && request.body.size() > 4096) throw HttpError::TooLarge();
             RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
             nlohmann::json reply;
-            {
-                Transaction transaction(_state.Db, write);
+            if (write) {
+                // Writers share batches on the write queue's thread.
+                _state.Writes.Run([&] {
+                    if (access == Access::Session) Authenticate(context);
+                    reply = handler(context);
+                });
+            } else {
+                Transaction transaction(_state.Db, false);
                 if (access == Access::Session) Authenticate(context);
                 reply = handler(context);
                 transaction.Commit();
             }
             _state.Waiters.Wake(context.Wake);
+            ReplyJson(response, reply);
+        } catch (const HttpError& error) {
+            ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());
+        } catch (const nlohmann::json::exception&) {
+            ReplyError(response, 400, 1000, "InvalidParams", "The body has a member of the wrong type");
+        } catch (const std::exception&) {
+            ReplyError(response, 500, 1, "InternalError", "The server could not complete the request");
+        }
+    });
+}
+
+void GameServer::PostWriteThenRead(const std::string& pattern, Handler write,
+                                   std::function<nlohmann::json(RequestContext&, nlohmann::json)> answer) {
+    _http->Post(pattern, [this, write, answer](const httplib::Request& request, httplib::Response& response) {
+        try {
+            RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
+            nlohmann::json written, reply;
+            _state.Writes.Run([&] { written = write(context); });
+            {
+                Transaction transaction(_state.Db, false);
+                reply = answer(context, std::move(written));
+                transaction.Commit();
+            }
             ReplyJson(response, reply);
         } catch (const HttpError& error) {
             ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());

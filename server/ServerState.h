@@ -7,6 +7,7 @@
 #include "server/PollWaiters.h"
 #include "server/ServerOptions.h"
 #include "server/TitleContent.h"
+#include "server/WriteQueue.h"
 
 namespace velbrook::server {
 
@@ -16,7 +17,7 @@ class ServerState {
 public:
     ServerState(const ServerOptions& options)
         : Options(options), Db(options.DatabasePath), Content(options.TitleDataPath, options.ContentDir),
-          Items(options.CatalogDir), Events(Db, Waiters) {
+          Items(options.CatalogDir), Events(Db, Waiters), Writes(Db) {
         TicketSecret = TitleContent::TicketSecret(Db);
     }
     ServerOptions Options;
@@ -25,6 +26,7 @@ public:
     Catalog Items;
     PollWaiters Waiters;
     EventWriter Events;
+    WriteQueue Writes;
     std::string TicketSecret;
     // Where the server answers, for the addresses it hands out ("http://127.0.0.1:PORT").
     std::string BaseUrl;
