@@ -227,6 +227,11 @@ Transaction::Transaction(Database& db, bool write) : _db(db) {
     _db.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
+Transaction::Transaction(Database& db, std::unique_lock<std::mutex> writeLock)
+    : _db(db), _writeLock(std::move(writeLock)) {
+    _db.Exec("BEGIN IMMEDIATE");
+}
+
 Transaction::~Transaction() {
     if (_open) {
         try {

@@ -115,7 +115,14 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
             if (messaging && request.body.size() > 4096) throw HttpError::TooLarge();
             RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
             nlohmann::json reply;
-            if (write) {
+            std::unique_lock writeLock(_state.Db.WriteMutex(), std::try_to_lock);
+            if (write && writeLock.owns_lock()) {
+                // Nobody else is writing: no batch to wait for.
+                Transaction transaction(_state.Db, std::move(writeLock));
+                if (access == Access::Session) Authenticate(context);
+                reply = handler(context);
+                transaction.Commit();
+            } else if (write) {
                 // Writers share batches on the write queue's thread.
                 _state.Writes.Run([&] {
                     if (access == Access::Session) Authenticate(context);
