@@ -97,7 +97,9 @@ TEST_F(ServerMessagingTest, TheOtherFriendsPollGetsMessagesInOrderWithTheirPubli
         EXPECT_EQ(reply["events"][i]["publisher"], a.MasterId);
         EXPECT_EQ(reply["events"][i]["channel"], channel);
         EXPECT_EQ(reply["events"][i]["timetoken"], timetokens[i]);
-        if (i > 0) EXPECT_GT(timetokens[i], timetokens[i - 1]);
+        if (i > 0) {
+            EXPECT_GT(timetokens[i], timetokens[i - 1]);
+        }
     }
     // 100-nanosecond units since 1970: about now.
     auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
