@@ -56,9 +56,16 @@ json Login(RequestContext& c) {
     return {{"playFabId", account.MasterId},
             {"newlyCreated", created},
             {"entity", {{"id", account.TitleId}, {"type", "title_player_account"}}},
-            {"sessionToken", token},
-            {"infoResultPayload", Players::CombinedInfo(c.Db, account, c.State.Content.TitleData(),
-                                                        c.State.Options.TitleId)}};
+            {"sessionToken", token}};
+}
+
+// The combined information is read after the login has committed, beside other readers.
+json LoginAnswer(RequestContext& c, json written) {
+    auto account = Players::Find(c.Db, written["playFabId"].get<std::string>());
+    if (!account) throw HttpError::NotFound("No account is linked to that device");
+    written["infoResultPayload"] =
+        Players::CombinedInfo(c.Db, *account, c.State.Content.TitleData(), c.State.Options.TitleId);
+    return written;
 }
 
 json Unverifiable(RequestContext&) {
@@ -193,7 +200,7 @@ json ContentUrl(RequestContext& c) {
 
 void AccountRoutes::Register(GameServer& server) {
     using A = GameServer::Access;
-    server.Post("/v1/login", A::Public, true, Login);
+    server.PostWriteThenRead("/v1/login", Login, LoginAnswer);
     for (const char* path : {"/v1/login/social", "/v1/login/server-code", "/v1/link/social", "/v1/link/server-code",
                              "/v1/unlink/social"})
         server.Post(path, A::Public, false, Unverifiable);

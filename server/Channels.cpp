@@ -43,12 +43,10 @@ int64_t Channels::NextTimetoken(Database& db) {
                       .count() /
                   100;
     SqlRow row;
-    int64_t last = 0;
-    if (db.QueryOne("SELECT value FROM meta WHERE key = 'last-timetoken'", {}, row)) last = row.Int(0);
-    int64_t next = now > last ? now : last + 1;
-    db.Exec("INSERT INTO meta(key, value) VALUES('last-timetoken', ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-            {std::to_string(next)});
-    return next;
+    db.QueryOne("INSERT INTO meta(key, value) VALUES('last-timetoken', ?) ON CONFLICT(key) DO UPDATE SET "
+                "value = MAX(CAST(value AS INTEGER) + 1, CAST(excluded.value AS INTEGER)) RETURNING CAST(value AS INTEGER)",
+                {std::to_string(now)}, row);
+    return row.Int(0);
 }
 
 int64_t Channels::Append(Database& db, const std::string& channel, EventKind kind, const std::string& publisher,
@@ -57,9 +55,17 @@ int64_t Channels::Append(Database& db, const std::string& channel, EventKind kin
     SqlValue metaValue = meta.is_null() ? SqlValue(nullptr) : SqlValue(meta.dump());
     db.Exec("INSERT INTO channel_events(channel, timetoken, kind, publisher, payload, meta) VALUES(?, ?, ?, ?, ?, ?)",
             {channel, timetoken, int64_t(kind), publisher, payload.dump(), metaValue});
-    db.Exec("DELETE FROM channel_events WHERE channel = ? AND seq <= (SELECT seq FROM channel_events WHERE channel = ? "
-            "ORDER BY seq DESC LIMIT 1 OFFSET ?)",
-            {channel, channel, int64_t(cKeptPerChannel)});
+    // Trimmed in steps, so that a publish does not walk 500 events each time; never fewer than 500 kept.
+    SqlRow count;
+    db.QueryOne("INSERT INTO channel_sizes(channel, events) VALUES(?, 1) ON CONFLICT(channel) DO UPDATE SET "
+                "events = events + 1 RETURNING events",
+                {channel}, count);
+    if (count.Int(0) > cKeptPerChannel + cTrimStep) {
+        db.Exec("DELETE FROM channel_events WHERE channel = ? AND seq <= (SELECT seq FROM channel_events WHERE "
+                "channel = ? ORDER BY seq DESC LIMIT 1 OFFSET ?)",
+                {channel, channel, int64_t(cKeptPerChannel)});
+        db.Exec("UPDATE channel_sizes SET events = ? WHERE channel = ?", {int64_t(cKeptPerChannel), channel});
+    }
     return timetoken;
 }
 

@@ -10,7 +10,8 @@ namespace velbrook::server {
 class Database;
 
 // Messaging channels: their names, who may read and write them, and the stored events (messages
-// and signals) with their timetokens. Events live in the database, 500 per channel.
+// and signals) with their timetokens. Events live in the database: the last 500 of each channel, and
+// up to 50 more until the next trim.
 class Channels {
 public:
     enum class Kind { Invalid, Personal, Friend, Clan };
@@ -34,6 +35,7 @@ public:
     static int64_t NextTimetoken(Database& db);
 
     static constexpr int cKeptPerChannel = 500;
+    static constexpr int cTrimStep = 50;
 };
 
 }  // namespace velbrook::server

@@ -46,6 +46,13 @@ void Run(sqlite3* db, const std::string& sql) {
 }  // namespace
 
 Database::Database(const std::string& path) : _path(path) {
+    // SQLite's memory statistics take a process-wide lock on every allocation; hundreds of
+    // connections would queue on it.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
     ExecScript("PRAGMA journal_mode=WAL;");
     CreateSchema();
     _checkpoints = std::thread([this] { CheckpointLoop(); });
@@ -208,6 +215,7 @@ CREATE TABLE IF NOT EXISTS clan_applications(clan_id TEXT NOT NULL REFERENCES cl
 CREATE TABLE IF NOT EXISTS channel_events(seq INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL,
   timetoken INTEGER NOT NULL, kind INTEGER NOT NULL, publisher TEXT NOT NULL, payload TEXT NOT NULL, meta TEXT);
 CREATE INDEX IF NOT EXISTS channel_events_channel ON channel_events(channel, seq);
+CREATE TABLE IF NOT EXISTS channel_sizes(channel TEXT PRIMARY KEY, events INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS subscriptions(master_id TEXT NOT NULL REFERENCES players(master_id) ON DELETE CASCADE,
   channel TEXT NOT NULL, PRIMARY KEY(master_id, channel));
 CREATE INDEX IF NOT EXISTS subscriptions_channel ON subscriptions(channel);
@@ -217,6 +225,11 @@ CREATE INDEX IF NOT EXISTS subscriptions_channel ON subscriptions(channel);
 Transaction::Transaction(Database& db, bool write) : _db(db) {
     if (write) _writeLock = std::unique_lock(db.WriteMutex());
     _db.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+Transaction::Transaction(Database& db, std::unique_lock<std::mutex> writeLock)
+    : _db(db), _writeLock(std::move(writeLock)) {
+    _db.Exec("BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {

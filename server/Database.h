@@ -68,6 +68,8 @@ private:
 class Transaction {
 public:
     Transaction(Database& db, bool write);
+    // A writer's transaction under a write lock already taken.
+    Transaction(Database& db, std::unique_lock<std::mutex> writeLock);
     ~Transaction();
     void Commit();
 

@@ -115,12 +115,74 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
             if (messaging && request.body.size() > 4096) throw HttpError::TooLarge();
             RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
             nlohmann::json reply;
-            {
-                Transaction transaction(_state.Db, write);
+            std::unique_lock writeLock(_state.Db.WriteMutex(), std::try_to_lock);
+            if (write && writeLock.owns_lock()) {
+                // Nobody else is writing: no batch to wait for.
+                Transaction transaction(_state.Db, std::move(writeLock));
+                if (access == Access::Session) Authenticate(context);
+                reply = handler(context);
+                transaction.Commit();
+            } else if (write) {
+                // Writers share batches on the write queue's thread.
+                _state.Writes.Run([&] {
+                    if (access == Access::Session) Authenticate(context);
+                    reply = handler(context);
+                });
+            } else {
+                Transaction transaction(_state.Db, false);
                 if (access == Access::Session) Authenticate(context);
                 reply = handler(context);
                 transaction.Commit();
             }
+            _state.Waiters.Wake(context.Wake);
+            ReplyJson(response, reply);
+        } catch (const HttpError& error) {
+            ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());
+        } catch (const nlohmann::json::exception&) {
+            ReplyError(response, 400, 1000, "InvalidParams", "The body has a member of the wrong type");
+        } catch (const std::exception&) {
+            ReplyError(response, 500, 1, "InternalError", "The server could not complete the request");
+        }
+    });
+}
+
+void GameServer::PostWriteThenRead(const std::string& pattern, Handler write,
+                                   std::function<nlohmann::json(RequestContext&, nlohmann::json)> answer) {
+    _http->Post(pattern, [this, write, answer](const httplib::Request& request, httplib::Response& response) {
+        try {
+            RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
+            nlohmann::json written, reply;
+            _state.Writes.Run([&] { written = write(context); });
+            {
+                Transaction transaction(_state.Db, false);
+                reply = answer(context, std::move(written));
+                transaction.Commit();
+            }
+            ReplyJson(response, reply);
+        } catch (const HttpError& error) {
+            ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());
+        } catch (const nlohmann::json::exception&) {
+            ReplyError(response, 400, 1000, "InvalidParams", "The body has a member of the wrong type");
+        } catch (const std::exception&) {
+            ReplyError(response, 500, 1, "InternalError", "The server could not complete the request");
+        }
+    });
+}
+
+void GameServer::PostChecked(const std::string& pattern, Handler check,
+                             std::function<nlohmann::json(RequestContext&, nlohmann::json)> apply) {
+    _http->Post(pattern, [this, check, apply](const httplib::Request& request, httplib::Response& response) {
+        try {
+            if (request.body.size() > 4096) throw HttpError::TooLarge();
+            RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
+            nlohmann::json plan, reply;
+            {
+                Transaction transaction(_state.Db, false);
+                Authenticate(context);
+                plan = check(context);
+                transaction.Commit();
+            }
+            reply = apply(context, std::move(plan));
             _state.Waiters.Wake(context.Wake);
             ReplyJson(response, reply);
         } catch (const HttpError& error) {

@@ -35,6 +35,13 @@ public:
 
     // A JSON POST route. `write` takes the database's write lock for the whole request.
     void Post(const std::string& pattern, Access access, bool write, Handler handler);
+    // A public route that writes, then builds its answer beside other readers: `write` on the write
+    // queue, `answer` in a read transaction after it has committed.
+    void PostWriteThenRead(const std::string& pattern, Handler write,
+                           std::function<nlohmann::json(RequestContext&, nlohmann::json)> answer);
+    // A session route whose checks run beside other readers: `check` in a read transaction, then
+    // `apply` with no transaction open, to write as it sees fit.
+    void PostChecked(const std::string& pattern, Handler check, std::function<nlohmann::json(RequestContext&, nlohmann::json)> apply);
     httplib::Server& Http() { return *_http; }
     ServerState& State() { return _state; }
 

@@ -19,6 +19,7 @@ using json = nlohmann::json;
 constexpr size_t cMaxTextUnits = 200;
 constexpr int cHistoryCount = 50;
 constexpr int cPollBatch = 100;
+constexpr int cPollsPerPlayer = 10;
 
 Channels::Name ReadableChannel(RequestContext& c, const std::string& channel) {
     auto name = Channels::Parse(channel);
@@ -66,12 +67,14 @@ void WakeSubscribers(RequestContext& c, const std::string& channel) {
     for (auto& id : Channels::Subscribers(c.Db, channel)) c.Wake.push_back(id);
 }
 
-json Publish(RequestContext& c) {
+// Publishing checks the sender and the text beside other readers; the append goes into the next
+// batch of the event writer.
+json CheckPublish(RequestContext& c) {
     std::string channel = JsonBody::String(c.Body, "channel", 64);
     auto name = Channels::Parse(channel);
     if (name.Type == Channels::Kind::Invalid) throw HttpError::BadRequest("That is not a channel name");
     const json& message = JsonBody::Object(c.Body, "message");
-    const json& meta = JsonBody::Object(c.Body, "meta");
+    JsonBody::Object(c.Body, "meta");
     for (auto& [key, value] : message.items())
         if (!value.is_string()) throw HttpError::BadRequest("Every member of a chat message is a string");
     std::string type = JsonBody::String(message, "messagetype", 16);
@@ -87,9 +90,15 @@ json Publish(RequestContext& c) {
         if (!units) throw HttpError::BadRequest("The text is not UTF-8");
         if (*units > cMaxTextUnits) throw HttpError::Forbidden("A text has at most 200 characters");
     }
-    int64_t timetoken = Channels::Append(c.Db, channel, Channels::Message, c.MasterId, message,
-                                         c.Body.contains("meta") && !c.Body["meta"].is_null() ? meta : json());
-    WakeSubscribers(c, channel);
+    return {{"channel", channel}, {"subscribers", Channels::Subscribers(c.Db, channel)}};
+}
+
+json ApplyPublish(RequestContext& c, json plan) {
+    const std::string channel = plan["channel"];
+    // A friendship or membership that ended meanwhile leaves the channel closed to its readers.
+    json meta = c.Body.contains("meta") && !c.Body["meta"].is_null() ? c.Body["meta"] : json();
+    int64_t timetoken = c.State.Events.Append(channel, Channels::Message, c.MasterId, c.Body["message"], meta,
+                                              plan["subscribers"].get<std::vector<std::string>>());
     return {{"timetoken", timetoken}};
 }
 
@@ -155,9 +164,8 @@ json Counts(RequestContext& c) {
 }
 
 // One look at the player's events after the cursor, in a read transaction.
-json ReadEvents(ServerState& state, const httplib::Request& http, const std::string& masterId, int64_t cursor) {
+json ReadEvents(ServerState& state, const std::string& masterId, int64_t cursor) {
     Transaction transaction(state.Db, false);
-    RequestContext c {state.Db, state, http, json::object(), masterId, {}, {}};
     auto rows = state.Db.Query(
         "SELECT e.seq, e.channel, e.timetoken, e.kind, e.publisher, e.payload, e.meta FROM subscriptions s "
         "JOIN channel_events e ON e.channel = s.channel WHERE s.master_id = ? AND e.seq > ? ORDER BY e.seq LIMIT ?",
@@ -181,7 +189,7 @@ void MessagingRoutes::Register(GameServer& server) {
     using A = GameServer::Access;
     server.Post("/v1/msg/subscribe", A::Session, true, Subscribe);
     server.Post("/v1/msg/leave", A::Session, true, Leave);
-    server.Post("/v1/msg/publish", A::Session, true, Publish);
+    server.PostChecked("/v1/msg/publish", CheckPublish, ApplyPublish);
     server.Post("/v1/msg/signal", A::Session, true, Signal);
     server.Post("/v1/msg/history", A::Session, false, History);
     server.Post("/v1/msg/counts", A::Session, false, Counts);
@@ -209,6 +217,16 @@ void MessagingRoutes::Register(GameServer& server) {
                 masterId = c.MasterId;
                 transaction.Commit();
             }
+            // One player cannot take the slots everyone shares.
+            if (!state.Waiters.TryHold(masterId, cPollsPerPlayer)) {
+                GameServer::ReplyError(response, 429, 3, "TooManyPolls", "This player holds enough polls already");
+                return;
+            }
+            struct Unhold {
+                PollWaiters& waiters;
+                const std::string& id;
+                ~Unhold() { waiters.Release(id); }
+            } unhold {state.Waiters, masterId};
             std::string text = request.get_param_value("cursor");
             if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
                 throw HttpError::BadRequest("\"cursor\" is the number the last poll or subscribe gave");
@@ -216,7 +234,7 @@ void MessagingRoutes::Register(GameServer& server) {
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(state.Options.PollHoldSeconds);
             for (;;) {
                 uint64_t seen = state.Waiters.WakeCount(masterId);
-                json reply = ReadEvents(state, request, masterId, cursor);
+                json reply = ReadEvents(state, masterId, cursor);
                 auto now = std::chrono::steady_clock::now();
                 if (!reply["events"].empty() || now >= deadline || state.Waiters.IsShutDown()) {
                     GameServer::ReplyJson(response, reply);

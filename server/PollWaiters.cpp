@@ -24,6 +24,19 @@ void PollWaiters::Wake(const std::vector<std::string>& masterIds) {
     }
 }
 
+bool PollWaiters::TryHold(const std::string& masterId, int limit) {
+    std::lock_guard lock(_mutex);
+    Slot& slot = _slots[masterId];
+    if (slot.Held >= limit) return false;
+    ++slot.Held;
+    return true;
+}
+
+void PollWaiters::Release(const std::string& masterId) {
+    std::lock_guard lock(_mutex);
+    --_slots[masterId].Held;
+}
+
 void PollWaiters::Shutdown() {
     std::lock_guard lock(_mutex);
     _shutdown = true;

@@ -19,6 +19,9 @@ public:
     uint64_t Wait(const std::string& masterId, uint64_t seen, std::chrono::milliseconds timeout);
     uint64_t WakeCount(const std::string& masterId);
     void Wake(const std::vector<std::string>& masterIds);
+    // Takes one of the player's held-poll places; false when the player holds `limit` already.
+    bool TryHold(const std::string& masterId, int limit);
+    void Release(const std::string& masterId);
     void Shutdown();
     bool IsShutDown();
 
@@ -27,6 +30,7 @@ private:
     struct Slot {
         std::condition_variable Changed;
         uint64_t Wakes = 0;
+        int Held = 0;
     };
     std::mutex _mutex;
     std::unordered_map<std::string, Slot> _slots;

@@ -3,9 +3,11 @@
 
 #include "server/Catalog.h"
 #include "server/Database.h"
+#include "server/EventWriter.h"
 #include "server/PollWaiters.h"
 #include "server/ServerOptions.h"
 #include "server/TitleContent.h"
+#include "server/WriteQueue.h"
 
 namespace velbrook::server {
 
@@ -15,7 +17,7 @@ class ServerState {
 public:
     ServerState(const ServerOptions& options)
         : Options(options), Db(options.DatabasePath), Content(options.TitleDataPath, options.ContentDir),
-          Items(options.CatalogDir) {
+          Items(options.CatalogDir), Events(Db, Waiters), Writes(Db) {
         TicketSecret = TitleContent::TicketSecret(Db);
     }
     ServerOptions Options;
@@ -23,6 +25,8 @@ public:
     TitleContent Content;
     Catalog Items;
     PollWaiters Waiters;
+    EventWriter Events;
+    WriteQueue Writes;
     std::string TicketSecret;
     // Where the server answers, for the addresses it hands out ("http://127.0.0.1:PORT").
     std::string BaseUrl;

@@ -37,6 +37,7 @@ protected:
             std::vector<std::string> {"--title-data", folder + "/title.json", "--catalog",
                                       std::string(VB_SOURCE_DATA_DIR) + "/config/catalog"},
             folder);
+        server->OwnFolder();
         api = std::make_unique<Api>(server->Port());
         player = api->Login("economy-player");
     }

@@ -201,13 +201,14 @@ TEST(ServerReferralTest, ReferralFunctionsNeedAGivenReferralAndPayOnce) {
     Player r, x, stranger;
     {
         ServerProcess first;
-        folder = first.Folder();
+        folder = first.KeepFolder();
         Api api(first.Port());
         r = api.Login("referrer");
         x = api.Login("referred");
         stranger = api.Login("stranger");
     }
     ServerProcess server({"--referral", r.MasterId + ":" + x.MasterId}, folder);
+    server.OwnFolder();
     Api api(server.Port());
     auto hc = [&](const Player& p) {
         return api.Post("/v1/player/inventory", json::object(), p.Token).Body["virtualCurrency"]["HC"].get<int>();

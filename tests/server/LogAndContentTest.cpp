@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/server/ServerProcess.h"
@@ -62,6 +63,11 @@ protected:
             std::vector<std::string> {"--content", root + "/content", "--title-data", root + "/titledata.json"});
         api = std::make_unique<Api>(server->Port());
         player = api->Login("content-player");
+    }
+    void TearDown() override {
+        api.reset();
+        server.reset();
+        std::filesystem::remove_all(root);
     }
     std::string root;
     std::unique_ptr<ServerProcess> server;

@@ -45,7 +45,7 @@ TEST(ServerLoginTest, RecordsAndTokensSurviveARestart) {
     Player player;
     {
         ServerProcess server;
-        folder = server.Folder();
+        folder = server.KeepFolder();
         Api api(server.Port());
         player = api.Login("restart-device");
         ASSERT_FALSE(player.Token.empty());
@@ -59,6 +59,7 @@ TEST(ServerLoginTest, RecordsAndTokensSurviveARestart) {
         EXPECT_EQ(server.Stop(), 0);
     }
     ServerProcess server({}, folder);
+    server.OwnFolder();
     Api api(server.Port());
     auto data = api.Post("/v1/player/user-data/get", nlohmann::json::object(), player.Token);
     ASSERT_EQ(data.Status, 200);

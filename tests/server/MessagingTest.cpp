@@ -97,7 +97,9 @@ TEST_F(ServerMessagingTest, TheOtherFriendsPollGetsMessagesInOrderWithTheirPubli
         EXPECT_EQ(reply["events"][i]["publisher"], a.MasterId);
         EXPECT_EQ(reply["events"][i]["channel"], channel);
         EXPECT_EQ(reply["events"][i]["timetoken"], timetokens[i]);
-        if (i > 0) EXPECT_GT(timetokens[i], timetokens[i - 1]);
+        if (i > 0) {
+            EXPECT_GT(timetokens[i], timetokens[i - 1]);
+        }
     }
     // 100-nanosecond units since 1970: about now.
     auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -260,6 +262,34 @@ TEST_F(ServerMessagingTest, SignalsPassOnlyAsTheLastFriendFunctionAllowsOnceAndF
     EXPECT_EQ(events[0]["type"], "signal");
     EXPECT_EQ(events[0]["message"], (json {a.TitleId, "2"}));
     EXPECT_EQ(events[0]["publisher"], a.MasterId);
+}
+
+}  // namespace
+}  // namespace velbrook::server::testing
+
+namespace velbrook::server::testing {
+namespace {
+
+TEST(ServerPollSlotsTest, HeldPollsHaveSlotsOfTheirOwnAndOtherCallsStillRun) {
+    ServerProcess server({"--workers", "4", "--poll-slots", "2", "--poll-hold", "4"});
+    Api api(server.Port());
+    auto a = api.Login("slots-a"), b = api.Login("slots-b");
+    std::vector<std::future<Reply>> held;
+    for (auto* p : {&a, &b})
+        held.push_back(std::async(std::launch::async, [&, p] {
+            Api own(server.Port());
+            return own.Get("/v1/msg/poll?cursor=0", p->Token);
+        }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Both slots are taken: a third poll is turned away at once, ordinary calls go on.
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(api.Get("/v1/msg/poll?cursor=0", a.Token).Status, 503);
+    for (int i = 0; i < 6; ++i) {
+        Api fresh(server.Port());
+        EXPECT_EQ(fresh.Post("/v1/player/combined-info", json::object(), a.Token).Status, 200);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    for (auto& poll : held) EXPECT_EQ(poll.get().Status, 200);
 }
 
 }  // namespace

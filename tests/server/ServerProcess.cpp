@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,6 +19,7 @@ ServerProcess::ServerProcess(std::vector<std::string> args, std::string folder) 
         char pattern[] = "/tmp/vb-server-test-XXXXXX";
         if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
         _folder = pattern;
+        _ownsFolder = true;
     }
     std::vector<std::string> argv = {VB_SERVER_BIN, "--db", _folder + "/server.db", "--listen", "127.0.0.1:0"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -49,7 +51,10 @@ ServerProcess::ServerProcess(std::vector<std::string> args, std::string folder) 
     _port = std::stoi(line.substr(colon + 1));
 }
 
-ServerProcess::~ServerProcess() { Stop(); }
+ServerProcess::~ServerProcess() {
+    Stop();
+    if (_ownsFolder) std::filesystem::remove_all(_folder);
+}
 
 int ServerProcess::Stop() {
     if (_pid <= 0) return -1;

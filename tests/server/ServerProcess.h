@@ -12,7 +12,8 @@ namespace velbrook::server::testing {
 // pid with SIGTERM.
 class ServerProcess {
 public:
-    // `folder` empty: a new temporary folder. The database is folder/server.db.
+    // `folder` empty: a new temporary folder, removed with this object. The database is
+    // folder/server.db.
     explicit ServerProcess(std::vector<std::string> args = {}, std::string folder = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -22,6 +23,13 @@ public:
     int Stop();
     int Port() const { return _port; }
     const std::string& Folder() const { return _folder; }
+    // The folder is removed with this object, also when it was given.
+    void OwnFolder() { _ownsFolder = true; }
+    // The folder outlives this process (for a restart on the same database); the caller removes it.
+    std::string KeepFolder() {
+        _ownsFolder = false;
+        return _folder;
+    }
     // Everything the server wrote to its standard error (its request log).
     std::string Log() const;
 
@@ -29,6 +37,7 @@ private:
     pid_t _pid = -1;
     int _port = 0;
     std::string _folder;
+    bool _ownsFolder = false;
 };
 
 struct Player {
