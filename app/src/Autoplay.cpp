@@ -444,7 +444,11 @@ void Autoplay::BeforeFrame() {
     switch (_phase) {
         case Phase::WaitingForPlay:
             if (game && game->IsGameInProgress() && !game->IsLevelComplete() && figure && !figure->Jumped() &&
-                levels && !levels->IsLoading() && ActiveLevel() && _framesInPhase > kReadFrames) {
+                levels && !levels->IsLoading() && ActiveLevel() && _framesInPhase > kReadFrames &&
+                vb::Time::frameCount() - game->FrameOfGameBegin() > kReadFrames) {
+                // The frames are counted from the attempt's begin as well as from the bot's last press,
+                // so that its touches fall on the same frames of an attempt however long the level took
+                // to come up: the level then plays the same whatever came before it.
                 if (!_playBegun) {
                     _playBegun = true;
                     vb::Log::Info("[Autoplay] Play begun");

@@ -35,6 +35,12 @@ void Time::SetMaximumDeltaTime(float seconds) { C().maximumDeltaTime = std::max(
 int64_t Time::frameCount() { return C().frameCount; }
 bool Time::inFixedTimeStep() { return C().inFixed; }
 
+void Time::RestartFixedSteps() {
+    Clocks& c = C();
+    c.accumulator = 0;
+    c.fixedTime = c.time;
+}
+
 double Time::realtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - C().start).count();
 }

@@ -24,6 +24,10 @@ public:
     // Wall-clock seconds since the engine started, independent of frames.
     static double realtimeSinceStartup();
     static bool inFixedTimeStep();
+    // Starts the physics steps afresh from now: the next step falls a whole step after this frame,
+    // whatever part of a step earlier frames left over, so that what begins now meets the same steps
+    // on the same frames every time. Fixed time catches up with game time.
+    static void RestartFixedSteps();
 
     // Engine loop only.
     struct Internal {
