@@ -394,8 +394,10 @@ void HumanoidOutfit::ForgetLastAttempt() {
     if (_ragdollPelvis) _ragdollPelvis->ResetInertiaTensor();
     if (_outfitIK) _outfitIK->Reset();
     _centerOfMassVelocity = vb::Vector3::zero();
-    if (_targetPosePhysics)
+    if (_targetPosePhysics) {
         _targetPosePhysics->transform()->SetLocalPositionAndRotation(vb::Vector3::zero(), vb::Quaternion::identity());
+        _targetPosePhysics->ForgetLastAttempt();
+    }
 }
 
 void HumanoidOutfit::PreviewMode() {

@@ -302,8 +302,8 @@ bool Autoplay::Resting(Pellow::Character* figure) {
         _restingSince = -1;
         return false;
     }
-    if (_restingSince < 0) _restingSince = vb::Time::time();
-    return vb::Time::time() - _restingSince > kRestBeforeRestart;
+    if (_restingSince < 0) _restingSince = vb::Time::exactTime();
+    return vb::Time::exactTime() - _restingSince > kRestBeforeRestart;
 }
 
 void Autoplay::AirControl(Pellow::Character* figure) {
@@ -312,8 +312,8 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     Pellow::CharacterFlipCounter* counter = figure->FlipCounter();
     int flips = counter ? counter->Flips() : 0;
 
-    if (_trace && rig && vb::Time::time() - _lastTrace >= 0.1f) {
-        _lastTrace = vb::Time::time();
+    if (_trace && rig && vb::Time::exactTime() - _lastTrace >= 0.1) {
+        _lastTrace = vb::Time::exactTime();
         vb::Vector3 p = rig->GetCenterOfMass(), v = rig->CenterOfMassVelocity();
         char buf[200];
         std::snprintf(buf, sizeof buf, "[Autoplay] t=%.2f pos=(%.2f %.2f %.2f) vel=(%.2f %.2f %.2f) flips=%d wind=%.0f %s%s",
@@ -324,9 +324,10 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     }
 
     // Coaching: time has (nearly) stopped until the finger does what the instructions say.
-    float now = vb::Time::unscaledTime();
+    // Clocks read as they are kept, so that the same frames of an attempt give the same decisions on any run.
+    double now = vb::Time::exactUnscaledTime();
     if (vb::Time::timeScale() < kCoachedTimeScale) {
-        if (now - _lastCoachedToggle > 0.3f) {
+        if (now - _lastCoachedToggle > 0.3) {
             _lastCoachedToggle = now;
             if (_down) {
                 Release();
@@ -337,7 +338,7 @@ void Autoplay::AirControl(Pellow::Character* figure) {
         }
         return;
     }
-    if (now - _lastCoachedToggle < 0.3f) return;
+    if (now - _lastCoachedToggle < 0.3) return;
 
     // Seated in a cannon the figure waits to be fired; shot as a cannonball it stays curled up.
     if (figure->CurrentCannonMode() != Pellow::CannonMode::None) {
@@ -350,10 +351,10 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     }
     if (_inCannon) {
         _inCannon = false;
-        _firedAt = vb::Time::time();
+        _firedAt = vb::Time::exactTime();
     }
     // Fired from a cannon: curled up to clear the barrel before anything else.
-    if (vb::Time::time() - _firedAt < 0.6f) {
+    if (vb::Time::exactTime() - _firedAt < 0.6) {
         Press(centre());
         return;
     }

@@ -25,6 +25,8 @@ float Time::deltaTime() { return C().inFixed ? C().fixedDeltaTime : C().deltaTim
 float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
 float Time::time() { return static_cast<float>(C().inFixed ? C().fixedTime : C().time); }
 float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
+double Time::exactTime() { return C().inFixed ? C().fixedTime : C().time; }
+double Time::exactUnscaledTime() { return C().unscaledTime; }
 float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
 float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float step) { C().fixedDeltaTime = std::max(step, 0.0001f); }

@@ -12,6 +12,10 @@ public:
     // Game time at the start of this frame (inside a physics step: the fixed time).
     static float time();
     static float unscaledTime();
+    // The same clocks as the clock keeps them (double): a difference of two readings is the same to the
+    // bit however long the game has run, where the float readings lose bits as the game runs on.
+    static double exactTime();
+    static double exactUnscaledTime();
     static float fixedTime();
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float step);
