@@ -224,7 +224,7 @@ def updraft_level(key, base, hoop_z, force, style="Normal", **extra):
 
 MAPS = [
     ("Tutorial", "MapTutorial", [
-        bounced(direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"), shift=-1.0),
+        bounced(direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"), shift=-0.5),
         bounced(direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"), shift=-1.0),
         direct("TUTORIAL_03", 30),
     ]),
@@ -239,7 +239,7 @@ MAPS = [
     ("Harbour", "MapHarbour", [
         bounced(direct("HARBOUR_01", 30, style="Wood")),
         chain_level("HARBOUR_02", style="Wood", fire=17),
-        slide_level("HARBOUR_03", 55.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
+        slide_level("HARBOUR_03", 56.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         trampoline_level("HARBOUR_05", style="Wood"),
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
@@ -266,7 +266,7 @@ MAPS = [
     ("Funfair", "MapFunfair", [
         # First in the map, so that its crate is in the level that is active when the map loads.
         bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True),
-        bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0),
+        bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=3.0),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
@@ -277,11 +277,11 @@ MAPS = [
     ("Marina", "MapMarina", [
         dict(slide_level("MARINA_01", 55.0, 20, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
-             mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 19.5, 26.0))]),
+             mechanics=[("trampoline", (0, 0, 20.0), 19), ("gem", (0, 19.5, 26.0))]),
         bounced(dict(smash_level("MARINA_03", 32, tower=2.0, wall_aim=(0, 1.5, 0)),
                      mechanics=[("water", (12, -1.5, 20.0))])),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
-        bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
+        bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=3.0),
         direct("MARINA_06", 28, tower=3.0, nudge=-0.4, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [
