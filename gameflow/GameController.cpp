@@ -382,6 +382,10 @@ int GameController::RegisteredFlips() const {
 
 void GameController::SkipRightToLevel() {
     vb::Log::Info("[GameController] Skipping right to the level");
+    // As every restart does: the wormhole is put away before a level is played, so that the first
+    // level after start-up has the same world as when it is reached from another level.
+    FetchServices();
+    if (::Pellow::Wormhole* wormhole = _wormhole.get()) wormhole->gameObject()->SetActive(false);
     BeginGame();
 }
 
