@@ -277,7 +277,7 @@ MAPS = [
     ("Marina", "MapMarina", [
         dict(slide_level("MARINA_01", 55.0, 20, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
-             mechanics=[("trampoline", (0, 0, 20.5), 19), ("gem", (0, 19.5, 26.0))]),
+             mechanics=[("trampoline", (0, 0, 20.75), 19), ("gem", (0, 19.5, 26.0))]),
         bounced(dict(smash_level("MARINA_03", 32, tower=2.0, wall_aim=(0, 1.5, 0)),
                      mechanics=[("water", (12, -1.5, 20.0))])),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
