@@ -147,7 +147,10 @@ TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhatever
         }
     std::set<std::string> compared;
     std::map<std::string, Visit> firstBonusVisit;
-    for (const Visit& v : ReadTrace(root / "a.trace")) {
+    std::vector<Visit> visits = ReadTrace(root / "a.trace");
+    // The run ends once the level after its last is up: that level's first steps are cut short.
+    if (!visits.empty() && visits.back().steps.size() < 120) visits.pop_back();
+    for (const Visit& v : visits) {
         SCOPED_TRACE(v.key + " at campaign level " + std::to_string(v.level));
         ASSERT_EQ(v.steps.size(), 120u);
         const Visit* reference = nullptr;
