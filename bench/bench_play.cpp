@@ -644,11 +644,14 @@ void BM_Campaign200Levels(benchmark::State& state) {
     for (auto _ : state) {
         ResetPeakResident();
         Velbrook::CommandLine options = Options("campaign-200");
-        if (!StartToPlay(options)) {
+        // The bot is there from the first frame, as `velbrook --headless --autoplay` has it, and reads
+        // the loading sequence's frames too.
+        if (!Velbrook::StartEngine(options, false)) {
             Velbrook::StopEngine();
-            state.SkipWithError("play never began");
+            state.SkipWithError("the engine did not start");
             break;
         }
+        vb::SceneManager::LoadSceneAsync(vb::SceneManager::GetSceneNameByBuildIndex(0));
         Velbrook::Autoplay bot("bronze", 200);
         FrameHistogram frames;
         auto start = Clock::now();

@@ -228,12 +228,12 @@ void Character::PutHandJointsHome() {
 
 float Character::TimeSinceJump() const {
     if (!_jumped) return std::numeric_limits<float>::max();
-    return vb::Time::time() - _jumpTime;
+    return static_cast<float>(vb::Time::exactTime() - _jumpTime);
 }
 
 void Character::SetJumped(bool jumped) {
     _jumped = jumped;
-    _jumpTime = vb::Time::time();
+    _jumpTime = vb::Time::exactTime();
 }
 
 
@@ -445,7 +445,7 @@ void Character::Jump(float perfectAngle, float forceMultiplier) {
     const PlayerConfig& config = Config();
     _leaning = false;
     _jumped = true;
-    _jumpTime = vb::Time::time();
+    _jumpTime = vb::Time::exactTime();
 
     vb::Transform* parent = LeanPivotParent();
     const bool perfect = config.PerfectRange > std::fabs(_launchAngle - perfectAngle);
@@ -845,14 +845,14 @@ vb::Routine Character::LandRoutine() {
             if (_landingVFX) _landingVFX->transform()->SetPosition(hit.point);
             rig->Land(hit.point, false);
             _landed = true;
-            _timeOfLand = vb::Time::time();
+            _timeOfLand = vb::Time::exactTime();
             co_return;
         }
         co_await vb::WaitForNextFrame();
     }
 }
 
-float Character::TimeSinceLand() const { return vb::Time::time() - _timeOfLand; }
+float Character::TimeSinceLand() const { return static_cast<float>(vb::Time::exactTime() - _timeOfLand); }
 
 // ---- Look-ahead checks ----
 
@@ -872,7 +872,7 @@ void Character::PerceptionCheck() {
                                         config.PerceptionCheckLayers, vb::QueryTriggerInteraction::Ignore);
     if (seen && hit.collider && hit.collider->gameObject()->CompareTag("Trampoline")) {
         // Bounce instead of dying: the limbs that would die on the pad stop colliding.
-        _timeOfLastNearTrampoline = vb::Time::time();
+        _timeOfLastNearTrampoline = vb::Time::exactTime();
         if (easy) rig->AllowHeadCollision(false);
         rig->AllowLegCollisions(false);
         return;
@@ -952,7 +952,7 @@ void Character::TakeLevelTarget(LevelTarget* target) {
 void Character::LandedOnTrampoline(ITrampolineHandoff* trampoline) {
     HumanoidOutfit* rig = Rig();
     if (!trampoline || !rig) return;
-    _timeOfLastTrampolineJump = vb::Time::time();
+    _timeOfLastTrampolineJump = vb::Time::exactTime();
     const vb::Vector3 landing = rig->GetCenterOfMass();
     ChangeAxis(vb::Quaternion::LookRotation(trampoline->GetNewAxis(landing)), nullptr, kAxisEase, kAxisEase);
     if (rig->IsAttachedToVessel() && rig->ActiveVessel()) {
@@ -1037,7 +1037,7 @@ void Character::SetApproachingHole(const vb::Vector3& entryPoint, const vb::Vect
 }
 
 void Character::TraveledThroughHole(IPortalPassage* /*portal*/) {
-    _timeOnLastTravelledThroughHole = vb::Time::time();
+    _timeOnLastTravelledThroughHole = vb::Time::exactTime();
     _isApproachingPortal = false;
     _isExitingPortal = true;
 }

@@ -224,7 +224,7 @@ public:
     void SliceCheck();
     void TrajectoryCheckPortal(const vb::RaycastHit& hit, const vb::Vector3& direction);
     void TrajectoryCheckVessel(const vb::RaycastHit& hit, const vb::Vector3& direction);
-    float TimeSinceNearTrampoline() const { return vb::Time::time() - _timeOfLastNearTrampoline; }
+    float TimeSinceNearTrampoline() const { return static_cast<float>(vb::Time::exactTime() - _timeOfLastNearTrampoline); }
 
     // ---- Mechanic hand-offs ----
     void LandedOnTrampoline(ITrampolineHandoff* trampoline);
@@ -240,8 +240,8 @@ public:
     LevelTarget* CurrentLevelTarget() const { return _currentLevelTarget.get(); }
     vb::Vector3 ImpactPointOnPortal() const { return _impactPointOnHole; }
     vb::Vector3 ImpactDirectionOnPortal() const { return _impactDirectionOnHole; }
-    float TimeSinceTravelledThroughHole() const { return vb::Time::time() - _timeOnLastTravelledThroughHole; }
-    float TimeSinceLandingOnTrampoline() const { return vb::Time::time() - _timeOfLastTrampolineJump; }
+    float TimeSinceTravelledThroughHole() const { return static_cast<float>(vb::Time::exactTime() - _timeOnLastTravelledThroughHole); }
+    float TimeSinceLandingOnTrampoline() const { return static_cast<float>(vb::Time::exactTime() - _timeOfLastTrampolineJump); }
     bool IsVesselApproachRunning() const { return vb::IsRunning(_vesselApproachRoutine); }
 
     float DistanceToLandingSpot() const { return _distanceToLandingSpot; }
@@ -316,7 +316,8 @@ private:
     std::string _name = "None";
     bool _alive = true;
     bool _jumped = false;
-    float _jumpTime = 0;
+    // Game time stamps as the clock keeps them, so that the times since are the same on any run.
+    double _jumpTime = 0;
     bool _leaning = false;
     bool _tucked = false;
     bool _landed = false;
@@ -354,10 +355,10 @@ private:
     HandoffRef<IDunkHoop> _basketballHoopDunked;
     float _pelvisHoopDunkDistance = 0;
     vb::RoutineHandle _releaseHoopRoutine;
-    float _timeOfLand = 0;
-    float _timeOfLastTrampolineJump = 0;
-    float _timeOfLastNearTrampoline = 0;
-    float _timeOnLastTravelledThroughHole = 0;
+    double _timeOfLand = 0;
+    double _timeOfLastTrampolineJump = 0;
+    double _timeOfLastNearTrampoline = 0;
+    double _timeOnLastTravelledThroughHole = 0;
     vb::Vector3 _impactPointOnHole;
     vb::Vector3 _impactDirectionOnHole;
     HandoffRef<IPortalPassage> _entryPortal;

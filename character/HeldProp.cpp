@@ -70,7 +70,7 @@ void HeldProp::ResetParticles() {
 
 void HeldProp::Drop(const vb::Vector3& velocity, const vb::Vector3& angularVelocity) {
     _dropped = true;
-    _timeOfDrop = vb::Time::time();
+    _timeOfDrop = vb::Time::exactTime();
     if (!_rigidbody) return;
     _rigidbody->SetIsKinematic(false);
     _rigidbody->SetVelocity(velocity);
@@ -85,7 +85,7 @@ void HeldProp::SetCanSlice(bool canSlice) {
     if (HeldSlicer* slicer = _heldSlicer.get()) slicer->SetCanSlice(canSlice);
 }
 
-float HeldProp::TimeSinceDrop() const { return vb::Time::time() - _timeOfDrop; }
+float HeldProp::TimeSinceDrop() const { return static_cast<float>(vb::Time::exactTime() - _timeOfDrop); }
 
 void HeldProp::Update() {
     float timer = _gameConfig ? _gameConfig->PropLayerChangeTimer : 0.5f;

@@ -59,7 +59,7 @@ private:
     vb::Vector3 _initialScale = vb::Vector3::one();
     vb::Quaternion _initialLocalRotation;
     bool _initiated = false;
-    float _timeOfDrop = 0;
+    double _timeOfDrop = 0;
     bool _hasMadeAction = false;
     bool _propBonusAcheived = false;
     vb::Ref<HeldSlicer> _heldSlicer;

@@ -388,10 +388,16 @@ void HumanoidOutfit::ForgetLastAttempt() {
     if (!_initiated) return;
     _puppet->RestoreMuscleProps();
     RestoreRagdollBodySettings();
+    // The clips of the last flight, where they stood and the bones they moved.
+    if (_animator) _animator->Rewind();
+    // The pelvis takes its turning lock again when the puppet next lets it move, as on the first flight.
+    if (_ragdollPelvis) _ragdollPelvis->ResetInertiaTensor();
     if (_outfitIK) _outfitIK->Reset();
     _centerOfMassVelocity = vb::Vector3::zero();
-    if (_targetPosePhysics)
+    if (_targetPosePhysics) {
         _targetPosePhysics->transform()->SetLocalPositionAndRotation(vb::Vector3::zero(), vb::Quaternion::identity());
+        _targetPosePhysics->ForgetLastAttempt();
+    }
 }
 
 void HumanoidOutfit::PreviewMode() {
@@ -505,8 +511,11 @@ void HumanoidOutfit::LockMovementToSingleAxis() {
         return;
     }
     _pelvisLockPending = false;
+    // The world takes the changes made so far (the puppet letting the bodies move) before the inertia is
+    // read and set, on every flight alike: the first flight's measure must not put them through in
+    // another order than later flights do, or the bodies would be solved in another order.
+    vb::PhysicsWorld::Get().SyncStructure();
     if (_pelvisInertiaXPerKg <= 0) {
-        vb::PhysicsWorld::Get().SyncStructure();
         // The colliders' inertia is diagonal in its own frame; about the pelvis's x axis it is the sum
         // of each principal moment times the square of that axis's x component.
         const vb::Vector3 d = pelvis->inertiaTensor();

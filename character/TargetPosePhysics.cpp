@@ -46,12 +46,20 @@ void TargetPosePhysics::Reset() {
     _verticalDampingLeft = 0;
 }
 
+void TargetPosePhysics::ForgetLastAttempt() {
+    if (!_initiated) return;
+    Reset();
+    _rigidBody->SetVelocity(vb::Vector3::zero());
+    _rigidBody->SetAngularVelocity(vb::Vector3::zero());
+    _timeActivated = 0;
+}
+
 void TargetPosePhysics::EnablePhysics(const vb::Vector3& velocity) {
     if (!_initiated) {
         vb::Log::Error("Cant enable physics on TargetPose as its not initiated");
         return;
     }
-    _timeActivated = vb::Time::time();
+    _timeActivated = vb::Time::exactTime();
     _rigidBody->SetIsKinematic(false);
     _rigidBody->SetDetectCollisions(true);
     _rigidBody->SetVelocity(velocity);
@@ -61,7 +69,7 @@ void TargetPosePhysics::EnablePhysics(const vb::Vector3& velocity) {
 
 bool TargetPosePhysics::PhysicsActive() const { return _rigidBody && _rigidBody->detectCollisions(); }
 
-float TargetPosePhysics::TimeSinceActivated() const { return vb::Time::time() - _timeActivated; }
+float TargetPosePhysics::TimeSinceActivated() const { return static_cast<float>(vb::Time::exactTime() - _timeActivated); }
 
 void TargetPosePhysics::VelocityDamping(const vb::Vector3& damping) {
     _rigidBody->SetVelocity(vb::Vector3::Scale(_rigidBody->velocity(), vb::Vector3::one() - damping));

@@ -28,6 +28,8 @@ public:
 
     void Init(vb::Transform* animatorContainer, vb::ClipPlayer* clipPlayer);
     void Reset();
+    // Reset, and no speed or activation time left from earlier flights (a level's first attempt).
+    void ForgetLastAttempt();
     void EnablePhysics(const vb::Vector3& velocity);
     void ApplyRootMotion(const vb::Vector3& deltaPosition, const vb::Quaternion& deltaRotation);
     void VelocityDamping(const vb::Vector3& damping);
@@ -42,7 +44,7 @@ public:
     vb::SphereCollider* sphereCollider() const { return _sphereCollider.get(); }
 
 private:
-    float _timeActivated = 0;
+    double _timeActivated = 0;
     vb::Ref<vb::Rigidbody> _rigidBody;
     vb::Ref<vb::SphereCollider> _sphereCollider;
     vb::Ref<vb::ClipPlayer> _clipPlayer;

@@ -382,6 +382,10 @@ int GameController::RegisteredFlips() const {
 
 void GameController::SkipRightToLevel() {
     vb::Log::Info("[GameController] Skipping right to the level");
+    // As every restart does: the wormhole is put away before a level is played, so that the first
+    // level after start-up has the same world as when it is reached from another level.
+    FetchServices();
+    if (::Pellow::Wormhole* wormhole = _wormhole.get()) wormhole->gameObject()->SetActive(false);
     BeginGame();
 }
 
@@ -391,6 +395,7 @@ void GameController::HideInGameScreen() { HideIfActive<InGameViewModel>(_uiServi
 
 void GameController::BeginGame() {
     FetchServices();
+    StartAttempt();
     ::Pellow::Level* level = ActiveLevel();
     if (!level || !level->IsBonusOffer()) ShowInGameScreen();
     if (_uiService)
@@ -401,16 +406,34 @@ void GameController::BeginGame() {
     _timeOfGameBegin = vb::Time::time();
     AnalyticsService::TrackLevelBegin(level ? level->UniqueLevelKey() : std::string(), Level());
     OnGameBegin.Invoke();
-    // A level's first attempt starts from the physics world's canonical order, whatever was played
-    // before it; its retries go on from there, so that attempt n of a level is the same whatever came
-    // before the level.
-    if (NextAttemptStartsLevel()) {
-        std::string key = level ? level->UniqueLevelKey() : std::string();
-        _canonicalLevelKey = key;
-        _canonicalLevel = Level();
-        vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
-    }
     if (auto* monetization = Service<MonetizationService>::Get()) monetization->ShowBannerAd("Begin Game");
+}
+
+void GameController::SetGameInProgress(bool inProgress) {
+    // The offer level's attempt is begun by the bonus screen, which sets play going directly.
+    if (inProgress && !_isGameInProgress) {
+        FetchServices();
+        StartAttempt();
+    }
+    _isGameInProgress = inProgress;
+}
+
+void GameController::StartAttempt() {
+    _lastAttemptStartedLevel = NextAttemptStartsLevel();
+    ++_attemptsBegun;
+    _frameOfGameBegin = vb::Time::frameCount();
+    if (!_lastAttemptStartedLevel) return;
+    // A level's first attempt starts from the same state whatever was played before it: the figure
+    // is put at the start afresh now, not when the level came up (a level that took longer to come up,
+    // or a screen shown over it, would have let its idle run on), the physics steps start afresh from
+    // this frame, and the world goes back to its canonical order. Its retries go on from there, so
+    // that attempt n of a level is the same whatever came before the level.
+    ResetCharacterToLevelStart();
+    vb::Time::RestartFixedSteps();
+    ::Pellow::Level* level = ActiveLevel();
+    _canonicalLevelKey = level ? level->UniqueLevelKey() : std::string();
+    _canonicalLevel = Level();
+    vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
 }
 
 bool GameController::NextAttemptStartsLevel() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,13 @@ public:
     bool IsGameInProgress() const override { return _isGameInProgress; }
     // The next attempt to begin is the active level's first one (not a retry of the level last begun).
     bool NextAttemptStartsLevel() const;
-    void SetGameInProgress(bool inProgress) { _isGameInProgress = inProgress; }
+    // Attempts begun since start-up, and whether the last one begun was its level's first.
+    int AttemptsBegun() const { return _attemptsBegun; }
+    bool LastAttemptStartedLevel() const { return _lastAttemptStartedLevel; }
+    // The engine frame in which the last attempt began.
+    int64_t FrameOfGameBegin() const { return _frameOfGameBegin; }
+    // Setting play going on the offer level begins its attempt.
+    void SetGameInProgress(bool inProgress);
     bool IsLevelWon() const { return _isLevelWon; }
     bool IsLevelComplete() const override { return _isLevelComplete; }
     // Sets the processed-win flag without a win (tools and tests of what reads it).
@@ -212,6 +219,11 @@ private:
     // The level whose first attempt last put the physics world in its canonical order.
     std::string _canonicalLevelKey;
     int _canonicalLevel = -1;
+    // The attempt's begin, shared by BeginGame and the offer level's play.
+    void StartAttempt();
+    int _attemptsBegun = 0;
+    int64_t _frameOfGameBegin = -1;
+    bool _lastAttemptStartedLevel = false;
     int _levelAttempts = 0;
     int _totalFails = 0;
     float _timeSpentOnLevel = 0;

@@ -324,8 +324,8 @@ bool Autoplay::Resting(Pellow::Character* figure) {
         _restingSince = -1;
         return false;
     }
-    if (_restingSince < 0) _restingSince = vb::Time::time();
-    return vb::Time::time() - _restingSince > kRestBeforeRestart;
+    if (_restingSince < 0) _restingSince = vb::Time::exactTime();
+    return vb::Time::exactTime() - _restingSince > kRestBeforeRestart;
 }
 
 void Autoplay::AirControl(Pellow::Character* figure) {
@@ -334,8 +334,8 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     Pellow::CharacterFlipCounter* counter = figure->FlipCounter();
     int flips = counter ? counter->Flips() : 0;
 
-    if (_trace && rig && vb::Time::time() - _lastTrace >= 0.1f) {
-        _lastTrace = vb::Time::time();
+    if (_trace && rig && vb::Time::exactTime() - _lastTrace >= 0.1) {
+        _lastTrace = vb::Time::exactTime();
         vb::Vector3 p = rig->GetCenterOfMass(), v = rig->CenterOfMassVelocity();
         char buf[200];
         std::snprintf(buf, sizeof buf, "[Autoplay] t=%.2f pos=(%.2f %.2f %.2f) vel=(%.2f %.2f %.2f) flips=%d wind=%.0f %s%s",
@@ -346,9 +346,10 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     }
 
     // Coaching: time has (nearly) stopped until the finger does what the instructions say.
-    float now = vb::Time::unscaledTime();
+    // Clocks read as they are kept, so that the same frames of an attempt give the same decisions on any run.
+    double now = vb::Time::exactUnscaledTime();
     if (vb::Time::timeScale() < kCoachedTimeScale) {
-        if (now - _lastCoachedToggle > 0.3f) {
+        if (now - _lastCoachedToggle > 0.3) {
             _lastCoachedToggle = now;
             if (_down) {
                 Release();
@@ -359,7 +360,7 @@ void Autoplay::AirControl(Pellow::Character* figure) {
         }
         return;
     }
-    if (now - _lastCoachedToggle < 0.3f) return;
+    if (now - _lastCoachedToggle < 0.3) return;
 
     // Seated in a cannon the figure waits to be fired; shot as a cannonball it stays curled up.
     if (figure->CurrentCannonMode() != Pellow::CannonMode::None) {
@@ -372,10 +373,10 @@ void Autoplay::AirControl(Pellow::Character* figure) {
     }
     if (_inCannon) {
         _inCannon = false;
-        _firedAt = vb::Time::time();
+        _firedAt = vb::Time::exactTime();
     }
     // Fired from a cannon: curled up to clear the barrel before anything else.
-    if (vb::Time::time() - _firedAt < 0.6f) {
+    if (vb::Time::exactTime() - _firedAt < 0.6) {
         Press(centre());
         return;
     }
@@ -470,7 +471,11 @@ void Autoplay::BeforeFrame() {
     switch (_phase) {
         case Phase::WaitingForPlay:
             if (game && game->IsGameInProgress() && !game->IsLevelComplete() && figure && !figure->Jumped() &&
-                levels && !levels->IsLoading() && ActiveLevel() && _framesInPhase > kReadFrames) {
+                levels && !levels->IsLoading() && ActiveLevel() && _framesInPhase > kReadFrames &&
+                vb::Time::frameCount() - game->FrameOfGameBegin() > kReadFrames) {
+                // The frames are counted from the attempt's begin as well as from the bot's last press,
+                // so that its touches fall on the same frames of an attempt however long the level took
+                // to come up: the level then plays the same whatever came before it.
                 if (!_playBegun) {
                     _playBegun = true;
                     vb::Log::Info("[Autoplay] Play begun");

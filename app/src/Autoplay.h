@@ -110,16 +110,16 @@ private:
     int _framesInPhase = 0;
     float _leanHold = 0;
     // Coaching: real time of the last change of finger made for it, and whether it asked to let go.
-    float _lastCoachedToggle = -10;
+    double _lastCoachedToggle = -10;
     bool _coachedRelease = false;
-    float _restingSince = -1;
+    double _restingSince = -1;
     // The spin rates (degrees a second) the figure has shown stretched and tucked.
     float _stretchedRate = 120;
     float _tuckedRate = 170;
     float _lastWind = -1;
     bool _inCannon = false;
-    float _firedAt = -10;
-    float _lastTrace = -1;
+    double _firedAt = -10;
+    double _lastTrace = -1;
     bool _pendingReport = false;
     int _coinsAtLevelStart = 0;
     int _campaignLevelsFinished = 0;

@@ -1,5 +1,6 @@
 #include "app/src/HeadlessRun.h"
 
+#include "app/src/AttemptTrace.h"
 #include "app/src/Autoplay.h"
 #include "app/src/EngineSetup.h"
 #include "engine/render/Renderer.h"
@@ -77,6 +78,11 @@ RunSummary RunHeadless(const CommandLine& options) {
         vb::Log::Error(vb::Application::dataPath() + "/scenes/build.json: field 'scenes': no scene to start with");
     else
         vb::SceneManager::LoadSceneAsync(first);
+    // Each level's first attempt, step by step, for comparing runs (a level plays the same whatever
+    // came before it).
+    if (const char* trace = std::getenv("VB_ATTEMPT_TRACE"))
+        if (!vb::Engine::Module<AttemptTrace>().Open(trace, 120, std::getenv("VB_ATTEMPT_TRACE_BODIES") != nullptr))
+            vb::Log::Error(std::string("The attempt trace cannot be written to ") + trace);
     std::unique_ptr<Autoplay> bot;
     if (options.autoplay) {
         bot = std::make_unique<Autoplay>(options.autoplayMedal, options.autoplayLevels);

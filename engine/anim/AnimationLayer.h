@@ -49,6 +49,8 @@ public:
     void CrossFade(ClipPlayback& target, float seconds, FadeMode mode, std::function<float(float)> curve = nullptr);
     // Fades every playback out.
     void Stop(float seconds = 0, FadeMode mode = FadeMode::FixedDuration);
+    // Forgets every playback (their times, speeds and fades), as a layer nothing has played on.
+    void Clear() { _playbacks.clear(); }
     // The playback with the largest target weight (the one last asked for); nothing when stopped.
     ClipPlayback* current() const;
 

@@ -242,6 +242,27 @@ void Animator::CaptureRestPose() {
         }
 }
 
+void Animator::Rewind() {
+    EnsureLayers();
+    for (size_t i = 0; i < _layers.size(); ++i) {
+        _layers[i]->Clear();
+        _layers[i]->SetWeight(i < _layerSettings.size() ? _layerSettings[i].weight : 1.0f);
+    }
+    for (Bone& b : _bones)
+        if (Transform* t = b.transform.get()) {
+            if (b.writesPosition) t->SetLocalPosition(b.restPosition);
+            if (b.writesRotation) t->SetLocalRotation(b.restRotation);
+        }
+    // Bones are bound again in the order clips now ask for them, as on a skeleton nothing has played on.
+    _bones.clear();
+    _boneByName.clear();
+    _layerAffects.clear();
+    _layerMaskVersions.clear();
+    _maskedBoneCount = 0;
+    _deltaPosition = Vector3::zero();
+    _deltaRotation = Quaternion::identity();
+}
+
 int Animator::BoneIndex(const std::string& n) {
     if (auto it = _boneByName.find(n); it != _boneByName.end()) return it->second;
     // The rest pose is the skeleton as it stood before any clip ran: a bone first keyed by a later

@@ -98,6 +98,12 @@ public:
     // the skeleton; call it again after rebuilding the skeleton.
     void CaptureRestPose();
 
+    // Back to how it stood before any clip played: every layer's playbacks (clip times, speeds, fades)
+    // are forgotten and its weight is the configured one, the bones clips have moved go back to their
+    // rest pose and are no longer written until a clip keys them again, and no root motion is left.
+    // The rest pose, masks, states, parameters and listeners stay.
+    void Rewind();
+
     // Advances by dt seconds and writes the pose; the module calls it each frame.
     void Evaluate(float dt);
 

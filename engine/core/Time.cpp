@@ -25,6 +25,8 @@ float Time::deltaTime() { return C().inFixed ? C().fixedDeltaTime : C().deltaTim
 float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
 float Time::time() { return static_cast<float>(C().inFixed ? C().fixedTime : C().time); }
 float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
+double Time::exactTime() { return C().inFixed ? C().fixedTime : C().time; }
+double Time::exactUnscaledTime() { return C().unscaledTime; }
 float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
 float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float step) { C().fixedDeltaTime = std::max(step, 0.0001f); }
@@ -34,6 +36,12 @@ float Time::maximumDeltaTime() { return C().maximumDeltaTime; }
 void Time::SetMaximumDeltaTime(float seconds) { C().maximumDeltaTime = std::max(seconds, 0.0001f); }
 int64_t Time::frameCount() { return C().frameCount; }
 bool Time::inFixedTimeStep() { return C().inFixed; }
+
+void Time::RestartFixedSteps() {
+    Clocks& c = C();
+    c.accumulator = 0;
+    c.fixedTime = c.time;
+}
 
 double Time::realtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - C().start).count();

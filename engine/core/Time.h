@@ -12,6 +12,10 @@ public:
     // Game time at the start of this frame (inside a physics step: the fixed time).
     static float time();
     static float unscaledTime();
+    // The same clocks as the clock keeps them (double): a difference of two readings is the same to the
+    // bit however long the game has run, where the float readings lose bits as the game runs on.
+    static double exactTime();
+    static double exactUnscaledTime();
     static float fixedTime();
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float step);
@@ -24,6 +28,10 @@ public:
     // Wall-clock seconds since the engine started, independent of frames.
     static double realtimeSinceStartup();
     static bool inFixedTimeStep();
+    // Starts the physics steps afresh from now: the next step falls a whole step after this frame,
+    // whatever part of a step earlier frames left over, so that what begins now meets the same steps
+    // on the same frames every time. Fixed time catches up with game time.
+    static void RestartFixedSteps();
 
     // Engine loop only.
     struct Internal {

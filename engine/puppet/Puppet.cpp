@@ -232,6 +232,9 @@ bool Puppet::Build() {
     // Build the bodies and joints now, on the rest pose: the joints keep these frames (and so their
     // limits and drive targets) through every later kinematic or collision switch.
     PhysicsWorld::Get().Sync();
+    _builtMuscleSpring = _muscleSpring;
+    _builtMuscleDamper = _muscleDamper;
+    _builtPinStrength = _pinStrength;
     _initiated = true;
     ReadTargets();
     ApplyMode();
@@ -389,8 +392,17 @@ void Puppet::Teleport(const Vector3& position, const Quaternion& rotation, bool 
 }
 
 void Puppet::RestoreMuscleProps() {
-    for (auto& m : _muscles)
+    for (auto& m : _muscles) {
         if (m->_index >= 0 && m->_index < static_cast<int>(_settings.size())) m->props = _settings[m->_index].props;
+        // The drives hold what the last flight left until the puppet next drives them.
+        if (ConfigurableJoint* j = m->joint(); j && m->_parent >= 0) {
+            j->slerpDrive = JointDrive{};
+            j->targetRotation = Quaternion::identity();
+        }
+    }
+    _muscleSpring = _builtMuscleSpring;
+    _muscleDamper = _builtMuscleDamper;
+    _pinStrength = _builtPinStrength;
     StopRootSpin();
 }
 
@@ -403,7 +415,10 @@ void Puppet::SetRootSpin(const Vector3& worldAngularVelocity, float maxTorque, f
 
 void Puppet::StopRootSpin() {
     _spinActive = false;
-    if (Muscle* root = rootMuscle(); root && root->joint()) root->joint()->slerpDrive = JointDrive{};
+    if (Muscle* root = rootMuscle(); root && root->joint()) {
+        root->joint()->slerpDrive = JointDrive{};
+        root->joint()->targetAngularVelocity = Vector3::zero();
+    }
 }
 
 void Puppet::FixedStepUpdate(float dt) {

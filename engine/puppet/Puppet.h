@@ -93,7 +93,8 @@ public:
     void FixedStepUpdate(float dt);
     // Reads the animated pose as the target now.
     void ReadTargets();
-    // Every muscle's weights as its settings give them, and no root spin.
+    // Every muscle's weights as its settings give them, the drives' spring, damper and pin strength as
+    // they were when the ragdoll was built, and no root spin.
     void RestoreMuscleProps();
 
 private:
@@ -120,6 +121,10 @@ private:
     // Runtime.
     std::vector<std::unique_ptr<Muscle>> _muscles;
     bool _initiated = false;
+    // The drives as built, for RestoreMuscleProps.
+    float _builtMuscleSpring = 100;
+    float _builtMuscleDamper = 0;
+    float _builtPinStrength = 1;
     bool _targetsRead = false;
     bool _spinActive = false;
     Vector3 _spinVelocity;

@@ -250,7 +250,7 @@ def wormhole_level(key, angle=30, tower=0.0, bounce=19, on=11.0, shift=0.0, **ex
 
 MAPS = [
     ("Tutorial", "MapTutorial", [
-        bounced(direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"), shift=-1.0),
+        bounced(direct("TUTORIAL_01", 28, tutorial="TutorialLevelConfig"), shift=-0.5),
         bounced(direct("TUTORIAL_02", 26, tutorial="TutorialLevelConfigSecond"), shift=-1.0),
         wormhole_level("TUTORIAL_03", 30),
     ]),
@@ -271,7 +271,7 @@ MAPS = [
         # Lorries drive along the quay beyond the hoop.
         with_pieces(bounced(direct("HARBOUR_01", 30, style="Wood")), ("traffic", (0, 0, 40.0), 90, 24, 3)),
         chain_level("HARBOUR_02", style="Wood", fire=17),
-        slide_level("HARBOUR_03", 55.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
+        slide_level("HARBOUR_03", 57.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         trampoline_level("HARBOUR_05", style="Wood"),
         wormhole_level("HARBOUR_06", 30, style="Wood"),
@@ -302,22 +302,22 @@ MAPS = [
         with_pieces(dict(bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True), charge=3.0),
                     ("balls", (-10, 1.0, 4.0), 4), ("fountain", (-9.6, 1.5, 5.5), (4.2, 3, 4.8)),
                     ("balloons", (-11, 0, 12.0))),
-        round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=2.0)),
+        round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=3.0)),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
-               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-1.0),
+               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
         wormhole_level("FUNFAIR_06", 30, style="Glass"),
     ]),
     ("Marina", "MapMarina", [
         dict(slide_level("MARINA_01", 55.0, 20, style="Wood"), props=True),
         dict(trampoline_level("MARINA_02", style="Wood"),
-             mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 19.5, 26.0))]),
+             mechanics=[("trampoline", (0, 0, 20.75), 19), ("gem", (0, 19.5, 26.0))]),
         with_pieces(bounced(dict(smash_level("MARINA_03", 32, tower=2.0, wall_aim=(0, 1.5, 0)),
                                  mechanics=[("water", (12, -1.5, 20.0))])), ("jetski", (12, 1.6, 16.0))),
         bounced(truck_level("MARINA_04", 32, 1.0, 2.5, style="Wood"), shift=3.0),
-        bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=2.0),
+        bounced(updraft_level("MARINA_05", 5.0, 20.5, 10, style="Wood"), shift=3.0),
         wormhole_level("MARINA_06", 30, style="Wood"),
     ]),
     ("Bonus", "MapBonus", [

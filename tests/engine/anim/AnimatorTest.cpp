@@ -259,3 +259,43 @@ TEST_F(AnimatorTest, ClipFilesReportTheFieldAtFault) {
 
 }  // namespace
 }  // namespace vb::test
+
+namespace vb::test {
+namespace {
+
+// An animator rewound after other clips played (one still fading out, one keying a bone the next clip
+// does not) poses its skeleton to the bit as one that never played anything else.
+TEST_F(AnimatorTest, ARewoundAnimatorPosesAsOneThatPlayedNothingBefore) {
+    auto idle = TurnClip("Idle", "Arm", 0, 60, 2, WrapMode::Loop);
+    auto flight = std::make_shared<AnimationClip>("Flight");
+    flight->Track("Arm").AddRotationKey(0, Quaternion::Euler(0, 0, -40));
+    flight->Track("Hand").AddRotationKey(0, Quaternion::Euler(0, 0, 25));
+    flight->RecalculateLength();
+
+    rig.animator->PlayClip(idle, 0);
+    Run(0.7f);
+    rig.animator->PlayClip(flight, 0.4f);
+    Run(0.2f);
+    rig.animator->layer(1)->SetWeight(0.3f);
+    rig.animator->Rewind();
+    rig.animator->PlayClip(idle, 0);
+    Run(0.35f);
+
+    AnimTestRig fresh;
+    fresh.animator->PlayClip(idle, 0);
+    for (int i = 0; i < 7; ++i) fresh.animator->Evaluate(0.05f);
+
+    auto bits = [](const Transform* t) {
+        Quaternion q = t->localRotation();
+        Vector3 p = t->localPosition();
+        return std::vector<float>{q.x, q.y, q.z, q.w, p.x, p.y, p.z};
+    };
+    EXPECT_EQ(bits(rig.arm), bits(fresh.arm));
+    EXPECT_EQ(bits(rig.hand), bits(fresh.hand));
+    EXPECT_EQ(rig.animator->GetLayerWeight(1), fresh.animator->GetLayerWeight(1));
+    ASSERT_NE(rig.animator->current(0), nullptr);
+    EXPECT_EQ(rig.animator->current(0)->time(), fresh.animator->current(0)->time());
+}
+
+}  // namespace
+}  // namespace vb::test

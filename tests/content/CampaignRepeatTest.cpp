@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/ProgramRun.h"
+
+namespace Velbrook {
+namespace {
+
+namespace fs = std::filesystem;
+
+using vb::test::PlayedLevelKeys;
+using vb::test::RunCommand;
+
+// The first steps of each level's first attempt in a run's trace (VB_ATTEMPT_TRACE): for each visit
+// of a level, in play order, its key and the pelvis and ball positions of every step, to the bit.
+struct Visit {
+    std::string key;
+    int level = 0;
+    std::vector<std::string> steps;
+};
+
+std::vector<Visit> ReadTrace(const fs::path& file) {
+    std::vector<Visit> visits;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key, step;
+        int level = 0;
+        fields >> key >> level >> step;
+        if (visits.empty() || visits.back().key != key || visits.back().level != level || step == "0")
+            visits.push_back({key, level, {}});
+        std::string rest;
+        std::getline(fields, rest);
+        visits.back().steps.push_back(step + rest);
+    }
+    return visits;
+}
+
+// The bot's report lines ("level ...") of a run's output.
+std::vector<std::string> ReportLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("level ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// A save folder whose old level counter starts the campaign at `legacyLevel` (0: a new player; two
+// tutorial levels come before the main campaign's first).
+std::string SaveAt(const fs::path& dir, int legacyLevel) {
+    fs::create_directories(dir);
+    if (legacyLevel > 0)
+        RunCommand("sqlite3 " + (dir / "settings.db").string() +
+                   " \"CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); "
+                   "INSERT INTO settings VALUES('level',0," + std::to_string(legacyLevel) + "); PRAGMA user_version=1;\"");
+    return dir.string();
+}
+
+std::string Game(const fs::path& save, const fs::path& trace, const std::string& arguments) {
+    return "VB_ATTEMPT_TRACE=" + trace.string() + " " + VB_VELBROOK_BIN + " --headless --data-dir " +
+           VB_SOURCE_DATA_DIR + " --autoplay --medal gold " + arguments + " --save-dir " + save.string();
+}
+
+// Three whole loops of the main campaign after the tutorial, flying for gold on one new player's save,
+// with every bonus level the offers on the way give, played twice side by side; beside them, each
+// tutorial and main level started in a process of its own from a save that has just reached it.
+// - Every level is won, none takes more than 3 attempts, and the first loop gives gold on every level.
+// - The two runs report the same, line by line.
+// - Each level's first attempt moves the figure's pelvis and its ball the same, to the bit, over its
+//   first 120 physics steps, started fresh or reached after everything before it in any of the loops
+//   (a bonus level: on every visit as on its first).
+// It plays for minutes: CMakeLists.txt runs it as a test of its own (content.three_loops).
+TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhateverCameBefore) {
+    const std::vector<std::string> tutorial = PlayedLevelKeys("TutorialCampaign"), loop = PlayedLevelKeys("MainCampaign");
+    ASSERT_FALSE(loop.empty());
+    const int levels = static_cast<int>(tutorial.size() + 3 * loop.size());
+    fs::path root = fs::temp_directory_path() / ("velbrook-repeat-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+
+    // The two long runs in the background, the fresh starts four at a time beside them.
+    std::string script;
+    for (const char* run : {"a", "b"})
+        script += "(" + Game(SaveAt(root / run, 0), root / (std::string(run) + ".trace"), "--levels " + std::to_string(levels)) +
+                  " > " + (root / (std::string(run) + ".out")).string() + " 2>/dev/null; echo \"exit $?\" >> " +
+                  (root / (std::string(run) + ".out")).string() + ") &\n";
+    // The old level counter: 0 and 2 start the two tutorial levels, n + 2 the main campaign's level n.
+    std::vector<int> fresh{0};
+    for (int l = 2; l <= static_cast<int>(loop.size()) + 2; ++l) fresh.push_back(l);
+    for (size_t i = 0; i < fresh.size(); i += 4) {
+        script += "(";
+        for (size_t j = i; j < i + 4 && j < fresh.size(); ++j) {
+            std::string n = std::to_string(fresh[j]);
+            script += Game(SaveAt(root / ("fresh" + n), fresh[j]), root / ("fresh" + n + ".trace"), "--levels 1") +
+                      " > /dev/null 2>&1 & ";
+        }
+        script += "wait)\n";
+    }
+    script += "wait\n";
+    {
+        std::ofstream(root / "run.sh") << script;
+    }
+    RunCommand("bash " + (root / "run.sh").string());
+
+    auto slurp = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string outA = slurp(root / "a.out"), outB = slurp(root / "b.out");
+    const std::string tail = outA.substr(outA.size() > 3000 ? outA.size() - 3000 : 0);
+    EXPECT_NE(outA.find("exit 0"), std::string::npos) << tail;
+    const std::vector<std::string> reportA = ReportLines(outA), reportB = ReportLines(outB);
+    EXPECT_EQ(reportA, reportB) << "the same save, the same command: the same report";
+
+    std::regex played(R"(level (\d+) (\S+) \((\S+)\): (won|not won) after (\d+) attempt\(s\), \d+ flip\(s\), medal (\w+))");
+    int campaignLevels = 0;
+    std::set<std::string> bonusKeys;
+    for (const std::string& line : reportA) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, played)) << line;
+        const bool bonus = m[2] == "bonus";
+        if (bonus) bonusKeys.insert(m[3]);
+        else ++campaignLevels;
+        EXPECT_EQ(m[4], "won") << line;
+        EXPECT_LE(std::stoi(m[5]), 3) << line;
+        if (!bonus && campaignLevels <= static_cast<int>(tutorial.size() + loop.size())) EXPECT_EQ(m[6], "gold") << line;
+    }
+    EXPECT_EQ(campaignLevels, levels) << tail;
+    EXPECT_FALSE(bonusKeys.empty()) << "the offers give the bonus levels on the way";
+
+    // The fresh starts' first visit of each level.
+    std::map<std::string, Visit> freshVisits;
+    for (int l : fresh)
+        for (const Visit& v : ReadTrace(root / ("fresh" + std::to_string(l) + ".trace"))) {
+            freshVisits.emplace(v.key, v);
+            break;
+        }
+    std::set<std::string> compared;
+    std::map<std::string, Visit> firstBonusVisit;
+    std::vector<Visit> visits = ReadTrace(root / "a.trace");
+    // The run ends once the level after its last is up: that level's first steps are cut short.
+    if (!visits.empty() && visits.back().steps.size() < 120) visits.pop_back();
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.key + " at campaign level " + std::to_string(v.level));
+        ASSERT_EQ(v.steps.size(), 120u);
+        const Visit* reference = nullptr;
+        if (bonusKeys.count(v.key) || v.key == "WORMHOLE_OFFER") {
+            reference = &firstBonusVisit.emplace(v.key, v).first->second;
+        } else {
+            auto it = freshVisits.find(v.key);
+            ASSERT_NE(it, freshVisits.end()) << "no fresh start played it";
+            reference = &it->second;
+        }
+        ASSERT_EQ(reference->steps.size(), v.steps.size());
+        for (size_t i = 0; i < v.steps.size(); ++i)
+            if (v.steps[i] != reference->steps[i]) {
+                ADD_FAILURE() << "step " << i << " differs: " << v.steps[i] << " against " << reference->steps[i];
+                break;
+            }
+        compared.insert(v.key);
+    }
+    for (const std::string& key : tutorial) EXPECT_TRUE(compared.count(key)) << key;
+    for (const std::string& key : loop) EXPECT_TRUE(compared.count(key)) << key;
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace Velbrook
