@@ -458,8 +458,9 @@ def make_settings_screen():
                     [text("", 40, ORANGE), ("LocalizedText", {"term": "High"})])
     language, _ = wide_button(d, body, "LanguageButton", (0, -680), "language", "LANGUAGE", "globe")
     fl = flag(d, language, rect((1, 0.5), pos=(-110, 0), size=(120, 80)))
-    about, _ = wide_button(d, body, "AboutButton", (0, -820), "about", "ABOUT", "info")
-    rate, _ = wide_button(d, body, "RateButton", (0, -960), "rate-game", "RATE THE GAME", "star", ORANGE)
+    # About last: a build without the maker's address hides it, and no gap opens above RATE THE GAME.
+    rate, _ = wide_button(d, body, "RateButton", (0, -820), "rate-game", "RATE THE GAME", "star", ORANGE)
+    about, _ = wide_button(d, body, "AboutButton", (0, -960), "about", "ABOUT", "info")
     # The online features: hidden until social features come.
     online = d.obj("OnlineFeatures", body, rect((0.5, 1), pos=(0, -1150), size=(760, 400), pivot=(0.5, 1)))
     change, _ = wide_button(d, online, "ChangeNameButton", (0, -60), "change-name", "CHANGE NAME", "pencil")
