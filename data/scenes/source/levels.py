@@ -239,7 +239,7 @@ MAPS = [
     ("Harbour", "MapHarbour", [
         bounced(direct("HARBOUR_01", 30, style="Wood")),
         chain_level("HARBOUR_02", style="Wood", fire=17),
-        slide_level("HARBOUR_03", 57.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
+        slide_level("HARBOUR_03", 56.0, 18.5, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         trampoline_level("HARBOUR_05", style="Wood"),
         direct("HARBOUR_06", 24, tower=5.0, style="Wood"),
