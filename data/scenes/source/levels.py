@@ -271,7 +271,7 @@ MAPS = [
         # Lorries drive along the quay beyond the hoop.
         with_pieces(bounced(direct("HARBOUR_01", 30, style="Wood")), ("traffic", (0, 0, 40.0), 90, 24, 3)),
         chain_level("HARBOUR_02", style="Wood", fire=17),
-        slide_level("HARBOUR_03", 57.0, 19.0, style="Wood", chute=SLIDE_CHUTE_LONG),
+        slide_level("HARBOUR_03", 56.0, 18.5, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         trampoline_level("HARBOUR_05", style="Wood"),
         wormhole_level("HARBOUR_06", 30, style="Wood"),
