@@ -27,6 +27,13 @@ def mat(color, shader="Standard"):
     return {"type": "MeshRenderer", "materials": [{"shader": shader, "color": list(color) + [1]}]}
 
 
+def place(o, position=None, rotation=None, scale=None):
+    """Sets the object's placement fields that are given, rounded as the scene files keep them."""
+    for key, value in (("position", position), ("rotation", rotation), ("scale", scale)):
+        if value is not None:
+            o[key] = [round(v, 4) for v in value]
+
+
 class Scene:
     def __init__(self):
         self.objects = []
@@ -50,12 +57,7 @@ class Scene:
             o["active"] = active
         if parent:
             o["parent"] = parent
-        if position is not None:
-            o["position"] = [round(v, 4) for v in position]
-        if rotation is not None:
-            o["rotation"] = [round(v, 4) for v in rotation]
-        if scale is not None:
-            o["scale"] = [round(v, 4) for v in scale]
+        place(o, position, rotation, scale)
         if components:
             o["components"] = components
         self.objects.append(o)
@@ -116,10 +118,7 @@ class Scene:
                 o["parent"] = remap[o["parent"]]
             else:
                 o["parent"] = parent
-                if position is not None:
-                    o["position"] = [round(v, 4) for v in position]
-                if rotation is not None:
-                    o["rotation"] = [round(v, 4) for v in rotation]
+                place(o, position, rotation)
                 if rename:
                     o["name"] = rename
             for c in o.get("components", []):
