@@ -97,6 +97,18 @@ void GameServer::ReplyJson(httplib::Response& response, const nlohmann::json& bo
     response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
+void GameServer::ReplyGuarded(httplib::Response& response, const std::function<void()>& route) {
+    try {
+        route();
+    } catch (const HttpError& error) {
+        ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());
+    } catch (const nlohmann::json::exception&) {
+        ReplyError(response, 400, 1000, "InvalidParams", "The body has a member of the wrong type");
+    } catch (const std::exception&) {
+        ReplyError(response, 500, 1, "InternalError", "The server could not complete the request");
+    }
+}
+
 void GameServer::Authenticate(RequestContext& context) {
     const std::string& header = context.Http.get_header_value("Authorization");
     const std::string prefix = "Bearer ";
@@ -111,7 +123,7 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
     bool messaging = pattern.rfind("/v1/msg/", 0) == 0;
     _http->Post(pattern, [this, access, write, messaging, handler](const httplib::Request& request,
                                                                   httplib::Response& response) {
-        try {
+        ReplyGuarded(response, [&] {
             if (messaging && request.body.size() > 4096) throw HttpError::TooLarge();
             RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
             nlohmann::json reply;
@@ -136,20 +148,14 @@ void GameServer::Post(const std::string& pattern, Access access, bool write, Han
             }
             _state.Waiters.Wake(context.Wake);
             ReplyJson(response, reply);
-        } catch (const HttpError& error) {
-            ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());
-        } catch (const nlohmann::json::exception&) {
-            ReplyError(response, 400, 1000, "InvalidParams", "The body has a member of the wrong type");
-        } catch (const std::exception&) {
-            ReplyError(response, 500, 1, "InternalError", "The server could not complete the request");
-        }
+        });
     });
 }
 
 void GameServer::PostWriteThenRead(const std::string& pattern, Handler write,
                                    std::function<nlohmann::json(RequestContext&, nlohmann::json)> answer) {
     _http->Post(pattern, [this, write, answer](const httplib::Request& request, httplib::Response& response) {
-        try {
+        ReplyGuarded(response, [&] {
             RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
             nlohmann::json written, reply;
             _state.Writes.Run([&] { written = write(context); });
@@ -159,20 +165,14 @@ void GameServer::PostWriteThenRead(const std::string& pattern, Handler write,
                 transaction.Commit();
             }
             ReplyJson(response, reply);
-        } catch (const HttpError& error) {
-            ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());
-        } catch (const nlohmann::json::exception&) {
-            ReplyError(response, 400, 1000, "InvalidParams", "The body has a member of the wrong type");
-        } catch (const std::exception&) {
-            ReplyError(response, 500, 1, "InternalError", "The server could not complete the request");
-        }
+        });
     });
 }
 
 void GameServer::PostChecked(const std::string& pattern, Handler check,
                              std::function<nlohmann::json(RequestContext&, nlohmann::json)> apply) {
     _http->Post(pattern, [this, check, apply](const httplib::Request& request, httplib::Response& response) {
-        try {
+        ReplyGuarded(response, [&] {
             if (request.body.size() > 4096) throw HttpError::TooLarge();
             RequestContext context {_state.Db, _state, request, JsonBody::Parse(request.body), {}, {}, {}};
             nlohmann::json plan, reply;
@@ -185,13 +185,7 @@ void GameServer::PostChecked(const std::string& pattern, Handler check,
             reply = apply(context, std::move(plan));
             _state.Waiters.Wake(context.Wake);
             ReplyJson(response, reply);
-        } catch (const HttpError& error) {
-            ReplyError(response, error.Status, error.ErrorCode, error.Name, error.what());
-        } catch (const nlohmann::json::exception&) {
-            ReplyError(response, 400, 1000, "InvalidParams", "The body has a member of the wrong type");
-        } catch (const std::exception&) {
-            ReplyError(response, 500, 1, "InternalError", "The server could not complete the request");
-        }
+        });
     });
 }
 

@@ -52,6 +52,8 @@ public:
     static void ReplyJson(httplib::Response& response, const nlohmann::json& body);
 
 private:
+    // Runs a route's work; a refusal it throws becomes its error reply, a bad body 400, anything else 500.
+    static void ReplyGuarded(httplib::Response& response, const std::function<void()>& route);
     void Log(const std::string& method, const std::string& path, int status, double milliseconds);
 
     ServerState _state;

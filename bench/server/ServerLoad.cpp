@@ -1,8 +1,5 @@
 #include "bench/server/ServerLoad.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,39 +10,12 @@ namespace velbrook::bench {
 ServerUnderLoad::ServerUnderLoad(std::vector<std::string> args) {
     char pattern[] = "/tmp/vb-server-bench-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
-    std::string folder = pattern;
-    std::vector<std::string> argv = {VB_SERVER_BIN, "--db", folder + "/server.db", "--listen", "127.0.0.1:0"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("no pipe");
-    _pid = fork();
-    if (_pid == 0) {
-        dup2(out[1], 1);
-        int err = open((folder + "/server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(err, 2);
-        close(out[0]);
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    close(out[0]);
-    auto colon = line.rfind(':');
-    if (line.rfind("listening on", 0) != 0 || colon == std::string::npos) throw std::runtime_error("no server: " + line);
-    _port = std::stoi(line.substr(colon + 1));
+    server::testing::LaunchedServer server = server::testing::LaunchServer(VB_SERVER_BIN, pattern, args);
+    _pid = server.Pid;
+    _port = server.Port;
 }
 
-ServerUnderLoad::~ServerUnderLoad() {
-    if (_pid <= 0) return;
-    kill(_pid, SIGTERM);
-    int status = 0;
-    waitpid(_pid, &status, 0);
-}
+ServerUnderLoad::~ServerUnderLoad() { server::testing::EndServer(_pid); }
 
 LoadClient::LoadClient(int port) : _client("127.0.0.1", port) {
     _client.set_keep_alive(true);
@@ -85,28 +55,6 @@ double Percentile(std::vector<double> samples, double share) {
     std::sort(samples.begin(), samples.end());
     size_t index = std::min(samples.size() - 1, static_cast<size_t>(share * double(samples.size())));
     return samples[index];
-}
-
-std::string Base64(const std::string& text) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < text.size(); i += 3) {
-        uint32_t n = (uint8_t(text[i]) << 16) | (uint8_t(text[i + 1]) << 8) | uint8_t(text[i + 2]);
-        for (int k = 3; k >= 0; --k) out.push_back(table[(n >> (6 * k)) & 63]);
-    }
-    if (text.size() - i == 1) {
-        uint32_t n = uint8_t(text[i]) << 16;
-        out += std::string {table[n >> 18], table[(n >> 12) & 63], '=', '='};
-    } else if (text.size() - i == 2) {
-        uint32_t n = (uint8_t(text[i]) << 16) | (uint8_t(text[i + 1]) << 8);
-        out += std::string {table[n >> 18], table[(n >> 12) & 63], table[(n >> 6) & 63], '='};
-    }
-    return out;
-}
-
-std::string FriendChannel(const Session& a, const Session& b) {
-    return a.MasterId < b.MasterId ? "friend-" + a.MasterId + "-" + b.MasterId : "friend-" + b.MasterId + "-" + a.MasterId;
 }
 
 }  // namespace velbrook::bench

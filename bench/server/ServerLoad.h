@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "server/testing/LocalServer.h"
+
 namespace velbrook::bench {
 
 // A velbrook-server in its own process for a load run: started on 127.0.0.1 port 0 in a fresh
@@ -21,11 +23,9 @@ private:
     int _port = 0;
 };
 
-struct Session {
-    std::string MasterId;
-    std::string TitleId;
-    std::string Token;
-};
+using Session = server::testing::Player;
+using server::testing::Base64;
+using server::testing::FriendChannel;
 
 // One keep-alive connection of a load client.
 class LoadClient {
@@ -42,7 +42,5 @@ private:
 
 // The value below which the given share (0..1) of the samples lie.
 double Percentile(std::vector<double> samples, double share);
-std::string Base64(const std::string& text);
-std::string FriendChannel(const Session& a, const Session& b);
 
 }  // namespace velbrook::bench

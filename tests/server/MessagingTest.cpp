@@ -14,24 +14,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string Base64(const std::string& text) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < text.size(); i += 3) {
-        uint32_t n = (uint8_t(text[i]) << 16) | (uint8_t(text[i + 1]) << 8) | uint8_t(text[i + 2]);
-        for (int k = 3; k >= 0; --k) out.push_back(table[(n >> (6 * k)) & 63]);
-    }
-    if (text.size() - i == 1) {
-        uint32_t n = uint8_t(text[i]) << 16;
-        out += std::string {table[n >> 18], table[(n >> 12) & 63], '=', '='};
-    } else if (text.size() - i == 2) {
-        uint32_t n = (uint8_t(text[i]) << 16) | (uint8_t(text[i + 1]) << 8);
-        out += std::string {table[n >> 18], table[(n >> 12) & 63], table[(n >> 6) & 63], '='};
-    }
-    return out;
-}
-
 class ServerMessagingTest : public ::testing::Test {
 protected:
     // Polls are held one second at most, so that a poll with nothing to deliver ends quickly.

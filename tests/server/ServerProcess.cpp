@@ -1,12 +1,7 @@
 #include "tests/server/ServerProcess.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,34 +16,9 @@ ServerProcess::ServerProcess(std::vector<std::string> args, std::string folder) 
         _folder = pattern;
         _ownsFolder = true;
     }
-    std::vector<std::string> argv = {VB_SERVER_BIN, "--db", _folder + "/server.db", "--listen", "127.0.0.1:0"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("no pipe");
-    _pid = fork();
-    if (_pid == 0) {
-        dup2(out[1], 1);
-        int err = open((_folder + "/server.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        dup2(err, 2);
-        close(out[0]);
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    close(out[1]);
-    // The first line names the port.
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    close(out[0]);
-    auto colon = line.rfind(':');
-    if (line.rfind("listening on 127.0.0.1:", 0) != 0 || colon == std::string::npos) {
-        Stop();
-        throw std::runtime_error("the server did not start: " + line);
-    }
-    _port = std::stoi(line.substr(colon + 1));
+    LaunchedServer server = LaunchServer(VB_SERVER_BIN, _folder, args);
+    _pid = server.Pid;
+    _port = server.Port;
 }
 
 ServerProcess::~ServerProcess() {
@@ -57,10 +27,7 @@ ServerProcess::~ServerProcess() {
 }
 
 int ServerProcess::Stop() {
-    if (_pid <= 0) return -1;
-    kill(_pid, SIGTERM);
-    int status = 0;
-    waitpid(_pid, &status, 0);
+    int status = EndServer(_pid);
     _pid = -1;
     return status;
 }
@@ -132,10 +99,6 @@ nlohmann::json Api::Friends(const Player& player) {
 void Api::MakeFriends(const Player& a, const Player& b) {
     EXPECT_EQ(Code(Function(a, "SendFriendRequest", {{"friendPlayFabId", b.MasterId}})), 0);
     EXPECT_EQ(Code(Function(b, "AcceptFriendRequest", {{"friendPlayFabId", a.MasterId}})), 0);
-}
-
-std::string FriendChannel(const Player& a, const Player& b) {
-    return a.MasterId < b.MasterId ? "friend-" + a.MasterId + "-" + b.MasterId : "friend-" + b.MasterId + "-" + a.MasterId;
 }
 
 }  // namespace velbrook::server::testing

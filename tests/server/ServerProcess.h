@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "server/testing/LocalServer.h"
+
 namespace velbrook::server::testing {
 
 // A velbrook-server in a process of its own on 127.0.0.1, port 0, in a fresh folder; ended by its
@@ -40,12 +42,6 @@ private:
     bool _ownsFolder = false;
 };
 
-struct Player {
-    std::string MasterId;
-    std::string TitleId;
-    std::string Token;
-};
-
 struct Reply {
     int Status = 0;
     nlohmann::json Body;
@@ -70,7 +66,5 @@ public:
 private:
     httplib::Client _client;
 };
-
-std::string FriendChannel(const Player& a, const Player& b);
 
 }  // namespace velbrook::server::testing

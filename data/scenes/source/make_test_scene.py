@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_maps as mm  # noqa: E402
+from scene_writer import Scene  # noqa: E402
 
 TRAMPOLINE_Z = 10.0
 HOOP = (0, 0, 70.0)
@@ -41,7 +42,7 @@ def button(s, parent, name, label, pos, size, color):
 
 
 def build():
-    s = mm.Scene()
+    s = Scene()
     look = mm.LOOKS["Gym"]
     map_id = s.add("Map", 0, None, None, None, [{"type": "Map", "MapConfig": "MapTest"}])
     lid = s.add("Level_01", map_id, (0, 0, 0), None, None, [
