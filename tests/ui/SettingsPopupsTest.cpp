@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "engine/render/QualitySettings.h"
@@ -26,7 +27,8 @@ class SettingsPopupsTest : public MenuScreensFixture {
 protected:
     // A folder of language tables, each with the terms the popup shows.
     static std::string Languages(const std::vector<std::string>& codes) {
-        std::string dir = ::testing::TempDir() + "/languages";
+        // One folder per process: the suite's tests run side by side.
+        std::string dir = ::testing::TempDir() + "/languages-" + std::to_string(getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         for (const std::string& code : codes)
