@@ -133,7 +133,9 @@ TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhatever
         else ++campaignLevels;
         EXPECT_EQ(m[4], "won") << line;
         EXPECT_LE(std::stoi(m[5]), 3) << line;
-        if (!bonus && campaignLevels <= static_cast<int>(tutorial.size() + loop.size())) EXPECT_EQ(m[6], "gold") << line;
+        if (!bonus && campaignLevels <= static_cast<int>(tutorial.size() + loop.size())) {
+            EXPECT_EQ(m[6], "gold") << line;
+        }
     }
     EXPECT_EQ(campaignLevels, levels) << tail;
     EXPECT_FALSE(bonusKeys.empty()) << "the offers give the bonus levels on the way";

@@ -290,7 +290,9 @@ TEST_F(CurrencyServiceTest, BalancesOutsideTheirRangeAreTakenAsTheNearestAndAwar
         CurrencyService* wallet = StartGame();
         EXPECT_EQ(wallet->SoftCurrency(), c.soft);
         EXPECT_EQ(wallet->HardCurrency(), c.hard);
-        if (c.hard == CurrencyService::cMaxBalance) EXPECT_TRUE(log.Contains("HardCurrency"));
+        if (c.hard == CurrencyService::cMaxBalance) {
+            EXPECT_TRUE(log.Contains("HardCurrency"));
+        }
         wallet->AwardCurrency(CurrencyType::HC, 2'000'000'000);
         EXPECT_FALSE(wallet->Credit(CurrencyType::HC, 2'000'000'000));
         EXPECT_EQ(wallet->HardCurrency(), c.hard) << "an award past the range is refused";
