@@ -223,8 +223,9 @@ TEST_F(MailScreensTest, TheBannerMaskIsClampedAndABannerWithoutAnAddressIsHidden
 }
 
 TEST_F(MailScreensTest, ALoopbackBannerFadesInAtTheAreaWidthAndOneThatFailsOrTimesOutShowsNothing) {
-    Brightloop::test::LoopbackBackend server;
+    // The picture outlives the server: the slow answer is still being written after the test gives up.
     const std::string picture = Png(400, 100);
+    Brightloop::test::LoopbackBackend server;
     server.server.Get("/banner.png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(picture, "image/png");
     });

@@ -81,6 +81,20 @@ TEST_F(RemoteConfigDamagedReplyTest, ADamagedOrHugeReplyFailsWithinAFrameAndLeav
 
 // A large valid reply (thousands of entries, under the limit) is joined in time that grows with its
 // size, not its square: no frame of the join freezes the game.
+// The longest frame allowed while a large reply is joined: a guard against a join that freezes the game
+// for seconds, with room for the sanitizers' slower build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double cJoinFrameLimit = 6.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double cJoinFrameLimit = 6.0;
+#else
+constexpr double cJoinFrameLimit = 1.5;
+#endif
+#else
+constexpr double cJoinFrameLimit = 1.5;
+#endif
+
 TEST_F(RemoteConfigDamagedReplyTest, ALargeValidReplyIsJoinedWithoutFreezingAFrame) {
     Quit();
     const size_t count = 30000;
@@ -91,14 +105,14 @@ TEST_F(RemoteConfigDamagedReplyTest, ALargeValidReplyIsJoinedWithoutFreezingAFra
     vb::Json cache = CacheJson();
     EXPECT_EQ(cache.size(), count + 1) << "every configuration and the running test";
     EXPECT_TRUE(cache.contains("t"));
-    EXPECT_LT(longestStep, 1.5) << "the join took a frame of " << longestStep << " s";
+    EXPECT_LT(longestStep, cJoinFrameLimit) << "the join took a frame of " << longestStep << " s";
     // And the start after it, with that cache, offline.
     Quit();
     KitEndpoints::SetBackendUrl("http://127.0.0.1:1");
     longestStep = 0;
     Start();
     EXPECT_EQ(BLRemoteConfig::GetStringValue("color"), "blue");
-    EXPECT_LT(longestStep, 1.5);
+    EXPECT_LT(longestStep, cJoinFrameLimit);
 }
 
 // A backend that never answers: the game plays on its cache, and quitting does not wait for it.
