@@ -32,15 +32,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         MakeLevel(1, 2, 3, LevelAward::Silver);
-        _holder.LoadDataFromStorage();
-        vb::GameObject* go = vb::GameObject::Create("Game services");
-        go->AddComponent<GameController>();
-        auto* campaigns = go->AddComponent<CampaignService>();
-        campaigns->SetClientEntityData(&_holder);
-        campaigns->SetPlayTimeSource([] { return 0; });
-        campaigns->Init();
-        levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
-        campaigns->SetActiveCampaignProgress(4);
+        PlayMainCampaignAt(4, _holder, levels);
         screen = LoadScreen<InGameViewModel>("InGameScreen");
         ASSERT_NE(screen, nullptr);
         screen->Show();

@@ -18,10 +18,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/config/CampaignsConfig.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/config/GameConfig.h"
 #include "foundation/config/MapConfig.h"
 #include "foundation/config/MonetizationConfig.h"
+#include "foundation/records/ClientEntityData.h"
+#include "gameflow/CampaignService.h"
+#include "gameflow/GameController.h"
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
 #include "gameflow/LevelGoal.h"
@@ -92,6 +96,20 @@ protected:
     }
 
     void SetAdsOn(bool on) { _ads->ShowAds = on; }
+
+    // The game's services on the main campaign at `progress` (the in-level caption shows from level 4),
+    // the campaign's progress kept in `holder`.
+    static void PlayMainCampaignAt(int progress, ClientEntityData& holder, LevelController* levels) {
+        holder.LoadDataFromStorage();
+        vb::GameObject* go = vb::GameObject::Create("Game services");
+        go->AddComponent<GameController>();
+        auto* campaigns = go->AddComponent<CampaignService>();
+        campaigns->SetClientEntityData(&holder);
+        campaigns->SetPlayTimeSource([] { return 0; });
+        campaigns->Init();
+        levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
+        campaigns->SetActiveCampaignProgress(progress);
+    }
 
     // A level with the medal thresholds and required medal, made the one being played, in a map whose
     // medal awards are 7, 11 and 13 coins.

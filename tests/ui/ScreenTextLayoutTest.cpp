@@ -121,15 +121,7 @@ protected:
     void SetUp() override {
         MenuScreensFixture::SetUp();
         MakeLevel(1, 2, 3, LevelAward::Silver);
-        _holder.LoadDataFromStorage();
-        vb::GameObject* go = vb::GameObject::Create("Game services");
-        go->AddComponent<GameController>();
-        auto* campaigns = go->AddComponent<CampaignService>();
-        campaigns->SetClientEntityData(&_holder);
-        campaigns->SetPlayTimeSource([] { return 0; });
-        campaigns->Init();
-        levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
-        campaigns->SetActiveCampaignProgress(4);
+        PlayMainCampaignAt(4, _holder, levels);
         inGame = LoadScreen<InGameViewModel>("InGameScreen");
         tutorial = LoadScreen<TutorialViewModel>("TutorialScreen");
         complete = LoadScreen<LevelCompleteViewModel>("LevelCompleteScreen");
