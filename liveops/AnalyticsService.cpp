@@ -24,22 +24,49 @@ void AnalyticsService::OnDestroy() { Service<AnalyticsService>::Unregister(this,
 
 void AnalyticsService::OnApplicationQuit() { vb::StoredSettings::SetString(cSetABOptionsKey, "false"); }
 
+AnalyticsService::CohortDraw AnalyticsService::DetermineABTestGroup(int r, int cohorts, int poolPerCohort) {
+    if (cohorts <= 0 || poolPerCohort <= 0) return {CohortDraw::Kind::Outside, -1};
+    if (r < 0) return {CohortDraw::Kind::Outside, -1};
+    const int slot = r / poolPerCohort;
+    if (slot < cohorts) return {CohortDraw::Kind::Cohort, slot};
+    if (slot == cohorts) return {CohortDraw::Kind::Control, -1};
+    return {CohortDraw::Kind::Outside, -1};
+}
+
 void AnalyticsService::TrackLoadStart() {
     if (!vb::StoredSettings::HasKey(cHaveSetABGroupKey)) {
-        // Every player takes part: the control group is one of the choices.
+        // Each cohort and the control group get their share of players; the rest stay outside. The
+        // draw is stored either way, so nobody draws again at the next start.
         std::vector<std::string> cohorts;
         std::string control = "control-group";
+        int pool = 0;
         if (auto* finder = ConfigFinder::Instance(); finder && finder->AnalyticsConfig()) {
             cohorts = finder->AnalyticsConfig()->ABTestCohorts();
             control = finder->AnalyticsConfig()->ControlGroupCohort;
+            pool = finder->AnalyticsConfig()->MaximumABPercentagePoolPerCohort();
         }
-        cohorts.insert(cohorts.begin(), control);
-        std::string chosen = cohorts[vb::Random::Range(0, static_cast<int>(cohorts.size()))];
+        const int n = static_cast<int>(cohorts.size());
+        if (n > 0 && pool * (n + 1) > 100)
+            vb::Log::Error("[AnalyticsService] Cohort calculation exceed 100% of players. Lower the "
+                           "MaximumABPercentagePoolPerCohort");
+        const CohortDraw draw = DetermineABTestGroup(vb::Random::Range(0, 100), n, pool);
+        std::string chosen;
+        if (draw.kind == CohortDraw::Kind::Cohort) chosen = cohorts[draw.index];
+        if (draw.kind == CohortDraw::Kind::Control) chosen = control;
         vb::StoredSettings::SetString(cHaveSetABGroupKey, "true");
         vb::StoredSettings::SetString(cActiveABGroupKey, chosen);
-        ActiveABTestCohort = chosen;
-        _participating = true;
-        vb::Log::Info("[AnalyticsService] Chose A/B cohort '" + chosen + "'");
+        if (chosen.empty()) {
+            ActiveABTestCohort.reset();
+            _participating = false;
+            vb::Log::Info("[AnalyticsService] Not in an A/B cohort");
+        } else {
+            ActiveABTestCohort = chosen;
+            _participating = true;
+            vb::Log::Info(std::string(draw.kind == CohortDraw::Kind::Control
+                                          ? "[AnalyticsService] AbTest Control group selected: "
+                                          : "[AnalyticsService] AbTest group selected: ") +
+                          chosen);
+        }
     } else {
         std::string stored = vb::StoredSettings::GetString(cActiveABGroupKey);
         if (!stored.empty()) {

@@ -42,6 +42,15 @@ public:
     // Sends "Load End" with the load time in seconds.
     void TrackLoadEnd(float loadTimeSeconds);
 
+    // Where a draw r of 0..99 puts a player among `cohorts` cohorts of `poolPerCohort` percentage
+    // points each: cohort i for i*P <= r < (i+1)*P, the control group for the next P points, else
+    // outside every cohort.
+    struct CohortDraw {
+        enum class Kind { Cohort, Control, Outside } kind;
+        int index;
+    };
+    static CohortDraw DetermineABTestGroup(int r, int cohorts, int poolPerCohort);
+
     // Store the cohort and restart the game with it (group counted from 1).
     void SwitchToABTestGroup(int group);
     void SwtichToControlGroup();
