@@ -430,6 +430,7 @@ void GameController::StartAttempt() {
     // that attempt n of a level is the same whatever came before the level.
     ResetCharacterToLevelStart();
     vb::Time::RestartFixedSteps();
+    _timeOfLevelStart = vb::Time::exactTime();
     ::Pellow::Level* level = ActiveLevel();
     _canonicalLevelKey = level ? level->UniqueLevelKey() : std::string();
     _canonicalLevel = Level();

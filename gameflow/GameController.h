@@ -111,6 +111,9 @@ public:
     bool LastAttemptStartedLevel() const { return _lastAttemptStartedLevel; }
     // The engine frame in which the last attempt began.
     int64_t FrameOfGameBegin() const { return _frameOfGameBegin; }
+    // The game clock (Time::exactTime) when the current level's first attempt began: level objects that
+    // move on the clock count from it, so that they stand the same at the attempt's begin whatever ran before.
+    double TimeOfLevelStart() const { return _timeOfLevelStart; }
     // Setting play going on the offer level begins its attempt.
     void SetGameInProgress(bool inProgress);
     bool IsLevelWon() const { return _isLevelWon; }
@@ -223,6 +226,7 @@ private:
     void StartAttempt();
     int _attemptsBegun = 0;
     int64_t _frameOfGameBegin = -1;
+    double _timeOfLevelStart = 0;
     bool _lastAttemptStartedLevel = false;
     int _levelAttempts = 0;
     int _totalFails = 0;

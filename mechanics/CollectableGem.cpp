@@ -9,6 +9,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweener.h"
+#include "foundation/services/Service.h"
+#include "gameflow/GameController.h"
 
 namespace Pellow {
 
@@ -46,8 +48,12 @@ void CollectableGem::Start() {
 
 void CollectableGem::Update() {
     if (_collected) return;
-    // From the game clock alone, so that every gem turns in step.
-    transform()->SetLocalRotation(vb::Quaternion::Euler(0, cSpinDegreesPerSecond * vb::Time::time(), 0));
+    // From the game clock since the level's first attempt began, so that every gem turns in step and a
+    // gem stands the same when its level is played, however long the game has run before (its pieces
+    // shatter from where it stands).
+    double since = vb::Time::exactTime();
+    if (auto* game = ServiceLocator::Service<GameController>::Get()) since -= game->TimeOfLevelStart();
+    transform()->SetLocalRotation(vb::Quaternion::Euler(0, cSpinDegreesPerSecond * static_cast<float>(since), 0));
 }
 
 void CollectableGem::OnDestroy() {

@@ -66,7 +66,9 @@ void Trampoline::OnEnable() {
 
 void Trampoline::OnDisable() { _reset.Unsubscribe(); }
 
-float Trampoline::TimeSinceLastBounce() const { return vb::Time::time() - _timeOfLastBounce; }
+// Read from the clock as it is kept, so that the same frames of an attempt cross the cooldown however
+// long the game has run.
+float Trampoline::TimeSinceLastBounce() const { return static_cast<float>(vb::Time::exactTime() - _timeOfLastBounce); }
 
 vb::Vector3 Trampoline::GetBounceDirection(const std::optional<vb::Vector3>& landingPosition, bool debugMode) const {
     RedirectRule::Input in;
@@ -88,7 +90,7 @@ void Trampoline::Bounce() {
     if (auto* sound = ServiceLocator::Service<SoundController>::Get()) sound->PlayTrampoline();
     if (auto* vibration = ServiceLocator::Service<VibrationController>::Get()) vibration->MediumVibration();
     ++_numberOfBouncesOnAttempt;
-    _timeOfLastBounce = vb::Time::time();
+    _timeOfLastBounce = vb::Time::exactTime();
     vb::GameObject* model = _model.get();
     if (!model) return;
     vb::Transform* t = model->transform();

@@ -72,7 +72,7 @@ private:
     vb::Ref<LevelTarget> _levelTarget;
 
     int _numberOfBouncesOnAttempt = 0;
-    float _timeOfLastBounce = 0;
+    double _timeOfLastBounce = 0;
     GameConfig* _gameConfig = nullptr;
     vb::Vector3 _initialModelLocalPosition;
     vb::Quaternion _initialModelLocalRotaion;

@@ -36,8 +36,10 @@ void TransitionScreen::Play(const std::string& clip, float toAlpha, float second
     ++_clipsPlayed;
     if (_image) _image->SetColor(color);
     vb::CanvasGroup* g = _group;
-    // While any cover shows, touches stop at it: nothing under a transition can be pressed.
-    g->SetBlocksRaycasts(true);
+    // While a cover comes in and stands, touches stop at it: nothing under a transition can be pressed.
+    // As it goes out the screen below is shown again and takes them, the same few frames into an
+    // attempt however long the cover took (a wormhole's fade outlasts a screen's).
+    g->SetBlocksRaycasts(toAlpha > 0);
     vb::Tween::Kill(g);
     vb::Tween::To<float>([g] { return g->alpha(); }, [g](float a) { g->SetAlpha(a); }, toAlpha, seconds)
         ->SetEase(vb::Ease::Linear)

@@ -253,6 +253,15 @@ void Animator::Rewind() {
             if (b.writesPosition) t->SetLocalPosition(b.restPosition);
             if (b.writesRotation) t->SetLocalRotation(b.restRotation);
         }
+    // Bones no clip keys may have been moved by others (a ragdoll's mapping, IK): the whole skeleton
+    // goes back to its rest pose, not only what the clips wrote.
+    if (_restPoseCaptured)
+        gameObject()->Visit([this](GameObject* go) {
+            Transform* t = go->transform();
+            if (auto rest = _restPose.find(t); rest != _restPose.end())
+                t->SetLocalPositionAndRotation(rest->second.position, rest->second.rotation);
+            return true;
+        });
     // Bones are bound again in the order clips now ask for them, as on a skeleton nothing has played on.
     _bones.clear();
     _boneByName.clear();

@@ -99,8 +99,9 @@ public:
     void CaptureRestPose();
 
     // Back to how it stood before any clip played: every layer's playbacks (clip times, speeds, fades)
-    // are forgotten and its weight is the configured one, the bones clips have moved go back to their
-    // rest pose and are no longer written until a clip keys them again, and no root motion is left.
+    // are forgotten and its weight is the configured one, the whole skeleton goes back to its rest pose
+    // (also what others moved) and bones are no longer written until a clip keys them again, and no
+    // root motion is left.
     // The rest pose, masks, states, parameters and listeners stay.
     void Rewind();
 

@@ -141,7 +141,8 @@ TEST_F(CollectablesTest, AGemCollectedAgainAfterAResetKeepsItsPiecesForTheWholeF
     EXPECT_FLOAT_EQ(Alpha(), 0.0f);
 }
 
-// The spin is 100 degrees a second of game time about the vertical only: a gem made later turns in step.
+// The spin is 100 degrees a second of game time since the level's first attempt began, about the
+// vertical only: a gem made later turns in step.
 TEST_F(CollectablesTest, GemsSpinInStepWithTheGameClock) {
     StepSeconds(0.5f);
     LoadFixture("Collectables.json");
@@ -149,7 +150,7 @@ TEST_F(CollectablesTest, GemsSpinInStepWithTheGameClock) {
     std::vector<CollectableGem*> gems = vb::GameObject::FindObjectsOfType<CollectableGem>();
     ASSERT_EQ(gems.size(), 2u);
     StepSeconds(0.3f);
-    float expected = std::fmod(100.0f * vb::Time::time(), 360.0f);
+    float expected = std::fmod(100.0f * static_cast<float>(vb::Time::exactTime() - game->TimeOfLevelStart()), 360.0f);
     for (CollectableGem* g : gems) {
         Vector3 e = g->transform()->localEulerAngles();
         EXPECT_NEAR(e.x, 0, 1e-2f);

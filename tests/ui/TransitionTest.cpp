@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/TransitionScreen.h"
@@ -47,6 +48,34 @@ TEST_F(TransitionTest, OutWaitsForTheCoverAndPlaysOnce) {
     // With nothing covering, the out-clip of the last kind plays at once.
     ui->TransitionOut();
     EXPECT_EQ(cover->ClipsPlayed(), before + 2);
+}
+
+// A touch stops at a cover while it comes in and stands (nothing under a transition is pressed), and
+// reaches the screen below again as soon as the cover goes out: a wormhole's longer fade does not
+// swallow the first touch of the level it reveals.
+TEST_F(TransitionTest, TouchesStopAtACoverUntilItGoesOut) {
+    TransitionScreen* cover = ui->TransitionScreen();
+    ASSERT_NE(cover, nullptr);
+    const vb::Vector2 centre = Centre(cover);
+    auto stopsAtCover = [&] {
+        for (vb::GameObject* hit : vb::EventSystem::current().RaycastAll(centre))
+            if (hit->transform()->IsChildOf(cover->transform())) return true;
+        return false;
+    };
+    EXPECT_FALSE(stopsAtCover()) << "no cover before a transition";
+    for (TransitionType kind : {TransitionType::Screen, TransitionType::FadeToBlack}) {
+        ui->TransitionIn(kind, nullptr);
+        Seconds(2.0f / 60.0f);
+        EXPECT_TRUE(stopsAtCover()) << "coming in";
+        Seconds(2.0f);
+        EXPECT_TRUE(stopsAtCover()) << "standing";
+        ui->TransitionOut();
+        Seconds(2.0f / 60.0f);
+        EXPECT_GT(cover->Cover(), 0.0f) << "still going out";
+        EXPECT_FALSE(stopsAtCover()) << "going out";
+        Seconds(2.0f);
+        EXPECT_FALSE(stopsAtCover()) << "gone";
+    }
 }
 
 TEST_F(TransitionTest, SceneKindIsReplacedByScreen) {

@@ -306,8 +306,10 @@ MAPS = [
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
         dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
+        # The gem stands a little early on the leap: at its middle, the gem turning from the attempt's
+        # begin shatters into pieces that catch the tucking figure (found by playing the level).
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
-               mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
+               mechanics=[("gem", arc_points(30, 2.0, (0.45,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
         wormhole_level("FUNFAIR_06", 30, style="Glass"),
     ]),
     ("Marina", "MapMarina", [

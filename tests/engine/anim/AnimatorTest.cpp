@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/anim/AnimationModule.h"
 #include "engine/anim/Animator.h"
@@ -295,6 +296,28 @@ TEST_F(AnimatorTest, ARewoundAnimatorPosesAsOneThatPlayedNothingBefore) {
     EXPECT_EQ(rig.animator->GetLayerWeight(1), fresh.animator->GetLayerWeight(1));
     ASSERT_NE(rig.animator->current(0), nullptr);
     EXPECT_EQ(rig.animator->current(0)->time(), fresh.animator->current(0)->time());
+}
+
+// Bones no clip keys can still be moved by others (a ragdoll's mapping pulls the shown skeleton to its
+// bodies, IK bends limbs): a rewound animator puts them back at the rest pose too.
+TEST_F(AnimatorTest, ARewoundAnimatorPutsBackBonesThatOthersMoved) {
+    auto idle = TurnClip("Idle", "Arm", 0, 60, 2, WrapMode::Loop);
+    const Vector3 handRest = rig.hand->localPosition();
+    rig.animator->PlayClip(idle, 0);
+    Run(0.5f);
+    rig.hand->SetLocalPositionAndRotation(handRest + Vector3{0.25f, 0, 0}, Quaternion::Euler(0, 0, 35));
+    rig.animator->Rewind();
+    rig.animator->PlayClip(idle, 0);
+    Run(0.35f);
+
+    AnimTestRig fresh;
+    fresh.animator->PlayClip(idle, 0);
+    for (int i = 0; i < 7; ++i) fresh.animator->Evaluate(0.05f);
+    const Quaternion a = rig.hand->localRotation(), b = fresh.hand->localRotation();
+    EXPECT_EQ((std::vector<float>{a.x, a.y, a.z, a.w}), (std::vector<float>{b.x, b.y, b.z, b.w}));
+    EXPECT_EQ(rig.hand->localPosition().x, fresh.hand->localPosition().x);
+    EXPECT_EQ(rig.hand->localPosition().y, fresh.hand->localPosition().y);
+    EXPECT_EQ(TurnZ(rig.arm), TurnZ(fresh.arm));
 }
 
 }  // namespace
