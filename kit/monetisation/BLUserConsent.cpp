@@ -10,7 +10,16 @@ VB_COMPONENT(BLUserConsentManager);
 namespace {
 bool g_completed = false;
 bool g_fullConsent = false;
+BLGDPRStatus NotAsked() {
+    BLGDPRStatus s;
+    s.TargetedAdvertisingAccepted = false;
+    s.IsAboveAgeLimit = false;
+    return s;
+}
+BLGDPRStatus g_status = NotAsked();
 }  // namespace
+
+BLGDPRStatus& BLUserConsent::GdprStatus() { return g_status; }
 
 vb::Event<>& BLUserConsent::OnComplete() {
     static vb::Event<> event;
@@ -29,6 +38,7 @@ void BLUserConsent::Complete() {
 void BLUserConsent::Reset() {
     g_completed = false;
     g_fullConsent = false;
+    g_status = NotAsked();
 }
 
 void BLUserConsentManager::Awake() {
