@@ -59,7 +59,7 @@ void GameAnalyticsService::Initialize() {
 
 void GameAnalyticsService::Keep(GAEvent event) {
     event.submitted = _initialized && _submission;
-    if (_events.size() >= kKeptEvents) _events.erase(_events.begin());
+    if (_events.size() >= kKeptEvents) _events.pop_front();
     _events.push_back(std::move(event));
 }
 

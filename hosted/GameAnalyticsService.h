@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -71,7 +72,7 @@ public:
     virtual void NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdkName, const std::string& placement);
     virtual void NewErrorEvent(GAErrorSeverity severity, const std::string& message);
 
-    const std::vector<GAEvent>& Events() const { return _events; }
+    const std::deque<GAEvent>& Events() const { return _events; }
     // Design events of that id so far (submitted or not).
     int CountDesign(const std::string& eventId) const;
     // The first design event of that id, or nothing.
@@ -94,7 +95,7 @@ private:
     bool _submission = true, _initialized = false, _impressionsSubscribed = false;
     int _initializeCalls = 0;
     std::string _dimension01;
-    std::vector<GAEvent> _events;
+    std::deque<GAEvent> _events;
 };
 
 // A service for tests: keeps every event, and throws for the design ids it is told to refuse.

@@ -23,7 +23,7 @@ HostedAnalytics& HostedAnalytics::Instance() {
 void HostedAnalytics::SetInstance(HostedAnalytics* analytics) { Current() = analytics; }
 
 void HostedAnalytics::LogEvent(const std::string& name, const HostedParameters& parameters) {
-    if (_events.size() >= kKeptEvents) _events.erase(_events.begin());
+    if (_events.size() >= kKeptEvents) _events.pop_front();
     _events.push_back({name, parameters, _collection});
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <string>
 #include <utility>
 #include <variant>
@@ -31,7 +32,7 @@ public:
     virtual void LogEvent(const std::string& name, const HostedParameters& parameters);
     virtual void SetUserProperty(const std::string& name, const std::string& value);
 
-    const std::vector<HostedEvent>& Events() const { return _events; }
+    const std::deque<HostedEvent>& Events() const { return _events; }
     int Count(const std::string& name) const;
     void ClearEvents() { _events.clear(); }
 
@@ -44,7 +45,7 @@ public:
 
 private:
     bool _collection = true;
-    std::vector<HostedEvent> _events;
+    std::deque<HostedEvent> _events;
     std::vector<std::pair<std::string, std::string>> _userProperties;
 };
 

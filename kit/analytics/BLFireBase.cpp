@@ -40,7 +40,8 @@ void BLFireBase::InitializeCallbacks() {
     _rewardedImpressionCallback = m.OnRewardedAdImpression.Subscribe(this, handler("REWARDED"));
     _crosspromoImpressionCallback = m.OnCrosspromoAdImpression.Subscribe(this, handler("XPROMO"));
     _mrecImpressionCallback = m.OnMrecAdImpression.Subscribe(this, handler("MREC"));
-    if (BLFirebaseDependencyChecker* checker = BLFirebaseDependencyChecker::Instance())
+    _checker = BLFirebaseDependencyChecker::Instance();
+    if (BLFirebaseDependencyChecker* checker = _checker.get())
         _dependencySubscription = checker->OnDependencyResolved().Subscribe(this, [this](vb::hosted::DependencyStatus s) {
             // A check someone else started may end before this back end starts: Init takes it then.
             if (_waitingForDependencies) DependencyCheckCompleted(s);
@@ -90,7 +91,7 @@ void BLFireBase::ClearInitialization() {
     }
     _interImpressionCallback = _bannerImpressionCallback = _rewardedImpressionCallback = _crosspromoImpressionCallback =
         _mrecImpressionCallback = 0;
-    if (BLFirebaseDependencyChecker* checker = BLFirebaseDependencyChecker::Instance())
+    if (BLFirebaseDependencyChecker* checker = _checker.get())
         checker->OnDependencyResolved().Unsubscribe(_dependencySubscription);
     _dependencySubscription = 0;
     _waitingForDependencies = false;

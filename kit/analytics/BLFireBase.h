@@ -3,7 +3,9 @@
 
 #include "hosted/HostedAnalytics.h"
 #include "hosted/HostedDependencies.h"
+#include "engine/core/Ref.h"
 #include "kit/analytics/BLAnalyticsAbstract.h"
+#include "kit/analytics/BLFirebaseDependencyChecker.h"
 #include "kit/analytics/BLFirebaseSettings.h"
 #include "kit/core/BLAdInfo.h"
 
@@ -41,6 +43,8 @@ private:
     int _interImpressionCallback = 0, _bannerImpressionCallback = 0, _rewardedImpressionCallback = 0,
         _crosspromoImpressionCallback = 0, _mrecImpressionCallback = 0;
     int _dependencySubscription = 0;
+    // Held so that clearing at shutdown does not ask for a checker that is already gone.
+    vb::Ref<BLFirebaseDependencyChecker> _checker;
     bool _waitingForDependencies = false;
 };
 

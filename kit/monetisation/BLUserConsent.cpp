@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "kit/core/BLRemoteConfig.h"
+#include "kit/monetisation/BLAnalytics.h"
 
 namespace Brightloop {
 
@@ -32,6 +33,10 @@ void BLUserConsent::SetFullConsent(bool full) { g_fullConsent = full; }
 
 void BLUserConsent::Complete() {
     g_completed = true;
+    auto flag = [](bool b) { return std::string(b ? "True" : "False"); };
+    BLAnalytics::NewDesignEvent("GdprResult", {{"TargetedAdvertisingAccepted", flag(g_status.TargetedAdvertisingAccepted)},
+                                               {"AnalyticsAccepted", flag(g_status.AnalyticsAccepted)},
+                                               {"IsAboveAgeLimit", flag(g_status.IsAboveAgeLimit)}});
     OnComplete().Invoke();
 }
 

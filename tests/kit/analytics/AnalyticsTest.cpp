@@ -91,7 +91,9 @@ TEST_F(AnalyticsTest, TheGameAnalyticsServiceGetsSafeNamesScoresAndAdEventsItHas
         const GAEvent e = Events()[0];
         EXPECT_EQ(e.kind, c.kind);
         EXPECT_EQ(e.name, c.id);
-        if (!c.parts.empty()) EXPECT_EQ(e.parts, c.parts);
+        if (!c.parts.empty()) {
+            EXPECT_EQ(e.parts, c.parts);
+        }
         EXPECT_EQ(e.value, c.value);
         EXPECT_EQ(e.fields, c.fields);
     }

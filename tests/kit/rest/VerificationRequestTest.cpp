@@ -145,9 +145,13 @@ TEST_F(VerificationRequestTest, RefusalsAndFailuresCallBackFalseAndNameTheirCaus
         ASSERT_EQ(outcomes.size(), 1u);
         const std::string id = outcomes.back();
         EXPECT_EQ(id.rfind(c.eventPrefix, 0), 0u) << id;
-        if (c.reachable) EXPECT_EQ(id, c.eventPrefix);
+        if (c.reachable) {
+            EXPECT_EQ(id, c.eventPrefix);
+        }
         EXPECT_EQ(log.Count("POST Request failed : ", vb::LogLevel::Error), 1);
-        if (c.answerChars == 256) EXPECT_FALSE(log.Contains(std::string(257, 'x')));
+        if (c.answerChars == 256) {
+            EXPECT_FALSE(log.Contains(std::string(257, 'x')));
+        }
     }
 }
 
@@ -169,7 +173,9 @@ TEST_F(VerificationRequestTest, ASilentSdkOrAMissingSecretOrAddressStillCallsBac
         const size_t before = backend.Count();
         EXPECT_EQ(Send(), std::vector<bool>{c.ok});
         ASSERT_EQ(backend.Count(), before + c.requests);
-        if (c.silent) EXPECT_EQ(vb::Json::parse(backend.Seen().back().body)["adid"], "") << "no answer within 5 s";
+        if (c.silent) {
+            EXPECT_EQ(vb::Json::parse(backend.Seen().back().body)["adid"], "") << "no answer within 5 s";
+        }
     }
 }
 
