@@ -65,11 +65,11 @@ protected:
     static BLAdInfo Ad(double revenue, const std::string& network = "HouseNet") {
         return BLAdInfo("int", "INTER", network, "np", "level_end", "cr", revenue, "exact");
     }
-    // What the game-analytics service was given, but the core's load report.
+    // What the game-analytics service was given, but the consent result and the core's load report.
     std::vector<vb::hosted::GAEvent> Events() const {
         std::vector<vb::hosted::GAEvent> out;
         for (const auto& e : gameAnalytics.Events())
-            if (e.name != "SDKLoadComplete") out.push_back(e);
+            if (e.name != "SDKLoadComplete" && e.name != "GdprResult") out.push_back(e);
         return out;
     }
     // The design events the game-analytics service was given, by id, in order.
