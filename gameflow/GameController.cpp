@@ -25,6 +25,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "hosted/HostedAnalytics.h"
 #include "foundation/audio/SoundController.h"
 #include "foundation/config/CampaignLevelsConfig.h"
 #include "foundation/config/CampaignsConfig.h"
@@ -665,6 +666,7 @@ void GameController::SetCameraController(MainCameraController* controller) { _ca
 
 void GameController::OnShootMilestone(int level, float levelTime) {
     AnalyticsService::Track("Shoot", {{std::to_string(level), std::to_string(levelTime)}});
+    vb::hosted::HostedAnalytics::Instance().LogEvent("Shoot", {{std::to_string(level), static_cast<double>(levelTime)}});
 }
 
 void GameController::OnBonusOfferRequested(const std::string& bonusCampaignID) {

@@ -4,14 +4,10 @@
 
 namespace Brightloop {
 
-// The attribution facade as the remote configuration uses it. This build has no attribution service:
-// nothing reports an attribution unless a test (or a tool) calls ReportAttribution, which does what the
-// attribution module does with a changed attribution (the "NetworkAttribution:" design event, the
-// service's current attribution, then OnAttributionChanged).
+// The attribution facade: the attribution manager's events (found or created on first use).
 class BLMMP {
 public:
     static BLMMPCallbacks& Callbacks();
-    static void ReportAttribution(const BLAttributionInfo& info);
 };
 
 }  // namespace Brightloop

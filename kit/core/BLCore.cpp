@@ -93,7 +93,7 @@ void BLCore::InitializeModule() {
     Log("Session #: " + std::to_string(_currentSessionNumber));
     if (_currentSessionNumber <= 1) {
         DeviceInfo info;
-        BLAnalytics::NewDesignEvent("HardwareInfo", 0,
+        BLAnalytics::NewDesignEvent("HardwareInfo",
                                     {{"Type", info.DeviceType},
                                      {"Model", info.DeviceModel},
                                      {"Name", info.DeviceName},
@@ -132,7 +132,7 @@ void BLCore::SendAnalytics(bool) {
         if (std::any_of(fields.begin(), fields.end(), [&](auto& f) { return f.first == info.Id; })) continue;
         fields.emplace_back(info.Id, info.Version + ":" + (m->IsInitialized() ? "True" : "False"));
     }
-    BLAnalytics::NewDesignEvent("SDKLoadComplete", 0, fields);
+    BLAnalytics::NewDesignEvent("SDKLoadComplete", fields);
 }
 
 void BLCore::OnRemoteConfigInitialized(bool) {

@@ -1,60 +1,48 @@
 #include "kit/monetisation/BLAnalytics.h"
 
-#include <algorithm>
-
-#include "engine/core/Log.h"
+#include "hosted/HostedAnalytics.h"
+#include "kit/analytics/BLAnalyticsManager.h"
 
 namespace Brightloop {
 
 namespace {
-std::vector<BLAnalytics::DesignEvent>& Events() {
-    static std::vector<BLAnalytics::DesignEvent> events;
-    return events;
-}
-std::vector<BLAnalytics::AdEvent>& AdEvents() {
-    static std::vector<BLAnalytics::AdEvent> events;
-    return events;
-}
+BLAnalyticsManager* M() { return BLAnalyticsManager::Instance(); }
 }  // namespace
 
-void BLAnalytics::NewDesignEvent(const std::string& name, double value, const Fields& fields) {
-    Events().push_back({name, value, fields, false});
-    vb::Log::Info("[BL Analytics] design event \"" + name + "\"");
+BLAnalyticsCallbacks& BLAnalytics::Callbacks() { return M()->Callbacks(); }
+
+void BLAnalytics::NewProgressionEvent(LevelStatus status, const std::string& prog01, int score) {
+    M()->SendProgressionEvent(status, prog01, score);
+}
+void BLAnalytics::NewProgressionEvent(LevelStatus status, const std::string& prog01, const std::string& prog02,
+                                      int score) {
+    M()->SendProgressionEvent(status, prog01, prog02, score);
+}
+void BLAnalytics::NewProgressionEvent(LevelStatus status, const std::string& prog01, const std::string& prog02,
+                                      const std::string& prog03, int score) {
+    M()->SendProgressionEvent(status, prog01, prog02, prog03, score);
+}
+void BLAnalytics::NewDesignEvent(const std::string& eventId, float eventValue) {
+    M()->SendDesignEventSimple(eventId, eventValue);
+}
+void BLAnalytics::NewDesignEvent(const std::string& eventId, const Fields& customFields, float eventValue) {
+    M()->SendDesignEventDictio(eventId, customFields, eventValue);
+}
+void BLAnalytics::NewAdEvent(AdAction adAction, AdType adType, const std::string& adSdkName,
+                             const std::string& adPlacement) {
+    M()->SendAdEvent(adAction, adType, adSdkName, adPlacement);
 }
 
-std::function<void(const std::string&)>& HostedCheck() {
-    static std::function<void(const std::string&)> check;
-    return check;
+std::string BLAnalytics::CreateEventId(const std::vector<std::string>& parts) {
+    std::string id;
+    for (size_t i = 0; i < parts.size(); ++i) id += (i ? ":" : "") + parts[i];
+    return id;
 }
-
-void BLAnalytics::SetHostedSendCheck(std::function<void(const std::string&)> check) { HostedCheck() = std::move(check); }
 
 void BLAnalytics::NewHostedDesignEvent(const std::string& name, const Fields& fields) {
-    if (HostedCheck()) HostedCheck()(name);
-    Events().push_back({name, 0.0, fields, true});
-    vb::Log::Info("[BL Analytics] hosted design event \"" + name + "\"");
-}
-
-void BLAnalytics::NewAdEvent(AdAction action, AdType type, const std::string& network, const std::string& placement) {
-    AdEvents().push_back({action, type, network, placement});
-}
-
-const std::vector<BLAnalytics::DesignEvent>& BLAnalytics::Recorded() { return Events(); }
-const std::vector<BLAnalytics::AdEvent>& BLAnalytics::RecordedAdEvents() { return AdEvents(); }
-
-int BLAnalytics::Count(const std::string& name) {
-    return static_cast<int>(
-        std::count_if(Events().begin(), Events().end(), [&](const DesignEvent& e) { return e.name == name; }));
-}
-
-int BLAnalytics::CountAdEvents(AdAction action, AdType type) {
-    return static_cast<int>(std::count_if(AdEvents().begin(), AdEvents().end(),
-                                          [&](const AdEvent& e) { return e.action == action && e.type == type; }));
-}
-
-void BLAnalytics::ClearRecorded() {
-    Events().clear();
-    AdEvents().clear();
+    vb::hosted::HostedParameters parameters;
+    for (const auto& [k, v] : fields) parameters.emplace_back(k, v);
+    vb::hosted::HostedAnalytics::Instance().LogEvent(name, parameters);
 }
 
 }  // namespace Brightloop

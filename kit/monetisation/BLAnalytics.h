@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,49 +7,70 @@
 
 namespace Brightloop {
 
-// The kit's analytics facade as the kit needs it. Until the analytics modules exist the design and
-// advertisement events are recorded (and logged) here, so that the kit's reports can be seen and tested.
+class BLAnalyticsCallbacks;
+
+enum class LevelStatus { Start = 1, Complete = 2, Fail = 3 };
+
+// The kit's analytics facade: progression, design and advertisement events from anywhere, handed to
+// the analytics manager, which gives each to every analytics back end (each holds them back until it
+// has started). Nothing is returned and nothing thrown to the caller.
 class BLAnalytics {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
-    struct DesignEvent {
-        std::string name;
-        double value = 0.0;
-        Fields fields;
-        // Sent straight to the hosted analytics back end rather than through this facade.
-        bool hosted = false;
+    enum class AdAction {
+        Clicked = 1,
+        FailedShow = 2,
+        Loaded = 3,
+        Request = 4,
+        RewardReceived = 5,
+        Show = 6,
+        Undefined = 7,
+        Dismissed = 8,
+        Impression = 9
     };
-    enum class AdAction { Loaded, Show, Dismissed, Clicked, Impression, FailedShow, RewardReceived };
     // The analytics advertisement types (not the kit's formats).
-    enum class AdType { Banner = 1, Interstitial = 2, RewardedVideo = 5, AppOpen = 8, MREC = 9 };
-    struct AdEvent {
-        AdAction action;
-        AdType type;
-        std::string network, placement;
+    enum class AdType {
+        Banner = 1,
+        Interstitial = 2,
+        OfferWall = 3,
+        Playable = 4,
+        RewardedVideo = 5,
+        Video = 6,
+        Undefined = 7,
+        AppOpen = 8,
+        MREC = 9
     };
+    static constexpr int NO_SCORE = -1;
 
-    static void NewDesignEvent(const std::string& name, double value = 0.0, const Fields& fields = {});
-    // A design event for the hosted analytics back end alone.
+    static BLAnalyticsCallbacks& Callbacks();
+
+    static void NewProgressionEvent(LevelStatus status, const std::string& prog01, int score = NO_SCORE);
+    static void NewProgressionEvent(LevelStatus status, const std::string& prog01, const std::string& prog02,
+                                    int score = NO_SCORE);
+    static void NewProgressionEvent(LevelStatus status, const std::string& prog01, const std::string& prog02,
+                                    const std::string& prog03, int score = NO_SCORE);
+    static void NewDesignEvent(const std::string& eventId, float eventValue = 0.0f);
+    static void NewDesignEvent(const std::string& eventId, const Fields& customFields, float eventValue = 0.0f);
+    static void NewAdEvent(AdAction adAction, AdType adType, const std::string& adSdkName, const std::string& adPlacement);
+    // The parts in order with ":" between neighbours.
+    static std::string CreateEventId(const std::vector<std::string>& parts);
+
+    // A design event for the hosted analytics service alone, logged there at once; what the service
+    // throws reaches the sender.
     static void NewHostedDesignEvent(const std::string& name, const Fields& fields);
-    // Runs before each hosted design event is recorded; what it throws reaches the sender (the back
-    // end refusing an event). Nothing: none.
-    static void SetHostedSendCheck(std::function<void(const std::string& name)> check);
-    static void NewAdEvent(AdAction action, AdType type, const std::string& network, const std::string& placement);
-    static const std::vector<DesignEvent>& Recorded();
-    static const std::vector<AdEvent>& RecordedAdEvents();
-    static int Count(const std::string& name);
-    // Ad events of that action and type so far.
-    static int CountAdEvents(AdAction action, AdType type);
-    static void ClearRecorded();
 };
 
-VB_ENUM_NAMES(BLAnalytics::AdAction, {BLAnalytics::AdAction::Loaded, "Loaded"}, {BLAnalytics::AdAction::Show, "Show"},
-              {BLAnalytics::AdAction::Dismissed, "Dismissed"}, {BLAnalytics::AdAction::Clicked, "Clicked"},
-              {BLAnalytics::AdAction::Impression, "Impression"}, {BLAnalytics::AdAction::FailedShow, "FailedShow"},
-              {BLAnalytics::AdAction::RewardReceived, "RewardReceived"})
+VB_ENUM_NAMES(LevelStatus, {LevelStatus::Start, "Start"}, {LevelStatus::Complete, "Complete"},
+              {LevelStatus::Fail, "Fail"})
+VB_ENUM_NAMES(BLAnalytics::AdAction, {BLAnalytics::AdAction::Clicked, "Clicked"},
+              {BLAnalytics::AdAction::FailedShow, "FailedShow"}, {BLAnalytics::AdAction::Loaded, "Loaded"},
+              {BLAnalytics::AdAction::Request, "Request"}, {BLAnalytics::AdAction::RewardReceived, "RewardReceived"},
+              {BLAnalytics::AdAction::Show, "Show"}, {BLAnalytics::AdAction::Undefined, "Undefined"},
+              {BLAnalytics::AdAction::Dismissed, "Dismissed"}, {BLAnalytics::AdAction::Impression, "Impression"})
 VB_ENUM_NAMES(BLAnalytics::AdType, {BLAnalytics::AdType::Banner, "Banner"},
-              {BLAnalytics::AdType::Interstitial, "Interstitial"},
-              {BLAnalytics::AdType::RewardedVideo, "RewardedVideo"}, {BLAnalytics::AdType::AppOpen, "AppOpen"},
-              {BLAnalytics::AdType::MREC, "MREC"})
+              {BLAnalytics::AdType::Interstitial, "Interstitial"}, {BLAnalytics::AdType::OfferWall, "OfferWall"},
+              {BLAnalytics::AdType::Playable, "Playable"}, {BLAnalytics::AdType::RewardedVideo, "RewardedVideo"},
+              {BLAnalytics::AdType::Video, "Video"}, {BLAnalytics::AdType::Undefined, "Undefined"},
+              {BLAnalytics::AdType::AppOpen, "AppOpen"}, {BLAnalytics::AdType::MREC, "MREC"})
 
 }  // namespace Brightloop

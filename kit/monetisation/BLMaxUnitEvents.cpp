@@ -15,7 +15,7 @@ void BLMaxUnitEvents::Subscribe(BLMediationAdAbstract* unit, vb::hosted::AdForma
     auto mine = [unit](const std::string& id) { return id == unit->AdUnitId(); };
     events.OnAdLoaded.Subscribe(unit, [unit, mine](const std::string& id, const MediationAdInfo& info) {
         if (!mine(id)) return;
-        BLAnalytics::NewDesignEvent("MaxAdLoadingTime", 0,
+        BLAnalytics::NewDesignEvent("MaxAdLoadingTime",
                                     {{"type", info.adFormat},
                                      {"placement", info.placement},
                                      {"network", info.networkName},

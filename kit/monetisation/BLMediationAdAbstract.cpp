@@ -62,7 +62,7 @@ void BLMediationAdAbstract::Load() {
         LoadedAdInfo.AdUnitIdentifier = _adId;
         vb::StartRoutine(this, TimeoutRoutine(_adIteration));
         if (BLRemoteConfig::GetBooleanValue("bl_enable_ad_load_request_tracking"))
-            BLAnalytics::NewDesignEvent("AdLoadRequested", 0, {{"AdFormat", vb::EnumToString(adType())}, {"AdUnit", _adId}});
+            BLAnalytics::NewDesignEvent("AdLoadRequested", {{"AdFormat", vb::EnumToString(adType())}, {"AdUnit", _adId}});
         BLMediationManager::Instance()->Callbacks().OnLoadRequested.Invoke(adType(), _adId);
         LoadImpl();
     } catch (const std::exception&) {

@@ -154,7 +154,7 @@ void BLMediationManager::ShowRewarded(AdCallback callback, const std::string& pl
            [&] { Callbacks().ShowInterstitial.Invoke(paid, placement); }, paid);
     if (BLRemoteConfig::GetBooleanValue("bl_enable_int_backfill_for_rv_tracking")) {
         BLAnalytics::NewDesignEvent(
-            "AdBackfilledImpressionEvent", 0,
+            "AdBackfilledImpressionEvent",
             {{"AdPlacement", placement},
              {"AdType", interstitialInfo.AdFormat},
              {"AdUnitId", interstitialInfo.AdUnitIdentifier},

@@ -532,7 +532,7 @@ void BLOVRemoteConfigAbstract::SendCohortToAnalytics() {
     }
     BLAnalytics::Fields fields;
     for (size_t i = 0; i < all.size(); ++i) fields.emplace_back("cohort_" + std::to_string(i), all[i].Id);
-    BLAnalytics::NewDesignEvent("RemoteConfigCohort", 0.0, fields);
+    BLAnalytics::NewDesignEvent("RemoteConfigCohort", fields);
 }
 
 void BLOVRemoteConfigAbstract::LogConfigs() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/TypeRegistry.h"
-#include "kit/attribution/AttributionService.h"
+#include "hosted/AttributionSdk.h"
 #include "kit/attribution/BLMMP.h"
 #include "kit/core/BLCore.h"
 #include "kit/core/BLRemoteConfigManager.h"
@@ -58,8 +58,12 @@ void BLOVRemoteConfigNetworkAttribution::InitializeModule() {
 }
 
 void BLOVRemoteConfigNetworkAttribution::OnAttribution(const BLAttributionInfo& info) {
-    AttributionService::GetAttribution([this](const std::optional<BLAttributionInfo>& answer) {
-        Log("Attribution AFTER Adjust callback " + (answer ? answer->ToString() : std::string("null")));
+    vb::Ref<BLOVRemoteConfigNetworkAttribution> self(this);
+    vb::hosted::AttributionSdk::Instance().GetAttribution([self](const std::optional<vb::hosted::AttributionRecord>& a) {
+        if (!self) return;
+        std::string text = "null";
+        if (a) text = BLAttributionInfo{a->network, a->adgroup, a->campaign, a->creative, a->trackerName, a->trackerToken}.ToString();
+        self->Log("Attribution AFTER Adjust callback " + text);
     });
     _attributionInfo = info;
     FetchData([this](bool success) { DataFetched(success); });
@@ -100,7 +104,7 @@ void BLOVRemoteConfigNetworkAttribution::DataFetched(bool success) {
     if (manager->NetworkAttributedABTests.empty()) return;
     std::string ids;
     for (const BLABTest& t : manager->NetworkAttributedABTests) ids += (ids.empty() ? "" : ",") + t.Id;
-    AttributionService::TrackEvent(Token(), {{"ua_cohort", ids}});
+    vb::hosted::AttributionSdk::Instance().TrackEvent(Token(), {{"ua_cohort", ids}});
 }
 
 }  // namespace Brightloop

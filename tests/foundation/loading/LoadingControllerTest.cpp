@@ -182,9 +182,12 @@ TEST_F(LoadingControllerTest, ThrowingStepIsLoggedReportedAndLoadingStillEnds) {
 
     const std::string text = "LoadMainScene Error In Coroutine = GraphicsController not found";
     EXPECT_EQ(log.Count(text, vb::LogLevel::Error), 1);
-    ASSERT_EQ(GameAnalytics::RecordedErrorEvents().size(), 1u);
-    EXPECT_EQ(GameAnalytics::RecordedErrorEvents()[0].severity, GAErrorSeverity::Critical);
-    EXPECT_EQ(GameAnalytics::RecordedErrorEvents()[0].message, text);
+    std::vector<vb::hosted::GAEvent> errors;
+    for (const auto& e : gameAnalytics.Events())
+        if (e.kind == vb::hosted::GAEvent::Kind::Error) errors.push_back(e);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].status, std::to_string(static_cast<int>(GAErrorSeverity::Critical)));
+    EXPECT_EQ(errors[0].name, text);
     // The chain stopped at the failing step, and the completion ran all the same.
     EXPECT_FALSE(log.Contains("LOADING MAIN SCENE 5..."));
     EXPECT_FALSE(log.Contains("Loading UI scene 'UIMainMenu'"));

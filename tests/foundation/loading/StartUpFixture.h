@@ -12,6 +12,7 @@
 #include "foundation/loading/LoadingController.h"
 #include "foundation/loading/LoadingScreenViewModel.h"
 #include "foundation/services/Service.h"
+#include "hosted/GameAnalyticsService.h"
 #include "hosted/GameBackend.h"
 #include "kit/monetisation/BLMax.h"
 #include "kit/monetisation/BLUserConsent.h"
@@ -27,6 +28,9 @@ namespace Pellow::test {
 // remote configuration that has not run, no analytics recorded.
 class StartUpFixture : public vb::test::EngineFixture {
 protected:
+    // What reaches the game-analytics service.
+    vb::hosted::FakeGameAnalyticsService gameAnalytics;
+
     void SetUp() override {
         EngineFixture::SetUp();
         vb::StoredSettings::UseInMemory();
@@ -36,7 +40,7 @@ protected:
         Brightloop::BLOVRemoteConfig::ResetProcess();
         AnalyticsService::ClearTrackedEvents();
         AnalyticsService::ActiveABTestCohort.reset();
-        GameAnalytics::ClearRecorded();
+        gameAnalytics.ClearEvents();
         vb::hosted::GameBackend::SetInstance(nullptr);
     }
     void TearDown() override {

@@ -39,7 +39,7 @@ protected:
     BLCore* Start() {
         vb::SceneFile::InstantiatePrefab("BrightloopKit");
         BLCore* core = vb::GameObject::FindObjectOfType<BLCore>();
-        for (int i = 0; i < 240 && BLAnalytics::Count("SDKLoadComplete") == 0; ++i) {
+        for (int i = 0; i < 240 && gameAnalytics.CountDesign("SDKLoadComplete") == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             vb::Engine::Step();
         }
@@ -50,7 +50,8 @@ protected:
     void Quit() {
         vb::WebClient::WaitAll(5.0f);
         vb::Engine::Reset();
-        BLAnalytics::ClearRecorded();
+        gameAnalytics.ClearEvents();
+        BLFirebaseDependencyChecker::ResetForTests();
         BLOVRemoteConfig::ResetProcess();
         AddSettings<BLMainSettings>("BLMainSettings", "bl_core", "SDK", "2.1.0");
         AddSettings<BLRemoteConfigSettings>("BLRemoteConfigSettings", "bl_remote_config", "RemoteConfig", "2.0.3");
@@ -67,8 +68,9 @@ TEST_F(KitCoreTest, TheFirstRunCountsOneSessionAndReportsTheHardwareTheSecondDoe
     EXPECT_TRUE(core->IsFirstConnection());
     EXPECT_EQ(core->DaysSinceFirstConnection(), 0);
     EXPECT_EQ(core->DaysSinceLastConnection(), 0);
-    EXPECT_EQ(BLAnalytics::Count("HardwareInfo"), 1);
-    const auto& hardware = BLAnalytics::Recorded().front();
+    ASSERT_EQ(gameAnalytics.CountDesign("HardwareInfo"), 1);
+    const vb::hosted::GAEvent& hardware = *gameAnalytics.FindDesign("HardwareInfo");
+    EXPECT_TRUE(hardware.submitted);
     std::vector<std::string> names;
     for (auto& [k, v] : hardware.fields) names.push_back(k);
     std::vector<std::string> expected{"Type",           "Model",          "Name",           "SystemMemory",
@@ -81,21 +83,27 @@ TEST_F(KitCoreTest, TheFirstRunCountsOneSessionAndReportsTheHardwareTheSecondDoe
     EXPECT_EQ(vb::StoredSettings::GetInt("CurrentSessionNumber"), 2);
     EXPECT_FALSE(core->IsFirstConnection());
     EXPECT_EQ(core->DaysSinceLastConnection(), 1) << "36 hours are one whole day";
-    EXPECT_EQ(BLAnalytics::Count("HardwareInfo"), 0);
+    EXPECT_EQ(gameAnalytics.CountDesign("HardwareInfo"), 0);
     EXPECT_EQ(vb::StoredSettings::GetString("dateFirstCo"), "03/07/2024 14:05:09");
     EXPECT_EQ(vb::StoredSettings::GetString("dateLastCo"), "03/09/2024 02:05:09");
 }
 
 TEST_F(KitCoreTest, TheTreeReportsEachModuleOnceItHasCompleted) {
     Start();
-    ASSERT_EQ(BLAnalytics::Count("SDKLoadComplete"), 1);
-    auto it = std::find_if(BLAnalytics::Recorded().begin(), BLAnalytics::Recorded().end(),
-                           [](auto& e) { return e.name == "SDKLoadComplete"; });
+    ASSERT_EQ(gameAnalytics.CountDesign("SDKLoadComplete"), 1);
+    const vb::hosted::GAEvent* it = gameAnalytics.FindDesign("SDKLoadComplete");
     BLAnalytics::Fields expected{{"bl_core", "2.1.0:True"},
                                  {"bl_remote_config", "2.0.3:True"},
                                  {"bl_ov_remote_config", "1.0.0:True"},
                                  {"bl_mediation", "1.0.0:True"},
-                                 {"bl_applovin_max", "1.0.0:True"}};
+                                 {"bl_applovin_max", "1.0.0:True"},
+                                 {"bl_analytics", "1.0.0:True"},
+                                 {"bl_game_analytics", "1.0.0:True"},
+                                 {"bl_firebase", "1.0.0:True"},
+                                 {"bl_mmp", "1.0.0:True"},
+                                 {"bl_adjust", "1.0.0:True"},
+                                 {"bl_facebook", "1.0.0:True"},
+                                 {"bl_facebook_ltv_tracker", "1.0.0:True"}};
     EXPECT_EQ(it->fields, expected);
 }
 
@@ -168,7 +176,7 @@ TEST_F(KitCoreTest, ARestartKeepsOneTreeAndCountsNoNewSession) {
     EXPECT_EQ(vb::GameObject::FindObjectsOfType<BLCore>().size(), 1u);
     EXPECT_EQ(vb::GameObject::FindObjectsOfType<BLRemoteConfigManager>().size(), 1u);
     EXPECT_EQ(vb::StoredSettings::GetInt("CurrentSessionNumber"), 1);
-    EXPECT_EQ(BLAnalytics::Count("SDKLoadComplete"), 1);
+    EXPECT_EQ(gameAnalytics.CountDesign("SDKLoadComplete"), 1);
 }
 
 TEST_F(KitCoreTest, AMalformedSettingsAssetIsRejectedAndTheCoreStaysOutOfTheTree) {

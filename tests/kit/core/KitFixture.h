@@ -8,6 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/web/WebClient.h"
+#include "hosted/GameAnalyticsService.h"
+#include "hosted/HostedAnalytics.h"
+#include "kit/analytics/BLFirebaseDependencyChecker.h"
 #include "kit/core/BLMainSettings.h"
 #include "kit/core/BLRemoteConfigSettings.h"
 #include "kit/core/tools/DateUtils.h"
@@ -15,11 +18,12 @@
 #include "kit/monetisation/BLAnalytics.h"
 #include "kit/monetisation/BLUserConsent.h"
 #include "kit/remoteconfig/BLOVRemoteConfig.h"
+#include "tests/kit/analytics/AnalyticsProbe.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Brightloop::test {
 
-// A clean engine, empty stored settings, recorded design events, a fixed clock and kit settings made
+// A clean engine, empty stored settings, analytics services that keep what they are given, a fixed clock and kit settings made
 // in code (module ids and versions a test can read).
 class KitFixture : public vb::test::EngineFixture {
 protected:
@@ -27,7 +31,11 @@ protected:
         EngineFixture::SetUp();
         vb::StoredSettings::UseInMemory();
         vb::StoredSettings::DeleteAll();
-        BLAnalytics::ClearRecorded();
+        BLFirebaseDependencyChecker::ResetForTests();
+        gameAnalytics.ClearEvents();
+        hostedAnalytics.ClearEvents();
+        hostedAnalytics.ClearRefusals();
+        analytics.Clear();
         BLUserConsent::Reset();
         KitEndpoints::Reset();
         BLOVRemoteConfig::ResetProcess();  // each test is a process of its own
@@ -54,6 +62,9 @@ protected:
     }
 
     vb::DateTime now;
+    vb::hosted::FakeGameAnalyticsService gameAnalytics;
+    vb::hosted::FakeHostedAnalytics hostedAnalytics;
+    AnalyticsProbe analytics;
 };
 
 }  // namespace Brightloop::test

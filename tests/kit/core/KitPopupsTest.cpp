@@ -62,6 +62,10 @@ public:
 
 class KitPopupsTest : public KitFixture {
 protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        analytics.Listen();
+    }
     // Steps frames, letting requests finish between them.
     void Run(float seconds, float step = 0.1f) {
         for (int i = 0; i < static_cast<int>(seconds / step + 0.5f); ++i) {
@@ -101,13 +105,13 @@ TEST_F(KitPopupsTest, TheNoInternetPopupFollowsThePageAndSaysEachChangeOnce) {
     Run(3.0f);
     EXPECT_FALSE(popup->HasInternetConnection());
     EXPECT_TRUE(popup->popUp->activeSelf());
-    EXPECT_EQ(BLAnalytics::Count("NoInternetPopupDisplayed"), 1) << "shown once, however often it is checked";
+    EXPECT_EQ(analytics.Count("NoInternetPopupDisplayed"), 1) << "shown once, however often it is checked";
     page.up = true;
     Run(2.0f);
     EXPECT_TRUE(popup->HasInternetConnection());
     EXPECT_FALSE(popup->popUp->activeSelf());
-    EXPECT_EQ(BLAnalytics::Count("NoInternetPopupDisabledManually: False"), 1);
-    EXPECT_EQ(BLAnalytics::Count("NoInternetPopupDisplayed"), 1);
+    EXPECT_EQ(analytics.Count("NoInternetPopupDisabledManually: False"), 1);
+    EXPECT_EQ(analytics.Count("NoInternetPopupDisplayed"), 1);
 }
 
 TEST_F(KitPopupsTest, SwitchedOffThePopupNeverShowsWhileTheConnectionIsStillFollowed) {
@@ -123,7 +127,7 @@ TEST_F(KitPopupsTest, SwitchedOffThePopupNeverShowsWhileTheConnectionIsStillFoll
     EXPECT_TRUE(popup->HasInternetConnection()) << "and again when the remote values arrive";
     EXPECT_EQ(page.hits - before, 1) << "no periodic check while switched off";
     EXPECT_FALSE(popup->popUp->activeSelf());
-    EXPECT_EQ(BLAnalytics::Count("NoInternetPopupDisplayed"), 0);
+    EXPECT_EQ(analytics.Count("NoInternetPopupDisplayed"), 0);
 }
 
 // Remote delays of 0 (or nothing that is a number) do not start a check every physics step: one check
@@ -172,13 +176,13 @@ TEST_F(KitPopupsTest, TheUpdatePopupAsksAfterConsentWhenTheRemoteVersionIsNewer)
     BLUserConsent::OnComplete().Invoke();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(closeObj->activeSelf());
-    EXPECT_EQ(BLAnalytics::Count("UpdatePopupDisplayed"), 1);
+    EXPECT_EQ(analytics.Count("UpdatePopupDisplayed"), 1);
     popup->UpdateAppButton->onClick.Invoke();
     EXPECT_TRUE(panel->activeSelf()) << "the store button leaves it open";
     ASSERT_EQ(vb::Browser::opened().size(), 1u);
     EXPECT_NE(vb::Browser::opened()[0].find("com.velbrook.game"), std::string::npos);
     BLUserConsent::OnComplete().Invoke();
-    EXPECT_EQ(BLAnalytics::Count("UpdatePopupDisplayed"), 1) << "already visible";
+    EXPECT_EQ(analytics.Count("UpdatePopupDisplayed"), 1) << "already visible";
     // The same version, or one that does not parse, is up to date.
     for (const char* remote : {"0.1.0", "x.y"}) {
         BLRemoteConfig::OverrideDefaultValue("BLVersionToBeUpdated", BLRemoteValue(std::string(remote)));
@@ -211,10 +215,12 @@ protected:
 class KitLoadingScreenTest : public KitPopupsTest {
 protected:
     void SetUp() override {
-        KitPopupsTest::SetUp();
+        KitFixture::SetUp();
         vb::SceneManager::SetDataRoot(vb::test::FixturePath("kit/data"));
         AddSettings<SlowSettings>("SlowSettings", "slow", "Slow", "1.0.0");
         vb::SceneManager::LoadScene("KitBoot");
+        // Once the boot scene is there, so that the probe's manager lives in it.
+        analytics.Listen();
         vb::GameObject* root = vb::GameObject::Create("Brightloop");
         root->AddComponent<BLCore>();
         slow = vb::GameObject::Create("Slow")->AddComponent<SlowModule>();
@@ -243,7 +249,7 @@ TEST_F(KitLoadingScreenTest, ByTimeItClosesWhenTheKitIsReadyWithTheBarWhereTimeH
     EXPECT_FALSE(screen->gameObject()->activeSelf());
     EXPECT_NEAR(screen->totalTime(), 3.1f, 0.11f);
     EXPECT_NEAR(screen->ProgressBar->fillAmount(), 0.3f, 0.02f);
-    EXPECT_EQ(BLAnalytics::Count("LoadingScreenCompleted"), 1);
+    EXPECT_EQ(analytics.Count("LoadingScreenCompleted"), 1);
 }
 
 TEST_F(KitLoadingScreenTest, WaitingForTheKitItLoadsTheNextSceneOnce) {
@@ -253,7 +259,7 @@ TEST_F(KitLoadingScreenTest, WaitingForTheKitItLoadsTheNextSceneOnce) {
     vb::LogCapture log;
     slow->Finish();
     Run(1.0f);
-    EXPECT_EQ(BLAnalytics::Count("LoadingScreenCompleted"), 1);
+    EXPECT_EQ(analytics.Count("LoadingScreenCompleted"), 1);
     EXPECT_EQ(log.Count("[BLLoadingScreen] Loading screen completed in"), 1);
     EXPECT_NE(vb::SceneManager::GetSceneByName("KitNext"), nullptr);
     EXPECT_NEAR(screen->ProgressBar->fillAmount(), 1.0f, 1e-6);

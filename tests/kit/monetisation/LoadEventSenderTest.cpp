@@ -48,10 +48,19 @@ protected:
         Start();
         Run(0.5f);
     }
-    static std::vector<BLAnalytics::DesignEvent> Hosted() {
-        std::vector<BLAnalytics::DesignEvent> out;
-        for (auto& e : BLAnalytics::Recorded())
-            if (e.hosted) out.push_back(e);
+    struct Logged {
+        std::string name;
+        BLAnalytics::Fields fields;
+    };
+    // What reached the hosted analytics service (every parameter of these events is text).
+    std::vector<Logged> Hosted() const {
+        std::vector<Logged> out;
+        for (const auto& e : hostedAnalytics.Events()) {
+            Logged l{e.name, {}};
+            for (const auto& [k, v] : e.parameters)
+                l.fields.emplace_back(k, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "<number>");
+            out.push_back(l);
+        }
         return out;
     }
 };
@@ -75,7 +84,7 @@ TEST_F(LoadEventSenderTest, OnlyTheValueOneSendsLoadEvents) {
 TEST_F(LoadEventSenderTest, EachLoadResultSendsTwoPlusThreeEventsPerNetworkSharingOneTenCharacterId) {
     BLRemoteValue one(int32_t{1});
     LoadOnce(&one);
-    std::vector<BLAnalytics::DesignEvent> events = Hosted();
+    std::vector<Logged> events = Hosted();
     ASSERT_EQ(events.size(), 2u * (2 + 3 * 3));
     for (size_t group = 0; group < 2; ++group) {
         std::string prefix = events[group * 11].name.rfind("MaxLoadError:", 0) == 0 ? "MaxLoadError" : "MaxLoad";
@@ -98,16 +107,14 @@ TEST_F(LoadEventSenderTest, EachLoadResultSendsTwoPlusThreeEventsPerNetworkShari
 }
 
 TEST_F(LoadEventSenderTest, AGroupThatFailsIsLoggedAndTheRestOfItIsNotSent) {
-    BLAnalytics::SetHostedSendCheck([](const std::string& name) {
-        if (name.find(":Wf:Nw1:") != std::string::npos) throw std::runtime_error("refused");
-    });
+    hostedAnalytics.Refuse(":Wf:Nw1:");
     vb::LogCapture log;
     BLRemoteValue one(int32_t{1});
     LoadOnce(&one);
-    BLAnalytics::SetHostedSendCheck(nullptr);
+    hostedAnalytics.ClearRefusals();
     // Each group: the event, the waterfall and network 0's three, then network 1 throws.
     EXPECT_EQ(Hosted().size(), 2u * 5);
-    EXPECT_EQ(log.Count("[MAX EVENT LOADER]refused", vb::LogLevel::Error), 2);
+    EXPECT_EQ(log.Count("[MAX EVENT LOADER]event refused: ", vb::LogLevel::Error), 2);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ protected:
 
     // The tree as the kit's prefab holds it; nothing has started yet.
     void Build() {
+        // Before the core exists: the probe's manager stays out of the tree.
+        analytics.Listen();
         vb::GameObject* root = vb::GameObject::Create("Brightloop");
         root->AddComponent<BLCore>();
         Under(root, "RemoteConfig")->AddComponent<BLRemoteConfigManager>();

@@ -28,8 +28,8 @@ protected:
         sdk.ScriptLoad("int", intFills ? FakeMediationSdk::Load::Fill(intRevenue) : FakeMediationSdk::Load::Silent());
         Start();
     }
-    static int RewardEvents(BLAnalytics::AdType type) {
-        return BLAnalytics::CountAdEvents(BLAnalytics::AdAction::RewardReceived, type);
+    int RewardEvents(BLAnalytics::AdType type) {
+        return analytics.CountAds(BLAnalytics::AdAction::RewardReceived, type);
     }
 };
 
@@ -112,14 +112,13 @@ TEST_F(MediationManagerTest, ABackfilledRewardIsPaidOnceOnThatInterstitialsClose
     EXPECT_EQ(answers, (std::vector<bool>{true}));
     EXPECT_EQ(rewarded, 1);
     EXPECT_EQ(RewardEvents(BLAnalytics::AdType::Interstitial), 1);
-    ASSERT_EQ(BLAnalytics::Count("AdBackfilledImpressionEvent"), 1);
-    const auto& e = *std::find_if(BLAnalytics::Recorded().begin(), BLAnalytics::Recorded().end(),
-                                  [](auto& d) { return d.name == "AdBackfilledImpressionEvent"; });
+    ASSERT_EQ(analytics.Count("AdBackfilledImpressionEvent"), 1);
+    const AnalyticsProbe::Design e = analytics.Last("AdBackfilledImpressionEvent");
     BLAnalytics::Fields expected{{"AdPlacement", "shop"},        {"AdType", "INTER"},         {"AdUnitId", "int"},
                                  {"AdNetwork", "Fake"},          {"AdRevenue", "0.02"},       {"OriginalAdType", "REWARDED"},
                                  {"OriginalAdUnitId", "rv"},     {"OriginalAdNetwork", "Fake"}, {"OriginalAdRevenue", "0.01"}};
     EXPECT_EQ(e.fields, expected);
-    EXPECT_EQ(e.value, 0.0);
+    EXPECT_EQ(e.value, 0.0f);
 }
 
 TEST_F(MediationManagerTest, ABackfillThatFailsToDisplayDropsItsRewardSoALaterInterstitialPaysNothing) {
@@ -137,7 +136,7 @@ TEST_F(MediationManagerTest, ABackfillThatFailsToDisplayDropsItsRewardSoALaterIn
     BLMediation::ShowRewarded([&](bool r) { answers.push_back(r); }, "shop");
     Run(1);
     EXPECT_EQ(answers, (std::vector<bool>{false}));
-    EXPECT_EQ(BLAnalytics::Count("AdBackfilledImpressionEvent"), 0) << "tracking off";
+    EXPECT_EQ(analytics.Count("AdBackfilledImpressionEvent"), 0) << "tracking off";
 
     sdk.ScriptShow("int", {false, true, 0.5f});
     ASSERT_TRUE(RunUntil([] { return BLMediation::IsInterstitialReady(); }));

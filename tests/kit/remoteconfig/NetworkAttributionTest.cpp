@@ -21,7 +21,7 @@ protected:
     bool Attribute(const BLAttributionInfo& info) {
         int fetched = 0;
         int id = BLOVRemoteConfigNetworkAttribution::OnDataFetched().Subscribe([&](bool) { ++fetched; });
-        BLMMP::ReportAttribution(info);
+        if (!ReportAttribution(info)) return false;
         bool done = StepFramesUntil([&] { return fetched > 0; }, 200);
         BLOVRemoteConfigNetworkAttribution::OnDataFetched().Unsubscribe(id);
         return done;
@@ -80,18 +80,19 @@ TEST_F(NetworkAttributionTest, AttributedTestsAreReportedLastAndToTheAttribution
     EXPECT_EQ(BLRemoteConfig::GetDoubleValue("speed"), 9.0);
     BLAnalytics::Fields cohort{{"cohort_0", "a1"}, {"cohort_1", "b1"}, {"cohort_2", "u1"}};
     EXPECT_EQ(LastCohort(), cohort);
-    ASSERT_EQ(AttributionService::Tracked().size(), 1u);
-    EXPECT_EQ(AttributionService::Tracked()[0].token, "evt-token");
+    ASSERT_EQ(attribution.events().size(), 1u);
+    EXPECT_EQ(attribution.events()[0].token, "evt-token");
     std::vector<std::pair<std::string, std::string>> params{{"ua_cohort", "u1"}};
-    EXPECT_EQ(AttributionService::Tracked()[0].callbackParameters, params);
+    EXPECT_EQ(attribution.events()[0].callbackParameters, params);
+    EXPECT_EQ(analytics.Count("NetworkAttribution:net"), 1);
 
     // A failed fetch still reports the tests joined earlier in the run.
     KitEndpoints::SetBackendUrl("http://127.0.0.1:1");
     ASSERT_TRUE(Attribute({"net", "", "camp2", "", "", ""}));
     EXPECT_EQ(fetched, (std::vector<bool>{true, false}));
     BLOVRemoteConfigNetworkAttribution::OnDataFetched().Unsubscribe(listener);
-    ASSERT_EQ(AttributionService::Tracked().size(), 2u);
-    EXPECT_EQ(AttributionService::Tracked()[1].callbackParameters, params);
+    ASSERT_EQ(attribution.events().size(), 2u);
+    EXPECT_EQ(attribution.events()[1].callbackParameters, params);
     EXPECT_EQ(rcReports, std::vector<bool>{true}) << "the attribution's fetches never report for the remote configuration";
 
     // In the next run the main client lists the attributed test with the others.
@@ -112,8 +113,9 @@ TEST_F(NetworkAttributionTest, WithoutAnEventTokenTheSubtreeFailsInEveryRun) {
     EXPECT_TRUE(vb::GameObject::FindObjectOfType<BLOVRemoteConfig>()->IsInitialized());
     EXPECT_EQ(logs.Count("AttributionEventToken is not set in settings"), 2);
     size_t before = ConfigRequests().size();
-    BLMMP::ReportAttribution({"net", "", "camp", "", "", ""});
+    ASSERT_TRUE(ReportAttribution({"net", "", "camp", "", "", ""}));
     vb::Engine::StepFrames(5);
+    EXPECT_EQ(analytics.Count("NetworkAttribution:net"), 1) << "the attribution itself arrived";
     vb::WebClient::WaitAll(2.0f);
     EXPECT_EQ(ConfigRequests().size(), before) << "it never listens";
 }

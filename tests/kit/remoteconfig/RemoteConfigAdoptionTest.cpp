@@ -74,7 +74,7 @@ TEST_F(RemoteConfigAdoptionTest, TestsAreJoinedOnceAndKeptUntilTheyMature) {
         BLAnalytics::Fields cohort;
         for (size_t i = 0; i < run.current.size(); ++i) cohort.emplace_back("cohort_" + std::to_string(i), run.current[i]);
         EXPECT_EQ(LastCohort(), cohort);
-        EXPECT_EQ(BLAnalytics::Count("RemoteConfigCohort"), run.current.empty() ? 0 : 1);
+        EXPECT_EQ(analytics.Count("RemoteConfigCohort"), run.current.empty() ? 0 : 1);
     }
 }
 

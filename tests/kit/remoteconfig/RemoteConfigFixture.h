@@ -10,7 +10,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/web/WebClient.h"
-#include "kit/attribution/AttributionService.h"
+#include "hosted/AttributionSdk.h"
+#include "kit/attribution/BLAdjust.h"
+#include "kit/attribution/BLMMPManager.h"
 #include "kit/core/BLCore.h"
 #include "kit/core/BLRemoteConfig.h"
 #include "kit/core/BLRemoteConfigManager.h"
@@ -39,7 +41,6 @@ protected:
         options.dataDir = VB_SOURCE_DATA_DIR;
         options.saveDir = saveDir.string();
         vb::Application::Configure(options);
-        AttributionService::Reset();
         BLOVRemoteConfig::ResetProcess();
         AddKitSettings();
         KitEndpoints::SetBackendUrl(backend.Origin());
@@ -54,7 +55,6 @@ protected:
         Release();
         RestFixture::TearDown();
         BLOVRemoteConfig::ResetProcess();
-        AttributionService::Reset();
         vb::Application::Options options;
         options.dataDir = VB_SOURCE_DATA_DIR;
         vb::Application::Configure(options);
@@ -95,6 +95,8 @@ protected:
     void Start(bool withAttribution = false, int maxFrames = 240, const std::function<void()>& extra = nullptr) {
         ++runs;
         rcReports.clear();
+        // Before the core exists: the probe's manager stays out of the tree.
+        analytics.Listen();
         vb::GameObject* root = vb::GameObject::Create("Brightloop");
         root->AddComponent<BLCore>();
         vb::GameObject* rcObject = vb::GameObject::Create("RemoteConfig");
@@ -107,6 +109,13 @@ protected:
             vb::GameObject* second = vb::GameObject::Create("OVRemoteConfigNetworkAttribution");
             second->transform()->SetParent(rcObject->transform());
             second->AddComponent<BLOVRemoteConfigNetworkAttribution>();
+            // The attribution comes from the attribution module, which starts after consent.
+            vb::GameObject* mmp = vb::GameObject::Create("MMP");
+            mmp->transform()->SetParent(root->transform());
+            mmp->AddComponent<BLMMPManager>();
+            vb::GameObject* adjust = vb::GameObject::Create("Adjust");
+            adjust->transform()->SetParent(mmp->transform());
+            adjust->AddComponent<BLAdjust>();
         }
         BLRemoteConfig::Callbacks().OnInitialized.Subscribe([this](bool ok) { rcReports.push_back(ok); });
         if (extra) extra();
@@ -120,8 +129,9 @@ protected:
         vb::WebClient::WaitAll(5.0f);
         vb::Engine::Reset();
         vb::WebClient::ClearDefaultHeaders();
-        BLAnalytics::ClearRecorded();
-        AttributionService::Reset();
+        analytics.Clear();
+        BLFirebaseDependencyChecker::ResetForTests();
+        BLUserConsent::Reset();
         if (newProcess) BLOVRemoteConfig::ResetProcess();
         AddSettings<BLMainSettings>("BLMainSettings", "bl_core", "SDK", "2.1.0");
         AddSettings<BLRemoteConfigSettings>("BLRemoteConfigSettings", "bl_remote_config", "RemoteConfig", "2.0.3");
@@ -149,14 +159,22 @@ protected:
         return ids;
     }
     // The fields of the last "RemoteConfigCohort" event of this run.
-    static BLAnalytics::Fields LastCohort() {
-        BLAnalytics::Fields fields;
-        for (auto& e : BLAnalytics::Recorded())
-            if (e.name == "RemoteConfigCohort") fields = e.fields;
-        return fields;
+    BLAnalytics::Fields LastCohort() const { return analytics.Last("RemoteConfigCohort").fields; }
+
+    // The attribution SDK: the attribution module reports what it is told to report.
+    bool ReportAttribution(const BLAttributionInfo& info) {
+        if (!BLUserConsent::IsCompleted()) {
+            BLUserConsent::Complete();
+            vb::Engine::StepFrames(3);
+        }
+        if (!attribution.started()) return false;
+        attribution.ReportAttribution(
+            {info.network, info.campaign, info.adgroup, info.creative, info.trackerName, info.trackerToken});
+        return true;
     }
 
     LoopbackBackend backend;
+    vb::hosted::FakeAttributionSdk attribution;
     std::filesystem::path saveDir;
     std::string attributionToken = "evt-token";
     std::vector<bool> rcReports;

@@ -1,0 +1,7 @@
+#include "kit/analytics/BLAnalyticsSettings.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Brightloop {
+VB_ASSET(BLAnalyticsSettings);
+}

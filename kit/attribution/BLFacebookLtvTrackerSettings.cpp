@@ -1,0 +1,7 @@
+#include "kit/attribution/BLFacebookLtvTrackerSettings.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Brightloop {
+VB_ASSET(BLFacebookLtvTrackerSettings);
+}

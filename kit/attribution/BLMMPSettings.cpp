@@ -1,0 +1,7 @@
+#include "kit/attribution/BLMMPSettings.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Brightloop {
+VB_ASSET(BLMMPSettings);
+}
