@@ -35,4 +35,10 @@ void ClientPlayerInfo::SetPlayerIDsFromRemote(const std::optional<std::string>& 
     }
 }
 
+bool ClientPlayerInfo::IsConnectedToFB() const {
+    if (!_userAccountInfo || !_userAccountInfo->is_object()) return false;
+    auto fb = _userAccountInfo->find("FacebookInfo");
+    return fb != _userAccountInfo->end() && fb->is_object() && fb->contains("FacebookId");
+}
+
 }  // namespace Pellow
