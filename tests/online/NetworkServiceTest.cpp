@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -139,10 +143,18 @@ protected:
 };
 
 TEST_F(WebReachabilityCheckerTest, TheRightReplyConnectsAnotherIsAWalledGardenNoneIsNoConnection) {
+    // A port that was free a moment ago: bound, then closed, so nothing listens there.
     int closedPort = 0;
     {
-        httplib::Server closed;  // bound, then gone: nothing listens there
-        closedPort = closed.bind_to_any_port("127.0.0.1");
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        socklen_t len = sizeof addr;
+        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+        closedPort = ntohs(addr.sin_port);
+        close(s);
     }
     httplib::Server server;
     server.Get("/v1/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("velbrook-ok", "text/plain"); });
