@@ -30,6 +30,7 @@ EntityProfile ProfileFrom(const Json& p) {
         profile.EntityId = Text(*e, "Id");
         profile.EntityType = Text(*e, "Type");
     }
+    if (auto l = p.find("Lineage"); l != p.end() && l->is_object()) profile.MasterPlayerAccountId = Text(*l, "MasterPlayerAccountId");
     if (auto o = p.find("Objects"); o != p.end() && o->is_object()) {
         profile.Objects.emplace();
         for (auto it = o->begin(); it != o->end(); ++it)

@@ -3,6 +3,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "foundation/inventory/ClientInventory.h"
 #include "foundation/inventory/EconomyConfigLookup.h"
+#include "online/backend/PellowProfile.h"
 
 namespace Pellow {
 
@@ -21,6 +22,8 @@ void ClientPlayerInfo::Init(IItemConfigSource* economy) {
     _clientInventory = std::make_unique<::Pellow::ClientInventory>(
         *_clientEntityData, economy ? *economy : EconomyConfigLookup::Current());
     _clientEntityData->LoadDataFromStorage();
+    _profile = std::make_unique<::Pellow::PellowProfile>(_masterPlayerID, _titlePlayerID, _clientEntityData->Data(),
+                                                         _clientEntityData->ReadOnlyData());
 }
 
 void ClientPlayerInfo::SetPlayerIDsFromRemote(const std::optional<std::string>& masterPlayerId,

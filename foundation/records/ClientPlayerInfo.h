@@ -11,6 +11,7 @@
 namespace Pellow {
 
 class ClientInventory;
+class PellowProfile;
 class IItemConfigSource;
 
 // The local player as the rest of the game sees it: the two backend ids and the holders of the save
@@ -47,6 +48,8 @@ public:
     const std::optional<vb::Json>& PlayerProfileModel() const { return _playerProfileModel; }
     void SetUserAccountInfo(vb::Json info) { _userAccountInfo = std::move(info); }
     void SetPlayerProfileModel(vb::Json profile) { _playerProfileModel = std::move(profile); }
+    // The local player's own profile, built from the ids and the two save records at Init.
+    ::Pellow::PellowProfile* Profile() const { return _profile.get(); }
     // The account information names a linked social-network account.
     bool IsConnectedToFB() const;
 
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<::Pellow::ClientPlayerData> _clientPlayerData;
     std::unique_ptr<::Pellow::ClientReadOnlyPlayerData> _clientReadOnlyPlayerData;
     std::unique_ptr<::Pellow::ClientInventory> _clientInventory;
+    std::unique_ptr<::Pellow::PellowProfile> _profile;
     std::optional<vb::Json> _userAccountInfo;
     std::optional<vb::Json> _playerProfileModel;
 };

@@ -51,7 +51,8 @@ vb::test::CommandResult RunGameIn(const std::string& saveDir, const std::string&
 }
 
 TEST(OnlineRunTest, EachSaveFolderLogsInAsItsOwnAccountAndComesBackToIt) {
-    vb::test::BackendServer server({"--title-data", std::string(VB_SOURCE_DATA_DIR) + "/../server/data/titledata.json"});
+    const std::string shipped = std::string(VB_SOURCE_DATA_DIR) + "/../server/data";
+    vb::test::BackendServer server({"--title-data", shipped + "/titledata.json", "--content", shipped + "/content"});
     TempDir first, second;
     auto run = RunGameIn(first.path, "--backend " + server.Url());
     EXPECT_EQ(run.code, 0) << run.output;

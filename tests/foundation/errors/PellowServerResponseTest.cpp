@@ -43,7 +43,9 @@ TEST(PellowServerResponseTest, RepliesReadAsTheFunctionsWriteThem) {
         EXPECT_EQ(reply.Success, c.success);
         EXPECT_EQ(reply.Error.PellowErrorCode, c.game);
         EXPECT_EQ(reply.Error.BackendErrorCode, c.backend);
-        if (!c.message.empty()) EXPECT_EQ(reply.Error.ErrorMessage.value_or(""), c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(reply.Error.ErrorMessage.value_or(""), c.message);
+        }
         EXPECT_EQ(reply.Data, c.data);
         EXPECT_EQ(reply.HardCurrencyAwarded, c.hardCurrency);
     }
