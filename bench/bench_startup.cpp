@@ -2,6 +2,9 @@
 // ended, with a fresh save folder (first launch: records and settings written) and with the folder a
 // previous run left (records read back). The program runs as a child process, so the time includes
 // process start, library loading, data reading and the whole loading sequence. Goal: under 0.5 s.
+// Online (`--backend` to a velbrook-server on 127.0.0.1, started here with the shipped server title
+// data and its two title files), each start-up is a new account's: login, records, title data and
+// the two files. Goal: at most 300 ms more than the offline fresh start-up's median.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -13,6 +16,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "server/testing/LocalServer.h"
 
 extern char** environ;
 
@@ -30,7 +35,7 @@ fs::path VelbrookBinary() {
 fs::path SaveRoot() { return fs::temp_directory_path() / ("vb-bench-startup-" + std::to_string(getpid())); }
 
 // Runs one headless start-up; the seconds until loading ended, or a negative value when it never did.
-double TimeStartUp(const fs::path& saveDir) {
+double TimeStartUp(const fs::path& saveDir, const std::vector<std::string>& extra = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -40,6 +45,7 @@ double TimeStartUp(const fs::path& saveDir) {
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::string binary = VelbrookBinary().string(), save = saveDir.string(), data = VB_SOURCE_DATA_DIR;
     std::vector<std::string> args = {binary, "--headless", "--frames", "120", "--data-dir", data, "--save-dir", save};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -100,8 +106,40 @@ void BM_StartUpExistingSaveFolder(benchmark::State& state) {
     fs::remove_all(SaveRoot());
 }
 
+void BM_StartUpOnlineFreshSaveFolder(benchmark::State& state) {
+    fs::path root = SaveRoot() / "online";
+    fs::remove_all(root);
+    fs::create_directories(root / "server");
+    const std::string source = fs::path(VB_SOURCE_DATA_DIR).parent_path().string();
+    velbrook::server::testing::LaunchedServer server;
+    try {
+        server = velbrook::server::testing::LaunchServer(
+            VB_SERVER_BIN, (root / "server").string(),
+            {"--title-data", source + "/server/data/titledata.json", "--content", source + "/server/data/content",
+             "--catalog", std::string(VB_SOURCE_DATA_DIR) + "/config/catalog", "--quiet"});
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.Port);
+    // Headless frames do not wait for the network, so the online start-up takes more of them: the
+    // run is long enough for loading to end (the time is taken there, not at the last frame).
+    int run = 0;
+    for (auto _ : state) {
+        double seconds = TimeStartUp(root / ("save-" + std::to_string(run++)), {"--backend", address, "--frames", "900"});
+        if (seconds < 0) {
+            state.SkipWithError("the start-up did not report that loading ended");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    velbrook::server::testing::EndServer(server.Pid);
+    fs::remove_all(root);
+}
+
 BENCHMARK(BM_StartUpFreshSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpExistingSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpOnlineFreshSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

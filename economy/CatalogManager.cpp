@@ -7,9 +7,8 @@ namespace Pellow {
 
 void CatalogManager::FetchCatalog(std::function<void()> onSuccess, std::function<void(const PellowError&)> onFailure) {
     vb::Log::Info("PlayfabRequest: GetCatalogItemsRequest");
-    vb::hosted::GameBackend::Instance().ExecuteFunction(
-        "", "GetCatalogItems", "{}",
-        [onSuccess](const vb::hosted::GameBackend::FunctionResult&) {
+    vb::hosted::GameBackend::Instance().GetCatalogItems(
+        [onSuccess](const std::vector<vb::hosted::ItemInstance>&) {
             if (onSuccess) onSuccess();
         },
         [onFailure](const vb::hosted::BackendError& error) {

@@ -13,11 +13,28 @@ enum class BackendErrorCode {
     InvalidParams = 5,
     ItemNotFound = 6,
     CloudScriptError = 7,
+    // The backend's own numbers for what the game tells apart.
+    InvalidParamsRequest = 1000,
+    AccountNotFound = 1001,
+    LinkedDeviceAlreadyClaimed = 1012,
+    NameNotAvailable = 1058,
+    NotAuthenticated = 1074,
+    NotAuthorized = 1089,
+    FunctionNotFound = 1131,
+    UsersAlreadyFriends = 1183,
 };
 VB_ENUM_NAMES(BackendErrorCode, {BackendErrorCode::Success, "Success"}, {BackendErrorCode::Unknown, "Unknown"},
               {BackendErrorCode::ConnectionError, "ConnectionError"},
               {BackendErrorCode::ServiceUnavailable, "ServiceUnavailable"},
               {BackendErrorCode::NotLoggedIn, "NotLoggedIn"}, {BackendErrorCode::InvalidParams, "InvalidParams"},
-              {BackendErrorCode::ItemNotFound, "ItemNotFound"}, {BackendErrorCode::CloudScriptError, "CloudScriptError"})
+              {BackendErrorCode::ItemNotFound, "ItemNotFound"}, {BackendErrorCode::CloudScriptError, "CloudScriptError"},
+              {BackendErrorCode::InvalidParamsRequest, "InvalidParams"},
+              {BackendErrorCode::AccountNotFound, "AccountNotFound"},
+              {BackendErrorCode::LinkedDeviceAlreadyClaimed, "LinkedDeviceAlreadyClaimed"},
+              {BackendErrorCode::NameNotAvailable, "NameNotAvailable"},
+              {BackendErrorCode::NotAuthenticated, "NotAuthenticated"},
+              {BackendErrorCode::NotAuthorized, "NotAuthorized"},
+              {BackendErrorCode::FunctionNotFound, "FunctionNotFound"},
+              {BackendErrorCode::UsersAlreadyFriends, "UsersAlreadyFriends"})
 
 }  // namespace vb::hosted

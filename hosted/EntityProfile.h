@@ -17,6 +17,8 @@ struct EntityProfile {
     std::string EntityId;
     std::string EntityType;
     std::optional<std::map<std::string, EntityObject>> Objects;
+    // The player's master account id (its lineage); empty when the backend did not say.
+    std::string MasterPlayerAccountId;
 };
 
 }  // namespace vb::hosted

@@ -15,6 +15,10 @@ void FakeGameBackend::Install() {
 
 void FakeGameBackend::Respond(const std::string& name, std::function<void()> success,
                               std::function<void(const BackendError&)> failure) {
+    if (auto scripted = failing.find(name); scripted != failing.end()) {
+        failure(scripted->second);
+        return;
+    }
     if (!loggedIn) {
         failure({BackendErrorCode::NotLoggedIn, "Must be logged in to call this method"});
         return;
@@ -72,7 +76,7 @@ void FakeGameBackend::ExecuteFunction(const std::string&, const std::string& fun
                     if (onFailure) onFailure(answer.error);
                     return;
                 }
-                if (onSuccess) onSuccess({functionName, answer.result, 0});
+                if (onSuccess) onSuccess({functionName, answer.result, 0, answer.tooLarge});
             },
             [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
 }
@@ -127,6 +131,142 @@ void FakeGameBackend::LoginWithGoogleAccount(const std::string&, std::function<v
     calls.push_back("LoginWithGoogleAccount");
     Respond("LoginWithGoogleAccount", [onSuccess] { if (onSuccess) onSuccess(); },
             [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
+}
+
+namespace {
+std::function<void(const BackendError&)> FailWith(const GameBackend::OnError& onFailure) {
+    return [onFailure](const BackendError& e) {
+        if (onFailure) onFailure(e);
+    };
+}
+}  // namespace
+
+std::optional<BackendSession> FakeGameBackend::Session() const {
+    if (!loggedIn) return std::nullopt;
+    return BackendSession{"http://fake.invalid", loginResult.PlayFabId, "fake-session"};
+}
+
+void FakeGameBackend::LoginWithDevice(const std::string&, bool createAccount,
+                                      std::function<void(const LoginResult&)> onSuccess, OnError onFailure) {
+    calls.push_back(std::string("LoginWithDevice ") + (createAccount ? "create" : "existing"));
+    const bool was = loggedIn;
+    loggedIn = true;  // logins need no session
+    Respond("LoginWithDevice", [this, onSuccess] { if (onSuccess) onSuccess(loginResult); },
+            [this, was, onFailure](const BackendError& e) {
+                loggedIn = was;
+                if (onFailure) onFailure(e);
+            });
+}
+
+void FakeGameBackend::GetPlayerCombinedInfo(std::function<void(const Json&)> onSuccess, OnError onFailure) {
+    calls.push_back("GetPlayerCombinedInfo");
+    Respond("GetPlayerCombinedInfo", [this, onSuccess] { if (onSuccess) onSuccess(combinedInfo); }, FailWith(onFailure));
+}
+
+void FakeGameBackend::UpdateUserTitleDisplayName(const std::string& name, std::function<void(const std::string&)> onSuccess,
+                                                 OnError onFailure) {
+    calls.push_back("UpdateUserTitleDisplayName " + name);
+    Respond("UpdateUserTitleDisplayName", [name, onSuccess] { if (onSuccess) onSuccess(name); }, FailWith(onFailure));
+}
+
+void FakeGameBackend::GetAccountInfo(const std::string& playFabId, const std::string& titleDisplayName,
+                                     std::function<void(const Json&)> onSuccess, OnError onFailure) {
+    const std::string key = !playFabId.empty() ? playFabId : titleDisplayName;
+    calls.push_back("GetAccountInfo " + key);
+    Respond("GetAccountInfo",
+            [this, key, onSuccess, onFailure] {
+                auto it = accountInfo.find(key);
+                if (it == accountInfo.end()) {
+                    if (onFailure) onFailure({BackendErrorCode::AccountNotFound, "User not found"});
+                    return;
+                }
+                if (onSuccess) onSuccess(it->second);
+            },
+            FailWith(onFailure));
+}
+
+void FakeGameBackend::ReportPlayer(const std::string& reporteeId, const std::string&, std::function<void()> onSuccess,
+                                   OnError onFailure) {
+    calls.push_back("ReportPlayer " + reporteeId);
+    Respond("ReportPlayer", [onSuccess] { if (onSuccess) onSuccess(); }, FailWith(onFailure));
+}
+
+void FakeGameBackend::ForgetAllCredentials() {
+    calls.push_back("ForgetAllCredentials");
+    loggedIn = false;
+}
+
+void FakeGameBackend::GetFriendsList(std::function<void(const std::vector<FriendEntry>&)> onSuccess, OnError onFailure) {
+    calls.push_back("GetFriendsList");
+    Respond("GetFriendsList", [this, onSuccess] { if (onSuccess) onSuccess(friends); }, FailWith(onFailure));
+}
+
+void FakeGameBackend::GetEntityProfiles(const std::vector<std::string>& entityIds,
+                                        std::function<void(const std::vector<EntityProfile>&)> onSuccess,
+                                        OnError onFailure) {
+    calls.push_back("GetEntityProfiles");
+    Respond("GetEntityProfiles",
+            [this, entityIds, onSuccess] {
+                std::vector<EntityProfile> found;
+                for (const auto& id : entityIds)
+                    if (auto it = profiles.find(id); it != profiles.end()) found.push_back(it->second);
+                if (onSuccess) onSuccess(found);
+            },
+            FailWith(onFailure));
+}
+
+void FakeGameBackend::GetCatalogItems(std::function<void(const std::vector<ItemInstance>&)> onSuccess, OnError onFailure) {
+    calls.push_back("GetCatalogItems");
+    Respond("GetCatalogItems", [this, onSuccess] { if (onSuccess) onSuccess(catalog); }, FailWith(onFailure));
+}
+
+void FakeGameBackend::GetContentDownloadUrl(const std::string& key, std::function<void(const std::string&)> onSuccess,
+                                            OnError onFailure) {
+    calls.push_back("GetContentDownloadUrl " + key);
+    Respond("GetContentDownloadUrl",
+            [this, key, onSuccess, onFailure] {
+                auto it = contentUrls.find(key);
+                if (it == contentUrls.end()) {
+                    if (onFailure) onFailure({BackendErrorCode::AccountNotFound, "No content " + key});
+                    return;
+                }
+                if (onSuccess) onSuccess(it->second);
+            },
+            FailWith(onFailure));
+}
+
+void FakeGameBackend::LinkDeviceId(const std::string&, bool force, std::function<void()> onSuccess, OnError onFailure) {
+    calls.push_back(std::string("LinkDeviceId") + (force ? " force" : ""));
+    Respond("LinkDeviceId", [onSuccess] { if (onSuccess) onSuccess(); }, FailWith(onFailure));
+}
+
+void FakeGameBackend::LoginWithSocialToken(const std::string&, std::function<void(const LoginResult&)> onSuccess,
+                                           OnError onFailure) {
+    calls.push_back("LoginWithSocialToken");
+    const bool was = loggedIn;
+    loggedIn = true;
+    Respond("LoginWithSocialToken", [this, onSuccess] { if (onSuccess) onSuccess(loginResult); },
+            [this, was, onFailure](const BackendError& e) {
+                loggedIn = was;
+                if (onFailure) onFailure(e);
+            });
+}
+
+void FakeGameBackend::LinkSocialAccount(const std::string&, bool force, std::function<void()> onSuccess,
+                                        OnError onFailure) {
+    calls.push_back(std::string("LinkSocialAccount") + (force ? " force" : ""));
+    Respond("LinkSocialAccount", [onSuccess] { if (onSuccess) onSuccess(); }, FailWith(onFailure));
+}
+
+void FakeGameBackend::UnlinkSocialAccount(std::function<void()> onSuccess, OnError onFailure) {
+    calls.push_back("UnlinkSocialAccount");
+    Respond("UnlinkSocialAccount", [onSuccess] { if (onSuccess) onSuccess(); }, FailWith(onFailure));
+}
+
+void FakeGameBackend::LinkGameServicesAccount(const std::string&, bool force, std::function<void()> onSuccess,
+                                              OnError onFailure) {
+    calls.push_back(std::string("LinkGameServicesAccount") + (force ? " force" : ""));
+    Respond("LinkGameServicesAccount", [onSuccess] { if (onSuccess) onSuccess(); }, FailWith(onFailure));
 }
 
 std::string FakeGameBackend::GrantItem(const std::string& itemId, const std::string& itemClass) {

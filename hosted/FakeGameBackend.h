@@ -22,11 +22,16 @@ public:
         bool ok = true;
         std::string result = "{}";
         BackendError error;
+        bool tooLarge = false;
 
         static Answer Ok(std::string json) { return {true, std::move(json), {}}; }
         static Answer Error(BackendErrorCode code, std::string message) {
             return {false, {}, {code, std::move(message)}};
         }
+        // A reply without a result, and one whose result was too large to hand back (with the
+        // text given, which the reader must not trust).
+        static Answer NoResult() { return {true, {}, {}}; }
+        static Answer TooLarge(std::string json = "{}") { return {true, std::move(json), {}, true}; }
     };
     using FunctionHandler = std::function<Answer(const std::string& parametersJson)>;
 
@@ -39,6 +44,38 @@ public:
     void Install();
 
     bool IsLoggedIn() const override { return loggedIn; }
+    std::optional<BackendSession> Session() const override;
+    std::string ServerAddress() const override { return serverAddress; }
+    // Logs in (whatever `loggedIn` was) and answers `loginResult`, unless `failing` names the call.
+    void LoginWithDevice(const std::string& deviceId, bool createAccount,
+                         std::function<void(const LoginResult&)> onSuccess, OnError onFailure) override;
+    void GetPlayerCombinedInfo(std::function<void(const Json&)> onSuccess, OnError onFailure) override;
+    void UpdateUserTitleDisplayName(const std::string& name, std::function<void(const std::string&)> onSuccess,
+                                    OnError onFailure) override;
+    // Answers accountInfo[playFabId or titleDisplayName] (an empty key for the player's own), else
+    // AccountNotFound.
+    void GetAccountInfo(const std::string& playFabId, const std::string& titleDisplayName,
+                        std::function<void(const Json&)> onSuccess, OnError onFailure) override;
+    void ReportPlayer(const std::string& reporteeId, const std::string& comment, std::function<void()> onSuccess,
+                      OnError onFailure) override;
+    void ForgetAllCredentials() override;
+    void GetFriendsList(std::function<void(const std::vector<FriendEntry>&)> onSuccess, OnError onFailure) override;
+    void GetEntityProfiles(const std::vector<std::string>& entityIds,
+                           std::function<void(const std::vector<EntityProfile>&)> onSuccess,
+                           OnError onFailure) override;
+    void GetCatalogItems(std::function<void(const std::vector<ItemInstance>&)> onSuccess, OnError onFailure) override;
+    // Answers contentUrls[key], else AccountNotFound.
+    void GetContentDownloadUrl(const std::string& key, std::function<void(const std::string&)> onSuccess,
+                               OnError onFailure) override;
+    void LinkDeviceId(const std::string& deviceId, bool force, std::function<void()> onSuccess,
+                      OnError onFailure) override;
+    void LoginWithSocialToken(const std::string& accessToken, std::function<void(const LoginResult&)> onSuccess,
+                              OnError onFailure) override;
+    void LinkSocialAccount(const std::string& accessToken, bool force, std::function<void()> onSuccess,
+                           OnError onFailure) override;
+    void UnlinkSocialAccount(std::function<void()> onSuccess, OnError onFailure) override;
+    void LinkGameServicesAccount(const std::string& serverAuthCode, bool force, std::function<void()> onSuccess,
+                                 OnError onFailure) override;
     void GetTitleData(std::function<void(const std::map<std::string, std::string>&)> onSuccess,
                       OnError onFailure) override;
     void GetEntityProfile(const std::string& entityId, const std::string& entityType,
@@ -78,6 +115,17 @@ public:
     int Count(const std::string& prefix) const;
 
     bool loggedIn = true;
+    // Empty: the game treats this backend as offline (no checks, no online mode).
+    std::string serverAddress;
+    LoginResult loginResult;
+    Json combinedInfo = Json::object();
+    std::map<std::string, Json> accountInfo;
+    std::vector<FriendEntry> friends;
+    std::map<std::string, std::string> contentUrls;
+    std::vector<ItemInstance> catalog;
+    // Calls (by method name) that fail with the error given instead of answering; each call whose
+    // name is here fails, logged in or not, until removed.
+    std::map<std::string, BackendError> failing;
     std::map<std::string, std::string> titleData;
     std::map<std::string, EntityProfile> profiles;  // by entity id
     std::vector<ItemInstance> inventory;

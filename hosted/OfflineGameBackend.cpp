@@ -12,12 +12,35 @@ BackendError OfflineGameBackend::Unreachable() {
     return {BackendErrorCode::ServiceUnavailable, "The game backend cannot be reached"};
 }
 
+void OfflineGameBackend::LoginWithDevice(const std::string&, bool, std::function<void(const LoginResult&)>,
+                                         OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::GetPlayerCombinedInfo(std::function<void(const Json&)>, OnError onFailure) { Fail(onFailure); }
+void OfflineGameBackend::UpdateUserTitleDisplayName(const std::string&, std::function<void(const std::string&)>,
+                                                    OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::GetAccountInfo(const std::string&, const std::string&, std::function<void(const Json&)>,
+                                        OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::ReportPlayer(const std::string&, const std::string&, std::function<void()>, OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::GetFriendsList(std::function<void(const std::vector<FriendEntry>&)>, OnError onFailure) {
+    Fail(onFailure);
+}
 void OfflineGameBackend::GetTitleData(std::function<void(const std::map<std::string, std::string>&)>,
                                       OnError onFailure) {
     Fail(onFailure);
 }
 void OfflineGameBackend::GetEntityProfile(const std::string&, const std::string&,
                                           std::function<void(const EntityProfile&)>, OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::GetEntityProfiles(const std::vector<std::string>&,
+                                           std::function<void(const std::vector<EntityProfile>&)>, OnError onFailure) {
     Fail(onFailure);
 }
 void OfflineGameBackend::SetObject(const std::string&, const std::string&, const EntityObject&, std::function<void()>,
@@ -36,9 +59,29 @@ void OfflineGameBackend::UnlockContainerItem(const std::string&,
                                              OnError onFailure) {
     Fail(onFailure);
 }
-
+void OfflineGameBackend::GetCatalogItems(std::function<void(const std::vector<ItemInstance>&)>, OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::GetContentDownloadUrl(const std::string&, std::function<void(const std::string&)>,
+                                               OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::LinkDeviceId(const std::string&, bool, std::function<void()>, OnError onFailure) {
+    Fail(onFailure);
+}
 void OfflineGameBackend::UnlinkAndroidDeviceID(std::function<void()>, OnError onFailure) { Fail(onFailure); }
+void OfflineGameBackend::LoginWithSocialToken(const std::string&, std::function<void(const LoginResult&)>,
+                                              OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::LinkSocialAccount(const std::string&, bool, std::function<void()>, OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::UnlinkSocialAccount(std::function<void()>, OnError onFailure) { Fail(onFailure); }
 void OfflineGameBackend::LoginWithGoogleAccount(const std::string&, std::function<void()>, OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::LinkGameServicesAccount(const std::string&, bool, std::function<void()>, OnError onFailure) {
     Fail(onFailure);
 }
 

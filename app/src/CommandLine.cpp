@@ -1,5 +1,7 @@
 #include "app/src/CommandLine.h"
 
+#include "hosted/HttpGameBackend.h"
+
 #include <charconv>
 #include <limits>
 
@@ -97,6 +99,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             path(c.input);
         } else if (a == "--url") {
             value(c.url);
+        } else if (a == "--backend") {
+            value(c.backend);
+            std::string why;
+            if (!vb::hosted::HttpGameBackend::AcceptableAddress(c.backend, &why)) c.errors.push_back("--backend: " + why);
         } else {
             c.errors.push_back("unknown option " + a);
         }
@@ -128,7 +134,8 @@ std::string CommandLine::Usage() {
            "  --save-dir DIR       where stored settings live (default: $XDG_DATA_HOME/velbrook)\n"
            "  --developer          developer tools (options panel, log console, design aids)\n"
            "  --house-ads          adverts from the house network, shown in the game window (adverts on)\n"
-           "  --url URL            the address the game was opened with (a deep link)\n";
+           "  --url URL            the address the game was opened with (a deep link)\n"
+           "  --backend URL        play online with the game server at URL (https, or http on this machine)\n";
 }
 
 }  // namespace Velbrook

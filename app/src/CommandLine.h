@@ -23,6 +23,7 @@ struct CommandLine {
     std::string screenshot;
     std::string input;
     std::string url;  // the address the game was opened with
+    std::string backend;  // the game server's address; empty: the offline backend
     std::vector<std::string> errors;
 
     static CommandLine Parse(const std::vector<std::string>& args);

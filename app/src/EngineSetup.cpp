@@ -1,4 +1,9 @@
 #include "app/src/EngineSetup.h"
+
+#include <memory>
+
+#include "engine/web/WebClient.h"
+#include "hosted/HttpGameBackend.h"
 #include "app/src/StartupCheck.h"
 
 #include <SDL.h>
@@ -85,6 +90,14 @@ bool StartEngine(const CommandLine& options, bool window) {
         if (window) ShowRefusal(broken);
         g_refused = true;
         return false;
+    }
+
+    if (!options.backend.empty()) {
+        // The game server for this run; offline (the default) nothing is ever sent anywhere.
+        // Kept to the end of the process: replies and the exit may still reach it.
+        auto* server = new vb::hosted::HttpGameBackend(options.backend);
+        vb::hosted::GameBackend::SetInstance(server);
+        vb::Log::Info("Playing online with the game server at " + vb::WebClient::Origin(options.backend));
     }
 
     if (options.houseAds) {

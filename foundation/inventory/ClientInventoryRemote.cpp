@@ -90,7 +90,7 @@ void ClientInventoryRemote::UpgradeContainerRemote(const std::string& containerI
     GameBackend::Instance().ExecuteFunction(
         ClientPlayerInfo::TitlePlayerID(), "UpgradeContainer", Parameters(containerId),
         [onSuccess, onFailure](const GameBackend::FunctionResult& result) {
-            PellowServerResponse reply = PellowServerResponse::Read(result.Result);
+            PellowServerResponse reply = PellowServerResponse::FromReply(result.Result, result.ResultTooLarge);
             if (reply.Success) {
                 if (onSuccess) onSuccess(reply.Data);
             } else if (onFailure) {

@@ -217,8 +217,17 @@ vb::Routine LoadingController::AllScenesLoadedDelay() {
 }
 
 vb::Routine LoadingController::WaitForOnlineMode() {
-    // Online mode is never entered in this build, so there is nothing to wait for.
-    co_return;
+    // Offline (no server address) nothing is on the way. Online, the player's records should come
+    // from the server before play begins, but a slow server must not hold the game for ever.
+    auto* network = Service<NetworkService>::Get();
+    if (!network || network->serverAddress().empty()) co_return;
+    const float deadline = vb::Time::unscaledTime() + cOnlineWaitSeconds;
+    while (network->EnablingOnlineMode() && vb::Time::unscaledTime() < deadline) {
+        co_await vb::WaitForNextFrame();
+        network = Service<NetworkService>::Get();
+        if (!network) co_return;
+    }
+    if (network->EnablingOnlineMode()) vb::Log::Warning("Online mode was not on within 15 s; playing on while it connects");
 }
 
 vb::Routine LoadingController::PostTryEnableOnlineMode() {

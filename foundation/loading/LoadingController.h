@@ -36,6 +36,8 @@ class UIService;
 class LoadingController : public vb::Component {
 public:
     static constexpr const char* cWormholeSceneName = "WormholeScene";
+    // The longest the start-up waits for online mode (only with a server address).
+    static constexpr float cOnlineWaitSeconds = 15.0f;
     static constexpr const char* cMainSceneName = "MainScene";
     static constexpr const char* cAudioSceneName = "AudioScene";
     static constexpr const char* cRestartSceneName = "RestartScene";

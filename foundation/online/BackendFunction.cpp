@@ -11,13 +11,18 @@ void CallBackendFunction(const std::string& functionName, const vb::Json& parame
                          std::function<void(const std::string& data)> onSuccess,
                          std::function<void(const PellowError&)> onFailure) {
     using vb::hosted::GameBackend;
+    vb::Log::Info("[Network] " + functionName);
+    if (!GameBackend::Instance().IsLoggedIn()) {
+        if (onFailure) onFailure(PellowError(PellowErrorCode::Unknown, cMustBeLoggedIn));
+        return;
+    }
     vb::Json body = {{"titleDataVersion", "development"}};
     if (parameters.is_object())
         for (const auto& [key, value] : parameters.items()) body[key] = value;
     GameBackend::Instance().ExecuteFunction(
         ClientPlayerInfo::TitlePlayerID(), functionName, body.dump(),
         [onSuccess, onFailure](const GameBackend::FunctionResult& result) {
-            PellowServerResponse reply = PellowServerResponse::Read(result.Result);
+            PellowServerResponse reply = PellowServerResponse::FromReply(result.Result, result.ResultTooLarge);
             if (reply.Success) {
                 if (onSuccess) onSuccess(reply.Data);
                 return;

@@ -86,9 +86,14 @@ vb::Routine NetworkLoadingController::InitFacebookAndReport() {
 }
 
 vb::Routine NetworkLoadingController::PlayfabLoginRoutine() {
-    // The backend client signs in by itself when it can; this step only marks the chain's start.
     vb::Log::Info("Playfab Login..");
-    co_return;
+    // Tries again every 5 s while the server is reachable; a lost connection ends the step (and the
+    // steps after it find nobody logged in).
+    while (_profileService && Connected() && !_profileService->IsLoggedIn()) {
+        co_await _profileService->LoginWithPlayfab();
+        if (!_profileService || _profileService->IsLoggedIn()) break;
+        co_await vb::WaitForSeconds(cLoginRetrySeconds);
+    }
 }
 
 vb::Routine NetworkLoadingController::PlayfabNewUserRoutine() {
@@ -99,7 +104,7 @@ vb::Routine NetworkLoadingController::PlayfabNewUserRoutine() {
         co_return;
     }
     vb::Log::Info("Brand new account, updating display name to somthing user friendly");
-    co_await profile.RefreshCombinedInfo();
+    co_await profile.RefreshCombinedInfo(nullptr, nullptr);
     co_await UpdateNameForNewUserRoutine();
 }
 
@@ -107,17 +112,29 @@ vb::Routine NetworkLoadingController::UpdateNameForNewUserRoutine() {
     // Only a new account, online, needs a name, and only once: the new-user step asks first.
     if (!Connected() || !_profileService || !_profileService->NewPlayfabAccount() || _displayNameRequested) co_return;
     _displayNameRequested = true;
-    const std::string name = "Player";
-    auto answered = std::make_shared<bool>(false);
-    _profileService->ProfileRemote().UpdateDisplayNameRemote(
-        name, [answered] { *answered = true; },
-        [answered, name](const PellowError& error) {
-            vb::Log::Error("Error setting DisplayName '" + name + "' for NEW player. Errorcode = '" +
-                           error.ToString() + "'");
-            *answered = true;
-        });
-    auto hasAnswer = [answered] { return *answered; };
-    co_await vb::WaitUntil(std::move(hasAnswer));
+    // Display names are unique on the server: when "Player" is taken, the account's own id makes it so.
+    const std::string master = ClientPlayerInfo::MasterPlayerID();
+    const std::vector<std::string> names = {"Player", "Player" + master.substr(master.size() > 5 ? master.size() - 5 : 0)};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string name = names[i];
+        auto answered = std::make_shared<bool>(false);
+        auto taken = std::make_shared<bool>(false);
+        const bool last = i + 1 == names.size();
+        _profileService->ProfileRemote().UpdateDisplayNameRemote(
+            name, [answered] { *answered = true; },
+            [answered, taken, name, last](const PellowError& error) {
+                *answered = true;
+                if (!last && error.BackendErrorCode == vb::hosted::BackendErrorCode::NameNotAvailable) {
+                    *taken = true;
+                    return;
+                }
+                vb::Log::Error("Error setting DisplayName '" + name + "' for NEW player. Errorcode = '" +
+                               error.ToString() + "'");
+            });
+        auto hasAnswer = [answered] { return *answered; };
+        co_await vb::WaitUntil(std::move(hasAnswer));
+        if (!*taken) break;
+    }
 }
 
 vb::Routine NetworkLoadingController::SyncSaveRecords() {
@@ -149,9 +166,15 @@ vb::Routine NetworkLoadingController::PlayfabClanCheckRoutine() {
 }
 
 vb::Routine NetworkLoadingController::CheckForFacebookLogin() {
-    if (Connected() && !(_profileService && _profileService->NewPlayfabAccount())) {
-        // The backend account information (with its social-network details) is not kept offline.
-        vb::Log::Info("No Facebook login details for this player on playfab");
+    if (Connected() && _profileService && !_profileService->NewPlayfabAccount()) {
+        const ClientPlayerInfo* info = _profileService->ClientPlayerInfo();
+        auto* facebook = Service<FacebookManager>::Get();
+        if (info && info->IsConnectedToFB() && facebook) {
+            vb::Log::Info("Found Facebook Info.. logging in");
+            facebook->LoginWithPlayFabUsingFacebook();
+        } else {
+            vb::Log::Info("No Facebook login details for this player on playfab");
+        }
     }
     co_await vb::WaitForNextFrame();
 }

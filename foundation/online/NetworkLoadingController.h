@@ -19,6 +19,8 @@ class ProfileService;
 // no request while the device is not connected.
 class NetworkLoadingController : public vb::Component {
 public:
+    static constexpr float cLoginRetrySeconds = 5.0f;
+
     void Start() override;
 
     // Runs the whole chain; `onComplete` gets true when every step succeeded, false when one threw.

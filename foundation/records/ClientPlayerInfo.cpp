@@ -3,6 +3,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "foundation/inventory/ClientInventory.h"
 #include "foundation/inventory/EconomyConfigLookup.h"
+#include "online/backend/PellowProfile.h"
 
 namespace Pellow {
 
@@ -21,6 +22,8 @@ void ClientPlayerInfo::Init(IItemConfigSource* economy) {
     _clientInventory = std::make_unique<::Pellow::ClientInventory>(
         *_clientEntityData, economy ? *economy : EconomyConfigLookup::Current());
     _clientEntityData->LoadDataFromStorage();
+    _profile = std::make_unique<::Pellow::PellowProfile>(_masterPlayerID, _titlePlayerID, _clientEntityData->Data(),
+                                                         _clientEntityData->ReadOnlyData());
 }
 
 void ClientPlayerInfo::SetPlayerIDsFromRemote(const std::optional<std::string>& masterPlayerId,
@@ -33,6 +36,12 @@ void ClientPlayerInfo::SetPlayerIDsFromRemote(const std::optional<std::string>& 
         vb::StoredSettings::SetString(cPlayerTitleIDKey, *titlePlayerId);
         _titlePlayerID = *titlePlayerId;
     }
+}
+
+bool ClientPlayerInfo::IsConnectedToFB() const {
+    if (!_userAccountInfo || !_userAccountInfo->is_object()) return false;
+    auto fb = _userAccountInfo->find("FacebookInfo");
+    return fb != _userAccountInfo->end() && fb->is_object() && fb->contains("FacebookId");
 }
 
 }  // namespace Pellow

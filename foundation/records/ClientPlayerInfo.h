@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FieldIO.h"
 #include "foundation/records/ClientEntityData.h"
 #include "foundation/records/ClientPlayerData.h"
 #include "foundation/records/ClientReadOnlyPlayerData.h"
@@ -10,6 +11,7 @@
 namespace Pellow {
 
 class ClientInventory;
+class PellowProfile;
 class IItemConfigSource;
 
 // The local player as the rest of the game sees it: the two backend ids and the holders of the save
@@ -40,6 +42,17 @@ public:
     ::Pellow::ClientReadOnlyPlayerData& ClientReadOnlyPlayerData() { return *_clientReadOnlyPlayerData; }
     ::Pellow::ClientInventory& ClientInventory() { return *_clientInventory; }
 
+    // The backend's account information and player profile of the last login or refresh (JSON as
+    // the backend sent them); nothing before one.
+    const std::optional<vb::Json>& UserAccountInfo() const { return _userAccountInfo; }
+    const std::optional<vb::Json>& PlayerProfileModel() const { return _playerProfileModel; }
+    void SetUserAccountInfo(vb::Json info) { _userAccountInfo = std::move(info); }
+    void SetPlayerProfileModel(vb::Json profile) { _playerProfileModel = std::move(profile); }
+    // The local player's own profile, built from the ids and the two save records at Init.
+    ::Pellow::PellowProfile* Profile() const { return _profile.get(); }
+    // The account information names a linked social-network account.
+    bool IsConnectedToFB() const;
+
 private:
     static inline std::string _masterPlayerID = cOfflineMasterPlayerID;
     static inline std::string _titlePlayerID = cOfflineTitlePlayerID;
@@ -48,6 +61,9 @@ private:
     std::unique_ptr<::Pellow::ClientPlayerData> _clientPlayerData;
     std::unique_ptr<::Pellow::ClientReadOnlyPlayerData> _clientReadOnlyPlayerData;
     std::unique_ptr<::Pellow::ClientInventory> _clientInventory;
+    std::unique_ptr<::Pellow::PellowProfile> _profile;
+    std::optional<vb::Json> _userAccountInfo;
+    std::optional<vb::Json> _playerProfileModel;
 };
 
 }  // namespace Pellow

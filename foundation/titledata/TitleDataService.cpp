@@ -75,7 +75,8 @@ vb::Routine TitleDataService::ProcessTitleDataResult() {
     }
     SetPellowTitleData(record);
     vb::Log::Info("Got title data: " + it->second);
-    // The content-file download (TitleDataFiles.CheckForFileUpdates) belongs to the backend client.
+    if (!_titleDataFiles) _titleDataFiles = std::make_unique<TitleDataFiles>();
+    co_await _titleDataFiles->CheckForFileUpdates(record->GameData.PTDFiles);
 }
 
 }  // namespace Pellow

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "foundation/titledata/PellowTitleData.h"
+#include "foundation/titledata/TitleDataFiles.h"
 
 namespace Pellow {
 
@@ -30,10 +31,13 @@ public:
     vb::Routine ProcessTitleDataResult();
 
     const std::optional<std::map<std::string, std::string>>& rawData() const { return _rawData; }
+    // The title files of the last title data taken from the backend; nothing before one.
+    const TitleDataFiles* titleDataFiles() const { return _titleDataFiles.get(); }
 
 private:
     std::optional<std::map<std::string, std::string>> _rawData;
     bool _requestPending = false;
+    std::unique_ptr<TitleDataFiles> _titleDataFiles;
     static inline std::shared_ptr<::Pellow::PellowTitleData> _pellowTitleData;
 };
 

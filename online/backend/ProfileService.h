@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldIO.h"
 #include "engine/core/Routine.h"
 #include "foundation/records/ClientPlayerInfo.h"
+#include "hosted/GameBackend.h"
 #include "online/backend/ProfileRemote.h"
 #include "online/social/ClientPlayerFriends.h"
 
@@ -12,8 +15,8 @@ namespace Pellow {
 
 class NetworkService;
 
-// The player's profile: the local player record and its backend side. Registered as a service
-// while it lives.
+// The player's profile: the local player record, the login to the backend and the profile's
+// backend side. Registered as a service while it lives.
 class ProfileService : public vb::Component {
 public:
     static constexpr const char* cFirstLaunchKey = "FirstLaunch";
@@ -26,6 +29,7 @@ public:
     void Init();
 
     bool IsLoggedIn() const;
+    bool IsLoggingIn() const { return _isLoggingIn; }
     // Set by a login that created a new backend account.
     bool NewPlayfabAccount() const { return _newPlayfabAccount; }
     void SetNewPlayfabAccount(bool value) { _newPlayfabAccount = value; }
@@ -35,15 +39,31 @@ public:
     ::Pellow::ProfileRemote& ProfileRemote() { return _profileRemote; }
     ::Pellow::ClientPlayerFriends& ClientPlayerFriends() { return _clientPlayerFriends; }
 
-    // Fetches the player's combined account information from the backend.
+    // Logs this save folder's device id in (making the account when there is none) and spreads the
+    // reply over the local records; resumes each frame until the answer has been handled.
+    vb::Routine LoginWithPlayfab();
+    // Fetches the player's combined account information and spreads it over the local records.
     vb::Routine RefreshCombinedInfo(std::function<void()> onSuccess = nullptr,
-                                    std::function<void()> onFailure = nullptr);
+                                    std::function<void(const vb::hosted::BackendError&)> onFailure = nullptr);
+    // Combined information and friends side by side, then onComplete.
+    void RefreshPotentialMissedData(std::function<void()> onComplete);
+    // The account information and profile, user data, read-only data, inventory and wallet of a
+    // combined-information payload, in that order.
+    void ProcessCombinedInfoResult(const vb::Json& payload);
+    void NewPlayerInitializeRemote(std::function<void()> onSuccess, std::function<void(const PellowError&)> onFailure);
+    void ReportPlayer(const std::string& userComment, const std::string& playerID, std::function<void()> onSuccess,
+                      std::function<void(vb::hosted::BackendErrorCode)> onFailure);
+    void BlockPlayer(const std::string& playerID, std::function<void()> onSuccess,
+                     std::function<void(const PellowError&)> onFailure);
 
 private:
+    void OnLoginSuccess(const vb::hosted::LoginResult& result);
+
     NetworkService* _networkService = nullptr;
     ::Pellow::ProfileRemote _profileRemote;
     ::Pellow::ClientPlayerFriends _clientPlayerFriends;
     std::unique_ptr<::Pellow::ClientPlayerInfo> _clientPlayerInfo;
+    bool _isLoggingIn = false;
     bool _newPlayfabAccount = false;
     bool _firstLaunch = false;
 };

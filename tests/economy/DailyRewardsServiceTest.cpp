@@ -298,10 +298,10 @@ TEST_F(DailyRewardsServiceTest, TheBackendsEventReplacesTheHeldRecordOnlyOnSucce
         std::string heldEvent;
     };
     const std::vector<Case> cases = {
-        {vb::Json{{"Success", false}, {"ErrorCode", 1}}.dump(), false, false, "A"},
+        {vb::Json{{"success", false}, {"pellowErrorCode", 1}, {"playFabErrorCode", nullptr}}.dump(), false, false, "A"},
         {"not json", false, false, "A"},
         {"", true, false, "A"},
-        {vb::Json{{"Success", true}, {"Data", remoteJson}}.dump(), false, true, "FromServer"},
+        {vb::Json{{"success", true}, {"data", remoteJson}}.dump(), false, true, "FromServer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);

@@ -151,8 +151,8 @@ TEST_F(EconomyServiceTest, AOneOffClaimAsksTheBackendOnceAndRunsOneCallback) {
     };
     const std::vector<Case> cases = {
         {false, "", 0, 1},
-        {true, R"({"Success": true})", 1, 0},
-        {true, R"({"Success": false, "ErrorCode": 1})", 0, 1},
+        {true, R"({"success": true})", 1, 0},
+        {true, R"({"success": false, "pellowErrorCode": 1, "playFabErrorCode": null})", 0, 1},
         {true, "", 0, 1},  // unreachable
     };
     for (const Case& c : cases) {

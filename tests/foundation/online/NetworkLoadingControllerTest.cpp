@@ -11,7 +11,9 @@
 #include "engine/storage/StoredSettings.h"
 #include "foundation/online/NetworkLoadingController.h"
 #include "foundation/titledata/TitleDataService.h"
+#include "hosted/FakeGameBackend.h"
 #include "hosted/OfflineGameBackend.h"
+#include "foundation/records/ClientPlayerInfo.h"
 #include "online/backend/NetworkService.h"
 #include "online/backend/ProfileService.h"
 #include "online/social/ClansService.h"
@@ -46,6 +48,10 @@ public:
                          std::function<void(const FunctionResult&)> s, OnError f) override {
         calls.push_back(name);
         OfflineGameBackend::ExecuteFunction(id, name, params, std::move(s), std::move(f));
+    }
+    void GetCatalogItems(std::function<void(const std::vector<vb::hosted::ItemInstance>&)> s, OnError f) override {
+        calls.push_back("GetCatalogItems");
+        OfflineGameBackend::GetCatalogItems(std::move(s), std::move(f));
     }
     void GetUserInventory(std::function<void(const std::vector<vb::hosted::ItemInstance>&)> s, OnError f) override {
         calls.push_back("GetUserInventory");
@@ -85,6 +91,10 @@ protected:
         return result;
     }
 
+    static void ConnectToRemoteServicesAgain(NetworkLoadingController* chain) {
+        chain->ConnectToRemoteServices(nullptr);
+    }
+
     RecordingBackend _backend;
     NetworkService* _network = nullptr;
     ProfileService* _profile = nullptr;
@@ -111,15 +121,66 @@ TEST_F(NetworkLoadingControllerTest, ThrowingStepReportsFalse) {
 }
 
 TEST_F(NetworkLoadingControllerTest, NewAccountOnlineAsksForTheDisplayNameOnceAndSkipsTheClan) {
+    // A server that makes a new account at the login.
+    vb::hosted::FakeGameBackend server;
+    server.Install();
+    server.loggedIn = false;
+    server.loginResult.PlayFabId = "AAAAAAAAAAAAAAAA";
+    server.loginResult.EntityId = "BBBBBBBBBBBBBBBB";
+    server.loginResult.NewlyCreated = true;
+    server.functions["UpdateDisplayName"] = [](const std::string&) {
+        return vb::hosted::FakeGameBackend::Answer::Ok(R"({"success": true})");
+    };
+    server.functions["NewPlayerInitialize"] = server.functions["UpdateDisplayName"];
     auto* chain = MakeServices(true);
     _network->SetStatus(NetworkStatus::Connected);
-    _profile->SetNewPlayfabAccount(true);
     vb::LogCapture log;
     EXPECT_EQ(Connect(chain), std::optional<bool>(true));
-    EXPECT_EQ(std::count(_backend.calls.begin(), _backend.calls.end(), "UpdateDisplayName"), 1);
-    EXPECT_EQ(std::count(_backend.calls.begin(), _backend.calls.end(), "ListMembership"), 0);
+    EXPECT_TRUE(_profile->NewPlayfabAccount());
+    EXPECT_EQ(server.Count("LoginWithDevice create"), 1);
+    EXPECT_EQ(server.Count("NewPlayerInitialize"), 1);
+    EXPECT_EQ(server.Count("UpdateUserTitleDisplayName Player"), 1);
+    ASSERT_EQ(server.Count("UpdateDisplayName "), 1);
+    EXPECT_NE(std::find_if(server.calls.begin(), server.calls.end(),
+                           [](const std::string& c) {
+                               return c.rfind("UpdateDisplayName ", 0) == 0 &&
+                                      c.find("\"newDisplayName\":\"Player\"") != std::string::npos;
+                           }),
+              server.calls.end());
+    EXPECT_EQ(server.Count("ListMembership"), 0);
     EXPECT_TRUE(log.Contains("Player is not in a clan, so not precaching any clan."));
-    EXPECT_TRUE(log.Contains("Error setting DisplayName 'Player' for NEW player.", vb::LogLevel::Error));
+    EXPECT_FALSE(log.Contains("Error setting DisplayName", vb::LogLevel::Error));
+    EXPECT_EQ(ClientPlayerInfo::MasterPlayerID(), "AAAAAAAAAAAAAAAA");
+    EXPECT_EQ(vb::StoredSettings::GetString(ClientPlayerInfo::cPlayerTitleIDKey), "BBBBBBBBBBBBBBBB");
+}
+
+TEST_F(NetworkLoadingControllerTest, ALoginThatFailsIsTriedAgainEveryFiveSecondsWhileConnected) {
+    vb::hosted::FakeGameBackend server;
+    server.Install();
+    server.loggedIn = false;
+    server.failing["LoginWithDevice"] = {vb::hosted::BackendErrorCode::ServiceUnavailable, "down"};
+    auto* chain = MakeServices(true);
+    _network->SetStatus(NetworkStatus::Connected);
+    std::optional<bool> result;
+    chain->ConnectToRemoteServices([&](bool ok) { result = ok; });
+    vb::Engine::Step();
+    EXPECT_EQ(server.Count("LoginWithDevice"), 1);
+    // 60 frames a second: three more tries in a little over 15 s.
+    for (int i = 0; i < 16 * 60 && !result; ++i) vb::Engine::Step();
+    EXPECT_EQ(server.Count("LoginWithDevice"), 4);
+    EXPECT_FALSE(result);
+    // Back online with a working server: the next try logs in and the chain goes on.
+    server.failing.clear();
+    for (int i = 0; i < 6 * 60 && !result; ++i) vb::Engine::Step();
+    EXPECT_TRUE(server.loggedIn);
+    EXPECT_EQ(server.Count("LoginWithDevice"), 5);
+    // The connection lost: no more tries.
+    server.loggedIn = false;
+    _network->SetStatus(NetworkStatus::NotReachable);
+    const int tries = server.Count("LoginWithDevice");
+    ConnectToRemoteServicesAgain(chain);
+    for (int i = 0; i < 6 * 60; ++i) vb::Engine::Step();
+    EXPECT_EQ(server.Count("LoginWithDevice"), tries);
 }
 
 }  // namespace
