@@ -1,15 +1,15 @@
 #include "kit/monetisation/BLUserConsent.h"
 
-#include "engine/core/TypeRegistry.h"
-#include "kit/core/BLRemoteConfig.h"
+#include "kit/consent/BLATTManager.h"
+#include "kit/consent/BLGDPRManager.h"
+#include "kit/consent/BLUserConsentManager.h"
+#include "kit/core/BLModuleCallbacks.h"
 
 namespace Brightloop {
 
-VB_COMPONENT(BLUserConsentManager);
-
 namespace {
 bool g_completed = false;
-bool g_fullConsent = false;
+BLGDPRStatus g_heldStatus{false, false, false};
 }  // namespace
 
 vb::Event<>& BLUserConsent::OnComplete() {
@@ -17,9 +17,48 @@ vb::Event<>& BLUserConsent::OnComplete() {
     return event;
 }
 
+BLModuleCallbacks& BLUserConsent::Callbacks() {
+    static BLModuleCallbacks none;
+    return BLUserConsentManager::HasInstance() ? BLUserConsentManager::Instance()->Callbacks() : none;
+}
+
 bool BLUserConsent::IsCompleted() { return g_completed; }
-bool BLUserConsent::HasFullConsent() { return g_fullConsent; }
-void BLUserConsent::SetFullConsent(bool full) { g_fullConsent = full; }
+
+bool BLUserConsent::IsAttCompliant() {
+    return BLATTManager::HasInstance() ? BLATTManager::Instance()->isATTCompliant : true;
+}
+
+const BLGDPRStatus& BLUserConsent::GdprStatus() {
+    return BLGDPRManager::HasInstance() ? BLGDPRManager::Instance()->gdprStatus() : g_heldStatus;
+}
+
+std::string BLUserConsent::ConsentString() {
+    return BLGDPRManager::HasInstance() ? BLGDPRManager::Instance()->TcfV2String() : std::string();
+}
+
+bool BLUserConsent::IsIABCompliant() { return !ConsentString().empty(); }
+
+bool BLUserConsent::HasFullConsent() {
+    const BLGDPRStatus& s = GdprStatus();
+    return IsAttCompliant() && s.TargetedAdvertisingAccepted && s.IsAboveAgeLimit;
+}
+
+Location BLUserConsent::Location() {
+    return BLGDPRManager::HasInstance() ? BLGDPRManager::Instance()->location : Brightloop::Location{};
+}
+
+void BLUserConsent::ShowATT() {
+    if (BLATTManager::HasInstance()) BLATTManager::Instance()->ShowATT();
+}
+
+void BLUserConsent::ShowGDPR() {
+    if (BLGDPRManager::HasInstance()) BLGDPRManager::Instance()->ShowGDPR();
+}
+
+void BLUserConsent::SetFullConsent(bool full) {
+    g_heldStatus.TargetedAdvertisingAccepted = full;
+    g_heldStatus.IsAboveAgeLimit = full;
+}
 
 void BLUserConsent::Complete() {
     g_completed = true;
@@ -28,11 +67,7 @@ void BLUserConsent::Complete() {
 
 void BLUserConsent::Reset() {
     g_completed = false;
-    g_fullConsent = false;
-}
-
-void BLUserConsentManager::Awake() {
-    BLRemoteConfig::Callbacks().OnInitialized.Subscribe(this, [](bool) { BLUserConsent::Complete(); });
+    g_heldStatus = BLGDPRStatus{false, false, false};
 }
 
 }  // namespace Brightloop
