@@ -379,11 +379,12 @@ def consent_toggle(p, parent, term, y):
     return comp_ref(box, 2)
 
 
-def consent_choices(p, parent, confirm_y):
-    """The three choices and the confirm button; returns their component ids and the button's object."""
-    targeted = consent_toggle(p, parent, "consent-targeted-ads", 250)
-    analytics = consent_toggle(p, parent, "consent-analytics", 110)
-    age = consent_toggle(p, parent, "consent-age", -30)
+def consent_choices(p, parent, confirm_y, top=250):
+    """The three choices (the first at `top`) and the confirm button; returns their component ids and the
+    button's object."""
+    targeted = consent_toggle(p, parent, "consent-targeted-ads", top)
+    analytics = consent_toggle(p, parent, "consent-analytics", top - 140)
+    age = consent_toggle(p, parent, "consent-age", top - 280)
     confirm = p.add("ConfirmButton", parent, [rect((0.5, 0.5), (0.5, 0.5), (0, confirm_y), (620, 150)),
                                               image("#33BF4D"), {"type": "Button"}])
     p.add("Label", confirm, [rect()] + term_text("consent-confirm", 52))
@@ -423,7 +424,7 @@ def consent_popup_simple():
     panel = p.add("Panel", cover, [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (940, 1180)), image("#F4F6FB")])
     p.add("Title", panel, [rect((0.5, 1), (0.5, 1), (0, -110), (840, 140))] + term_text("consent-title", 62, "#1D2B53"))
     p.add("Body", panel, [rect((0.5, 1), (0.5, 1), (0, -290), (820, 200))] + term_text("consent-body-short", 38, "#3A4A6B"))
-    targeted, analytics, age, confirm = consent_choices(p, panel, -360)
+    targeted, analytics, age, confirm = consent_choices(p, panel, -400, 100)
     p.objects[root - 1]["components"].append(
         {"type": "BLGdprDisplaySimple", "id": 9001, "RemoteConfigValue": 1, "Flexibility": "ForceAccepting",
          "confirmChoicesButton": comp_ref(confirm, 2), "acceptTargetedAdvertising": targeted,

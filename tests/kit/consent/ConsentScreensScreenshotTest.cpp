@@ -7,6 +7,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "kit/consent/BLGdprDisplaySimpleWithSettings.h"
 #include "tests/kit/core/KitFixture.h"
@@ -22,9 +23,11 @@ protected:
         KitFixture::SetUp();
         BLGDPRDisplayAbstract::SetAutoAnswer(false);
         vb::Engine::Module<vb::InputModule>().SetReadSdlEvents(false);
+        vb::Localization::Load(std::string(VB_SOURCE_DATA_DIR) + "/localization");
     }
     void TearDown() override {
         BLGDPRDisplayAbstract::SetAutoAnswer(std::nullopt);
+        vb::Localization::Reset();
         vb::Screen::Reset();
         KitFixture::TearDown();
     }
@@ -64,7 +67,7 @@ TEST_F(ConsentScreensScreenshotTest, BothDesignsAtBothSizes) {
         ASSERT_NE(force, nullptr);
         vb::Engine::Step();
         vb::test::CaptureCanvases("consent-force-" + size + ".png", _pixels);
-        vb::Color unticked = At(w, h, 540 - 380 + 60, 960 - 250);
+        vb::Color unticked = At(w, h, 540 - 380 + 60, 960 - 100);
         EXPECT_GT(unticked.r, 0.7f) << "the pale empty box: a forced choice starts off";
         vb::Destroy(force->gameObject());
         vb::Engine::Step();
