@@ -1,7 +1,9 @@
 // Headless start-up time, from starting the `velbrook` process to the log line that says loading has
 // ended, with a fresh save folder (first launch: records and settings written) and with the folder a
 // previous run left (records read back). The program runs as a child process, so the time includes
-// process start, library loading, data reading and the whole loading sequence. Goal: under 0.5 s.
+// process start, library loading, data reading and the whole loading sequence. Goal: under 0.5 s. A
+// fresh folder is asked for consent: without a script the headless run agrees by itself; the scripted
+// case answers with a tap on Agree, as a player would.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,7 +33,7 @@ fs::path VelbrookBinary() {
 fs::path SaveRoot() { return fs::temp_directory_path() / ("vb-bench-startup-" + std::to_string(getpid())); }
 
 // Runs one headless start-up; the seconds until loading ended, or a negative value when it never did.
-double TimeStartUp(const fs::path& saveDir) {
+double TimeStartUp(const fs::path& saveDir, const std::string& inputScript = "") {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -40,6 +43,10 @@ double TimeStartUp(const fs::path& saveDir) {
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::string binary = VelbrookBinary().string(), save = saveDir.string(), data = VB_SOURCE_DATA_DIR;
     std::vector<std::string> args = {binary, "--headless", "--frames", "120", "--data-dir", data, "--save-dir", save};
+    if (!inputScript.empty()) {
+        args.push_back("--input");
+        args.push_back(inputScript);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -100,7 +107,29 @@ void BM_StartUpExistingSaveFolder(benchmark::State& state) {
     fs::remove_all(SaveRoot());
 }
 
+// The consent popup's Agree at the default 720x1280 screen (origin bottom-left), pressed once it shows.
+void BM_StartUpFreshSaveFolderScriptedConsent(benchmark::State& state) {
+    fs::path dir = SaveRoot() / "scripted";
+    fs::create_directories(SaveRoot());
+    fs::path script = SaveRoot() / "agree.txt";
+    if (FILE* f = std::fopen(script.c_str(), "w")) {
+        std::fputs("frame 20 tap 360 493\n", f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        fs::remove_all(dir);
+        double seconds = TimeStartUp(dir, script.string());
+        if (seconds < 0) {
+            state.SkipWithError("the start-up did not report that loading ended");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    fs::remove_all(dir);
+}
+
 BENCHMARK(BM_StartUpFreshSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpFreshSaveFolderScriptedConsent)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpExistingSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
