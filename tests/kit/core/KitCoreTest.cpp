@@ -106,7 +106,8 @@ TEST_F(KitCoreTest, TheTreeReportsEachModuleOnceItHasCompleted) {
                                  {"bl_ingameads", "1.0.0:True"},
                                  {"bl_google_immersive_ads", "1.0.0:True"},
                                  {"bl_adverty", "1.0.0:True"},
-                                 {"bl_gadsme", "1.0.0:True"}};
+                                 {"bl_gadsme", "1.0.0:True"},
+                                 {"bl_anzu", "1.0.0:True"}};
     EXPECT_EQ(it->fields, expected);
 }
 
