@@ -23,6 +23,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "foundation/config/MonetizationConfig.h"
+#include "hosted/HouseAdvertySdk.h"
+#include "hosted/HouseImmersiveAdsSdk.h"
 #include "hosted/HouseMediationSdk.h"
 
 namespace Velbrook {
@@ -91,6 +93,11 @@ bool StartEngine(const CommandLine& options, bool window) {
         // The house network for this run, with adverts and banners switched on.
         static vb::hosted::HouseMediationSdk house;
         house.Install();
+        // In-game boards too: immersive and camera-measured placeholders.
+        static vb::hosted::HouseImmersiveAdsSdk houseImmersive;
+        static vb::hosted::HouseAdvertySdk houseAdverty;
+        houseImmersive.Install();
+        houseAdverty.Install();
         if (auto* ads = vb::AssetDatabase::Load<Pellow::MonetizationConfig>("MonetizationConfig"))
             ads->ShowAds = ads->ShowBannerAds = true;
         vb::Log::Info("Adverts come from the house network");
