@@ -28,12 +28,24 @@ bool BLUserConsent::IsAttCompliant() {
     return BLATTManager::HasInstance() ? BLATTManager::Instance()->isATTCompliant : true;
 }
 
+namespace {
+// The GDPR manager that takes part in the flow: one without its settings asset never joined it, and
+// its untouched status (everything accepted) must not pass for an answer.
+BLGDPRManager* LiveGdprManager() {
+    if (!BLGDPRManager::HasInstance()) return nullptr;
+    BLGDPRManager* m = BLGDPRManager::Instance();
+    return m->SettingsBase() ? m : nullptr;
+}
+}  // namespace
+
 const BLGDPRStatus& BLUserConsent::GdprStatus() {
-    return BLGDPRManager::HasInstance() ? BLGDPRManager::Instance()->gdprStatus() : g_heldStatus;
+    BLGDPRManager* m = LiveGdprManager();
+    return m ? m->gdprStatus() : g_heldStatus;
 }
 
 std::string BLUserConsent::ConsentString() {
-    return BLGDPRManager::HasInstance() ? BLGDPRManager::Instance()->TcfV2String() : std::string();
+    BLGDPRManager* m = LiveGdprManager();
+    return m ? m->TcfV2String() : std::string();
 }
 
 bool BLUserConsent::IsIABCompliant() { return !ConsentString().empty(); }
@@ -55,10 +67,7 @@ void BLUserConsent::ShowGDPR() {
     if (BLGDPRManager::HasInstance()) BLGDPRManager::Instance()->ShowGDPR();
 }
 
-void BLUserConsent::SetFullConsent(bool full) {
-    g_heldStatus.TargetedAdvertisingAccepted = full;
-    g_heldStatus.IsAboveAgeLimit = full;
-}
+void BLUserConsent::SetFullConsent(bool full) { g_heldStatus = BLGDPRStatus{full, full, full}; }
 
 void BLUserConsent::Complete() {
     g_completed = true;

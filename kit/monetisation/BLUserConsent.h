@@ -34,7 +34,7 @@ public:
     static void ShowATT();
     static void ShowGDPR();
 
-    // Sets the answer held without a GDPR manager (targeted advertising and age limit).
+    // Sets the answer held without a GDPR manager: everything accepted, or nothing.
     static void SetFullConsent(bool full);
     // Raises OnComplete (the consent manager does it once for its life, which is the process's).
     static void Complete();

@@ -4,10 +4,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -260,6 +263,56 @@ TEST_F(ConsentFlowTest, WithoutInternetTheKitPopupRunsWhateverGdprType) {
     EXPECT_NE(Popup(), nullptr) << "type 0: the kit popup";
     EXPECT_TRUE(log.Contains("GDPPR config is set to 0 = No GoogleUMP", vb::LogLevel::Warning));
     EXPECT_EQ(form.CountCalls("RequestConsentInfoUpdate"), 0);
+}
+
+// A malformed GDPR settings asset: the file and field are named, the flow completes without the GDPR
+// step, and nothing counts as consent.
+class ConsentDamagedSettingsTest : public KitFixture {};
+
+TEST_F(ConsentDamagedSettingsTest, AMalformedGdprSettingsAssetIsNamedAndGivesNoConsent) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("vb-consent-data-" + std::to_string(::getpid()));
+    fs::create_directories(root / "config" / "Brightloop");
+    std::ofstream(root / "config" / "Brightloop" / "BLGDPRSettings.json") << R"({"moduleInfo": 7})";
+    vb::AssetDatabase::SetDataRoot(root.string());
+    AddSettings<BLUserConsentSettings>("BLUserConsentSettings", "bl_user_consent", "UserConsent", "1.0.0");
+    AddSettings<BLCustomGDPRSettings>("BLCustomGDPRSettings", "bl_custom_gdpr", "CustomGDPR", "1.0.0");
+    AddSettings<BLGoogleUMPSettings>("BLGoogleUMPSettings", "bl_google_ump", "GoogleUMP", "1.0.0");
+    AddSettings<BLATTSettings>("BLATTSettings", "bl_att", "ATT", "1.0.0");
+    AddSettings<BLATTPrePopupSettings>("BLATTPrePopupSettings", "bl_att_prepopup", "ATTPrePopup", "1.0.0");
+    AddSettings<BLDeviceATTSettings>("BLDeviceATTSettings", "bl_device_att", "DeviceATT", "1.0.0");
+    BLGDPRDisplayAbstract::SetAutoAnswer(false);
+    vb::LogCapture log;
+    vb::GameObject* root0 = vb::GameObject::Create("Brightloop");
+    root0->AddComponent<BLCore>();
+    vb::GameObject* rc = vb::GameObject::Create("RemoteConfig");
+    rc->transform()->SetParent(root0->transform());
+    rc->AddComponent<BLRemoteConfigManager>();
+    vb::GameObject* consentObject = vb::GameObject::Create("UserConsent");
+    consentObject->transform()->SetParent(root0->transform());
+    auto* consent = consentObject->AddComponent<BLUserConsentManager>();
+    vb::GameObject* gdprObject = vb::GameObject::Create("GDPR");
+    gdprObject->transform()->SetParent(consentObject->transform());
+    gdprObject->AddComponent<BLGDPRManager>();
+    vb::GameObject* customObject = vb::GameObject::Create("CustomGDPR");
+    customObject->transform()->SetParent(gdprObject->transform());
+    customObject->AddComponent<BLCustomGDPR>();
+    vb::GameObject* attObject = vb::GameObject::Create("ATT");
+    attObject->transform()->SetParent(consentObject->transform());
+    attObject->AddComponent<BLATTManager>();
+    int completions = 0;
+    BLUserConsent::OnComplete().Subscribe(consent, [&] { ++completions; });
+    vb::Engine::Step();
+    BLRemoteConfig::Callbacks().OnInitialized.Invoke(true);
+    vb::Engine::StepFrames(10);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(log.Contains("BLGDPRSettings.json")) << "the damaged file is named";
+    EXPECT_TRUE(log.Contains("moduleInfo")) << "and its field";
+    EXPECT_FALSE(BLUserConsent::HasFullConsent());
+    EXPECT_FALSE(BLUserConsent::GdprStatus().AnalyticsAccepted);
+    BLGDPRDisplayAbstract::SetAutoAnswer(std::nullopt);
+    vb::AssetDatabase::SetDataRoot(VB_SOURCE_DATA_DIR);
+    fs::remove_all(root);
 }
 
 }  // namespace
