@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "hosted/FakeAnzuSdk.h"
+#include "hosted/HouseAnzuSdk.h"
 #include "kit/core/BLCore.h"
 #include "kit/core/BLRemoteConfig.h"
 #include "kit/core/BLRemoteConfigManager.h"
@@ -172,6 +173,23 @@ TEST_F(AnzuTest, HoldToClickFillsTheSpinnerAndClicksOnlyWhenFull) {
         EXPECT_EQ(click->clickState(), ClickState::CS__IDLE);
         EXPECT_FALSE(click->clickSpinner->activeSelf());
     }
+}
+
+TEST_F(AnzuTest, TheHouseNetworkPlaysEveryChannelAndReportsItsImpression) {
+    vb::hosted::HouseAnzuSdk house;
+    house.Install();
+    StartModule();
+    EXPECT_TRUE(anzu->IsInitialized());
+    vb::GameObject* go = vb::GameObject::Create("Channel");
+    go->SetActive(false);
+    go->AddComponent<vb::hosted::AnzuAd>();
+    go->AddComponent<BLAnzuPlacement>();
+    go->SetActive(true);
+    vb::Engine::StepFrames(3);
+    EXPECT_TRUE(manager->AdsReady.at(go->GetInstanceID()));
+    vb::Engine::StepFrames(70);
+    EXPECT_EQ(BLAnalytics::Count("InGameAdImpression"), 1);
+    vb::hosted::AnzuSdk::SetInstance(nullptr);
 }
 
 }  // namespace

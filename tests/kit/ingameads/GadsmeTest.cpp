@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "hosted/FakeGadsmeSdk.h"
+#include "hosted/HouseGadsmeSdk.h"
 #include "kit/core/BLCore.h"
 #include "kit/core/BLRemoteConfig.h"
 #include "kit/core/BLRemoteConfigManager.h"
@@ -160,6 +161,22 @@ TEST_F(GadsmeTest, AQuickStillTapOnAPlacementIsAClickAndNothingElseIs) {
     vb::Engine::Step();
     Tap(270, 480, 0.1f);
     EXPECT_EQ(board->clicks(), clicks);
+}
+
+TEST_F(GadsmeTest, TheHouseNetworkFillsAPlacementAndReportsItsImpression) {
+    vb::hosted::HouseGadsmeSdk house;
+    house.Install();
+    StartModule();
+    EXPECT_TRUE(gadsme->IsInitialized());
+    vb::hosted::GadsmePlacement* board = Board();
+    vb::Engine::StepFrames(3);
+    EXPECT_TRUE(manager->AdsReady.at(board->gameObject()->GetInstanceID()));
+    EXPECT_EQ(BLAnalytics::Count("InGameAdImpression"), 0);
+    vb::Engine::StepFrames(70);
+    EXPECT_EQ(BLAnalytics::Count("InGameAdImpression"), 1) << "viewable after a second";
+    board->Click();
+    EXPECT_EQ(BLAnalytics::Count("InGameAdClicked"), 1);
+    vb::hosted::GadsmeSdk::SetInstance(nullptr);
 }
 
 }  // namespace
