@@ -5,6 +5,8 @@
 // Online (`--backend` to a velbrook-server on 127.0.0.1, started here with the shipped server title
 // data and its two title files), each start-up is a new account's: login, records, title data and
 // the two files. Goal: at most 300 ms more than the offline fresh start-up's median.
+// A fresh folder is asked for consent: without a script the headless run agrees by itself; the
+// scripted case answers with a tap on Agree, as a player would.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +109,27 @@ void BM_StartUpExistingSaveFolder(benchmark::State& state) {
     fs::remove_all(SaveRoot());
 }
 
+// The consent popup's Agree at the default 720x1280 screen (origin bottom-left), pressed once it shows.
+void BM_StartUpFreshSaveFolderScriptedConsent(benchmark::State& state) {
+    fs::path dir = SaveRoot() / "scripted";
+    fs::create_directories(SaveRoot());
+    fs::path script = SaveRoot() / "agree.txt";
+    if (FILE* f = std::fopen(script.c_str(), "w")) {
+        std::fputs("frame 20 tap 360 493\n", f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        fs::remove_all(dir);
+        double seconds = TimeStartUp(dir, {"--input", script.string()});
+        if (seconds < 0) {
+            state.SkipWithError("the start-up did not report that loading ended");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    fs::remove_all(dir);
+}
+
 void BM_StartUpOnlineFreshSaveFolder(benchmark::State& state) {
     fs::path root = SaveRoot() / "online";
     fs::remove_all(root);
@@ -138,6 +162,7 @@ void BM_StartUpOnlineFreshSaveFolder(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartUpFreshSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpFreshSaveFolderScriptedConsent)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpExistingSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpOnlineFreshSaveFolder)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "gameflow/CampaignService.h"
 #include "gameflow/Level.h"
 #include "gameflow/Map.h"
+#include "kit/ingameads/BLAdverty.h"
 #include "liveops/AnalyticsService.h"
 #include "rendering/cameras/ICameraLevel.h"
 
@@ -175,8 +176,14 @@ Level* LevelController::ActiveLevel() const {
     return _activeMap ? _activeMap->ActiveLevel() : nullptr;
 }
 
+void LevelController::TestCamera() {
+    vb::Camera* camera = mainCamera ? mainCamera.get() : vb::Camera::main();
+    if (Brightloop::BLAdverty* adverty = Brightloop::BLAdverty::Existing()) adverty->SetCamera(camera);
+}
+
 void LevelController::EndLoad() {
     _isLoading = false;
+    TestCamera();
     OnLoadEnd.Invoke();
     _loadingProgress = 0;
 }

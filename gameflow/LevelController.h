@@ -9,6 +9,10 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 
+namespace vb {
+class Camera;
+}
+
 namespace Pellow {
 
 class CampaignLevelsConfig;
@@ -41,6 +45,11 @@ public:
     // The remote level order of the main campaign; by default every slot plays its own level.
     const std::vector<LevelInfo>& LevelInfos() const { return _levelInfos; }
     void SetLevelOrder(const std::vector<int>& levelNumbers);
+
+    // The camera that plays the levels, for the in-game advertisement kit (nothing: the main camera).
+    vb::Ref<vb::Camera> mainCamera;
+    // Hands that camera to the in-game advertisement network that measures visibility with it.
+    void TestCamera();
 
     // Start-up: loads the map and level of the current level.
     void Initiate();

@@ -28,6 +28,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "foundation/config/MonetizationConfig.h"
+#include "hosted/HouseAdvertySdk.h"
+#include "hosted/HouseAnzuSdk.h"
+#include "hosted/HouseGadsmeSdk.h"
+#include "hosted/HouseImmersiveAdsSdk.h"
 #include "hosted/HouseMediationSdk.h"
 
 namespace Velbrook {
@@ -104,6 +108,15 @@ bool StartEngine(const CommandLine& options, bool window) {
         // The house network for this run, with adverts and banners switched on.
         static vb::hosted::HouseMediationSdk house;
         house.Install();
+        // In-game surfaces too: every in-game network fills them with placeholders.
+        static vb::hosted::HouseImmersiveAdsSdk houseImmersive;
+        static vb::hosted::HouseAdvertySdk houseAdverty;
+        static vb::hosted::HouseGadsmeSdk houseGadsme;
+        static vb::hosted::HouseAnzuSdk houseAnzu;
+        houseImmersive.Install();
+        houseAdverty.Install();
+        houseGadsme.Install();
+        houseAnzu.Install();
         if (auto* ads = vb::AssetDatabase::Load<Pellow::MonetizationConfig>("MonetizationConfig"))
             ads->ShowAds = ads->ShowBannerAds = true;
         vb::Log::Info("Adverts come from the house network");

@@ -1,53 +1,82 @@
 #include "kit/monetisation/BLUserConsent.h"
 
-#include "engine/core/TypeRegistry.h"
-#include "kit/core/BLRemoteConfig.h"
-#include "kit/monetisation/BLAnalytics.h"
+#include "kit/consent/BLATTManager.h"
+#include "kit/consent/BLGDPRManager.h"
+#include "kit/consent/BLUserConsentManager.h"
+#include "kit/core/BLModuleCallbacks.h"
 
 namespace Brightloop {
 
-VB_COMPONENT(BLUserConsentManager);
-
 namespace {
 bool g_completed = false;
-bool g_fullConsent = false;
-BLGDPRStatus NotAsked() {
-    BLGDPRStatus s;
-    s.TargetedAdvertisingAccepted = false;
-    s.IsAboveAgeLimit = false;
-    return s;
-}
-BLGDPRStatus g_status = NotAsked();
+BLGDPRStatus g_heldStatus{false, false, false};
 }  // namespace
-
-BLGDPRStatus& BLUserConsent::GdprStatus() { return g_status; }
 
 vb::Event<>& BLUserConsent::OnComplete() {
     static vb::Event<> event;
     return event;
 }
 
+BLModuleCallbacks& BLUserConsent::Callbacks() {
+    static BLModuleCallbacks none;
+    return BLUserConsentManager::HasInstance() ? BLUserConsentManager::Instance()->Callbacks() : none;
+}
+
 bool BLUserConsent::IsCompleted() { return g_completed; }
-bool BLUserConsent::HasFullConsent() { return g_fullConsent; }
-void BLUserConsent::SetFullConsent(bool full) { g_fullConsent = full; }
+
+bool BLUserConsent::IsAttCompliant() {
+    return BLATTManager::HasInstance() ? BLATTManager::Instance()->isATTCompliant : true;
+}
+
+namespace {
+// The GDPR manager that takes part in the flow: one without its settings asset never joined it, and
+// its untouched status (everything accepted) must not pass for an answer.
+BLGDPRManager* LiveGdprManager() {
+    if (!BLGDPRManager::HasInstance()) return nullptr;
+    BLGDPRManager* m = BLGDPRManager::Instance();
+    return m->SettingsBase() ? m : nullptr;
+}
+}  // namespace
+
+BLGDPRStatus& BLUserConsent::GdprStatus() {
+    BLGDPRManager* m = LiveGdprManager();
+    return m ? m->gdprStatus() : g_heldStatus;
+}
+
+std::string BLUserConsent::ConsentString() {
+    BLGDPRManager* m = LiveGdprManager();
+    return m ? m->TcfV2String() : std::string();
+}
+
+bool BLUserConsent::IsIABCompliant() { return !ConsentString().empty(); }
+
+bool BLUserConsent::HasFullConsent() {
+    const BLGDPRStatus& s = GdprStatus();
+    return IsAttCompliant() && s.TargetedAdvertisingAccepted && s.IsAboveAgeLimit;
+}
+
+Location BLUserConsent::Location() {
+    return BLGDPRManager::HasInstance() ? BLGDPRManager::Instance()->location : Brightloop::Location{};
+}
+
+void BLUserConsent::ShowATT() {
+    if (BLATTManager::HasInstance()) BLATTManager::Instance()->ShowATT();
+}
+
+void BLUserConsent::ShowGDPR() {
+    if (BLGDPRManager::HasInstance()) BLGDPRManager::Instance()->ShowGDPR();
+}
+
+void BLUserConsent::SetFullConsent(bool full) { g_heldStatus = BLGDPRStatus{full, full, full}; }
 
 void BLUserConsent::Complete() {
     g_completed = true;
-    auto flag = [](bool b) { return std::string(b ? "True" : "False"); };
-    BLAnalytics::NewDesignEvent("GdprResult", {{"TargetedAdvertisingAccepted", flag(g_status.TargetedAdvertisingAccepted)},
-                                               {"AnalyticsAccepted", flag(g_status.AnalyticsAccepted)},
-                                               {"IsAboveAgeLimit", flag(g_status.IsAboveAgeLimit)}});
     OnComplete().Invoke();
 }
 
 void BLUserConsent::Reset() {
     g_completed = false;
-    g_fullConsent = false;
-    g_status = NotAsked();
-}
-
-void BLUserConsentManager::Awake() {
-    BLRemoteConfig::Callbacks().OnInitialized.Subscribe(this, [](bool) { BLUserConsent::Complete(); });
+    g_heldStatus = BLGDPRStatus{false, false, false};
 }
 
 }  // namespace Brightloop

@@ -18,7 +18,8 @@ TEST(HeadlessSizeTest, TouchesUseTheAskedForScreenWithoutAScreenshot) {
     fs::path dir = fs::temp_directory_path() / ("velbrook-size-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "tap.txt") << "frame 150 tap 55 895\n";
+    // A fresh save is asked for consent first: the script agrees (the button below the middle).
+    std::ofstream(dir / "tap.txt") << "frame 60 tap 270 370\nframe 150 tap 55 895\n";
     fs::path out = dir / "out.txt";
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                           std::string(VB_VELBROOK_BIN) + " --headless --frames 200 --size 540x960 --data-dir " +

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the kit's own screens (no-internet popup, update popup, debug console, QA console) as prefab files.
+"""Writes the kit's own screens (no-internet popup, update popup, debug console, QA console, consent popups) as
+prefab files.
 
 Run from anywhere: python3 data/prefabs/source/make_kit_prefabs.py
 """
@@ -359,8 +360,82 @@ def qa_console():
     p.write("BLQAModeConsole.json")
 
 
+def localized(term):
+    return {"type": "LocalizedText", "term": term}
+
+
+def term_text(term, size, color="#FFFFFF", align="MiddleCenter"):
+    return [text("", size, color, align), localized(term)]
+
+
+def consent_toggle(p, parent, term, y):
+    """One choice of the consent popup: a box with a check mark and its label; returns the toggle's id."""
+    row = p.add("Choice", parent, [rect((0.5, 0.5), (0.5, 0.5), (0, y), (760, 120))])
+    box = p.add("Box", row, [rect((0, 0.5), (0, 0.5), (60, 0), (96, 96)), image("#C9D2E3")])
+    mark = p.add("Check", box, [rect((0, 0), (1, 1), (0, 0), (-24, -24)), image("#33BF4D", False)])
+    p.objects[box - 1]["components"].append({"type": "Toggle", "id": comp_ref(box, 2), "isOn": True,
+                                             "graphic": comp_ref(mark, 1), "targetGraphic": comp_ref(box, 1)})
+    p.add("Label", row, [rect((0, 0), (1, 1), (70, 0), (-160, 0))] + term_text(term, 40, "#1D2B53", "MiddleLeft"))
+    return comp_ref(box, 2)
+
+
+def consent_choices(p, parent, confirm_y, top=250):
+    """The three choices (the first at `top`) and the confirm button; returns their component ids and the
+    button's object."""
+    targeted = consent_toggle(p, parent, "consent-targeted-ads", top)
+    analytics = consent_toggle(p, parent, "consent-analytics", top - 140)
+    age = consent_toggle(p, parent, "consent-age", top - 280)
+    confirm = p.add("ConfirmButton", parent, [rect((0.5, 0.5), (0.5, 0.5), (0, confirm_y), (620, 150)),
+                                              image("#33BF4D"), {"type": "Button"}])
+    p.add("Label", confirm, [rect()] + term_text("consent-confirm", 52))
+    return targeted, analytics, age, confirm
+
+
+def consent_popup_with_settings():
+    p = Prefab()
+    root = p.add("BLGdprDisplaySimpleWithSettings", 0, [rect()] + canvas(920))
+    cover = p.add("Cover", root, [rect(), image("#101828E8")])
+    panel = p.add("Panel", cover, [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (940, 1180)), image("#F4F6FB")])
+    first = p.add("FirstFrame", panel, [rect()])
+    p.add("Title", first, [rect((0.5, 1), (0.5, 1), (0, -130), (840, 140))] + term_text("consent-title", 62, "#1D2B53"))
+    p.add("Body", first, [rect((0.5, 0.5), (0.5, 0.5), (0, 170), (820, 420))] + term_text("consent-body", 40, "#3A4A6B"))
+    agree = button(p, "AgreeButton", first, "", "#33BF4D", (0, -220))
+    p.objects[agree]["components"].append(localized("consent-agree"))
+    settings = button(p, "SettingsButton", first, "", "#8A94A6", (0, -410), (520, 130))
+    p.objects[settings]["components"].append(localized("consent-settings"))
+    second = p.add("SecondFrame", panel, [rect()], active=False)
+    p.add("Title", second, [rect((0.5, 1), (0.5, 1), (0, -130), (840, 140))] + term_text("consent-choices", 62, "#1D2B53"))
+    targeted, analytics, age, confirm = consent_choices(p, second, -300)
+    overlay = p.add("ConfirmOverlay", second, [rect((0.5, 0.5), (0.5, 0.5), (0, -300), (620, 150)), image("#F4F6FBB0")],
+                    active=False)
+    p.objects[root - 1]["components"].append(
+        {"type": "BLGdprDisplaySimpleWithSettings", "id": 9001, "RemoteConfigValue": 0, "Flexibility": "Flexible",
+         "confirmChoicesButton": comp_ref(confirm, 2), "acceptTargetedAdvertising": targeted,
+         "acceptAnalytics": analytics, "isAboveAgeLimit": age, "confirmButtonOverlay": overlay,
+         "firstFrame": first, "secondFrame": second, "AgreeButton": comp_ref(agree, 2),
+         "SettingsButton": comp_ref(settings, 2)})
+    p.write("BLGdprDisplaySimpleWithSettings.json")
+
+
+def consent_popup_simple():
+    p = Prefab()
+    root = p.add("BLGdprDisplaySimple", 0, [rect()] + canvas(920))
+    cover = p.add("Cover", root, [rect(), image("#101828E8")])
+    panel = p.add("Panel", cover, [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (940, 1180)), image("#F4F6FB")])
+    p.add("Title", panel, [rect((0.5, 1), (0.5, 1), (0, -110), (840, 140))] + term_text("consent-title", 62, "#1D2B53"))
+    p.add("Body", panel, [rect((0.5, 1), (0.5, 1), (0, -290), (820, 200))] + term_text("consent-body-short", 38, "#3A4A6B"))
+    targeted, analytics, age, confirm = consent_choices(p, panel, -400, 100)
+    p.objects[root - 1]["components"].append(
+        {"type": "BLGdprDisplaySimple", "id": 9001, "RemoteConfigValue": 1, "Flexibility": "ForceAccepting",
+         "confirmChoicesButton": comp_ref(confirm, 2), "acceptTargetedAdvertising": targeted,
+         "acceptAnalytics": analytics, "isAboveAgeLimit": age})
+    p.write("BLGdprDisplaySimple.json")
+
+
 if __name__ == "__main__":
     no_internet()
     update_popup()
     debug_console()
     qa_console()
+    consent_popup_with_settings()
+    consent_popup_simple()

@@ -7,8 +7,14 @@
 
 namespace Brightloop {
 
+namespace {
+std::optional<std::string> g_deviceModel;
+}
+
+void CurrentPlatform::SetDeviceModel(std::optional<std::string> model) { g_deviceModel = std::move(model); }
+
 bool CurrentPlatform::IsFireOS() {
-    std::string model = vb::SystemInfo::deviceModel();
+    std::string model = g_deviceModel ? *g_deviceModel : vb::SystemInfo::deviceModel();
     return model.find("Amazon") != std::string::npos || model.find("Fire") != std::string::npos;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/EnumNames.h"
@@ -14,6 +15,8 @@ class CurrentPlatform {
 public:
     static bool Is(Platform platform) { return platform == Platform::Android; }
     static bool IsFireOS();
+    // The device model the kit reads (nothing: the system's), for tests of device-dependent choices.
+    static void SetDeviceModel(std::optional<std::string> model);
     // A desktop has no advertising id: empty, with tracking limited.
     static void GetAdvertisingId(std::string& advertisingId, bool& limitAdvertising);
     static std::string GetOsVersion();

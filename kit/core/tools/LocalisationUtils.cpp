@@ -37,8 +37,13 @@ void LocalisationUtils::GetLocalisationCode(std::function<void(const Location&)>
     vb::WebRequest request;
     request.url = base + "/json/";
     request.query = {{"key", KitEndpoints::GeolocationKey()}};
-    auto fail = [callback](const std::string& why) {
-        vb::Log::Error("An error happened when trying to get country code : " + why);
+    // A build without a geolocation address (the shipped one) knows no location: that is expected, not an error.
+    bool configured = !base.empty();
+    auto fail = [callback, configured](const std::string& why) {
+        if (configured)
+            vb::Log::Error("An error happened when trying to get country code : " + why);
+        else
+            vb::Log::Warning("No geolocation address is set : the location is unknown");
         if (callback) callback(Location{});
     };
     request.maxBodyBytes = 64u << 10;  // two codes in a small object

@@ -95,6 +95,13 @@ TEST_F(KitCoreTest, TheTreeReportsEachModuleOnceItHasCompleted) {
     BLAnalytics::Fields expected{{"bl_core", "2.1.0:True"},
                                  {"bl_remote_config", "2.0.3:True"},
                                  {"bl_ov_remote_config", "1.0.0:True"},
+                                 {"bl_user_consent", "1.0.0:True"},
+                                 {"bl_gdpr", "1.0.0:True"},
+                                 {"bl_custom_gdpr", "1.0.0:True"},
+                                 {"bl_google_ump", "1.0.0:True"},
+                                 {"bl_att_prepopup", "1.0.0:True"},
+                                 {"bl_att", "1.0.0:True"},
+                                 {"bl_device_att", "1.0.0:True"},
                                  {"bl_mediation", "1.0.0:True"},
                                  {"bl_applovin_max", "1.0.0:True"},
                                  {"bl_analytics", "1.0.0:True"},
@@ -103,7 +110,12 @@ TEST_F(KitCoreTest, TheTreeReportsEachModuleOnceItHasCompleted) {
                                  {"bl_mmp", "1.0.0:True"},
                                  {"bl_adjust", "1.0.0:True"},
                                  {"bl_facebook", "1.0.0:True"},
-                                 {"bl_facebook_ltv_tracker", "1.0.0:True"}};
+                                 {"bl_facebook_ltv_tracker", "1.0.0:True"},
+                                 {"bl_ingameads", "1.0.0:True"},
+                                 {"bl_google_immersive_ads", "1.0.0:True"},
+                                 {"bl_adverty", "1.0.0:True"},
+                                 {"bl_gadsme", "1.0.0:True"},
+                                 {"bl_anzu", "1.0.0:True"}};
     EXPECT_EQ(it->fields, expected);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+#include "hosted/ImmersiveAdsSdk.h"
+
+namespace vb::hosted {
+
+// The house network's immersive advertisements: every load gives a placeholder board, a quad of the
+// requested aspect ratio in the house colours, which reports its impression a second after it shows.
+class HouseImmersiveAdsSdk : public ImmersiveAdsSdk {
+public:
+    void Install() { SetInstance(this); }
+    bool IsSupported() const override { return true; }
+    void Initialize(std::function<void()> done) override;
+    void Load(const std::shared_ptr<Loader>& loader) override;
+    bool Show(Loader& loader) override;
+    // What a player's tap on the board does.
+    void Click(Loader& loader);
+
+private:
+    std::vector<std::weak_ptr<Loader>> _loaded;
+};
+
+}  // namespace vb::hosted
