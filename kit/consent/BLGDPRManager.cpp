@@ -61,7 +61,7 @@ void BLGDPRManager::GDPRInitialized() {
     } else {
         LogWarning("No answer was given in this run : the stored answer is kept");
     }
-    BLAnalytics::NewDesignEvent("GdprResult", 0,
+    BLAnalytics::NewDesignEvent("GdprResult",
                                 {{"TargetedAdvertisingAccepted", TrueFalse(_gdprStatus.TargetedAdvertisingAccepted)},
                                  {"AnalyticsAccepted", TrueFalse(_gdprStatus.AnalyticsAccepted)},
                                  {"IsAboveAgeLimit", TrueFalse(_gdprStatus.IsAboveAgeLimit)}});

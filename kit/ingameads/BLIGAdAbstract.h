@@ -43,7 +43,7 @@ public:
     }
     void AdImpressionValidated() {
         this->Log("Ad impression validated");
-        BLAnalytics::NewDesignEvent(EVENT_ID_AD_IMPRESSION, 0, {{EVENT_PARAM_MODULE, this->EventName()}});
+        BLAnalytics::NewDesignEvent(EVENT_ID_AD_IMPRESSION, {{EVENT_PARAM_MODULE, this->EventName()}});
         Raise([](BLIGAdsCallbacks& c) { c.OnAdImpressionValidated.Invoke(); });
     }
     void AdCompleted() {
@@ -52,7 +52,7 @@ public:
     }
     void AdClicked() {
         this->Log("Ad clicked");
-        BLAnalytics::NewDesignEvent(EVENT_ID_AD_CLICKED, 0, {{EVENT_PARAM_MODULE, this->EventName()}});
+        BLAnalytics::NewDesignEvent(EVENT_ID_AD_CLICKED, {{EVENT_PARAM_MODULE, this->EventName()}});
         Raise([](BLIGAdsCallbacks& c) { c.OnAdClicked.Invoke(); });
     }
     static void ChangeLoadedState(int64_t placementId, bool loaded) {

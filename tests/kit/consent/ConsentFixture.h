@@ -85,6 +85,7 @@ protected:
         AddSettings<BLATTPrePopupSettings>("BLATTPrePopupSettings", "bl_att_prepopup", "ATTPrePopup", "1.0.0");
         AddSettings<BLDeviceATTSettings>("BLDeviceATTSettings", "bl_device_att", "DeviceATT", "1.0.0");
         completions = 0;
+        analytics.Listen();
     }
     void TearDown() override {
         BLGDPRDisplayAbstract::SetAutoAnswer(std::nullopt);

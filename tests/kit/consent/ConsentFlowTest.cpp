@@ -24,9 +24,9 @@ namespace {
 class ConsentFlowTest : public ConsentFixture {
 protected:
     // The "GdprResult" event's fields, in order, as "name=value".
-    static std::vector<std::string> ResultFields() {
+    std::vector<std::string> ResultFields() const {
         std::vector<std::string> out;
-        for (const auto& e : BLAnalytics::Recorded())
+        for (const auto& e : analytics.designs)
             if (e.name == "GdprResult")
                 for (const auto& [k, v] : e.fields) out.push_back(k + "=" + v);
         return out;

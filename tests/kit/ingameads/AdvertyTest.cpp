@@ -41,6 +41,7 @@ protected:
         manager = managerObject->AddComponent<BLIGAdsManager>();
         adverty = Under(managerObject, "Adverty")->AddComponent<BLAdverty>();
         BLRemoteConfig::OverrideDefaultValue("BLLogLevel", BLRemoteValue(int32_t{1}));
+        analytics.Listen();
     }
     void TearDown() override {
         vb::hosted::AdvertySdk::SetInstance(nullptr);
@@ -70,7 +71,7 @@ TEST_F(AdvertyTest, TheSdkStartsWithConsentAndTheKeyIsNeverLogged) {
     EXPECT_EQ(sdk.CountCalls("Start key set sandbox off consent true string "), 1);
     EXPECT_TRUE(adverty->IsInitialized()) << "without waiting for the SDK";
     sdk.OnAdPaid.Invoke(0.002);
-    EXPECT_EQ(BLAnalytics::Count("InGameAdImpression"), 1);
+    EXPECT_EQ(analytics.Count("InGameAdImpression"), 1);
     EXPECT_TRUE(log.Contains("OnPaidCallback: AD paid 0.002"));
     for (const auto& e : log.Entries()) EXPECT_EQ(e.text.find("SECRET-ADVERTY-KEY"), std::string::npos);
 }

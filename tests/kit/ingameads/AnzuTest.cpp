@@ -51,6 +51,7 @@ protected:
         manager = managerObject->AddComponent<BLIGAdsManager>();
         anzu = Under(managerObject, "Anzu")->AddComponent<BLAnzu>();
         BLRemoteConfig::OverrideDefaultValue("BLLogLevel", BLRemoteValue(int32_t{1}));
+        analytics.Listen();
     }
     void TearDown() override {
         vb::hosted::AnzuSdk::SetInstance(nullptr);
@@ -127,7 +128,7 @@ TEST_F(AnzuTest, AChannelReportsForItsObject) {
     ad->OnChannelEmpty.Invoke();
     EXPECT_FALSE(manager->AdsReady.at(go->GetInstanceID()));
     ad->OnChannelImpression.Invoke();
-    EXPECT_EQ(BLAnalytics::Count("InGameAdImpression"), 1);
+    EXPECT_EQ(analytics.Count("InGameAdImpression"), 1);
 }
 
 TEST_F(AnzuTest, HoldToClickFillsTheSpinnerAndClicksOnlyWhenFull) {
@@ -169,7 +170,7 @@ TEST_F(AnzuTest, HoldToClickFillsTheSpinnerAndClicksOnlyWhenFull) {
         Pointer(vb::InputEvent::Type::PointerUp, c.moveAwayAt > 0 ? 20 : 270, c.moveAwayAt > 0 ? 40 : 480);
         vb::Engine::StepFrames(2);
         EXPECT_EQ(texture->interactions(), c.clicksAfterRelease);
-        EXPECT_EQ(BLAnalytics::Count("InGameAdClicked"), c.clicksAfterRelease);
+        EXPECT_EQ(analytics.Count("InGameAdClicked"), c.clicksAfterRelease);
         EXPECT_EQ(click->clickState(), ClickState::CS__IDLE);
         EXPECT_FALSE(click->clickSpinner->activeSelf());
     }
@@ -188,7 +189,7 @@ TEST_F(AnzuTest, TheHouseNetworkPlaysEveryChannelAndReportsItsImpression) {
     vb::Engine::StepFrames(3);
     EXPECT_TRUE(manager->AdsReady.at(go->GetInstanceID()));
     vb::Engine::StepFrames(70);
-    EXPECT_EQ(BLAnalytics::Count("InGameAdImpression"), 1);
+    EXPECT_EQ(analytics.Count("InGameAdImpression"), 1);
     vb::hosted::AnzuSdk::SetInstance(nullptr);
 }
 

@@ -53,6 +53,7 @@ protected:
         manager = managerObject->AddComponent<BLIGAdsManager>();
         gadsme = Under(managerObject, "Gadsme")->AddComponent<BLGadsme>();
         BLRemoteConfig::OverrideDefaultValue("BLLogLevel", BLRemoteValue(int32_t{1}));
+        analytics.Listen();
     }
     void TearDown() override {
         vb::hosted::GadsmeSdk::SetInstance(nullptr);
@@ -151,7 +152,7 @@ TEST_F(GadsmeTest, AQuickStillTapOnAPlacementIsAClickAndNothingElseIs) {
         clicks += c.click;
         EXPECT_EQ(board->clicks(), clicks);
     }
-    EXPECT_EQ(BLAnalytics::Count("InGameAdClicked"), 1) << "the click reaches analytics as the network's";
+    EXPECT_EQ(analytics.Count("InGameAdClicked"), 1) << "the click reaches analytics as the network's";
     // An interface button over the placement takes the press.
     vb::GameObject* button = vb::GameObject::Create("Button");
     button->transform()->SetParent(canvasObject->transform(), false);
@@ -171,11 +172,11 @@ TEST_F(GadsmeTest, TheHouseNetworkFillsAPlacementAndReportsItsImpression) {
     vb::hosted::GadsmePlacement* board = Board();
     vb::Engine::StepFrames(3);
     EXPECT_TRUE(manager->AdsReady.at(board->gameObject()->GetInstanceID()));
-    EXPECT_EQ(BLAnalytics::Count("InGameAdImpression"), 0);
+    EXPECT_EQ(analytics.Count("InGameAdImpression"), 0);
     vb::Engine::StepFrames(70);
-    EXPECT_EQ(BLAnalytics::Count("InGameAdImpression"), 1) << "viewable after a second";
+    EXPECT_EQ(analytics.Count("InGameAdImpression"), 1) << "viewable after a second";
     board->Click();
-    EXPECT_EQ(BLAnalytics::Count("InGameAdClicked"), 1);
+    EXPECT_EQ(analytics.Count("InGameAdClicked"), 1);
     vb::hosted::GadsmeSdk::SetInstance(nullptr);
 }
 

@@ -63,6 +63,7 @@ protected:
         manager = managerObject->AddComponent<BLIGAdsManager>();
         module = Under(managerObject, "GoogleImmersiveAds")->AddComponent<BLGoogleImmersiveAds>();
         BLRemoteConfig::OverrideDefaultValue("BLLogLevel", BLRemoteValue(int32_t{1}));
+        analytics.Listen();
     }
     void TearDown() override {
         CurrentPlatform::SetDeviceModel(std::nullopt);
@@ -131,7 +132,7 @@ TEST_F(ImmersiveAdsTest, APlacementWaitsForTheModuleThenRequestsItsRatioAndShows
     sdk.loaders().front()->OnImpression.Invoke();
     sdk.loaders().front()->OnClicked.Invoke();
     std::vector<std::string> events;
-    for (const auto& e : BLAnalytics::Recorded())
+    for (const auto& e : analytics.designs)
         if (e.name.rfind("InGameAd", 0) == 0) events.push_back(e.name + " " + e.fields.at(0).second);
     EXPECT_EQ(events, (std::vector<std::string>{"InGameAdImpression GoogleImmersiveAds", "InGameAdClicked GoogleImmersiveAds"}));
 }

@@ -52,6 +52,7 @@ protected:
         Under(root, "RemoteConfig")->AddComponent<BLRemoteConfigManager>();
         manager = Under(root, "InGameAds")->AddComponent<BLIGAdsManager>();
         BLRemoteConfig::OverrideDefaultValue("BLLogLevel", BLRemoteValue(int32_t{1}));
+        analytics.Listen();
     }
     static vb::GameObject* Under(vb::GameObject* parent, const std::string& name) {
         vb::GameObject* go = vb::GameObject::Create(name);
@@ -171,7 +172,7 @@ TEST_F(InGameAdsFrameworkTest, NetworkEventsReachAnalyticsAndTheManagerAfterTheM
     network->AdImpressionValidated();
     EXPECT_EQ(order, (std::vector<std::string>{"module", "manager"}));
     std::vector<std::string> events;
-    for (const auto& e : BLAnalytics::Recorded())
+    for (const auto& e : analytics.designs)
         if (e.name.rfind("InGameAd", 0) == 0) events.push_back(e.name + " " + e.fields.at(0).first + "=" + e.fields.at(0).second);
     EXPECT_EQ(events, (std::vector<std::string>{"InGameAdClicked module=TestNet", "InGameAdImpression module=TestNet"}));
     network->AdLoaded(77);
