@@ -8,6 +8,7 @@
 #include "engine/core/RoutineChain.h"
 #include "engine/core/TypeRegistry.h"
 #include "economy/EconomyService.h"
+#include "foundation/online/MessagingConnect.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "foundation/services/Service.h"
 #include "foundation/titledata/TitleDataService.h"
@@ -184,7 +185,8 @@ vb::Routine NetworkLoadingController::RefreshFriendsRoutine() {
 }
 
 vb::Routine NetworkLoadingController::ConnectToPubnub() {
-    // The messaging service is not in this build; there is nothing to connect.
+    // Offline until the login hands its connection over: no messaging client then.
+    ConnectMessaging(std::nullopt);
     co_await vb::WaitForNextFrame();
 }
 
