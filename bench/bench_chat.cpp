@@ -9,6 +9,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/StoredSettings.h"
@@ -39,6 +40,7 @@ struct OpenChat {
     std::string channel = SharedMessagingUtils::GetFriendChannelID(kLocal, kFriend);
 
     OpenChat() {
+        vb::Log::SetEchoLevel(vb::LogLevel::Warning);
         vb::Engine::Reset();
         vb::AssetDatabase::SetDataRoot(VB_SOURCE_DATA_DIR);
         vb::SceneManager::SetDataRoot(VB_SOURCE_DATA_DIR);

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
 #include "online/messaging/MessageHandler.h"
@@ -55,6 +56,7 @@ void ChatScroller::Show(const std::string& channelID) {
     }
     _channelID = channelID;
     _rows.clear();
+    _reloadPending = false;
     int serial = ++_showSerial;
     if (_loadFailed) _loadFailed->SetActive(false);
     if (_loadingOverlay) {
@@ -123,7 +125,8 @@ void ChatScroller::OnRecivedMessage(const vb::hosted::MessagingEvent& message) {
     if (!row->CanDisplay) return;
     if (row->MessageType == MessageType::ChatTextMessage) row->CellHeight = CalculateTextMessageHeight(row->Message);
     _rows.push_back(row);
-    Reload(ListPosition());
+    // Many messages in one frame make one reload, at the end of the frame.
+    _reloadPending = true;
 }
 
 void ChatScroller::Reload(float listPosition) {
@@ -153,6 +156,10 @@ void ChatScroller::SetListPosition(float position) {
 }
 
 void ChatScroller::LateUpdate() {
+    if (_reloadPending) {
+        _reloadPending = false;
+        Reload(ListPosition());
+    }
     if (_pendingListPosition < 0) return;
     float position = _pendingListPosition;
     SetListPosition(position);
@@ -161,11 +168,13 @@ void ChatScroller::LateUpdate() {
 
 float ChatScroller::CalculateTextMessageHeight(const std::string& message) const {
     if (!_measure) return 100.0f;
-    if (auto* rect = _measure->GetComponent<vb::RectTransform>())
-        rect->SetSizeWithCurrentAnchors(vb::RectTransform::Axis::Horizontal, cMeasureWidth);
-    _measure->SetSupportRichText(false);
-    _measure->SetText(message);
-    return std::max(100.0f, _measure->preferredHeight() + 100.0f);
+    // One wrapped layout at the bubble's width, in the measuring box's size and spacing; peer text
+    // is plain.
+    float size = static_cast<float>(_measure->fontSize());
+    float height = vb::TextLayout::Layout(vb::TextLayout::Parse(message, size, false), cMeasureWidth, _measure->lineSpacing(),
+                                          vb::Text::MeasureFont())
+                       .height;
+    return std::max(100.0f, height + 100.0f);
 }
 
 float ChatScroller::KeyboardLift(float k, float b, float o, float c, float p) {

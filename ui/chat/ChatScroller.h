@@ -87,7 +87,8 @@ private:
     bool _listening = false;
     int _subscription = 0;
     int _showSerial = 0;
-    float _pendingListPosition = -1;  // applied again once the layout has sized the view
+    float _pendingListPosition = -1;
+    bool _reloadPending = false;  // applied again once the layout has sized the view
 };
 
 }  // namespace Pellow

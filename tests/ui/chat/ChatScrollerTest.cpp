@@ -84,6 +84,7 @@ protected:
         scaler->SetReferenceResolution({1080, 1920});
         canvas = ui;
         scroller = ChatScroller::Create(ui->transform());
+        vb::Canvas::ForceUpdateCanvases();
         Connect();
         Frames();
     }
@@ -96,10 +97,12 @@ TEST_F(ChatScrollerTest, ShowLoadsHistoryMeasuresTextRowsAndAppendsLiveMessagesO
     broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, std::string(180, 'w')));
     broker->PublishAs(cFriendMaster, FriendChannel(), {{"messagetype", "2"}, {"playerid", cFriendTitle}});
     broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cLocalTitle, "forged as B"));  // skipped
+    // More than the view holds, so that the list can be scrolled.
+    for (int i = 0; i < 30; ++i) broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "more " + std::to_string(i)));
     Frames();
     scroller->Show(FriendChannel());
     Frames(4);
-    ASSERT_EQ(scroller->Rows().size(), 3u);
+    ASSERT_EQ(scroller->Rows().size(), 33u);
     float shortRow = scroller->Rows()[0]->CellHeight, longRow = scroller->Rows()[1]->CellHeight;
     EXPECT_GT(shortRow, 100.0f);
     EXPECT_GT(longRow, shortRow) << "a longer text wraps onto more lines";
@@ -113,7 +116,7 @@ TEST_F(ChatScrollerTest, ShowLoadsHistoryMeasuresTextRowsAndAppendsLiveMessagesO
     ada->Publish(FriendChannel(), ChatOf(cFriendTitle, "new one"), nullptr, nullptr);
     broker->PublishAs("server", "clanchat-none", {{"messagetype", "3"}, {"playerid", cFriendTitle}});
     Frames();
-    ASSERT_EQ(scroller->Rows().size(), 4u);
+    ASSERT_EQ(scroller->Rows().size(), 34u);
     EXPECT_EQ(scroller->Rows().back()->Message, "new one");
     EXPECT_NEAR(scroller->ListPosition(), 0.3f, 0.05f) << "no jump to the newest while scrolled up";
 }
