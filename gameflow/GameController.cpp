@@ -54,6 +54,7 @@
 #include "rendering/RenderTextureService.h"
 #include "rendering/cameras/MainCameraController.h"
 #include "ui/UIService.h"
+#include "engine/ui/Canvas.h"
 #include "ui/ViewStack.h"
 #include "ui/screens/BonusViewModel.h"
 #include "ui/screens/FailedViewModel.h"
@@ -248,6 +249,7 @@ void GameController::Serialize(vb::FieldIO& io) {
     io("setLevelButton", _setLevelButton);
     io("CameraController", _cameraController);
     io("DirectionalLight", _directionalLight);
+    io("GUICamera", _guiCamera);
     io("TargetLevel", _targetLevel);
 }
 
@@ -661,6 +663,14 @@ void GameController::ResetCamera() const {
 }
 
 MainCameraController* GameController::CameraController() const { return _cameraController.get(); }
+
+vb::Camera* GameController::GUICamera() const {
+    if (_guiCamera) return _guiCamera.get();
+    // Unless set, the camera of the interface root's canvas (none when it draws over the screen).
+    auto* ui = ServiceLocator::Service<UIService>::Get();
+    vb::Canvas* canvas = ui ? ui->Canvas() : nullptr;
+    return canvas && canvas->renderMode() == vb::Canvas::RenderMode::ScreenSpaceCamera ? canvas->worldCamera() : nullptr;
+}
 
 void GameController::SetCameraController(MainCameraController* controller) { _cameraController = controller; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "foundation/audio/ISoundGameContext.h"
 #include "gameflow/Wormhole.h"
@@ -156,6 +157,10 @@ public:
     // The scene's sun; maps set its direction and intensity.
     vb::Light* DirectionalLight() const { return _directionalLight.get(); }
     void SetDirectionalLight(vb::Light* light) { _directionalLight = light; }
+    // The camera the interface canvas is drawn with; none for a canvas drawn over the screen, whose
+    // world positions are screen positions already.
+    vb::Camera* GUICamera() const;
+    void SetGUICamera(vb::Camera* camera) { _guiCamera = camera; }
 
     bool initialised() const { return _initialised; }
     // Play has begun in the level at least once since the start-up.
@@ -211,6 +216,7 @@ private:
     ::Pellow::RTEnviroments _rtEnviroments;
     vb::Ref<MainCameraController> _cameraController;
     vb::Ref<vb::Light> _directionalLight;
+    vb::Ref<vb::Camera> _guiCamera;
     bool _initialised = false;
     bool _isGameInProgress = false;
     float _timeOfGameBegin = 0;

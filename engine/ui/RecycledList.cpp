@@ -25,13 +25,77 @@ void RecycledList::SetCellTemplate(GameObject* cell) {
 }
 
 void RecycledList::SetItemCount(int n) {
+    _heights.clear();
+    _offsets.clear();
     _count = std::max(0, n);
     Refresh(true);
+}
+
+void RecycledList::SetItemHeights(std::vector<float> heights) {
+    _heights = std::move(heights);
+    _offsets.assign(_heights.size() + 1, 0.0f);
+    for (size_t i = 0; i < _heights.size(); ++i) _offsets[i + 1] = _offsets[i] + std::max(0.0f, _heights[i]) + _spacing;
+    _count = static_cast<int>(_heights.size());
+    Refresh(true);
+}
+
+float RecycledList::ItemOffset(int index) const {
+    if (_offsets.empty()) return std::max(0, index) * Stride();
+    return _offsets[static_cast<size_t>(std::clamp(index, 0, _count))];
+}
+
+void RecycledList::RefreshVaried(bool rebind) {
+    auto* scroll = GetComponent<ScrollRect>();
+    RectTransform* content = scroll ? scroll->content() : nullptr;
+    RectTransform* viewport = scroll ? scroll->viewport() : nullptr;
+    GameObject* tmpl = _template.get();
+    if (!content || !viewport || !tmpl) return;
+    const int n = _count;
+    float total = n > 0 ? _offsets[static_cast<size_t>(n)] - _spacing : 0;
+    if (std::fabs(content->sizeDelta().y - total) > 0.01f)
+        content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, total);
+    float scrolled = std::max(0.0f, content->anchoredPosition().y);
+    float viewHeight = viewport->rect().height;
+    // One item more on each side, as with even heights.
+    int first = static_cast<int>(std::upper_bound(_offsets.begin(), _offsets.begin() + n, scrolled) - _offsets.begin()) - 2;
+    first = std::max(0, first);
+    int last = first;
+    while (last < n && _offsets[static_cast<size_t>(last)] < scrolled + viewHeight) ++last;
+    last = std::min(n, last + 1);
+    while (static_cast<int>(_cells.size()) < last - first) {
+        GameObject* cell = Instantiate(tmpl, content->transform());
+        cell->SetActive(true);
+        _cells.emplace_back(cell);
+        _cellIndex.push_back(-1);
+    }
+    const int cells = static_cast<int>(_cells.size());
+    for (int c = 0; c < cells; ++c) {
+        GameObject* cell = _cells[static_cast<size_t>(c)].get();
+        if (!cell) continue;
+        int index = cells > 0 ? first + ((c - first) % cells + cells) % cells : -1;
+        if (index < first || index >= last) {
+            if (cell->activeSelf()) cell->SetActive(false);
+            _cellIndex[static_cast<size_t>(c)] = -1;
+            continue;
+        }
+        if (!cell->activeSelf()) cell->SetActive(true);
+        if (auto* rt = cell->GetComponent<RectTransform>()) {
+            rt->SetAnchors({0, 1}, {1, 1});
+            rt->SetPivot({0.5f, 1});
+            rt->SetSizeDelta({0, _heights[static_cast<size_t>(index)]});
+            rt->SetAnchoredPosition({0, -_offsets[static_cast<size_t>(index)]});
+        }
+        if (rebind || _cellIndex[static_cast<size_t>(c)] != index) {
+            _cellIndex[static_cast<size_t>(c)] = index;
+            if (_bind) _bind(cell, index);
+        }
+    }
 }
 
 GameObject* RecycledList::Cell(int cell) const { return _cells[static_cast<size_t>(cell)].get(); }
 
 void RecycledList::Refresh(bool rebind) {
+    if (!_offsets.empty()) return RefreshVaried(rebind);
     auto* scroll = GetComponent<ScrollRect>();
     RectTransform* content = scroll ? scroll->content() : nullptr;
     RectTransform* viewport = scroll ? scroll->viewport() : nullptr;
@@ -83,7 +147,7 @@ void RecycledList::ScrollTo(int index) {
     RectTransform* content = scroll ? scroll->content() : nullptr;
     if (!content) return;
     scroll->StopMovement();
-    content->SetAnchoredPosition({content->anchoredPosition().x, std::max(0, index) * Stride()});
+    content->SetAnchoredPosition({content->anchoredPosition().x, ItemOffset(index)});
     Refresh(false);
 }
 

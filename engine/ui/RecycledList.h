@@ -27,6 +27,10 @@ public:
     void SetBindCell(BindCell bind) { _bind = std::move(bind); }
     void SetItemCount(int n);
     int itemCount() const { return _count; }
+    // Items of their own heights (the cell height then goes unused); the count is the list's size.
+    void SetItemHeights(std::vector<float> heights);
+    // Where the item's top is, down from the content's top.
+    float ItemOffset(int index) const;
 
     // Re-places the cells; with rebind every visible cell is bound again.
     void Refresh(bool rebind);
@@ -40,6 +44,7 @@ public:
 
 private:
     float Stride() const { return _cellHeight + _spacing; }
+    void RefreshVaried(bool rebind);
 
     Ref<GameObject> _template;
     float _cellHeight = 100, _spacing = 0;
@@ -47,6 +52,8 @@ private:
     BindCell _bind;
     std::vector<Ref<GameObject>> _cells;
     std::vector<int> _cellIndex;
+    std::vector<float> _heights;
+    std::vector<float> _offsets;  // of each item's top, and the end after the last
 };
 
 }  // namespace vb

@@ -38,6 +38,7 @@
 #include "liveops/Murrow_RC.h"
 #include "online/backend/NetworkService.h"
 #include "online/backend/ProfileService.h"
+#include "online/social/SeenService.h"
 #include "rendering/GraphicsController.h"
 #include "rendering/IconRenderQueue.h"
 #include "ui/UIService.h"
@@ -231,7 +232,8 @@ vb::Routine LoadingController::WaitForOnlineMode() {
 }
 
 vb::Routine LoadingController::PostTryEnableOnlineMode() {
-    // Online, the unseen-items counters would be recounted here; this build never goes online.
+    if (auto* network = Service<NetworkService>::Get(); network && network->InOnlineMode())
+        if (auto* seen = Service<SeenService>::Get()) seen->CalculateAllUnseen();
     Need(_monetizationService.get(), "MonetizationService").Init();
     co_await vb::WaitForNextFrame();
     if (TitleDataService::PellowTitleData().Features.DailyRewardsEnabled)

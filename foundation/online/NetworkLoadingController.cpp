@@ -8,6 +8,8 @@
 #include "engine/core/RoutineChain.h"
 #include "engine/core/TypeRegistry.h"
 #include "economy/EconomyService.h"
+#include "foundation/online/MessagingConnect.h"
+#include "hosted/GameBackend.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "foundation/services/Service.h"
 #include "foundation/titledata/TitleDataService.h"
@@ -48,6 +50,7 @@ void NetworkLoadingController::ConnectToRemoteServices(std::function<void(bool)>
     vb::StartRoutine(this, InitFacebookAndReport());
     vb::RoutineChain(this)
         .Then([this] { return PlayfabLoginRoutine(); })
+        .Then([this] { return ConnectToPubnub(); })
         .Then([this] { return PlayfabNewUserRoutine(); })
         .Then([this] { return UpdateNameForNewUserRoutine(); })
         .Then([this] { return SyncSaveRecords(); })
@@ -207,7 +210,12 @@ vb::Routine NetworkLoadingController::RefreshFriendsRoutine() {
 }
 
 vb::Routine NetworkLoadingController::ConnectToPubnub() {
-    // The messaging service is not in this build; there is nothing to connect.
+    // The login's session is the messaging client's only credential; without one (offline, or the
+    // login failed) there is no messaging client.
+    std::optional<vb::hosted::MessagingConnection> connection;
+    if (auto session = vb::hosted::GameBackend::Instance().Session())
+        connection = vb::hosted::MessagingConnection{session->baseUrl, session->masterPlayerId, session->sessionToken};
+    ConnectMessaging(connection);
     co_await vb::WaitForNextFrame();
 }
 

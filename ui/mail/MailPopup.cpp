@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "foundation/services/Service.h"
+#include "online/social/SeenService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/time/TimeService.h"
@@ -69,5 +71,9 @@ void MailPopup::Show() {
 }
 
 void MailPopup::OnClosePressed() { Hide(); }
+
+void MailPopup::OnDisable() {
+    if (auto* seen = ServiceLocator::Service<SeenService>::Get()) seen->CalculateUnreadMail();
+}
 
 }  // namespace Pellow

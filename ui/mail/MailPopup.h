@@ -21,6 +21,8 @@ class MailPopup : public Popup {
 public:
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;
+    // Closed: the unread count behind the mail badge is worked out again.
+    void OnDisable() override;
 
     void Show() override;
     void OnClosePressed();

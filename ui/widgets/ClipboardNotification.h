@@ -11,6 +11,7 @@ namespace Pellow {
 // The toast that says something was copied.
 class ClipboardNotification : public Notification {
 public:
+    using Notification::Show;
     void Serialize(vb::FieldIO& io) override;
     void Show();
     vb::Text* Text() const { return _text.get(); }

@@ -13,6 +13,7 @@ namespace Pellow {
 // The toast that gives short feedback ("offline", "copied").
 class FeedbackNotification : public Notification {
 public:
+    using Notification::Show;
     void Serialize(vb::FieldIO& io) override;
     void Show(const std::string& text);
     vb::Text* Text() const { return _text.get(); }

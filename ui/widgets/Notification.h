@@ -13,9 +13,9 @@ public:
     static constexpr float cSlideSeconds = 0.5f;
 
     // Switches the toast on at (0, yDistance) and slides it to (0, -yDistance).
-    void Show(float yDistance);
+    virtual void Show(float yDistance);
     // Slides it to (0, 70), then switches it off.
-    void Hide();
+    virtual void Hide();
     bool Showing() const { return _showing; }
 
 protected:

@@ -121,6 +121,15 @@ def button(doc, parent, name, r, color=BUTTON, tag=None):
     return b
 
 
+def notification_badge(doc, parent, seen_type):
+    """A red count in the parent's top right corner, shown while the seen service counts any."""
+    holder = doc.obj("NotificationBadge", parent, rect((1, 1), pos=(-14, -14), size=(64, 64)))
+    dot = doc.obj("Badge", holder, FULL, [image(RED)], active=False)
+    count = doc.obj("Count", dot, FULL, [text("0", 36)])
+    holder.add("NotificationBadge", _seenType=seen_type, _container=dot.id, _countText=count["Text"])
+    return holder
+
+
 def close_button(doc, parent, tag, pos=(-80, -80)):
     b = button(doc, parent, "CloseButton", rect((1, 1), pos=pos, size=(120, 120)), tag=tag)
     icon(doc, b, "close", 72)
@@ -225,6 +234,7 @@ def make_main_menu():
     icon(d, daily, "calendar", 80)
     mail = button(d, menu, "MailButton", rect((1, 0.5), pos=(-110, 160), size=(150, 150)))
     icon(d, mail, "envelope", 76)
+    notification_badge(d, mail, "Mail")
     dev = d.obj("DeveloperButtons", menu, rect((0.5, 0), pos=(0, 340), size=(620, 120)))
     prev = button(d, dev, "PreviousLevelButton", rect((0, 0.5), pos=(70, 0), size=(120, 120)))
     icon(d, prev, "back", 64)

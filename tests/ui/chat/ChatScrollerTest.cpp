@@ -1,0 +1,244 @@
+#include "ui/chat/ChatScroller.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RecycledList.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/online/messaging/MessagingFixture.h"
+#include "tests/support/UiShots.h"
+#include "engine/ui/InputField.h"
+#include "ui/chat/ChatInputArea.h"
+#include "ui/chat/ChatRows.h"
+#include "ui/chat/FriendChatViewModel.h"
+
+namespace Pellow::test {
+namespace {
+
+TEST(ChatLiftTest, TheListRisesByWhatTheKeyboardCoversWithinItsLimit) {
+    struct Case {
+        const char* what;
+        float k, b, o, c, p, lift;
+    };
+    const std::vector<Case> cases = {
+        {"no keyboard", 0, 100, 0, 200, 0, 0},
+        {"a negative height", -50, 100, 0, 200, 0, 0},
+        {"the rows clear the keyboard already", 100, 100, 0, 300, 0, 0},  // need = 100 - 300 + 25 < 0
+        {"need within the limit", 600, 100, 0, 200, 0, 425},              // need 425, limit 525
+        {"limit below need", 600, 100, 0, 200, 150, 375},                 // need 425, limit 375
+        {"already lifted", 600, 300, 200, 400, 0, 425},                   // need 600-200+25, limit 525
+        {"the limit never goes below zero", 100, 500, 0, 50, 0, 0},       // limit max(0, -375)
+    };
+    for (auto& c : cases) EXPECT_FLOAT_EQ(ChatScroller::KeyboardLift(c.k, c.b, c.o, c.c, c.p), c.lift) << c.what;
+}
+
+TEST(ChatRowTest, RowsReadTheirKindTextAndHeight) {
+    vb::LogCapture log;
+    struct Case {
+        nlohmann::json entry;
+        bool displays;
+        MessageType type;
+        std::string text;
+        float height;
+    };
+    const std::vector<Case> cases = {
+        {nlohmann::json::array({"1"}), false, MessageType::Unknown, "none", 130},
+        {{{"messagetype", "2"}, {"playerid", "T"}}, true, MessageType::Emoji, "none", 100},
+        {{{"messagetype", "x"}, {"playerid", "T"}}, true, MessageType::Unknown, "none", 0},
+        {{{"messagetype", 3}, {"playerid", "T"}}, true, MessageType::JoinClan, "none", 100},
+        {{{"messagetype", "1"}, {"playerid", "T"}, {"msg", SharedMessagingUtils::EncodeMessage("  hi  ")}}, true, MessageType::ChatTextMessage, "hi", 130},
+        {{{"messagetype", "1"}, {"playerid", "T"}, {"msg", "plain!"}}, true, MessageType::ChatTextMessage, "plain!", 130},
+        {{{"messagetype", "1"}, {"playerid", "T"}, {"msg", SharedMessagingUtils::EncodeMessage(std::string(201, 'a'))}}, false, MessageType::ChatTextMessage, std::string(201, 'a'), 130},
+    };
+    for (auto& c : cases) {
+        auto row = ChatCellViewData::FromHistory({7, c.entry, nullptr, "P"});
+        EXPECT_EQ(row.CanDisplay, c.displays) << c.entry.dump();
+        EXPECT_EQ(row.MessageType, c.type) << c.entry.dump();
+        EXPECT_EQ(row.Message, c.text) << c.entry.dump();
+        EXPECT_EQ(row.CellHeight, c.height) << c.entry.dump();
+    }
+    EXPECT_TRUE(log.Contains("Non int found as message type! String = x", vb::LogLevel::Error));
+}
+
+TEST(ChatRowTest, ClanNoticesCutLongNamesInsideQuotes) {
+    EXPECT_EQ(ChatClanNotification::Text(ChatClanNotificationType::Join, "ABCDEFGHIJKLMNO"),
+              "'ABCDEFGHIJKL...' " + vb::Localization::Get("joined-the-team") + " 💪");
+    EXPECT_EQ(ChatClanNotification::Text(ChatClanNotificationType::Leave, "Ada"), "'Ada' " + vb::Localization::Get("left-the-team") + " 👋");
+}
+
+class ChatScrollerTest : public MessagingFixture {
+protected:
+    void SetUp() override {
+        MessagingFixture::SetUp();
+        auto* ui = vb::GameObject::Create("UI");
+        ui->AddComponent<vb::RectTransform>();
+        ui->AddComponent<vb::Canvas>();
+        auto* scaler = ui->AddComponent<vb::CanvasScaler>();
+        scaler->SetUiScaleMode(vb::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution({1080, 1920});
+        canvas = ui;
+        scroller = ChatScroller::Create(ui->transform());
+        vb::Canvas::ForceUpdateCanvases();
+        Connect();
+        Frames();
+    }
+    vb::GameObject* canvas = nullptr;
+    ChatScroller* scroller = nullptr;
+};
+
+TEST_F(ChatScrollerTest, ShowLoadsHistoryMeasuresTextRowsAndAppendsLiveMessagesOfItsChannelOnly) {
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "short"));
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, std::string(180, 'w')));
+    broker->PublishAs(cFriendMaster, FriendChannel(), {{"messagetype", "2"}, {"playerid", cFriendTitle}});
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cLocalTitle, "forged as B"));  // skipped
+    // More than the view holds, so that the list can be scrolled.
+    for (int i = 0; i < 30; ++i) broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "more " + std::to_string(i)));
+    Frames();
+    scroller->Show(FriendChannel());
+    Frames(4);
+    ASSERT_EQ(scroller->Rows().size(), 33u);
+    float shortRow = scroller->Rows()[0]->CellHeight, longRow = scroller->Rows()[1]->CellHeight;
+    EXPECT_GT(shortRow, 100.0f);
+    EXPECT_GT(longRow, shortRow) << "a longer text wraps onto more lines";
+    EXPECT_EQ(scroller->Rows()[2]->CellHeight, 100.0f);
+    EXPECT_TRUE(scroller->Listening());
+    Seconds(0.5f);
+    EXPECT_FALSE(scroller->LoadingOverlay()->activeSelf());
+
+    scroller->SetListPosition(0.3f);
+    auto ada = broker->Connect(cFriendMaster);
+    ada->Publish(FriendChannel(), ChatOf(cFriendTitle, "new one"), nullptr, nullptr);
+    broker->PublishAs("server", "clanchat-none", {{"messagetype", "3"}, {"playerid", cFriendTitle}});
+    Frames();
+    ASSERT_EQ(scroller->Rows().size(), 34u);
+    EXPECT_EQ(scroller->Rows().back()->Message, "new one");
+    EXPECT_NEAR(scroller->ListPosition(), 0.3f, 0.05f) << "no jump to the newest while scrolled up";
+}
+
+TEST_F(ChatScrollerTest, AFailedOrUnknownLoadShowsTheFailurePanelAndRetryLoadsAgain) {
+    vb::LogCapture log;
+    scroller->Show("friend-nobody");
+    EXPECT_TRUE(log.Contains("The channel 'friend-nobody' could not be located", vb::LogLevel::Error));
+    EXPECT_TRUE(scroller->LoadFailedArea()->activeSelf());
+    EXPECT_FALSE(scroller->LoadingOverlay()->activeSelf());
+
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "hi"));
+    broker->FailNext("history", vb::hosted::MessagingStatus::Failed(503, "network", "busy"));
+    scroller->Show(FriendChannel());
+    Frames();
+    EXPECT_TRUE(scroller->LoadFailedArea()->activeSelf());
+    EXPECT_TRUE(scroller->Rows().empty());
+    scroller->Show(scroller->ChannelID());  // what the retry button does
+    Frames(4);
+    EXPECT_FALSE(scroller->LoadFailedArea()->activeSelf());
+    EXPECT_EQ(scroller->Rows().size(), 1u);
+}
+
+TEST_F(ChatScrollerTest, ANewBubbleBouncesOnceAndAnOldOneNever) {
+    TimeService::UseRealTime();
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "now"));
+    Frames();
+    scroller->Show(FriendChannel());
+    Frames(4);
+    ASSERT_EQ(scroller->Rows().size(), 1u);
+    EXPECT_TRUE(scroller->Rows()[0]->HasAnimatedIn);
+    scroller->List()->Refresh(true);  // scrolled out and back: bound again
+    int bounces = 0;
+    for (int c = 0; c < scroller->List()->cellCount(); ++c)
+        if (auto* view = scroller->List()->Cell(c)->GetComponent<ChatCellView>()) bounces += view->OtherBubble()->bounces();
+    EXPECT_EQ(bounces, 1);
+
+    // Ten seconds on, the same message loaded again is old: no bounce.
+    TimeService::SetDebugTime(vb::DateTime::UtcNow().AddTicks(10 * SharedMessagingUtils::cTicksPerSecond));
+    scroller->Show(FriendChannel());
+    Frames(4);
+    ASSERT_EQ(scroller->Rows().size(), 1u);
+    EXPECT_FALSE(scroller->Rows()[0]->HasAnimatedIn);
+    int after = 0;
+    for (int c = 0; c < scroller->List()->cellCount(); ++c)
+        if (auto* view = scroller->List()->Cell(c)->GetComponent<ChatCellView>()) after += view->OtherBubble()->bounces();
+    EXPECT_EQ(after, bounces);
+}
+
+TEST_F(ChatScrollerTest, HarnessFriendChatWithHistoryBubblesAndAClanNoticeRendersOffscreen) {
+    TimeService::UseRealTime();  // the broker stamps real times
+    vb::Localization::Load(std::string(VB_SOURCE_DATA_DIR) + "/localization");
+    vb::Localization::SetCurrentLanguage("en");
+    messaging->SetClanChannelID(std::string("clanchat-K1"));
+    messaging->RefreshChannels();
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "Did you see that triple flip? <b>not bold</b>"));
+    broker->PublishAs(cLocalMaster, FriendChannel(), ChatOf(cLocalTitle, "Yes! Landed the dunk on the first try."));
+    broker->PublishAs("server", FriendChannel(), {{"messagetype", "3"}, {"playerid", cFriendTitle}});
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "Teach me 🏀"));
+    Frames();
+    for (auto [w, h] : vb::test::kShotSizes) {
+        if (!vb::test::OpenGLRenderer(w, h)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+        vb::Canvas::ForceUpdateCanvases();  // the canvas takes the screen's size
+        scroller->Show(FriendChannel());     // as the screen does when it opens
+        Seconds(0.6f);
+        std::vector<uint8_t> pixels;
+        std::string path = vb::test::CaptureCanvases("friend_chat_" + std::to_string(w) + "x" + std::to_string(h) + ".png", pixels);
+        std::printf("screenshot %s\n", path.c_str());
+        // The own bubble's blue where the list placed it.
+        vb::RectTransform* ownRect = nullptr;
+        for (int k = 0; k < scroller->List()->cellCount(); ++k) {
+            auto* view = scroller->List()->Cell(k)->GetComponent<ChatCellView>();
+            if (view && view->OwnBubble()->gameObject()->activeInHierarchy()) ownRect = view->OwnBubble()->GetComponent<vb::RectTransform>();
+        }
+        ASSERT_NE(ownRect, nullptr);
+        vb::Vector2 at = ownRect->worldRect().center();
+        vb::Color own = vb::test::PixelAtPhoneUnits(pixels, w, h, (at.x + 0.42f * ownRect->worldRect().width) * 1080.0f / vb::Screen::width(),
+                                                    (at.y - 0.4f * ownRect->worldRect().height) * 1920.0f / vb::Screen::height());
+        EXPECT_GT(own.b, 0.8f);
+        EXPECT_LT(own.r, 0.4f);
+        vb::Renderer::Shutdown();
+    }
+    vb::Localization::Reset();
+}
+
+TEST_F(ChatScrollerTest, ShowingAFriendChatClearsItsCountAndTheInputBarSendsTrimmedText) {
+    auto* screenObject = vb::GameObject::Create("FriendChat");
+    screenObject->transform()->SetParent(canvas->transform(), false);
+    auto* screen = screenObject->AddComponent<FriendChatViewModel>();
+    auto* fieldObject = vb::GameObject::Create("Field");
+    fieldObject->transform()->SetParent(screenObject->transform(), false);
+    fieldObject->AddComponent<vb::RectTransform>();
+    auto* field = fieldObject->AddComponent<vb::InputField>();
+    auto* button = vb::GameObject::Create("MessageButton");
+    auto* input = screenObject->AddComponent<ChatInputArea>();
+    input->SetParts(field, button, nullptr, nullptr);
+    screen->SetParts(scroller, input, nullptr);
+
+    for (int i = 0; i < 3; ++i) broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "unseen"));
+    Frames();
+    ASSERT_EQ(messaging->FindChannel(FriendChannel())->UnseenMessageCount(), 3);
+    ASSERT_EQ(seen->GetUnseenCountForType(SeenType::Social), 3);
+    screen->Show(FriendChannel(), {cFriendTitle, cFriendMaster, "Ada"}, nullptr);
+    screen->Show(FriendChannel(), {cFriendTitle, cFriendMaster, "Ada"}, nullptr);
+    EXPECT_EQ(screen->initCount(), 1);
+    EXPECT_EQ(messaging->FindChannel(FriendChannel())->UnseenMessageCount(), 0);
+    EXPECT_EQ(seen->GetUnseenCountForType(SeenType::Social), 0);
+    EXPECT_FALSE(button->activeSelf()) << "text messaging is off in the shipped title data";
+
+    field->SetText("");
+    input->SendMessage();
+    field->SetText("   ");
+    input->SendMessage();
+    field->SetText("  see you on level 12  ");
+    input->SendMessage();
+    auto sent = broker->CallsOf("publish");
+    ASSERT_EQ(sent.size(), 2u) << "an empty field sends nothing";
+    EXPECT_EQ(sent[0].Payload["msg"], "") << "spaces only arrive as an empty message";
+    EXPECT_EQ(SharedMessagingUtils::DecodeMessage(sent[1].Payload["msg"].get<std::string>()), "see you on level 12");
+    EXPECT_EQ(sent[1].Payload["playerid"], cLocalTitle);
+    EXPECT_EQ(field->text(), "");
+}
+
+}  // namespace
+}  // namespace Pellow::test

@@ -1,0 +1,341 @@
+#include "ui/chat/ChatScroller.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/text/Localization.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RecycledList.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "foundation/services/Service.h"
+#include "gameflow/GameController.h"
+#include "online/messaging/MessageHandler.h"
+#include "online/messaging/MessagingService.h"
+#include "ui/UIService.h"
+#include "ui/chat/ChatRows.h"
+#include "ui/widgets/CanvasPositioningExtensions.h"
+#include "ui/widgets/UITweens.h"
+
+namespace Pellow {
+
+VB_COMPONENT(ChatScroller);
+
+using ServiceLocator::Service;
+
+void ChatScroller::Start() {
+    if (_started) return;
+    _started = true;
+    if (auto* rect = GetComponent<vb::RectTransform>()) _initialPosition = rect->anchoredPosition();
+}
+
+void ChatScroller::Init() {
+    Start();
+    if (!_list) return;
+    _list->SetBindCell([this](vb::GameObject* cell, int index) {
+        if (index < 0 || index >= static_cast<int>(_rows.size())) return;
+        if (auto* view = cell->GetComponent<ChatCellView>()) view->SetData(_rows[static_cast<size_t>(index)]);
+    });
+}
+
+vb::GameObject* ChatScroller::LoadingOverlay() const { return _loadingOverlay ? _loadingOverlay->gameObject() : nullptr; }
+
+void ChatScroller::Show(const std::string& channelID) {
+    if (channelID.empty()) {
+        vb::Log::Error("NUll or empty channel ID passed into ChatScroller");
+        return;
+    }
+    _channelID = channelID;
+    _rows.clear();
+    _reloadPending = false;
+    int serial = ++_showSerial;
+    if (_loadFailed) _loadFailed->SetActive(false);
+    if (_loadingOverlay) {
+        vb::Tween::Kill(cFadeId);
+        _loadingOverlay->gameObject()->SetActive(true);
+        _loadingOverlay->SetAlpha(1.0f);
+    }
+    auto* messaging = Service<MessagingService>::Get();
+    Channel* channel = messaging ? messaging->FindChannel(channelID) : nullptr;
+    if (!channel) {
+        vb::Log::Error("The channel '" + channelID + "' could not be located");
+        ShowLoadFailed();
+        return;
+    }
+    vb::Ref<ChatScroller> self(this);
+    channel->GetHistoryFromServer(
+        [self, serial, channelID] {
+            if (!self || self->_showSerial != serial) return;  // another Show replaced this one
+            auto* messaging = Service<MessagingService>::Get();
+            Channel* loaded = messaging ? messaging->FindChannel(channelID) : nullptr;
+            if (!loaded) return self->ShowLoadFailed();
+            for (auto& item : loaded->History()) {
+                auto row = std::make_shared<ChatCellViewData>(ChatCellViewData::FromHistory(item));
+                if (!row->CanDisplay || !messaging->SenderMatchesPublisher(loaded, row->MessageType, row->Sender(), item.Publisher))
+                    continue;
+                if (row->MessageType == MessageType::ChatTextMessage) row->CellHeight = self->CalculateTextMessageHeight(row->Message);
+                self->_rows.push_back(row);
+            }
+            self->Reload(1.0f);
+            self->Listen();
+            vb::StartRoutine(self.get(), self->FadeOverlay());
+        },
+        [self, serial] {
+            if (self && self->_showSerial == serial) self->ShowLoadFailed();
+        });
+}
+
+void ChatScroller::ShowLoadFailed() {
+    // The overlay goes and the player can try again, rather than a list covered for good.
+    if (_loadingOverlay) _loadingOverlay->gameObject()->SetActive(false);
+    if (_loadFailed) _loadFailed->SetActive(true);
+}
+
+void ChatScroller::Listen() {
+    auto* messaging = Service<MessagingService>::Get();
+    auto* handler = messaging ? messaging->MessageHandler() : nullptr;
+    if (!handler) return;
+    if (_listening) handler->OnReceivedChatMessage.Unsubscribe(_subscription);
+    _subscription = handler->OnReceivedChatMessage.Subscribe(this, [this](const vb::hosted::MessagingEvent& e) { OnRecivedMessage(e); });
+    _listening = true;
+}
+
+vb::Routine ChatScroller::FadeOverlay() {
+    if (!_loadingOverlay) co_return;
+    _loadingOverlay->gameObject()->SetActive(true);
+    co_await vb::WaitFrames(2);
+    vb::Ref<vb::CanvasGroup> overlay = _loadingOverlay;
+    UITweens::Fade(overlay.get(), 0.0f, 0.2f)->SetId(cFadeId).OnComplete([overlay] {
+        if (overlay) overlay->gameObject()->SetActive(false);
+    });
+}
+
+void ChatScroller::OnRecivedMessage(const vb::hosted::MessagingEvent& message) {
+    if (message.Channel != _channelID) return;
+    auto row = std::make_shared<ChatCellViewData>(ChatCellViewData::FromEvent(message));
+    if (!row->CanDisplay) return;
+    if (row->MessageType == MessageType::ChatTextMessage) row->CellHeight = CalculateTextMessageHeight(row->Message);
+    _rows.push_back(row);
+    // Many messages in one frame make one reload, at the end of the frame.
+    _reloadPending = true;
+}
+
+void ChatScroller::Reload(float listPosition) {
+    if (!_list) return;
+    std::vector<float> heights;
+    heights.reserve(_rows.size());
+    for (auto& row : _rows) heights.push_back(row->CellHeight);
+    _list->SetItemHeights(std::move(heights));
+    SetListPosition(listPosition);
+}
+
+float ChatScroller::ListPosition() const { return _scroll ? 1.0f - _scroll->verticalNormalizedPosition() : 1.0f; }
+
+void ChatScroller::SetListPosition(float position) {
+    if (!_scroll) return;
+    _scroll->StopMovement();
+    auto* content = _scroll->content();
+    auto* viewport = _scroll->viewport();
+    if (content && viewport && content->rect().height <= viewport->rect().height) {
+        // Rows that all fit stay at the top.
+        content->SetAnchoredPosition({content->anchoredPosition().x, 0});
+    } else {
+        _scroll->SetVerticalNormalizedPosition(1.0f - std::clamp(position, 0.0f, 1.0f));
+    }
+    _pendingListPosition = position;
+    if (_list) _list->Refresh(false);
+}
+
+void ChatScroller::LateUpdate() {
+    if (_reloadPending) {
+        _reloadPending = false;
+        Reload(ListPosition());
+    }
+    if (_pendingListPosition < 0) return;
+    float position = _pendingListPosition;
+    SetListPosition(position);
+    _pendingListPosition = -1;
+}
+
+float ChatScroller::CalculateTextMessageHeight(const std::string& message) const {
+    if (!_measure) return 100.0f;
+    // One wrapped layout at the bubble's width, in the measuring box's size and spacing; peer text
+    // is plain.
+    float size = static_cast<float>(_measure->fontSize());
+    float height = vb::TextLayout::Layout(vb::TextLayout::Parse(message, size, false), cMeasureWidth, _measure->lineSpacing(),
+                                          vb::Text::MeasureFont())
+                       .height;
+    return std::max(100.0f, height + 100.0f);
+}
+
+float ChatScroller::KeyboardLift(float k, float b, float o, float c, float p) {
+    if (k <= 0) return 0;
+    float limit = std::max(0.0f, k - b + o - p + 25.0f);
+    float need = k - (c - o) + 25.0f;
+    return need < 0 ? 0.0f : std::min(need, limit);
+}
+
+float ChatScroller::CanvasHeightOf(const vb::Vector3& world) const {
+    auto* ui = Service<UIService>::Get();
+    auto* game = Service<GameController>::Get();
+    vb::Canvas* canvas = ui ? ui->Canvas() : nullptr;
+    vb::RectTransform* canvasRect = ui ? ui->CanvasRectTransform() : nullptr;
+    float half = canvasRect ? canvasRect->rect().height * 0.5f : 0.0f;
+    return CanvasPositioningExtensions::WorldToCanvasPosition(game ? game->GUICamera() : nullptr, canvas, world).y + half;
+}
+
+void ChatScroller::AdjustChatPositionForKeyboard(float k) {
+    auto* rect = GetComponent<vb::RectTransform>();
+    if (!rect) return;
+    float lift = 0;
+    if (k > 0) {
+        float b = CanvasHeightOf(rect->GetWorldCorners()[0]);
+        float o = rect->anchoredPosition().y - _initialPosition.y;
+        vb::RectTransform* rows = _scroll && _scroll->viewport() ? _scroll->viewport() : rect;
+        float c = CanvasHeightOf(rows->GetWorldCorners()[0]);
+        lift = KeyboardLift(k, b, o, c, _bottomPadding);
+        if (_scroll) _scroll->SetVerticalNormalizedPosition(0.0f);
+    }
+    vb::Tween::Kill(rect);
+    UITweens::AnchorPos(rect, {0, _initialPosition.y + lift}, cLiftSeconds)->SetEase(vb::Ease::OutQuad);
+}
+
+void ChatScroller::LowerKeyboard() {
+    if (auto* rect = GetComponent<vb::RectTransform>()) {
+        vb::Tween::Kill(rect);
+        UITweens::AnchorPos(rect, _initialPosition, cLiftSeconds)->SetEase(vb::Ease::OutQuad);
+    }
+    _keyboardRaised = false;
+}
+
+void ChatScroller::JumpToBottomOfScroller() { SetListPosition(1.0f); }
+
+bool ChatScroller::ChatScrollAtBottom() const { return ListPosition() > 0.95f; }
+
+void ChatScroller::OnDisable() {
+    if (_listening) {
+        if (auto* messaging = Service<MessagingService>::Get())
+            if (auto* handler = messaging->MessageHandler()) handler->OnReceivedChatMessage.Unsubscribe(_subscription);
+        _listening = false;
+    }
+    LowerKeyboard();
+    vb::Tween::Kill(cFadeId);
+}
+
+namespace {
+vb::RectTransform* Child(vb::GameObject* parent, const char* name, vb::Vector2 min, vb::Vector2 max, vb::Vector2 sizeDelta = {0, 0},
+                         vb::Vector2 position = {0, 0}) {
+    vb::GameObject* go = vb::GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    auto* r = go->AddComponent<vb::RectTransform>();
+    r->SetAnchors(min, max);
+    r->SetSizeDelta(sizeDelta);
+    r->SetAnchoredPosition(position);
+    return r;
+}
+
+vb::Text* Label(vb::GameObject* parent, const char* name, vb::Vector2 min, vb::Vector2 max, int size, vb::TextAnchor anchor,
+                vb::Color color, vb::Vector2 sizeDelta = {-40, 0}) {
+    auto* r = Child(parent, name, min, max, sizeDelta);
+    auto* t = r->gameObject()->AddComponent<vb::Text>();
+    t->SetFontSize(size);
+    t->SetAlignment(anchor);
+    t->SetColor(color);
+    t->SetRaycastTarget(false);
+    t->SetSupportRichText(false);
+    return t;
+}
+
+ChatBubbleMessage* Bubble(vb::GameObject* row, const char* name, bool own) {
+    // Own bubbles lean right, the other player's left; both leave room for the other side.
+    auto* r = Child(row, name, {own ? 0.18f : 0.0f, 0}, {own ? 1.0f : 0.82f, 1}, {-32, -16});
+    auto* plate = r->gameObject()->AddComponent<vb::Image>();
+    plate->SetColor(own ? vb::Color {0.23f, 0.52f, 0.96f, 1} : vb::Color {0.93f, 0.94f, 0.97f, 1});
+    plate->SetRaycastTarget(false);
+    vb::Color ink = own ? vb::Color {1, 1, 1, 1} : vb::Color {0.1f, 0.12f, 0.2f, 1};
+    auto* bubble = r->gameObject()->AddComponent<ChatBubbleMessage>();
+    vb::Text* nameText = Label(r->gameObject(), "Name", {0, 1}, {1, 1}, 30, vb::TextAnchor::UpperLeft, ink, {-40, 44});
+    nameText->GetComponent<vb::RectTransform>()->SetAnchoredPosition({0, -30});
+    vb::Text* timeText = Label(r->gameObject(), "Time", {0, 1}, {1, 1}, 24, vb::TextAnchor::UpperRight, ink, {-40, 44});
+    timeText->GetComponent<vb::RectTransform>()->SetAnchoredPosition({0, -30});
+    vb::Text* message = Label(r->gameObject(), "Message", {0, 0}, {1, 1}, 36, vb::TextAnchor::MiddleLeft, ink, {-40, -70});
+    message->GetComponent<vb::RectTransform>()->SetAnchoredPosition({0, -20});
+    bubble->SetTexts(nameText, timeText, message);
+    bubble->SetContainer(r->gameObject());
+    r->gameObject()->SetActive(false);
+    return bubble;
+}
+}  // namespace
+
+ChatScroller* ChatScroller::Create(vb::Transform* parent) {
+    auto* root = Child(nullptr, "ChatScroller", {0, 0}, {1, 1});
+    if (parent) root->transform()->SetParent(parent, false);
+    vb::GameObject* go = root->gameObject();
+    auto* scroller = go->AddComponent<ChatScroller>();
+    auto* scroll = go->AddComponent<vb::ScrollRect>();
+    scroll->SetHorizontal(false);
+    auto* viewport = Child(go, "Viewport", {0, 0}, {1, 1});
+    viewport->gameObject()->AddComponent<vb::Image>()->SetColor({0.16f, 0.2f, 0.36f, 1});
+    auto* content = Child(viewport->gameObject(), "Content", {0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    scroll->SetViewport(viewport);
+    scroll->SetContent(content);
+    auto* list = go->AddComponent<vb::RecycledList>();
+
+    auto* row = Child(go, "ChatRow", {0, 1}, {1, 1}, {0, 130});
+    auto* view = row->gameObject()->AddComponent<ChatCellView>();
+    ChatBubbleMessage* own = Bubble(row->gameObject(), "OwnBubble", true);
+    ChatBubbleMessage* other = Bubble(row->gameObject(), "OtherBubble", false);
+    auto* noticeRect = Child(row->gameObject(), "ClanNotice", {0.08f, 0}, {0.92f, 1}, {0, -20});
+    noticeRect->gameObject()->AddComponent<vb::Image>()->SetColor({0.98f, 0.8f, 0.3f, 1});
+    auto* notice = noticeRect->gameObject()->AddComponent<ChatClanNotification>();
+    notice->SetText(Label(noticeRect->gameObject(), "Text", {0, 0}, {1, 1}, 32, vb::TextAnchor::MiddleCenter, {0.2f, 0.12f, 0, 1}));
+    noticeRect->gameObject()->SetActive(false);
+    view->SetParts(own, other, notice);
+    list->SetCellTemplate(row->gameObject());
+
+    // Measures message text as the bubble lays it out, never drawn.
+    vb::Text* measure = Label(go, "Measure", {0, 1}, {0, 1}, 36, vb::TextAnchor::UpperLeft, {0, 0, 0, 0}, {cMeasureWidth, 10});
+    measure->gameObject()->SetActive(false);
+
+    auto* overlayRect = Child(go, "LoadingOverlay", {0, 0}, {1, 1});
+    overlayRect->gameObject()->AddComponent<vb::Image>()->SetColor({0.1f, 0.12f, 0.24f, 1});
+    auto* overlay = overlayRect->gameObject()->AddComponent<vb::CanvasGroup>();
+    Label(overlayRect->gameObject(), "Text", {0, 0}, {1, 1}, 40, vb::TextAnchor::MiddleCenter, {1, 1, 1, 1})
+        ->SetText(vb::Localization::Get("connecting"));
+
+    auto* failed = Child(go, "LoadFailed", {0, 0}, {1, 1});
+    failed->gameObject()->AddComponent<vb::Image>()->SetColor({0.1f, 0.12f, 0.24f, 1});
+    Label(failed->gameObject(), "Text", {0, 0.5f}, {1, 0.7f}, 40, vb::TextAnchor::MiddleCenter, {1, 1, 1, 1})
+        ->SetText(vb::Localization::Get("chat-load-failed"));
+    auto* retryRect = Child(failed->gameObject(), "Retry", {0.3f, 0.38f}, {0.7f, 0.46f});
+    retryRect->gameObject()->AddComponent<vb::Image>()->SetColor({0.23f, 0.52f, 0.96f, 1});
+    auto* retry = retryRect->gameObject()->AddComponent<vb::Button>();
+    Label(retryRect->gameObject(), "Text", {0, 0}, {1, 1}, 36, vb::TextAnchor::MiddleCenter, {1, 1, 1, 1})
+        ->SetText(vb::Localization::Get("retry"));
+    failed->gameObject()->SetActive(false);
+
+    scroller->_list = list;
+    scroller->_scroll = scroll;
+    scroller->_loadingOverlay = overlay;
+    scroller->_measure = measure;
+    scroller->_loadFailed = failed->gameObject();
+    scroller->_retry = retry;
+    vb::Ref<ChatScroller> self(scroller);
+    retry->onClick.AddListener([self] {
+        if (self) self->Show(self->_channelID);
+    });
+    scroller->Init();
+    return scroller;
+}
+
+}  // namespace Pellow
