@@ -24,6 +24,8 @@
 #include "engine/ui/UIRenderer.h"
 #include "foundation/config/MonetizationConfig.h"
 #include "hosted/HouseMediationSdk.h"
+#include "kit/analytics/BLFirebaseDependencyChecker.h"
+#include "kit/monetisation/BLUserConsent.h"
 
 namespace Velbrook {
 
@@ -94,6 +96,17 @@ bool StartEngine(const CommandLine& options, bool window) {
         if (auto* ads = vb::AssetDatabase::Load<Pellow::MonetizationConfig>("MonetizationConfig"))
             ads->ShowAds = ads->ShowBannerAds = true;
         vb::Log::Info("Adverts come from the house network");
+    }
+
+    // The hosted analytics back end starts the hosted services' dependency check once consent is
+    // complete (the maker's remote configuration waits for it); until that back end is in the kit, the
+    // program starts it there.
+    static bool dependencyCheckAfterConsent = false;
+    if (!dependencyCheckAfterConsent) {
+        dependencyCheckAfterConsent = true;
+        Brightloop::BLUserConsent::OnComplete().Subscribe([] {
+            if (auto* checker = Brightloop::BLFirebaseDependencyChecker::Instance()) checker->StartChecking();
+        });
     }
 
     // Modules are installed here, in their order, rather than on first use in the middle of a frame.

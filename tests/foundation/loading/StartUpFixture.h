@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -12,7 +13,10 @@
 #include "foundation/loading/LoadingController.h"
 #include "foundation/loading/LoadingScreenViewModel.h"
 #include "foundation/services/Service.h"
+#include "hosted/FakeMakerRemoteConfig.h"
 #include "hosted/GameBackend.h"
+#include "hosted/HostedDependencies.h"
+#include "kit/analytics/BLFirebaseDependencyChecker.h"
 #include "kit/monetisation/BLMax.h"
 #include "kit/monetisation/BLUserConsent.h"
 #include "kit/remoteconfig/BLOVRemoteConfig.h"
@@ -38,13 +42,46 @@ protected:
         AnalyticsService::ActiveABTestCohort.reset();
         GameAnalytics::ClearRecorded();
         vb::hosted::GameBackend::SetInstance(nullptr);
+        // The maker's remote configuration answers as the shipped one does (a failed fetch on the next
+        // frame) unless a test scripts it.
+        remoteConfig = std::make_unique<vb::hosted::FakeMakerRemoteConfig>();
+        remoteConfig->ScriptOutcome(vb::hosted::FakeMakerRemoteConfig::Outcome::Failure);
+        vb::hosted::MakerRemoteConfig::SetInstance(remoteConfig.get());
+        vb::hosted::HostedDependencies::SetInstance(&dependencies);
+        Brightloop::BLFirebaseDependencyChecker::ResetForTests();
+        StartDependencyCheckAfterConsent();
     }
     void TearDown() override {
         EngineFixture::TearDown();
         Murrow_RC::ResetForTests();
+        vb::hosted::MakerRemoteConfig::SetInstance(nullptr);
+        vb::hosted::HostedDependencies::SetInstance(nullptr);
+        Brightloop::BLFirebaseDependencyChecker::ResetForTests();
         vb::StoredSettings::UseInMemory();
         vb::Time::SetTimeScale(1.0f);
     }
+
+    // The hosted analytics back end starts the hosted services' dependency check once consent is
+    // complete; until it is part of the kit, the start-up tests start it there themselves.
+    static void StartDependencyCheckAfterConsent() {
+        static bool subscribed = false;
+        if (subscribed) return;
+        subscribed = true;
+        Brightloop::BLUserConsent::OnComplete().Subscribe([] {
+            if (auto* checker = Brightloop::BLFirebaseDependencyChecker::Instance()) checker->StartChecking();
+        });
+    }
+    // The fetch ends after about `frames` frames, successfully or not.
+    void ScriptFetch(bool succeeds, int frames) {
+        float delay = static_cast<float>(frames) / 60.0f;
+        if (succeeds)
+            remoteConfig->ScriptSuccess({}, delay);
+        else
+            remoteConfig->ScriptOutcome(vb::hosted::FakeMakerRemoteConfig::Outcome::Failure, delay);
+    }
+
+    std::unique_ptr<vb::hosted::FakeMakerRemoteConfig> remoteConfig;
+    vb::hosted::FakeHostedDependencies dependencies;
 
     static LoadingController* Controller() { return ServiceLocator::Service<LoadingController>::Get(); }
 
