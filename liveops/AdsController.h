@@ -4,10 +4,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "liveops/InterstitialReward.h"
 
 namespace Pellow {
-
-class InterstitialReward;
 
 // The maker's advertisement router: an interstitial goes through the hub's pacing, then straight to a
 // channel or through the reward countdown; interstitials and rewarded advertisements go to the ad/offer
@@ -31,6 +30,7 @@ public:
     void ShowRewarded(std::function<void(bool)> callback);
 
     InterstitialReward* ISReward() const { return _isReward.get(); }
+    void SetISRewardForTests(InterstitialReward* reward) { _isReward = reward; }
     // What the device's connection is; none when shipped, so "offline".
     InternetReachability internetReachability = InternetReachability::NotReachable;
     bool offline() const { return internetReachability == InternetReachability::NotReachable; }

@@ -53,6 +53,8 @@ public:
     void OnPlaygapShowCompleted();
 
     const ISRewardObjects& obj() const { return _obj; }
+    // Tests: the portrait overlay, set before the component wakes.
+    void SetPortraitForTests(ISRewardObjects objects) { verticalObjects = std::move(objects); }
 
     // Raised when the interstitial's reward, or its tripled variant, pays out.
     static inline vb::Event<> OnISRewarded;

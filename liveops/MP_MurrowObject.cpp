@@ -288,11 +288,15 @@ void MP_MurrowObject::OnAdSettingsUpdated(const AdSettings& s) {
 // ---- level order ----
 
 void MP_MurrowObject::InitLevelData() {
-    _levelInfos.clear();
     int total = 0;
     if (auto* finder = ConfigFinder::Instance())
         if (CampaignsConfig* campaigns = finder->CampaignsConfig(); campaigns && campaigns->MainCampaign)
             total = campaigns->MainCampaign->TotalLevels();
+    InitLevelData(total);
+}
+
+void MP_MurrowObject::InitLevelData(int total) {
+    _levelInfos.clear();
     vb::Log::Info("Dorin Total Levels: " + std::to_string(total));
     for (int i = 1; i <= total; ++i) _levelInfos.push_back({i, i});
 }

@@ -67,12 +67,15 @@ public:
     const std::vector<LevelInfo>& levelInfos() const { return _levelInfos; }
     void LoadLevelData(const std::string& data);
     void InitLevelData();
+    // The identity order over `total` slots.
+    void InitLevelData(int total);
 
     // Internet check.
     void CheckForInternet();
     void CheckInternetConnection();
     bool internetRoutineRunning() const;
     int internetChecksStarted() const { return _internetChecksStarted; }
+    bool checkInFlight() const { return _internetCheckInFlight; }
 
     // Forced update.
     void Check_Force_Update(const std::string& remoteVersion);
