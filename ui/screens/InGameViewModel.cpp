@@ -29,6 +29,7 @@
 #include "liveops/MP_MurrowObject.h"
 #include "liveops/MonetizationService.h"
 #include "liveops/Murrow_RC_Vars.h"
+#include "liveops/RConfig_Manager.h"
 #include "mechanics/PlayerStart.h"
 #include "ui/GenericPopup.h"
 #include "ui/TapArea.h"
@@ -128,7 +129,11 @@ void InGameViewModel::SetButtonsActive(bool active) {
     // The extra buttons stay hidden under the shared popup and the settings screen, and on the first
     // two levels.
     if (GenericPopup::IsOpen || SettingsViewModel::IsOpen || ScreenFlow::CurrentLevel() < 3) layout = false;
-    if (_buttonsContainer) _buttonsContainer->SetActive(layout);
+    // The maker's layout switch holds the extra buttons when the screen has one.
+    if (RConfig_Manager* layouts = RConfig_Manager::instance())
+        layouts->ActiveOnly(layout);
+    else if (_buttonsContainer)
+        _buttonsContainer->SetActive(layout);
     // The shop's button only while the maker's "UseStore" allows it.
     if (StoreManager* shop = StoreManager::Instance(); shop && shop->ShopBtn && !shop->Values().StoreBtn)
         shop->ShopBtn->SetActive(false);
