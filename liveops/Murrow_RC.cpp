@@ -290,7 +290,12 @@ void Murrow_RC::AfterActivation() {
     vb::Log::Info("================Remote Vars==============");
     if (rc)
         for (const auto& [key, value] : rc->AllValues()) vb::Log::Info(key + " : " + value);
-    LogCohortName(Text("user_cohort"));
+    try {
+        LogCohortName(Text("user_cohort"));
+    } catch (const std::exception& e) {
+        // The analytics back end refusing the event must not keep the run from saving and ending.
+        vb::Log::Warning(std::string("[Murrow_RC] The \"Cohort\" event was refused: ") + e.what());
+    }
     if (hub && hub->rc_config()) hub->rc_config()->SaveToStoredSettings();
     _initCompleted = true;
     EndRun(true);

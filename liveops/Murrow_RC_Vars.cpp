@@ -44,10 +44,12 @@ void Murrow_RC_Vars::Serialize(vb::FieldIO& io) {
 }
 
 void Murrow_RC_Vars::CheckData(std::vector<std::string>& problems) const {
-    // Empty or non-numeric pacing texts refuse every interstitial.
+    // A pacing text that is set but not a whole number (a typo) refuses every interstitial; an empty one
+    // is the record type's "not configured".
     auto integer = [&problems](const char* field, const std::string& text) {
+        if (text.empty()) return;
         size_t used = 0;
-        bool ok = !text.empty();
+        bool ok = true;
         try {
             if (ok) std::stoi(text, &used);
         } catch (...) {
