@@ -57,3 +57,28 @@ TEST_F(MakerUiPiecesTest, TheKeyPressesOnlyAButtonThatIsShown) {
 
 }  // namespace
 }  // namespace Pellow::test
+
+#include "liveops/EGameEvent.h"
+
+namespace Pellow::test {
+namespace {
+
+TEST(EGameEventTest, ListenersOfAnEventAreCalledWithItsDataUntilRemoved) {
+    EGameEvent::Clear();
+    int level = 0, calls = 0;
+    int id = EGameEvent::AddListener(EEvents::OnLevelCompleted, [&](const EData& d) {
+        level = d.Get<int>(0);
+        ++calls;
+    });
+    EGameEvent::Invoke(EEvents::OnLevelFailed, EData({std::any(9)}));
+    EGameEvent::Invoke(EEvents::OnLevelCompleted, EData({std::any(4)}));
+    EXPECT_EQ(level, 4);
+    EGameEvent::RemoveListener(EEvents::OnLevelCompleted, id);
+    EGameEvent::Invoke(EEvents::OnLevelCompleted, EData({std::any(5)}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_THROW(EData({std::any(std::string("x"))}).Get<int>(0), std::bad_any_cast);
+    EGameEvent::Clear();
+}
+
+}  // namespace
+}  // namespace Pellow::test
