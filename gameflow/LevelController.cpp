@@ -19,6 +19,7 @@
 #include "gameflow/Map.h"
 #include "kit/ingameads/BLAdverty.h"
 #include "liveops/AnalyticsService.h"
+#include "liveops/MP_MurrowObject.h"
 #include "rendering/cameras/ICameraLevel.h"
 
 namespace Pellow {
@@ -55,6 +56,13 @@ void LevelController::SetLevelOrder(const std::vector<int>& levelNumbers) {
     _levelInfos.clear();
     for (size_t i = 0; i < levelNumbers.size(); ++i)
         _levelInfos.push_back({static_cast<int>(i) + 1, levelNumbers[i]});
+}
+
+const std::vector<LevelInfo>& LevelController::LevelOrder() const {
+    // The maker's hub holds the remote level order; without one (tests of the flow alone) the order
+    // set here applies.
+    if (MP_MurrowObject* hub = MP_MurrowObject::instance(); hub && !hub->levelInfos().empty()) return hub->levelInfos();
+    return _levelInfos;
 }
 
 // ---- numbering ----
@@ -162,8 +170,8 @@ int LevelController::IndexForMap(const MapConfig* map) const {
 }
 
 int LevelController::RemappedIndex(int index) const {
-    if (IsMainCampaign() && index >= 0 && index < static_cast<int>(_levelInfos.size()))
-        return _levelInfos[index].levelNumber - 1;
+    if (IsMainCampaign() && index >= 0 && index < static_cast<int>(LevelOrder().size()))
+        return LevelOrder()[index].levelNumber - 1;
     return index;
 }
 
@@ -208,7 +216,7 @@ void LevelController::Initiate() {
     vb::Log::Info(std::to_string(TotalLevelsInActiveCampaign()) + " Total levels in campaign");
     int index = CurrentLevel() - 1;
     if (IsMainCampaign()) {
-        if (index >= 0 && index < static_cast<int>(_levelInfos.size())) {
+        if (index >= 0 && index < static_cast<int>(LevelOrder().size())) {
             index = RemappedIndex(index);
             vb::Log::Info("Dorin level complete " + std::to_string(index));
         } else {
@@ -329,7 +337,7 @@ vb::Routine LevelController::SwitchTo(int index) {
 }
 
 vb::Routine LevelController::SetLevel(int index) {
-    if (IsMainCampaign() && index >= 0 && index < static_cast<int>(_levelInfos.size()))
+    if (IsMainCampaign() && index >= 0 && index < static_cast<int>(LevelOrder().size()))
         co_await SwitchTo(RemappedIndex(index));
     else
         co_await LoadLevelNext(index);

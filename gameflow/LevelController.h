@@ -43,8 +43,11 @@ public:
     bool ShowWormhole() const { return _showWormhole; }
     void SetShowWormhole(bool show) { _showWormhole = show; }
     // The remote level order of the main campaign; by default every slot plays its own level.
-    const std::vector<LevelInfo>& LevelInfos() const { return _levelInfos; }
+    const std::vector<LevelInfo>& LevelInfos() const { return LevelOrder(); }
+    // The order used where no maker's hub holds one.
     void SetLevelOrder(const std::vector<int>& levelNumbers);
+    // The main campaign's order: the hub's `levelData` when there is a hub.
+    const std::vector<LevelInfo>& LevelOrder() const;
 
     // The camera that plays the levels, for the in-game advertisement kit (nothing: the main camera).
     vb::Ref<vb::Camera> mainCamera;

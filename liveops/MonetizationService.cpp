@@ -5,6 +5,7 @@
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/services/Service.h"
 #include "kit/monetisation/BLMax.h"
+#include "liveops/AdsController.h"
 #include "liveops/Murrow_RC.h"
 
 namespace Pellow {
@@ -56,18 +57,40 @@ void MonetizationService::ShowInterstitialAd(const std::string& placement) {
         vb::Log::Info("[MonetizationService] Adverts off: interstitial '" + placement + "' skipped");
         return;
     }
-    // The pacing layer may show nothing; without a network it never does.
-    vb::Log::Info("[MonetizationService] Interstitial '" + placement + "' requested, none available");
+    // The maker's router paces it and may show nothing.
+    if (auto* ads = AdsController::Instance())
+        ads->ShowInterstitial();
+    else
+        vb::Log::Info("[MonetizationService] Interstitial '" + placement + "' requested, none available");
+}
+
+void MonetizationService::ShowRewarded(std::function<void(bool)> onComplete) {
+    _requests.push_back("rewarded:shop");
+    if (_rewardedNetwork) {
+        _rewardedNetwork(std::move(onComplete));
+        return;
+    }
+    if (auto* ads = AdsController::Instance()) {
+        ads->ShowRewarded(std::move(onComplete));
+        return;
+    }
+    vb::Log::Info("failed to show rewarded");
+    if (onComplete) onComplete(false);
 }
 
 void MonetizationService::ShowRewardedAd(const std::string& placement, std::function<void(bool)> onResult) {
     _requests.push_back("rewarded:" + placement);
-    bool earned = !AdsOn();
-    if (earned)
+    if (!AdsOn()) {
         vb::Log::Info("[MonetizationService] Adverts off: rewarded '" + placement + "' granted");
-    else
-        vb::Log::Info("[MonetizationService] Rewarded '" + placement + "' could not be shown");
-    if (onResult) onResult(earned);
+        if (onResult) onResult(true);
+        return;
+    }
+    if (auto* ads = AdsController::Instance()) {
+        ads->ShowRewarded(std::move(onResult));
+        return;
+    }
+    vb::Log::Info("[MonetizationService] Rewarded '" + placement + "' could not be shown");
+    if (onResult) onResult(false);
 }
 
 bool MonetizationService::RewardedAdReady() const { return !AdsOn() || _rewardedLoaded; }

@@ -66,17 +66,10 @@ public:
     // Asks for a rewarded advert; `onResult(true)` when the reward is earned. Always answers, at once.
     void ShowRewardedAd(const std::string& placement, std::function<void(bool)> onResult);
     // The advertisement layer's own rewarded call, which the shop's unlocks use (not the screens'
-    // ShowRewardedAd): `onComplete(true)` once the reward is earned, false when it was not. No
-    // advertisement network is linked, so none can be shown: it logs "failed to show rewarded" and
-    // never calls back. Tests stand in for a network with SetRewardedNetwork.
-    void ShowRewarded(std::function<void(bool)> onComplete) {
-        _requests.push_back("rewarded:shop");
-        if (_rewardedNetwork) {
-            _rewardedNetwork(std::move(onComplete));
-            return;
-        }
-        vb::Log::Info("failed to show rewarded");
-    }
+    // ShowRewardedAd): the maker's router shows it, `onComplete(true)` once the reward is earned,
+    // false when it was not or when nothing could be shown ("failed to show rewarded"). Tests stand in
+    // for a network with SetRewardedNetwork.
+    void ShowRewarded(std::function<void(bool)> onComplete);
     void SetRewardedNetwork(std::function<void(std::function<void(bool)>)> network) {
         _rewardedNetwork = std::move(network);
     }

@@ -299,6 +299,42 @@ void CheckMaps(const std::string& dataDir, std::vector<std::string>& problems) {
 }
 }  // namespace
 
+// The kit's default "level_data" is the main campaign's identity order (1,2,...,total): the maker's
+// hub reads it whenever the remote configuration has no order of its own, so any other text would
+// reorder or skip levels, and an empty one is an error at every start.
+void CheckLevelData(const std::string& dataDir, std::vector<std::string>& problems) {
+    const std::string settings = dataDir + "/config/Brightloop/BLRemoteConfigSettings.json";
+    vb::Json doc, campaign;
+    std::string error;
+    if (!vb::JsonFile::Read(settings, doc, error) || !doc.is_object()) return;  // reported by the asset check
+    if (!vb::JsonFile::Read(dataDir + "/config/campaigns/MainCampaign.json", campaign, error) || !campaign.is_object())
+        return;
+    int total = 0;
+    if (auto maps = campaign.find("Maps"); maps != campaign.end() && maps->is_array())
+        for (const auto& m : *maps) {
+            vb::Json map;
+            if (!m.is_string() || !vb::JsonFile::Read(dataDir + "/config/maps/" + m.get<std::string>() + ".json", map, error))
+                continue;
+            if (auto count = map.find("LevelCount"); count != map.end() && count->is_number_integer())
+                total += std::max(0, count->get<int>());
+        }
+    std::string identity;
+    for (int i = 1; i <= total; ++i) identity += (i > 1 ? "," : "") + std::to_string(i);
+    const vb::Json* entry = nullptr;
+    if (auto values = doc.find("CustomDefaultValues"); values != doc.end() && values->is_array())
+        for (const auto& v : *values)
+            if (v.is_object() && v.value("name", std::string()) == "level_data") entry = &v;
+    if (!entry) {
+        problems.push_back(settings + ": field 'CustomDefaultValues': no \"level_data\" default");
+        return;
+    }
+    std::string value = entry->value("value", std::string());
+    if (value != identity)
+        problems.push_back(settings + ": field 'CustomDefaultValues' \"level_data\": \"" + value +
+                           "\" is not the main campaign's order of its " + std::to_string(total) + " levels (\"" +
+                           identity.substr(0, 40) + (identity.size() > 40 ? "..." : "") + "\")");
+}
+
 std::vector<std::string> CheckData(const std::string& dataDir) {
     std::vector<std::string> problems;
     std::error_code ec;
@@ -362,6 +398,7 @@ std::vector<std::string> CheckData(const std::string& dataDir) {
     }
 
     CheckMaps(dataDir, problems);
+    CheckLevelData(dataDir, problems);
 
     fs::path titleData = fs::path(dataDir) / "titledata.json";
     if (fs::exists(titleData, ec)) Add(problems, Pellow::LocalPellowTitleData::Check(titleData.string()));

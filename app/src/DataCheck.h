@@ -11,4 +11,8 @@ namespace Velbrook {
 // logged while reading counts as a problem as well.
 std::vector<std::string> CheckData(const std::string& dataDir);
 
+// The kit's default "level_data" (config/Brightloop/BLRemoteConfigSettings.json) against the main
+// campaign's identity order; part of CheckData.
+void CheckLevelData(const std::string& dataDir, std::vector<std::string>& problems);
+
 }  // namespace Velbrook

@@ -33,6 +33,8 @@
 #include "hosted/HouseGadsmeSdk.h"
 #include "hosted/HouseImmersiveAdsSdk.h"
 #include "hosted/HouseMediationSdk.h"
+#include "kit/analytics/BLFirebaseDependencyChecker.h"
+#include "kit/monetisation/BLUserConsent.h"
 
 namespace Velbrook {
 

@@ -1,5 +1,7 @@
 #include "economy/shop/StoreManager.h"
 
+#include "liveops/AdsController.h"
+
 #include "character/Character.h"
 #include "character/HumanoidOutfit.h"
 #include "economy/shop/ItemBall.h"
@@ -137,6 +139,8 @@ void StoreManager::ShowRewarded(std::function<void(bool)> onComplete) {
     Values();
     if (_monetization)
         _monetization->ShowRewarded(std::move(onComplete));
+    else if (auto* ads = AdsController::Instance())
+        ads->ShowRewarded(std::move(onComplete));
     else
         vb::Log::Info("failed to show rewarded");
 }

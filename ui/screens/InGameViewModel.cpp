@@ -23,7 +23,13 @@
 #include "gameflow/LevelTarget.h"
 #include "gameflow/tutorial/TutorialLevel.h"
 #include "gameflow/LevelController.h"
+#include "economy/wallet/CurrencyService.h"
+#include "foundation/services/Service.h"
+#include "liveops/InterstitialReward.h"
+#include "liveops/MP_MurrowObject.h"
 #include "liveops/MonetizationService.h"
+#include "liveops/Murrow_RC_Vars.h"
+#include "liveops/RConfig_Manager.h"
 #include "mechanics/PlayerStart.h"
 #include "ui/GenericPopup.h"
 #include "ui/TapArea.h"
@@ -66,6 +72,16 @@ void InGameViewModel::Awake() {
     if (_restartButton) _restartButton->onClick.AddListener([this] { OnResetGame(); });
     if (_turnButton) _turnButton->onClick.AddListener([this] { OnTurnPressed(); });
     if (_changeFlipDirectionButton) _changeFlipDirectionButton->onClick.AddListener([this] { OnFlipDirectionPressed(); });
+    // The maker's interstitial reward pays here: its coins once, or three times after the triple.
+    InterstitialReward::OnISRewarded.Subscribe(this, [] { PayInterstitialReward(1); });
+    InterstitialReward::OnISTripleRewarded.Subscribe(this, [] { PayInterstitialReward(3); });
+}
+
+void InGameViewModel::PayInterstitialReward(int times) {
+    MP_MurrowObject* hub = MP_MurrowObject::instance();
+    CurrencyService* wallet = ServiceLocator::Service<CurrencyService>::Get();
+    if (!hub || !wallet) return;
+    wallet->AwardCurrency(CurrencyType::SC, hub->rc_config()->IS_reward_coins * times);
 }
 
 ObjectivesBar* InGameViewModel::ObjectivesBar() const {
@@ -113,7 +129,11 @@ void InGameViewModel::SetButtonsActive(bool active) {
     // The extra buttons stay hidden under the shared popup and the settings screen, and on the first
     // two levels.
     if (GenericPopup::IsOpen || SettingsViewModel::IsOpen || ScreenFlow::CurrentLevel() < 3) layout = false;
-    if (_buttonsContainer) _buttonsContainer->SetActive(layout);
+    // The maker's layout switch holds the extra buttons when the screen has one.
+    if (RConfig_Manager* layouts = RConfig_Manager::instance())
+        layouts->ActiveOnly(layout);
+    else if (_buttonsContainer)
+        _buttonsContainer->SetActive(layout);
     // The shop's button only while the maker's "UseStore" allows it.
     if (StoreManager* shop = StoreManager::Instance(); shop && shop->ShopBtn && !shop->Values().StoreBtn)
         shop->ShopBtn->SetActive(false);

@@ -29,6 +29,8 @@ public:
 
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;
+    // Pays the maker's interstitial reward `times` over in soft currency.
+    static void PayInterstitialReward(int times);
     void Update() override;
 
     void Show() override;

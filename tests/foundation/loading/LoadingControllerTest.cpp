@@ -106,7 +106,7 @@ TEST_F(LoadingControllerTest, ChainWaitsForTheRemoteConfigurationRunToEnd) {
     for (Case c : {Case{"success", true}, Case{"failure", false}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Murrow_RC::ScriptFetch(c.succeeds, 40);
+        ScriptFetch(c.succeeds, 40);
         vb::LogCapture log;
         vb::SceneManager::LoadSceneAsync("LoadingScreen");
         vb::Engine::StepFrames(30);
@@ -120,7 +120,7 @@ TEST_F(LoadingControllerTest, ChainWaitsForTheRemoteConfigurationRunToEnd) {
 }
 
 TEST_F(LoadingControllerTest, CompletedRemoteConfigurationStartsTheChainInTheSameFrame) {
-    Murrow_RC::ScriptFetch(true, 1);
+    ScriptFetch(true, 1);
     ASSERT_NE(StartGame(), nullptr);
     ASSERT_TRUE(Murrow_RC::IsInitCompleted());
 
@@ -140,7 +140,7 @@ TEST_F(LoadingControllerTest, CompletedRemoteConfigurationStartsTheChainInTheSam
 }
 
 TEST_F(LoadingControllerTest, FailedRemoteConfigurationThenRestartBothStartUpsEnd) {
-    Murrow_RC::ScriptFetch(false, 3);
+    ScriptFetch(false, 3);
     vb::LogCapture log;
     ASSERT_NE(StartGame(), nullptr);
     ASSERT_TRUE(Murrow_RC::HasRunEnded());
@@ -156,7 +156,7 @@ TEST_F(LoadingControllerTest, FailedRemoteConfigurationThenRestartBothStartUpsEn
 
 TEST_F(LoadingControllerTest, RestartBeforeTheRemoteConfigurationEndsRunsOnlyTheNewChain) {
     // The run ends long after the restart's new controller is waiting for it.
-    Murrow_RC::ScriptFetch(true, 400);
+    ScriptFetch(true, 400);
     vb::LogCapture log;
     vb::SceneManager::LoadSceneAsync("LoadingScreen");
     vb::Engine::StepFrames(10);
@@ -282,6 +282,7 @@ TEST_F(LoadingControllerTest, SecondStartOnTheSameSaveFolderReadsTheFirstStartsS
 
     // A new process on the same folder.
     Murrow_RC::ResetForTests();
+    Brightloop::BLFirebaseDependencyChecker::ResetForTests();
     ASSERT_TRUE(vb::StoredSettings::Open(folder / "settings.db"));
     vb::LogCapture log;
     ASSERT_NE(StartGame(), nullptr);

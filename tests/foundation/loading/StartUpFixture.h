@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -13,7 +14,10 @@
 #include "foundation/loading/LoadingScreenViewModel.h"
 #include "foundation/services/Service.h"
 #include "hosted/GameAnalyticsService.h"
+#include "hosted/FakeMakerRemoteConfig.h"
 #include "hosted/GameBackend.h"
+#include "hosted/HostedDependencies.h"
+#include "kit/analytics/BLFirebaseDependencyChecker.h"
 #include "kit/monetisation/BLMax.h"
 #include "kit/monetisation/BLUserConsent.h"
 #include "kit/remoteconfig/BLOVRemoteConfig.h"
@@ -42,13 +46,35 @@ protected:
         AnalyticsService::ActiveABTestCohort.reset();
         gameAnalytics.ClearEvents();
         vb::hosted::GameBackend::SetInstance(nullptr);
+        // The maker's remote configuration answers as the shipped one does (a failed fetch on the next
+        // frame) unless a test scripts it.
+        remoteConfig = std::make_unique<vb::hosted::FakeMakerRemoteConfig>();
+        remoteConfig->ScriptOutcome(vb::hosted::FakeMakerRemoteConfig::Outcome::Failure);
+        vb::hosted::MakerRemoteConfig::SetInstance(remoteConfig.get());
+        vb::hosted::HostedDependencies::SetInstance(&dependencies);
+        Brightloop::BLFirebaseDependencyChecker::ResetForTests();
     }
     void TearDown() override {
         EngineFixture::TearDown();
         Murrow_RC::ResetForTests();
+        vb::hosted::MakerRemoteConfig::SetInstance(nullptr);
+        vb::hosted::HostedDependencies::SetInstance(nullptr);
+        Brightloop::BLFirebaseDependencyChecker::ResetForTests();
         vb::StoredSettings::UseInMemory();
         vb::Time::SetTimeScale(1.0f);
     }
+
+    // The fetch ends after about `frames` frames, successfully or not.
+    void ScriptFetch(bool succeeds, int frames) {
+        float delay = static_cast<float>(frames) / 60.0f;
+        if (succeeds)
+            remoteConfig->ScriptSuccess({}, delay);
+        else
+            remoteConfig->ScriptOutcome(vb::hosted::FakeMakerRemoteConfig::Outcome::Failure, delay);
+    }
+
+    std::unique_ptr<vb::hosted::FakeMakerRemoteConfig> remoteConfig;
+    vb::hosted::FakeHostedDependencies dependencies;
 
     static LoadingController* Controller() { return ServiceLocator::Service<LoadingController>::Get(); }
 
