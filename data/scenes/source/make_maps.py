@@ -356,7 +356,7 @@ def vessel_portal_ride(s, parent, start_z, length, height, next_target, vessel, 
         if o["id"] in vmodels:
             o["active"] = o["id"] == vmodels[model_index]
     # The portals stand on the rails, their feet at the rails' height.
-    portal_pair(s, parent, (0, height + 2.0, entry_z), (0, height + 2.0, exit_z), next_target)
+    portal_pair(s, parent, (0, height + 2.0, entry_z), (0, height + 2.0 - 0.15, exit_z), next_target)
     for i, (a, b) in enumerate(((start_z - 2, entry_z), (exit_z, z1 + 2))):
         for k in range(int((b - a) / 6) + 1):
             s.block("TrackPost%d_%d" % (i, k), parent, (0, height / 2 - 0.1, a + k * 6), (0.3, height - 0.2, 0.3),
