@@ -322,8 +322,9 @@ MAPS = [
         round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=3.0)),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
-        # A roller-coaster car on its red track, which carries the figure to the hoop.
-        vessel_level("FUNFAIR_04", vessel="CoasterVessel", model=0, style="Glass", hoop_z=64.0, track=34.0,
+        # A roller-coaster car on its red track, which carries the figure to the hoop (tuned to run as
+        # fast as a mine cart, so that the throw off the track flies long enough for gold).
+        vessel_level("FUNFAIR_04", vessel="FunfairCoasterVessel", model=0, style="Glass", hoop_z=64.0, track=34.0,
                      kind="Rollercoaster", sign=True),
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
                mechanics=[("gem", arc_points(30, 2.0, (0.5,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
