@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -39,12 +40,14 @@ bool ExplosiveTrigger::Touch(vb::GameObject* other) {
     if (_hasExploded || !other || !_explosive) return false;
     if (!((_layersToTrigger >> other->layer()) & 1)) return false;
     _hasExploded = true;
+    vb::Log::Info("'" + gameObject()->name() + "' set off by '" + other->name() + "'");
     _explosive->Explode();
     return true;
 }
 
 void ExplosiveTrigger::OnTriggerEnter(vb::Collider* other) {
-    if (other) Touch(other->gameObject());
+    // Another volume (such as the figure's reach sphere) passing over is not a touch.
+    if (other && !other->isTrigger()) Touch(other->gameObject());
 }
 
 void ExplosiveTrigger::OnCollisionEnter(const vb::Collision& collision) {

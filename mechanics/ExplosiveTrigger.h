@@ -17,7 +17,8 @@ namespace Pellow {
 class Explosive;
 
 // The fuse of a charge standing in a level: the first body on one of its layers to touch the object
-// (a trigger entered or a collision) sets off the charge, once an attempt; the game reset re-arms it.
+// (a solid collider entering its trigger, or a collision) sets off the charge, once an attempt; the
+// game reset re-arms it. Other trigger volumes passing through it do not.
 class ExplosiveTrigger : public vb::Component {
 public:
     void Serialize(vb::FieldIO& io) override;

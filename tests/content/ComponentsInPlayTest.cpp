@@ -245,7 +245,7 @@ const std::vector<Placement>& Placements() {
              floating = 0;
              return false;
          }},
-        {"Explosive", "QUARRY_03", "the dunked ball lights the keg under the ring, whose blast throws the figure and the crates",
+        {"Explosive", "QUARRY_03", "the figure's feet light the keg under the ring, whose blast lifts the figure and throws the crates",
          [](Level* l) {
              size_t n = 0;
              for (ExplosiveTrigger* t : Under<ExplosiveTrigger>(l->gameObject()))
@@ -253,8 +253,12 @@ const std::vector<Placement>& Placements() {
              return n;
          },
          [](Level* l) {
+             // Lit on the way in, before the dunk: the blast is part of the flight.
+             static bool late = false;
+             GameController* game = ServiceLocator::Service<GameController>::Get();
              for (ExplosiveTrigger* t : Under<ExplosiveTrigger>(l->gameObject())) {
-                 if (!t->HasExploded() || !t->GetExplosive()) continue;
+                 late = late || (!t->HasExploded() && game && (game->IsLevelWon() || game->CharacterHasDunked()));
+                 if (late || !t->HasExploded() || !t->GetExplosive()) continue;
                  bool figure = false, crate = false;
                  for (const auto& body : t->GetExplosive()->RigidbodiesInRadius()) {
                      if (!body) continue;

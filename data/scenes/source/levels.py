@@ -304,7 +304,7 @@ MAPS = [
         bounced(smash_level("QUARRY_01", 28, wall_aim=(0, 1.5, 0))),
         bounced(direct("QUARRY_02", 30, sign=True, explosive=True,
                        mechanics=[("coins", arc_points(30, 0, (0.3, 0.45, 0.6)))])),
-        # A powder keg under the ring, lit by the ball dropping through after the dunk.
+        # A powder keg under the ring, lit by the figure's feet on the way in: its blast lifts the figure.
         dict(trampoline_level("QUARRY_03", style="Wood"),
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 9.0, 11.0)),
                         ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6), ("keg", (0, 0, 32.0 + RING_FORWARD))]),

@@ -213,13 +213,13 @@ def level_pennants(s, map_id, level_ids, look):
 
 
 def powder_keg(s, parent, position, look):
-    """A keg of blasting powder under the hoop's ring: the ball dropping through the ring after the dunk
-    (or the figure coming down after it) lights it, and the blast throws the figure and the crates
-    stacked beside it. Its fuse re-arms, and the crates go back, on every reset."""
+    """A keg of blasting powder under the hoop's ring: the figure's feet, swinging low over it as the
+    bounce brings the figure in, light it, and the blast lifts the figure on into the ring and throws
+    the crates stacked beside it. Its fuse re-arms, and the crates go back, on every reset."""
     x, y, z = position
     burst = s.new_id()
     kid = s.add("PowderKeg", parent, position, None, None,
-                [{"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.4, 2.0, 2.4], "isTrigger": True},
+                [{"type": "BoxCollider", "center": [0, 0.7, 0], "size": [2.4, 1.4, 2.4], "isTrigger": True},
                  {"type": "Explosive", "_explosionRadius": 6, "_explosionForce": 7, "_angularForce": 3,
                   "_yVelocityIncrease": 4, "_explosionCenterOffset": [0, 0.5, 0], "_layersToHit": FIGURE | STACK_MASK,
                   "_explosionParticles": burst},
