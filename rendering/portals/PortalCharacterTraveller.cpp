@@ -117,7 +117,8 @@ void PortalCharacterTraveller::Teleport(Portal* fromPortal, Portal* toPortal, co
     Vector3 pelvisPosition = position;
     Quaternion pelvisRotation = rotation;
     if (vessel) {
-        vb::Log::Error("From: " + fromPortal->gameObject()->name() + " to portal: " + toPortal->gameObject()->name());
+        // A ride carried through is play going on, not a fault: logged as an error it would fail the run.
+        vb::Log::Info("From: " + fromPortal->gameObject()->name() + " to portal: " + toPortal->gameObject()->name());
         if (auto* vesselComponent = dynamic_cast<vb::Component*>(vessel)) {
             vesselComponent->transform()->SetPositionAndRotation(position, rotation);
             if (auto* body = vesselComponent->gameObject()->GetComponent<vb::Rigidbody>()) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/src/Autoplay.h"
@@ -28,7 +29,10 @@
 #include "mechanics/Collectable.h"
 #include "mechanics/Crown.h"
 #include "mechanics/CylinderColliderBuilder.h"
+#include "character/Character.h"
+#include "mechanics/Explosive.h"
 #include "mechanics/ExplosiveSliceable.h"
+#include "mechanics/ExplosiveTrigger.h"
 #include "mechanics/FinishLine.h"
 #include "mechanics/LevelBonusTrigger.h"
 #include "mechanics/MeshShineControl.h"
@@ -41,6 +45,7 @@
 #include "mechanics/SoundEffectsVolume.h"
 #include "mechanics/Vessel.h"
 #include "mechanics/WendleSplineGenerator.h"
+#include "mechanics/WendleSplineHolder.h"
 #include "foundation/config/VesselConfig.h"
 #include "tests/foundation/loading/StartUpFixture.h"
 
@@ -84,8 +89,36 @@ private:
     std::map<vb::GameObject*, vb::Vector3> _start;
 };
 
+// The track generators under a level that laid the template of `kind`.
+std::vector<WendleSplineGenerator*> TracksOf(Level* l, WendleTrackType kind) {
+    std::vector<WendleSplineGenerator*> tracks;
+    for (WendleSplineGenerator* g : Under<WendleSplineGenerator>(l->gameObject()))
+        if (g->Track() && g->Track()->gameObject()->name() == g->TemplateFor(kind)) tracks.push_back(g);
+    return tracks;
+}
+
+// A ridden track of one template: a vessel carries its rider at least 10 m along the track while it
+// knows it is on it (the track's triggers tell it) and stays within a metre and a half of the path's height
+// (the template's surface, or what it is laid on, carries it).
+Placement RiddenTrack(const char* component, const char* level, const char* acts, WendleTrackType kind) {
+    return {component, level, acts, [kind](Level* l) { return TracksOf(l, kind).size(); },
+            [kind](Level* l) {
+                static std::map<Vessel*, float> firstZ;
+                for (WendleSplineGenerator* g : TracksOf(l, kind))
+                    for (Vessel* v : Under<Vessel>(l->gameObject())) {
+                        if (!v->Character() || v->Spline() != g) continue;
+                        const vb::Vector3 p = v->transform()->position();
+                        const vb::Vector3 onPath = g->TrackPathSpline().Evaluate(g->TrackPathSpline().Project(p));
+                        if (std::abs(p.y - onPath.y) > 1.5f) continue;
+                        auto [it, fresh] = firstZ.try_emplace(v, p.z);
+                        if (!fresh && p.z - it->second > 10.0f) return true;
+                    }
+                return false;
+            }};
+}
+
 const std::vector<Placement>& Placements() {
-    static Mover traffic, stack;
+    static Mover traffic, stack, crates;
     static const std::vector<Placement> placements{
         {"Collectable", "GYM_01", "a star on the leap is collected",
          [](Level* l) { return Under<Collectable>(l->gameObject()).size(); },
@@ -212,6 +245,36 @@ const std::vector<Placement>& Placements() {
              floating = 0;
              return false;
          }},
+        {"Explosive", "QUARRY_03", "the figure's feet light the keg under the ring, whose blast lifts the figure and throws the crates",
+         [](Level* l) {
+             size_t n = 0;
+             for (ExplosiveTrigger* t : Under<ExplosiveTrigger>(l->gameObject()))
+                 n += t->GetExplosive() && typeid(*t->GetExplosive()) == typeid(Explosive);
+             return n;
+         },
+         [](Level* l) {
+             // Lit on the way in, before the dunk: the blast is part of the flight.
+             static bool late = false;
+             GameController* game = ServiceLocator::Service<GameController>::Get();
+             for (ExplosiveTrigger* t : Under<ExplosiveTrigger>(l->gameObject())) {
+                 late = late || (!t->HasExploded() && game && (game->IsLevelWon() || game->CharacterHasDunked()));
+                 if (late || !t->HasExploded() || !t->GetExplosive()) continue;
+                 bool figure = false, crate = false;
+                 for (const auto& body : t->GetExplosive()->RigidbodiesInRadius()) {
+                     if (!body) continue;
+                     figure = figure || body->GetComponentInParent<Character>();
+                     crate = crate || (body->GetComponent<Resetter>() && crates.Moved(body->gameObject()) > 0.5f);
+                 }
+                 if (figure && crate) return true;
+             }
+             return false;
+         }},
+        RiddenTrack("WendleSplineGenerator (roller coaster)", "FUNFAIR_04",
+                    "the coaster car carries the figure along its red track", WendleTrackType::Rollercoaster),
+        RiddenTrack("WendleSplineGenerator (spline only)", "HARBOUR_05",
+                    "the cart rides the quay's mole along the bare spline", WendleTrackType::SplineOnly),
+        RiddenTrack("WendleSplineGenerator (surface collider only)", "ROOFTOPS_02",
+                    "the bike rides the skybridge on the track's own unseen surface", WendleTrackType::SurfaceColliderOnly),
         {"CylinderColliderBuilder", "FUNFAIR_02", "the hoop's round pillar has its ring of box colliders",
          [](Level* l) { return Under<CylinderColliderBuilder>(l->gameObject()).size(); },
          [](Level* l) {
@@ -309,9 +372,9 @@ TEST_P(ComponentsInPlayTest, EachPlacedComponentActsInTheBotsRun) {
         EXPECT_TRUE(acted[i]) << "never acted: " << here[i]->acts;
     }
 
-    // What the charge threw goes back on the level's reset.
+    // What a charge threw goes back on the level's reset, and a charge's fuse is lit again.
     std::vector<Resetter*> loose;
-    for (ExplosiveSliceable* e : Under<ExplosiveSliceable>(level->gameObject()))
+    for (Explosive* e : Under<Explosive>(level->gameObject()))
         for (const auto& body : e->RigidbodiesInRadius())
             if (Resetter* r = body ? body->GetComponent<Resetter>() : nullptr) loose.push_back(r);
     if (loose.empty()) return;
@@ -324,6 +387,8 @@ TEST_P(ComponentsInPlayTest, EachPlacedComponentActsInTheBotsRun) {
         SCOPED_TRACE("Resetter in " + key + ": " + r->gameObject()->name());
         EXPECT_LT((r->transform()->position() - r->InitialPosition()).magnitude(), 0.05f) << "not put back on the reset";
     }
+    for (ExplosiveTrigger* t : Under<ExplosiveTrigger>(level->gameObject()))
+        EXPECT_FALSE(t->HasExploded()) << t->gameObject()->name() << "'s fuse is not re-armed by the reset";
     std::printf("[ placed   ] Resetter in %s: the stack is put back on the reset: yes\n", key.c_str());
 }
 

@@ -38,6 +38,8 @@ const std::vector<Built>& Components() {
         {"Sliceable", "something the blade cuts"},
         {"ExplosiveHoop", "a hoop with a charge"},
         {"ExplosiveSliceable", "a charge that a cut sets off"},
+        {"Explosive", "a plain charge"},
+        {"ExplosiveTrigger", "a charge's fuse that what touches it lights"},
         {"CollectableGem", "a gem"},
         {"Collectable", "a plain pickup"},
         {"WorldCoin", "coins"},

@@ -164,11 +164,12 @@ def cannoned(d, fire=17, on=9.5, shift=0.0):
     return _thrown_on(d, on, shift - 0.1, lambda z: ("cannon", (0, 0, z), fire))
 
 
-def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, track=14.0, **extra):
-    # The leap comes down in a cart waiting on a track; the ride carries the figure to the track's
-    # end, where it is thrown on at the hoop.
+def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44.0, track=14.0, kind="Railtrack",
+                 **extra):
+    # The leap comes down in a cart waiting on a track (of the template `kind`); the ride carries the
+    # figure to the track's end, where it is thrown on at the hoop.
     d = dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, hoop_z), start=(0, 0, 0), style=style,
-             mechanics=[("vessel", 20.2, track, 1.0, vessel, "Railtrack", model)])
+             mechanics=[("vessel", 20.2, track, 1.0, vessel, kind, model)])
     d.update(extra)
     return d
 
@@ -273,12 +274,16 @@ MAPS = [
         chain_level("HARBOUR_02", style="Wood", fire=17),
         slide_level("HARBOUR_03", 56.0, 18.5, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
-        trampoline_level("HARBOUR_05", style="Wood"),
+        # A cart along the quay's painted guide line (a track with no rail of its own: the quay carries it).
+        vessel_level("HARBOUR_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0,
+                     kind="SplineOnly"),
         wormhole_level("HARBOUR_06", 30, style="Wood"),
     ]),
     ("Rooftops", "MapRooftops", [
         bounced(direct("ROOFTOPS_01", 30, tower=2.0, style="Glass"), shift=-1.0),
-        trampoline_level("ROOFTOPS_02", style="Glass"),
+        # A bike on a glass skybridge between two roofs (the bridge's riding surface is the track's own).
+        vessel_level("ROOFTOPS_02", vessel="BikeVessel", model=3, style="Glass", hoop_z=68.0, track=34.0,
+                     kind="SurfaceColliderOnly"),
         bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
         cannon_level("ROOFTOPS_04", style="Glass", fire=17),
         chain_level("ROOFTOPS_05", style="Glass", fire=17),
@@ -288,9 +293,10 @@ MAPS = [
         bounced(smash_level("QUARRY_01", 28, wall_aim=(0, 1.5, 0))),
         bounced(direct("QUARRY_02", 30, sign=True, explosive=True,
                        mechanics=[("coins", arc_points(30, 0, (0.3, 0.45, 0.6)))])),
+        # A powder keg under the ring, lit by the figure's feet on the way in: its blast lifts the figure.
         dict(trampoline_level("QUARRY_03", style="Wood"),
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 9.0, 11.0)),
-                        ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6)]),
+                        ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6), ("keg", (0, 0, 32.0 + RING_FORWARD))]),
         bounced(smash_level("QUARRY_04", 30, tower=3.0, props=True, wall_aim=(0, 1.5, 0)), shift=-1.0),
         vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0),
         wormhole_level("QUARRY_06", 30, style="Wood"),
@@ -305,7 +311,10 @@ MAPS = [
         round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=3.0)),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
-        dict(chain_level("FUNFAIR_04", style="Glass"), sign=True),
+        # A roller-coaster car on its red track, which carries the figure to the hoop (tuned to run as
+        # fast as a mine cart, so that the throw off the track flies long enough for gold).
+        vessel_level("FUNFAIR_04", vessel="FunfairCoasterVessel", model=0, style="Glass", hoop_z=64.0, track=34.0,
+                     kind="Rollercoaster", sign=True),
         # The gem stands a little early on the leap: at its middle, the gem turning from the attempt's
         # begin shatters into pieces that catch the tucking figure (found by playing the level).
         bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",

@@ -282,20 +282,9 @@ def vessel_ride(s, parent, start_z, length, height, next_target, vessel="Coaster
                 model_index=0):
     """A cart waiting on a track: the leap lands the figure in it, the ride carries it along and a
     detach volume at the track's end throws it at the next target."""
-    tid = s.new_id()
-    trig = s.new_id()
-    gen = s.new_id()
     # The track begins well behind the cart, so that the landing does not tip it off the end.
     z0, z1 = start_z - 5.0, start_z + length
-    s.add("Track", parent, None, None, None,
-          [{"type": "WendleSplineGenerator", "_wendleTrackType": track,
-            "_trackPathSpline": {"points": [[0, height, z0], [0, height, start_z + length * 0.3],
-                                            [0, height, start_z + length * 0.7], [0, height, z1 + 4]]},
-            "_trackPathSplineColliderParent": trig, "_trackGeneratorParent": gen, "_levelTarget": 0,
-            "_segmentTriggerColliderCount": 14, "_triggerRadius": 1.0, "_triggerHeight": 1.0}], oid=tid)
-    s.add("TrackTriggers", tid, None, None, None, [], oid=trig)
-    s.add("TrackGenerated", tid, None, None, None, [], oid=gen)
-    models = {}
+    track_along(s, parent, "Track", track, height, [z0, start_z + length * 0.3, start_z + length * 0.7, z1 + 4], 14)
     r = s.prefab("Vessel", parent, (0, height + 0.87, start_z),
                  overrides={("$root", "Vessel"): {"_vesselConfig": vessel},
                             # A roomy hull: the leap comes down steeply and must find the cart first.
@@ -305,13 +294,51 @@ def vessel_ride(s, parent, start_z, length, height, next_target, vessel="Coaster
     for o in s.objects:
         if o["id"] in vmodels:
             o["active"] = o["id"] == vmodels[model_index]
+    if track == "SplineOnly":
+        # The bare spline is drawn on a narrow mole just under it; the mole's top carries the cart as
+        # smoothly as a track's surface, no wider than the cart so that the rider's legs hang clear.
+        mid, run = (z0 + z1 + 4) / 2, z1 + 4 - z0
+        s.block("Mole", parent, (0, (height - 0.01) / 2, mid), (1.3, height - 0.01, run), (0.55, 0.55, 0.58),
+                collider=False)
+        s.add("MoleTop", parent, (0, height / 2, mid), None, (0.7, height, run),
+              [{"type": "BoxCollider", "size": [1, 1, 1], "material": "TrackSurface"}])
+        return _detach(s, parent, height, z1, next_target, r[1])
+    if track == "SurfaceColliderOnly":
+        # Nothing of the track shows: the glass panes of a bridge lie on its riding surface.
+        for i in range(int((z1 + 4 - z0) / 4)):
+            s.block("BridgePane%d" % i, parent, (0, height - 0.04, z0 + 2 + i * 4), (2.2, 0.06, 3.9),
+                    (0.6, 0.85, 0.95), collider=False)
+        for side in (-1, 1):
+            s.block("BridgeRail", parent, (side * 1.15, height + 0.5, (z0 + z1 + 4) / 2), (0.06, 0.06, z1 + 4 - z0),
+                    (0.85, 0.85, 0.9), collider=False)
+        return _detach(s, parent, height, z1, next_target, r[1])
     # Supports under the track.
     for i in range(int(length / 6) + 1):
         s.block("TrackPost%d" % i, parent, (0, height / 2 - 0.1, start_z - 2 + i * 6), (0.3, height - 0.2, 0.3),
                 (0.35, 0.35, 0.4), collider=False)
-    d = s.prefab("VesselDetachVolume", parent, (0, height + 2, z1 - 1),
-                 overrides={("$root", "VesselDetachVolume"): {"_levelTarget": next_target}})
-    return r[1]
+    return _detach(s, parent, height, z1, next_target, r[1])
+
+
+def _detach(s, parent, height, z1, next_target, vessel):
+    # The detach volume at the track's end, which throws the rider at the next target.
+    s.prefab("VesselDetachVolume", parent, (0, height + 2, z1 - 1),
+             overrides={("$root", "VesselDetachVolume"): {"_levelTarget": next_target}})
+    return vessel
+
+
+def track_along(s, parent, name, kind, height, zs, triggers):
+    """A straight track of the template `kind` along +z through the points `zs`, at `height`."""
+    tid = s.new_id()
+    trig = s.new_id()
+    gen = s.new_id()
+    s.add(name, parent, None, None, None,
+          [{"type": "WendleSplineGenerator", "_wendleTrackType": kind,
+            "_trackPathSpline": {"points": [[0, height, z] for z in zs]},
+            "_trackPathSplineColliderParent": trig, "_trackGeneratorParent": gen, "_levelTarget": 0,
+            "_segmentTriggerColliderCount": triggers, "_triggerRadius": 1.0, "_triggerHeight": 1.0}], oid=tid)
+    s.add("TrackTriggers", tid, None, None, None, [], oid=trig)
+    s.add("TrackGenerated", tid, None, None, None, [], oid=gen)
+    return tid
 
 
 CUBE_VERTICES = [[x, y, z] for z in (-0.5, 0.5) for y in (-0.5, 0.5) for x in (-0.5, 0.5)]
@@ -520,6 +547,8 @@ def level(s, map_id, index, spec, zone, look):
             for o in s.objects:
                 if o["id"] in (r[3], r[4], r[5], r[6]):
                     o["active"] = o["id"] == r[4]
+        elif kind == "keg":
+            sp.powder_keg(s, lid, m[1], look)
         elif kind == "pillar":
             sp.cylinder_pillar(s, lid, m[1], m[2], m[3], look["accent"])
         elif kind == "truck":

@@ -210,3 +210,27 @@ def level_pennants(s, map_id, level_ids, look):
             sc.piece(s, "Pennant%d" % k, h, (-13 + k * 4, 18.5, 12 + (k % 2) * 6), (1.6, 2.6, 0.08), colours[(i + k) % 4])
         members.append({"Level": lid, "LevelOptionalObjects": [h]})
     return ctl
+
+
+def powder_keg(s, parent, position, look):
+    """A keg of blasting powder under the hoop's ring: the figure's feet, swinging low over it as the
+    bounce brings the figure in, light it, and the blast lifts the figure on into the ring and throws
+    the crates stacked beside it. Its fuse re-arms, and the crates go back, on every reset."""
+    x, y, z = position
+    burst = s.new_id()
+    kid = s.add("PowderKeg", parent, position, None, None,
+                [{"type": "BoxCollider", "center": [0, 0.7, 0], "size": [2.4, 1.4, 2.4], "isTrigger": True},
+                 {"type": "Explosive", "_explosionRadius": 6, "_explosionForce": 7, "_angularForce": 3,
+                  "_yVelocityIncrease": 4, "_explosionCenterOffset": [0, 0.5, 0], "_layersToHit": FIGURE | STACK_MASK,
+                  "_explosionParticles": burst},
+                 {"type": "ExplosiveTrigger", "_layersToTrigger": FIGURE}], layer="Volume")
+    sc.cylinder(s, "KegBody", kid, (0, 0.45, 0), 0.9, 0.9, (0.55, 0.3, 0.15))
+    for h in (0.15, 0.75):
+        sc.cylinder(s, "KegHoop", kid, (0, h, 0), 0.95, 0.08, look["trim"])
+    s.add("KegBlast", kid, (0, 0.8, 0), None, None,
+          [{"type": "ParticleSystem", "id": burst, "playOnAwake": False, "looping": False, "duration": 0.6,
+            "rateOverTime": 0, "bursts": [{"time": 0, "count": 50}], "startSpeed": {"min": 4, "max": 9},
+            "startLifetime": {"min": 0.4, "max": 1.0}, "startSize": {"min": 0.2, "max": 0.5},
+            "startColor": {"min": [1.0, 0.55, 0.1, 1], "max": [1.0, 0.9, 0.4, 1]}}])
+    stack(s, parent, (x - 2.6, y, z + 0.6), look)
+    return kid
