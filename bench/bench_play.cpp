@@ -331,9 +331,11 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     gl.width = 540;
     gl.height = 960;
     if (!vb::Renderer::Initialize(gl)) return out;
+    const float shadowLod = vb::Renderer::shadowLodTexels();
     auto frame = [&](bool batching, bool fragments) {
         vb::StaticBatching::SetEnabled(batching);
         vb::SpriteBatch::SetJoinsRuns(batching);
+        vb::Renderer::SetShadowLodTexels(batching ? shadowLod : -1.0f);
         vb::Renderer::SetCountFragments(fragments);
         step();
         vb::Renderer::SetCountFragments(false);
@@ -345,6 +347,7 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     out.unbatched = frame(false, true);
     vb::StaticBatching::SetEnabled(true);
     vb::SpriteBatch::SetJoinsRuns(true);
+    vb::Renderer::SetShadowLodTexels(shadowLod);
     vb::Renderer::Shutdown();
     return out;
 }
@@ -352,9 +355,10 @@ FrameCounts CountFrame(const std::function<void()>& step) {
 void PrintCounts(const std::string& what, const FrameCounts& c) {
     auto line = [&](const char* how, const vb::RenderStats& s) {
         std::printf("%-16s %-9s draws %4d = mesh %3d (merged %2d) + sprites %3d + casters %3d (merged %2d); "
-                    "programs %3d textures %3d targets %2d; culled %3d; overdraw %.2f\n",
+                    "programs %3d textures %3d targets %2d; culled %3d; triangles %5d + casters' %5d; overdraw %.2f\n",
                     what.c_str(), how, s.draws(), s.drawCalls, s.batched, s.spriteDraws, s.shadowCasters,
-                    s.batchedCasters, s.programChanges, s.textureChanges, s.targetChanges, s.culled, s.overdraw);
+                    s.batchedCasters, s.programChanges, s.textureChanges, s.targetChanges, s.culled, s.triangles,
+                    s.casterTriangles, s.overdraw);
     };
     line("merged", c.batched);
     line("unmerged", c.unbatched);
