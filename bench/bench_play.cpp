@@ -14,8 +14,9 @@
 //   second (goals: at most 5 ms at 540x960 with the game's shadows, at least 60 fps at 1080x1920);
 // - what one frame draws at 540x960 on every measured level (the first and third level of each map,
 //   a portal level, the wormhole's offer level and the bonus screen): mesh, sprite and shadow-caster
-//   draws, state changes and overdraw, with the scenery and the interface's sprites merged
-//   (StaticBatching, SpriteBatch::joinsRuns) and drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
+//   draws, state changes, triangles and overdraw, with the scenery and the interface's sprites merged
+//   and identical meshes instanced (StaticBatching, SpriteBatch::joinsRuns, Renderer::SetInstancing)
+//   and everything drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
 // - peak memory (maximum resident set) of a headless run of a whole loop of the campaigns, as a child
 //   process (goal: at most 64 MB).
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
@@ -336,6 +337,7 @@ FrameCounts CountFrame(const std::function<void()>& step) {
         vb::StaticBatching::SetEnabled(batching);
         vb::SpriteBatch::SetJoinsRuns(batching);
         vb::Renderer::SetShadowLodTexels(batching ? shadowLod : -1.0f);
+        vb::Renderer::SetInstancing(batching);
         vb::Renderer::SetCountFragments(fragments);
         step();
         vb::Renderer::SetCountFragments(false);
@@ -348,6 +350,7 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     vb::StaticBatching::SetEnabled(true);
     vb::SpriteBatch::SetJoinsRuns(true);
     vb::Renderer::SetShadowLodTexels(shadowLod);
+    vb::Renderer::SetInstancing(true);
     vb::Renderer::Shutdown();
     return out;
 }

@@ -271,11 +271,9 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (DepthProgram& d : s.depthPrograms) {
-        UseProgramCounted(d.id);
-        glUniformMatrix4fv(d.lightViewProj, 1, GL_FALSE, pass.viewProjection.data());
-    }
-    const DepthProgram* program = &s.depthPrograms[std::size(s.depthPrograms) - 1];
+    // Each depth program takes the light's matrix when it is first bound in the pass.
+    bool loaded[std::size(decltype(Impl::depthPrograms){})] = {};
+    const DepthProgram* program = nullptr;
     const Material* lastMaterial = nullptr;
     bool cut = false;
     for (const DrawCommand& cmd : casters) {
@@ -290,6 +288,10 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
             if (wanted != program) {
                 program = wanted;
                 UseProgramCounted(program->id);
+                if (bool& done = loaded[program - s.depthPrograms]; !done) {
+                    glUniformMatrix4fv(program->lightViewProj, 1, GL_FALSE, pass.viewProjection.data());
+                    done = true;
+                }
             }
             if (program->sliceNormal >= 0) {
                 auto vec = [&](const char* name) {

@@ -132,18 +132,33 @@ bool Mirrored(const Matrix4x4& m) {
            0;
 }
 
-// What draws must share to go in one instanced draw.
+// What draws must share to go in one instanced draw, but for their materials (SameMaterial).
 struct InstanceKey {
     const Mesh* mesh;
     int submesh;
-    const Material* material;
     bool receiveShadows, tinted, mirrored;
     float inset;
     bool operator==(const InstanceKey&) const = default;
 };
 
-// Gathers the draws `gathers` takes of one mesh, submesh and material (and, but for the shadow
-// map's depth, one shadow mode, inset and winding) into the first of them, drawn instanced at every
+// Whether two materials draw alike: every renderer loaded from a scene has a material of its own,
+// so that most identical looks are different materials. Into the shadow map's depth only the cut
+// goes.
+bool SameMaterial(const Material& a, const Material& b, bool depthOnly) {
+    if (&a == &b) return true;
+    if (depthOnly) {
+        for (const char* name : {"sliceCentre", "sliceNormal"}) {
+            auto ia = a.vectors().find(name), ib = b.vectors().find(name);
+            if ((ia == a.vectors().end()) != (ib == b.vectors().end())) return false;
+            if (ia != a.vectors().end() && !(ia->second == ib->second)) return false;
+        }
+        return true;
+    }
+    return a.color() == b.color() && StaticBatching::SameLookButColour(a, b);  // the cull is among its floats
+}
+
+// Gathers the draws `gathers` takes of one mesh, submesh and look (and, but for the shadow map's
+// depth, one shadow mode, inset and winding) into the first of them, drawn instanced at every
 // placement; the others keep their places. Only for draws whose order among the rest makes no
 // difference to the picture: opaque ones under the depth test, or depth alone. `placements` holds
 // the instanced draws' placements until they are drawn.
@@ -156,9 +171,11 @@ void GatherInstances(std::vector<Sorted>& list, bool depthOnly, Gathers gathers,
     for (size_t i = 0; i < list.size(); ++i) {
         const DrawCommand& c = list[i].cmd;
         if (gathers(list[i])) {
-            const InstanceKey key{c.mesh, c.submesh, c.material, !depthOnly && c.receiveShadows, !depthOnly && c.tinted,
+            const InstanceKey key{c.mesh, c.submesh, !depthOnly && c.receiveShadows, !depthOnly && c.tinted,
                                   !depthOnly && Mirrored(c.model), depthOnly ? 0.0f : c.inset};
-            auto head = std::find_if(heads.begin(), heads.end(), [&](const auto& h) { return h.first == key; });
+            auto head = std::find_if(heads.begin(), heads.end(), [&](const auto& h) {
+                return h.first == key && SameMaterial(*out[h.second].cmd.material, *c.material, depthOnly);
+            });
             if (head != heads.end()) {
                 members[head->second].push_back(i);
                 continue;

@@ -97,8 +97,11 @@ TEST_F(InstancingGLTest, InstancedCoinsLookAsTheyDoDrawnOneByOne) {
         EXPECT_EQ(on.drawCalls, off.drawCalls - 8);
         EXPECT_EQ(on.triangles, off.triangles) << "every placement is drawn";
         if (shadows != LightShadows::None) {
-            EXPECT_EQ(on.instancedCasters, 2) << "the coins, the mirrored one with them, and the crates";
-            EXPECT_EQ(on.shadowCasters, off.shadowCasters - 9);
+            // Into the depth only the shape goes: the coins, the mirrored one with them, and the ground with
+            // the crates (all boxes).
+            EXPECT_EQ(on.instancedCasters, 2);
+            EXPECT_EQ(on.shadowCasters, 2);
+            EXPECT_EQ(off.shadowCasters, 12);
             EXPECT_EQ(on.casterTriangles, off.casterTriangles);
         }
         ASSERT_EQ(instanced.size(), alone.size());

@@ -201,6 +201,7 @@ protected:
 
 // Only opaque lit surfaces near the view cast; the map is drawn once a frame, and only with shadows on.
 TEST_F(ShadowHeadlessTest, OnlyOpaqueLitCastersNearTheViewAreDrawnIntoTheMap) {
+    Renderer::SetInstancing(false);  // each caster its own draw, to count them
     const Vector3 light = Vector3(0.3f, -1, 0.2f).normalized();
     Light* sun = MakeSun(light, LightShadows::Soft, 1.0f);
     Camera* cam = MakeCamera({0, 5, -10}, {0, 0, 0});
