@@ -40,7 +40,7 @@ namespace vb {
 
 namespace {
 constexpr float kLodPixelError = 1.0f;  // Renderer::SetLodPixelError
-constexpr float kShadowLodTexels = 0.0f;  // Renderer::SetShadowLodTexels
+constexpr float kShadowLodTexels = 0.2f;  // Renderer::SetShadowLodTexels
 
 struct State {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
