@@ -245,8 +245,8 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
     }
     // Casters drawn from their coarser versions where those stand within a small part of a texel of
     // the shape (the plane's two triangles always): the map cannot hold what lies inside a texel, and
-    // each triangle a software rasteriser bins into the map costs the submitting thread the same
-    // whatever its size.
+    // each triangle a software rasteriser bins into the map costs the submitting thread about the same
+    // whatever its size (the figure's round limbs were three quarters of the map's triangles).
     if (s.shadowLodTexels >= 0) {
         const float allowed = s.shadowLodTexels * box.texelSize();
         for (DrawCommand& c : s.casters) {

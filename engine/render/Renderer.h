@@ -88,8 +88,9 @@ public:
     static void SetLodPixelError(float pixels);
     static float lodPixelError();
     // How far, in texels of the sun's shadow map, a shadow caster's coarser version may stand from
-    // the shape for the map to be drawn from it: the coarsest within it is. 0 (the default) takes
-    // only versions that depart nowhere (a plane's two triangles); below 0 every caster is drawn whole.
+    // the shape for the map to be drawn from it: the coarsest within it is. Default 0.2 (a shadow's
+    // edge moves by a fifth of a texel at most, what its filtering rounds away); 0 takes only
+    // versions that depart nowhere (a plane's two triangles); below 0 every caster is drawn whole.
     static void SetShadowLodTexels(float texels);
     static float shadowLodTexels();
     // Opaque draws of one mesh, submesh and material in a camera's pass (and the shadow map's casters
