@@ -14,8 +14,9 @@
 //   second (goals: at most 5 ms at 540x960 with the game's shadows, at least 60 fps at 1080x1920);
 // - what one frame draws at 540x960 on every measured level (the first and third level of each map,
 //   a portal level, the wormhole's offer level and the bonus screen): mesh, sprite and shadow-caster
-//   draws, state changes and overdraw, with the scenery and the interface's sprites merged
-//   (StaticBatching, SpriteBatch::joinsRuns) and drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
+//   draws, state changes, triangles and overdraw, with the scenery and the interface's sprites merged
+//   and identical meshes instanced (StaticBatching, SpriteBatch::joinsRuns, Renderer::SetInstancing)
+//   and everything drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
 // - peak memory (maximum resident set) of a headless run of a whole loop of the campaigns, as a child
 //   process (goal: at most 64 MB).
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
@@ -331,9 +332,12 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     gl.width = 540;
     gl.height = 960;
     if (!vb::Renderer::Initialize(gl)) return out;
+    const float shadowLod = vb::Renderer::shadowLodTexels();
     auto frame = [&](bool batching, bool fragments) {
         vb::StaticBatching::SetEnabled(batching);
         vb::SpriteBatch::SetJoinsRuns(batching);
+        vb::Renderer::SetShadowLodTexels(batching ? shadowLod : -1.0f);
+        vb::Renderer::SetInstancing(batching);
         vb::Renderer::SetCountFragments(fragments);
         step();
         vb::Renderer::SetCountFragments(false);
@@ -345,6 +349,8 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     out.unbatched = frame(false, true);
     vb::StaticBatching::SetEnabled(true);
     vb::SpriteBatch::SetJoinsRuns(true);
+    vb::Renderer::SetShadowLodTexels(shadowLod);
+    vb::Renderer::SetInstancing(true);
     vb::Renderer::Shutdown();
     return out;
 }
@@ -352,9 +358,10 @@ FrameCounts CountFrame(const std::function<void()>& step) {
 void PrintCounts(const std::string& what, const FrameCounts& c) {
     auto line = [&](const char* how, const vb::RenderStats& s) {
         std::printf("%-16s %-9s draws %4d = mesh %3d (merged %2d) + sprites %3d + casters %3d (merged %2d); "
-                    "programs %3d textures %3d targets %2d; culled %3d; overdraw %.2f\n",
+                    "programs %3d textures %3d targets %2d; culled %3d; triangles %5d + casters' %5d; overdraw %.2f\n",
                     what.c_str(), how, s.draws(), s.drawCalls, s.batched, s.spriteDraws, s.shadowCasters,
-                    s.batchedCasters, s.programChanges, s.textureChanges, s.targetChanges, s.culled, s.overdraw);
+                    s.batchedCasters, s.programChanges, s.textureChanges, s.targetChanges, s.culled, s.triangles,
+                    s.casterTriangles, s.overdraw);
     };
     line("merged", c.batched);
     line("unmerged", c.unbatched);

@@ -59,10 +59,11 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
             return nullptr;
         }
     }
-    for (int sliced = 0; sliced < 2; ++sliced) {
-        DepthProgram& d = s.depthPrograms[sliced];
-        std::string def = std::string("#define HAS_SLICE ") + (sliced ? "1" : "0") + "\n";
-        d.id = Link(header + kDepthVertex, header + def + kDepthFragment, error);
+    for (int variant = 0; variant < 4; ++variant) {
+        DepthProgram& d = s.depthPrograms[variant];
+        std::string def = std::string("#define HAS_SLICE ") + ((variant & 1) ? "1" : "0") + "\n#define INSTANCED " +
+                          ((variant & 2) ? "1" : "0") + "\n";
+        d.id = Link(header + def + kDepthVertex, header + def + kDepthFragment, error);
         if (!d.id) {
             error = "shadow depth shader: " + error;
             return nullptr;

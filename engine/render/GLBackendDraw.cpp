@@ -135,7 +135,9 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     if (range.count == 0) return;
     auto tex = mat.textures().find("_MainTex");
     const Texture* mainTexture = tex == mat.textures().end() ? nullptr : tex->second.get();
-    uint32_t features = (mainTexture ? kTextured : 0u) | (CutsSomething(mat) ? kSliced : 0u) | (cmd.tinted ? kTinted : 0u);
+    const bool instanced = cmd.instanced();
+    uint32_t features = (mainTexture ? kTextured : 0u) | (CutsSomething(mat) ? kSliced : 0u) | (cmd.tinted ? kTinted : 0u) |
+                        (instanced ? kInstanced : 0u);
     if (kind == ShaderKind::Lit && s.pass.shadows && s.shadowMapHasCasters && cmd.receiveShadows)
         features |= (s.pass.softShadows ? 2u : 1u) << kShadowShift;
     if (s.pass.fog) features |= static_cast<uint32_t>(std::clamp(s.pass.fogMode, 0, 3)) << kFogShift;
@@ -155,11 +157,13 @@ void GLBackend::Draw(const DrawCommand& cmd) {
         const float offset = s.pass.shadowNormalOffset + cmd.inset;
         if (offset != p.shadowOffset) glUniform1f(p.shadowNormalOffset, p.shadowOffset = offset);
     }
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, cmd.model.data());
-    // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
-    Matrix4x4 inv = cmd.model.inverse();
-    float nm[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1), inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_TRUE, nm);  // the inverse read row by row: its transpose
+    if (!instanced) {
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, cmd.model.data());
+        // Normals go through the inverse transpose so non-uniform scale keeps them perpendicular.
+        Matrix4x4 inv = cmd.model.inverse();
+        float nm[9] = {inv(0, 0), inv(1, 0), inv(2, 0), inv(0, 1), inv(1, 1), inv(2, 1), inv(0, 2), inv(1, 2), inv(2, 2)};
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_TRUE, nm);  // the inverse read row by row: its transpose
+    }
     ActiveTextureCounted(GL_TEXTURE0);
     BindTextureCounted(s.TextureOf(mainTexture));
     if (kind == ShaderKind::Shine) {
@@ -185,18 +189,55 @@ void GLBackend::Draw(const DrawCommand& cmd) {
         glEnable(GL_CULL_FACE);
         glCullFace(cull == CullMode::Front ? GL_FRONT : GL_BACK);
     }
-    // A mirrored placement turns the winding around.
-    float det = cmd.model(0, 0) * (cmd.model(1, 1) * cmd.model(2, 2) - cmd.model(1, 2) * cmd.model(2, 1)) -
-                cmd.model(0, 1) * (cmd.model(1, 0) * cmd.model(2, 2) - cmd.model(1, 2) * cmd.model(2, 0)) +
-                cmd.model(0, 2) * (cmd.model(1, 0) * cmd.model(2, 1) - cmd.model(1, 1) * cmd.model(2, 0));
+    // A mirrored placement turns the winding around (the placements of an instanced draw all turn alike).
+    const Matrix4x4& model = instanced ? cmd.instances[0] : cmd.model;
+    float det = model(0, 0) * (model(1, 1) * model(2, 2) - model(1, 2) * model(2, 1)) -
+                model(0, 1) * (model(1, 0) * model(2, 2) - model(1, 2) * model(2, 0)) +
+                model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
     bool flip = det < 0;
     if (flip != s.frontFaceFlipped) {
         glFrontFace(flip ? GL_CCW : GL_CW);
         s.frontFaceFlipped = flip;
     }
     glBindVertexArray(mesh->vao);
-    glDrawElements(range.mode, range.count, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+    const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t));
+    if (instanced) {
+        s.LoadInstances(mesh->vao, cmd);
+        glDrawElementsInstanced(range.mode, range.count, GL_UNSIGNED_INT, first, cmd.instanceCount);
+        s.DropInstances();
+    } else {
+        glDrawElements(range.mode, range.count, GL_UNSIGNED_INT, first);
+    }
+}
+
+void GLBackend::Impl::LoadInstances(GLuint vao, const DrawCommand& cmd) {
+    if (!instanceVbo) glGenBuffers(1, &instanceVbo);
+    instanceData.resize(static_cast<size_t>(cmd.instanceCount) * kInstanceFloats);
+    for (int i = 0; i < cmd.instanceCount; ++i) {
+        const Matrix4x4& m = cmd.instances[i];
+        float* d = &instanceData[static_cast<size_t>(i) * kInstanceFloats];
+        std::copy(m.data(), m.data() + 16, d);
+        // The normal matrix's columns are the inverse's rows (its transpose), as a single draw loads it.
+        const Matrix4x4 inv = m.inverse();
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) d[16 + c * 3 + r] = inv(c, r);
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (int c = 0; c < 7; ++c) {
+        const GLuint location = 4 + static_cast<GLuint>(c);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(c < 4 ? c * 4 : 16 + (c - 4) * 3) * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+void GLBackend::Impl::DropInstances() {
+    for (GLuint location = 4; location < 11; ++location) glDisableVertexAttribArray(location);
 }
 
 void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawCommand>& casters) {
@@ -230,23 +271,27 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (DepthProgram& d : s.depthPrograms) {
-        UseProgramCounted(d.id);
-        glUniformMatrix4fv(d.lightViewProj, 1, GL_FALSE, pass.viewProjection.data());
-    }
-    const DepthProgram* program = &s.depthPrograms[1];
+    // Each depth program takes the light's matrix when it is first bound in the pass.
+    bool loaded[std::size(decltype(Impl::depthPrograms){})] = {};
+    const DepthProgram* program = nullptr;
     const Material* lastMaterial = nullptr;
+    bool cut = false;
     for (const DrawCommand& cmd : casters) {
         if (!cmd.mesh || !cmd.material) continue;
         GLMesh* mesh = s.MeshOf(*cmd.mesh);
         if (cmd.submesh < 0 || cmd.submesh >= static_cast<int>(mesh->ranges.size())) continue;
         const auto& range = mesh->ranges[cmd.submesh];
         if (range.count == 0 || range.mode != GL_TRIANGLES) continue;
-        if (cmd.material != lastMaterial) {
-            const DepthProgram* wanted = &s.depthPrograms[CutsSomething(*cmd.material) ? 1 : 0];
+        if (cmd.material != lastMaterial) cut = CutsSomething(*cmd.material);
+        const DepthProgram* wanted = &s.depthPrograms[(cut ? 1 : 0) + (cmd.instanced() ? 2 : 0)];
+        if (cmd.material != lastMaterial || wanted != program) {
             if (wanted != program) {
                 program = wanted;
                 UseProgramCounted(program->id);
+                if (bool& done = loaded[program - s.depthPrograms]; !done) {
+                    glUniformMatrix4fv(program->lightViewProj, 1, GL_FALSE, pass.viewProjection.data());
+                    done = true;
+                }
             }
             if (program->sliceNormal >= 0) {
                 auto vec = [&](const char* name) {
@@ -261,10 +306,16 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
             }
             lastMaterial = cmd.material;
         }
-        glUniformMatrix4fv(program->model, 1, GL_FALSE, cmd.model.data());
         glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+        const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t));
+        if (cmd.instanced()) {
+            s.LoadInstances(mesh->vao, cmd);
+            glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, first, cmd.instanceCount);
+            s.DropInstances();
+        } else {
+            glUniformMatrix4fv(program->model, 1, GL_FALSE, cmd.model.data());
+            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, first);
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     BindFramebufferCounted(s.screen.fbo);

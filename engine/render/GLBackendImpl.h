@@ -86,7 +86,7 @@ struct GLBackend::Impl {
     std::unordered_map<uint32_t, gl::MeshProgram> programs;
     GLuint skyProgram = 0, spriteProgram = 0, maskedClearProgram = 0;
     GLint maskedClearColor = -1;
-    gl::DepthProgram depthPrograms[2];  // without and with the cut
+    gl::DepthProgram depthPrograms[4];  // without and with the cut, then the same instanced
     gl::ImageProgram imageCopy, depthWave;
     gl::GLTarget shadowMap;                        // the sun's depth, compared through a sampler
     GLuint shadowSampler = 0;                  // filtered depth comparisons
@@ -108,6 +108,13 @@ struct GLBackend::Impl {
     enum class StencilUse { Off, Mark, Cover, Keep, Restore };
     StencilUse stencilUse = StencilUse::Off;
     std::vector<float> spriteVerts;
+    GLuint instanceVbo = 0;
+    std::vector<float> instanceData;
+
+    // Binds the placements of an instanced draw to the mesh's vertex array (attributes 4 to 10, one
+    // step per instance); DropInstances unbinds them after the draw.
+    void LoadInstances(GLuint vao, const DrawCommand& cmd);
+    void DropInstances();
 
     // The sky at the far plane where nothing has been drawn: depth tested, never written.
     // In a pass masked at level L, the pixels of the pass's region hold L or less, and the ones this

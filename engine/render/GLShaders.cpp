@@ -17,8 +17,17 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+#if INSTANCED
+// One placement per instance (DrawCommand::instances): the model matrix's columns, then the
+// normal matrix's.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+#define uModel aModel
+#define uNormalMatrix aNormalMatrix
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec4 _MainTex_ST;
@@ -166,7 +175,12 @@ void main() {
 // The sun's depth: casters only, no colour.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
+#if INSTANCED
+layout(location = 4) in mat4 aModel;
+#define uModel aModel
+#else
 uniform mat4 uModel;
+#endif
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 void main() {
@@ -286,7 +300,8 @@ std::string ProgramDefines(const char* kindDefine, uint32_t features) {
     return std::string("#define ") + kindDefine + "\n#define HAS_TEXTURE " + ((features & kTextured) ? "1" : "0") +
            "\n#define HAS_SLICE " + ((features & kSliced) ? "1" : "0") + "\n#define SHADOW_MODE " +
            std::to_string((features >> kShadowShift) & 3) + "\n#define FOG_MODE " +
-           std::to_string((features >> kFogShift) & 3) + "\n#define TINTED " + ((features & kTinted) ? "1" : "0") + "\n";
+           std::to_string((features >> kFogShift) & 3) + "\n#define TINTED " + ((features & kTinted) ? "1" : "0") +
+           "\n#define INSTANCED " + ((features & kInstanced) ? "1" : "0") + "\n";
 }
 
 // Whether the material's cut (its own or the global one) has a normal: a zero normal cuts nothing.

@@ -42,6 +42,9 @@ constexpr uint32_t kSliced = 2;      // HAS_SLICE
 constexpr int kShadowShift = 2;      // SHADOW_MODE in bits 2-3
 constexpr int kFogShift = 4;         // FOG_MODE in bits 4-5
 constexpr uint32_t kTinted = 64;     // TINTED
+constexpr uint32_t kInstanced = 128; // INSTANCED: placements per instance (DrawCommand::instances)
+// Floats per instance: the model matrix (4 columns) and the normal matrix (3 columns).
+constexpr int kInstanceFloats = 25;
 
 struct DepthProgram {
     GLuint id = 0;

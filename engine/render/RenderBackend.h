@@ -83,6 +83,12 @@ struct DrawCommand {
     // Where it is for sorting by distance, when not at its placement's origin (a merged mesh).
     bool hasSortPoint = false;
     Vector3 sortPoint;
+    // With two or more: the mesh drawn once at each of these placements in one instanced draw, in
+    // place of `model` (identical meshes and materials, Renderer::SetInstancing). They stay alive
+    // until the draw is made.
+    const Matrix4x4* instances = nullptr;
+    int instanceCount = 0;
+    bool instanced() const { return instances && instanceCount > 1; }
 };
 
 // A full-screen pass (PostProcess::Blit): the source image through an image-effect material.

@@ -40,6 +40,7 @@ namespace vb {
 
 namespace {
 constexpr float kLodPixelError = 1.0f;  // Renderer::SetLodPixelError
+constexpr float kShadowLodTexels = 0.2f;  // Renderer::SetShadowLodTexels
 
 struct State {
     std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
@@ -58,6 +59,8 @@ struct State {
     bool listsWithoutPixels = false;
     bool countFragments = false;
     float lodPixelError = kLodPixelError;
+    float shadowLodTexels = kShadowLodTexels;
+    bool instancing = true;
     std::vector<const RenderTexture*> targetsDrawn;  // this frame's, for RenderStats::targets (nothing: the screen)
     Camera* culling = nullptr;  // the camera whose pre-cull hooks run
     // The camera whose image is being drawn in steps before its own pass (Renderer::BeginComposing).
@@ -107,6 +110,96 @@ int Renderer::ShadowMapSize(const Camera& camera) {
 
 namespace {
 
+// The largest factor by which a placement stretches lengths.
+float LargestScale(const Matrix4x4& model) {
+    float scale = 0;
+    for (int c = 0; c < 3; ++c) {
+        const Vector4 axis = model.GetColumn(c);
+        scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
+    }
+    return scale;
+}
+
+struct Sorted {
+    DrawCommand cmd;
+    int queue;
+    float distance;
+};
+
+bool Mirrored(const Matrix4x4& m) {
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+               m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0)) <
+           0;
+}
+
+// What draws must share to go in one instanced draw, but for their materials (SameMaterial).
+struct InstanceKey {
+    const Mesh* mesh;
+    int submesh;
+    bool receiveShadows, tinted, mirrored;
+    float inset;
+    bool operator==(const InstanceKey&) const = default;
+};
+
+// Whether two materials draw alike: every renderer loaded from a scene has a material of its own,
+// so that most identical looks are different materials. Into the shadow map's depth only the cut
+// goes.
+bool SameMaterial(const Material& a, const Material& b, bool depthOnly) {
+    if (&a == &b) return true;
+    if (depthOnly) {
+        for (const char* name : {"sliceCentre", "sliceNormal"}) {
+            auto ia = a.vectors().find(name), ib = b.vectors().find(name);
+            if ((ia == a.vectors().end()) != (ib == b.vectors().end())) return false;
+            if (ia != a.vectors().end() && !(ia->second == ib->second)) return false;
+        }
+        return true;
+    }
+    return a.color() == b.color() && StaticBatching::SameLookButColour(a, b);  // the cull is among its floats
+}
+
+// Gathers the draws `gathers` takes of one mesh, submesh and look (and, but for the shadow map's
+// depth, one shadow mode, inset and winding) into the first of them, drawn instanced at every
+// placement; the others keep their places. Only for draws whose order among the rest makes no
+// difference to the picture: opaque ones under the depth test, or depth alone. `placements` holds
+// the instanced draws' placements until they are drawn.
+template <typename Gathers>
+void GatherInstances(std::vector<Sorted>& list, bool depthOnly, Gathers gathers, std::vector<Matrix4x4>& placements) {
+    std::vector<Sorted> out;
+    std::vector<std::vector<size_t>> members;
+    std::vector<std::pair<InstanceKey, size_t>> heads;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DrawCommand& c = list[i].cmd;
+        if (gathers(list[i])) {
+            const InstanceKey key{c.mesh, c.submesh, !depthOnly && c.receiveShadows, !depthOnly && c.tinted,
+                                  !depthOnly && Mirrored(c.model), depthOnly ? 0.0f : c.inset};
+            auto head = std::find_if(heads.begin(), heads.end(), [&](const auto& h) {
+                return h.first == key && SameMaterial(*out[h.second].cmd.material, *c.material, depthOnly);
+            });
+            if (head != heads.end()) {
+                members[head->second].push_back(i);
+                continue;
+            }
+            heads.emplace_back(key, out.size());
+        }
+        out.push_back(list[i]);
+        members.push_back({i});
+    }
+    if (out.size() == list.size()) return;
+    size_t total = 0;
+    for (const auto& m : members)
+        if (m.size() > 1) total += m.size();
+    placements.clear();
+    placements.reserve(total);  // never grows past this: the draws point into it
+    for (size_t j = 0; j < out.size(); ++j) {
+        if (members[j].size() < 2) continue;
+        out[j].cmd.instances = placements.data() + placements.size();
+        out[j].cmd.instanceCount = static_cast<int>(members[j].size());
+        for (size_t i : members[j]) placements.push_back(list[i].cmd.model);
+    }
+    list.swap(out);
+}
+
 // The sun's shadow map fitted to `camera`'s view.
 void DrawShadowMap(State& s, Camera& camera, Light& sun) {
     ShadowFrustum box = ShadowFrustum::Fit(camera, sun.direction(), RenderSettings::shadowDistance(),
@@ -150,12 +243,47 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
         s.casters.push_back(c);
         ++s.stats.batchedCasters;
     }
+    // Casters drawn from their coarser versions where those stand within a small part of a texel of
+    // the shape (the plane's two triangles always): the map cannot hold what lies inside a texel, and
+    // each triangle a software rasteriser bins into the map costs the submitting thread about the same
+    // whatever its size (the figure's round limbs were three quarters of the map's triangles).
+    if (s.shadowLodTexels >= 0) {
+        const float allowed = s.shadowLodTexels * box.texelSize();
+        for (DrawCommand& c : s.casters) {
+            if (!c.mesh || c.mesh->lods().empty()) continue;
+            const float scale = LargestScale(c.model);
+            const std::vector<Mesh::Lod>& lods = c.mesh->lods();
+            for (auto it = lods.rbegin(); it != lods.rend(); ++it)
+                if (it->mesh && c.submesh < it->mesh->subMeshCount() && it->departure * scale <= allowed) {
+                    c.mesh = it->mesh.get();
+                    ++s.stats.coarserCasters;
+                    break;
+                }
+        }
+    }
+    std::vector<Matrix4x4> placements;
+    if (s.instancing && s.casters.size() > 1) {
+        std::vector<Sorted> list;
+        list.reserve(s.casters.size());
+        for (const DrawCommand& c : s.casters) list.push_back({c, 0, 0});
+        GatherInstances(list, true, [](const Sorted&) { return true; }, placements);
+        if (list.size() != s.casters.size()) {
+            s.casters.clear();
+            for (const Sorted& item : list) s.casters.push_back(item.cmd);
+        }
+    }
     ShadowMapPass pass;
     pass.resolution = box.resolution;
     pass.viewProjection = box.viewProjection();
     s.backend->DrawShadowMap(pass, s.casters);
     ++s.stats.shadowMaps;
     s.stats.shadowCasters += static_cast<int>(s.casters.size());
+    for (const DrawCommand& c : s.casters) {
+        const int copies = c.instanced() ? c.instanceCount : 1;
+        if (c.instanced()) s.stats.instancedCasters += 1;
+        if (c.mesh && c.mesh->GetTopology(c.submesh) == MeshTopology::Triangles)
+            s.stats.casterTriangles += static_cast<int>(c.mesh->GetIndices(c.submesh).size() / 3) * copies;
+    }
     s.shadowMapDrawn = true;
     s.shadowGeneration = s.generation;
     s.shadowMatrix = pass.viewProjection;
@@ -209,21 +337,16 @@ const Mesh::Lod* CoarserVersion(const Mesh& mesh, int submesh, const Matrix4x4& 
     return nullptr;
 }
 
-// The largest factor by which a placement stretches lengths.
-float LargestScale(const Matrix4x4& model) {
-    float scale = 0;
-    for (int c = 0; c < 3; ++c) {
-        const Vector4 axis = model.GetColumn(c);
-        scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
-    }
-    return scale;
-}
-
 void CountDraw(State& s, const DrawCommand& cmd) {
     ++s.stats.drawCalls;
     if (cmd.tinted) ++s.stats.batched;
+    const int copies = cmd.instanced() ? cmd.instanceCount : 1;
+    if (cmd.instanced()) {
+        ++s.stats.instanced;
+        s.stats.instances += copies;
+    }
     if (cmd.mesh && cmd.mesh->GetTopology(cmd.submesh) == MeshTopology::Triangles)
-        s.stats.triangles += static_cast<int>(cmd.mesh->GetIndices(cmd.submesh).size() / 3);
+        s.stats.triangles += static_cast<int>(cmd.mesh->GetIndices(cmd.submesh).size() / 3) * copies;
 }
 
 // One step of a composed image: the renderers from the camera's view, marking the stencil or putting
@@ -277,11 +400,6 @@ void CountTarget(State& s, const RenderTexture* target) {
     s.stats.targets = static_cast<int>(s.targetsDrawn.size());
 }
 
-struct Sorted {
-    DrawCommand cmd;
-    int queue;
-    float distance;
-};
 }  // namespace
 
 void Renderer::BeginFrame() {
@@ -304,6 +422,8 @@ void Renderer::OnEngineReset() {
     S().casterScratch.clear();
     S().listsWithoutPixels = false;
     S().lodPixelError = kLodPixelError;
+    S().shadowLodTexels = kShadowLodTexels;
+    S().instancing = true;
     S().countFragments = false;
     S().backend->SetCountFragments(false);
     StaticBatching::Clear();
@@ -342,6 +462,10 @@ bool Renderer::drawsPixels() { return S().backend->drawsPixels(); }
 int Renderer::backendGeneration() { return S().generation; }
 void Renderer::SetLodPixelError(float pixels) { S().lodPixelError = std::max(0.0f, pixels); }
 float Renderer::lodPixelError() { return S().lodPixelError; }
+void Renderer::SetShadowLodTexels(float texels) { S().shadowLodTexels = texels; }
+float Renderer::shadowLodTexels() { return S().shadowLodTexels; }
+void Renderer::SetInstancing(bool on) { S().instancing = on; }
+bool Renderer::instancing() { return S().instancing; }
 void Renderer::SetDrawListsWithoutPixels(bool on) { S().listsWithoutPixels = on; }
 void Renderer::SetCountFragments(bool on) {
     S().countFragments = on;
@@ -650,6 +774,16 @@ void Renderer::RenderCamera(Camera& camera) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.cmd.material < b.cmd.material;
     });
+
+    // Identical opaque meshes (coins, shards, props) in one instanced draw each; not in a pass
+    // masked by the stencil, where a surface takes back the pixels of the marks behind it in order.
+    std::vector<Matrix4x4> placements;
+    if (s.instancing && !pass.stencilMasked)
+        GatherInstances(sorted, false, [](const Sorted& item) {
+            const DrawCommand& c = item.cmd;
+            return item.queue < 2500 && !c.hasSortPoint && !c.material->marksStencil() &&
+                   !c.material->shader()->transparent() && c.mesh->GetTopology(c.submesh) == MeshTopology::Triangles;
+        }, placements);
 
     // A camera never samples the image it draws into: the backend binds black there instead.
     if (target) {

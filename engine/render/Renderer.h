@@ -37,6 +37,11 @@ struct RenderStats {
     int targets = 0;       // distinct images camera passes drew into (the screen is one; shadow maps are not)
     int triangles = 0;     // in the mesh draws camera passes sent
     int coarser = 0;       // mesh draws that took one of the mesh's coarser versions (Mesh::lods)
+    int coarserCasters = 0;  // shadow-caster draws that did
+    int instanced = 0;     // mesh draws that drew a mesh at several placements at once, in drawCalls
+    int instances = 0;     // the placements those drew
+    int instancedCasters = 0;  // shadow-caster draws that did, in shadowCasters
+    int casterTriangles = 0;  // in the shadow-caster draws
     int batched = 0;       // mesh draws of merged static scenery (StaticBatching), in drawCalls
     int batchedCasters = 0;  // of those, into the shadow map, in shadowCasters
     int spriteDraws = 0;   // draws of interface and overlay sprites (one per run of a texture and clip)
@@ -82,6 +87,17 @@ public:
     // its bounds come to the camera, projects within it. 0 draws every mesh whole. Default 1.
     static void SetLodPixelError(float pixels);
     static float lodPixelError();
+    // How far, in texels of the sun's shadow map, a shadow caster's coarser version may stand from
+    // the shape for the map to be drawn from it: the coarsest within it is. Default 0.2 (a shadow's
+    // edge moves by a fifth of a texel at most, what its filtering rounds away); 0 takes only
+    // versions that depart nowhere (a plane's two triangles); below 0 every caster is drawn whole.
+    static void SetShadowLodTexels(float texels);
+    static float shadowLodTexels();
+    // Opaque draws of one mesh, submesh and material in a camera's pass (and the shadow map's casters
+    // of one mesh and material) go in one instanced draw. On by default and after a reset; off draws
+    // each on its own, for comparing.
+    static void SetInstancing(bool on);
+    static bool instancing();
     static void SetDrawListsWithoutPixels(bool on);
     // Counts each frame's fragments for RenderStats::overdraw: every pass then waits for its pixels,
     // so only for measuring. Off by default and after a reset.

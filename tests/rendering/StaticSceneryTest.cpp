@@ -102,7 +102,9 @@ TEST_F(SmashedStaticPiecesTest, PiecesMarkedStaticStillFlyAndAreDrawnWhereTheyFl
         EXPECT_GT((piece->transform()->position() - start[name]).magnitude(), 0.3f) << "it flew";
         EXPECT_EQ(piece->GetComponent<vb::MeshRenderer>()->staticBatch(), nullptr) << "drawn on its own";
     }
-    EXPECT_GE(stats.drawCalls + stats.culled, 3) << "each piece is drawn (or culled) alone";
+    // Pieces alike may share an instanced draw, which draws each where it is.
+    EXPECT_GE(stats.drawCalls - stats.instanced + stats.instances + stats.culled, 3)
+        << "each piece is drawn (or culled) alone";
 }
 
 }  // namespace

@@ -147,6 +147,7 @@ TEST_F(PostProcessTest, EffectsOfACameraDrawingIntoATextureGoToThatTexture) {
 // A camera drawing a part of its view: only that part's pixels change, and what lies outside the
 // frustum through it is culled.
 TEST_F(PostProcessTest, ADrawnRegionKeepsThePixelsAroundItAndCullsWhatItCannotShow) {
+    Renderer::SetInstancing(false);  // the two walls are alike: each its own draw, to count them
     // Drawn straight into the screen, and through an image of its own (a camera with a depth texture).
     for (int mode : {DepthTextureMode::None, DepthTextureMode::Depth}) {
         camera->SetDepthTextureMode(mode);

@@ -8,6 +8,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/QualitySettings.h"
@@ -201,6 +202,7 @@ protected:
 
 // Only opaque lit surfaces near the view cast; the map is drawn once a frame, and only with shadows on.
 TEST_F(ShadowHeadlessTest, OnlyOpaqueLitCastersNearTheViewAreDrawnIntoTheMap) {
+    Renderer::SetInstancing(false);  // each caster its own draw, to count them
     const Vector3 light = Vector3(0.3f, -1, 0.2f).normalized();
     Light* sun = MakeSun(light, LightShadows::Soft, 1.0f);
     Camera* cam = MakeCamera({0, 5, -10}, {0, 0, 0});
@@ -230,6 +232,42 @@ TEST_F(ShadowHeadlessTest, OnlyOpaqueLitCastersNearTheViewAreDrawnIntoTheMap) {
     Engine::Step();
     EXPECT_EQ(Renderer::lastFrameStats().shadowMaps, 0);
     EXPECT_EQ(Renderer::lastFrameStats().shadowCasters, 0);
+}
+
+// Casters go into the map from the coarsest version of their mesh that stays within a fifth of a
+// texel of the shape: a limb-sized ball from a coarse one, a large ball whole, a plane from its two
+// triangles even when nothing coarser is allowed; and every one whole when asked.
+TEST_F(ShadowHeadlessTest, CastersTakeCoarserVersionsOnlyWithinAFifthOfATexel) {
+    Renderer::SetInstancing(false);  // each caster its own draw, to count them
+    MakeSun(Vector3(0.3f, -1, 0.2f).normalized(), LightShadows::Hard, 1.0f);
+    MakeCamera({0, 5, -10}, {0, 0, 0});
+    Shape(PrimitiveType::Sphere, {-1, 1, 0})->transform()->SetLocalScale({0.15f, 0.15f, 0.15f});
+    Shape(PrimitiveType::Sphere, {2, 3, 0})->transform()->SetLocalScale({4, 4, 4});
+    Shape(PrimitiveType::Plane, {0, 0, 0});
+    const auto triangles = [](PrimitiveType type) {
+        return static_cast<int>(Mesh::GetPrimitive(type)->GetIndices(0).size() / 3);
+    };
+    const int ball = triangles(PrimitiveType::Sphere), plane = triangles(PrimitiveType::Plane);
+    struct Case {
+        float texels;
+        int coarser;
+        bool smallBallCoarse;
+    } cases[] = {{-1, 0, false}, {0, 1, false}, {Renderer::shadowLodTexels(), 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texels);
+        Renderer::SetShadowLodTexels(c.texels);
+        Engine::Step();
+        const RenderStats& stats = Renderer::lastFrameStats();
+        EXPECT_EQ(stats.shadowCasters, 3);
+        EXPECT_EQ(stats.coarserCasters, c.coarser);
+        const int whole = 2 * ball + (c.texels < 0 ? plane : 2);
+        if (c.smallBallCoarse) {
+            EXPECT_LT(stats.casterTriangles, whole - ball / 2) << "the small ball from a version of under half the triangles";
+            EXPECT_GT(stats.casterTriangles, ball) << "the large ball whole";
+        } else {
+            EXPECT_EQ(stats.casterTriangles, whole);
+        }
+    }
 }
 
 // The map box moves with the camera in whole texels (a fixed point keeps its place within its texel,

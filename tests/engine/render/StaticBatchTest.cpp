@@ -143,8 +143,10 @@ TEST_F(StaticBatchGLTest, AMergedStreetLooksAsItDoesDrawnPieceByPiece) {
         const std::vector<uint8_t> merged = Frame();
         const RenderStats batched = Renderer::lastFrameStats();
         StaticBatching::SetEnabled(false);
+        Renderer::SetInstancing(false);  // piece by piece, the boxes alike not instanced either
         const std::vector<uint8_t> alone = Frame();
         const RenderStats unbatched = Renderer::lastFrameStats();
+        Renderer::SetInstancing(true);
         StaticBatching::SetEnabled(true);
 
         EXPECT_GT(batched.batched, 0);
