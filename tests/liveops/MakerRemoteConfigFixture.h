@@ -17,6 +17,7 @@
 #include "kit/monetisation/BLUserConsent.h"
 #include "liveops/MP_MurrowObject.h"
 #include "liveops/MP_QATracker.h"
+#include "hosted/HostedAnalytics.h"
 #include "liveops/MurrowFCM.h"
 #include "liveops/Murrow_RC.h"
 #include "liveops/Murrow_RC_Vars.h"
@@ -35,7 +36,7 @@ public:
         vb::Time::SetTimeScale(1.0f);
         Murrow_RC::ResetForTests();
         Brightloop::BLUserConsent::Reset();
-        Brightloop::BLAnalytics::ClearRecorded();
+        hostedAnalytics.ClearEvents();
         Brightloop::BLFirebaseDependencyChecker::ResetForTests();
         service.ResetScript();
         dependencies.Script(vb::hosted::DependencyStatus::Available);
@@ -84,6 +85,8 @@ public:
     vb::hosted::FakeMakerRemoteConfig service;
     vb::hosted::FakeHostedDependencies dependencies;
     vb::hosted::FakePushMessaging push;
+    // Where the run's hosted design events ("Cohort") go.
+    vb::hosted::FakeHostedAnalytics hostedAnalytics;
     MP_MurrowObject* hub = nullptr;
     std::vector<bool> ended;
     int endSubscription = 0;

@@ -45,11 +45,10 @@ TEST_F(Murrow_RCTest, AFirstSuccessfulRunStoresTheRegisteredDefaultsInFieldOrder
 
     // The "Cohort" event carries the service's cohort.
     int cohorts = 0;
-    for (const auto& e : Brightloop::BLAnalytics::Recorded())
+    for (const auto& e : hostedAnalytics.Events())
         if (e.name == "Cohort") {
             ++cohorts;
-            EXPECT_TRUE(e.hosted);
-            EXPECT_EQ(e.fields, (Brightloop::BLAnalytics::Fields{{"name", "leantojump"}}));
+            EXPECT_EQ(e.parameters, (vb::hosted::HostedParameters{{"name", std::string("leantojump")}}));
         }
     EXPECT_EQ(cohorts, 1);
 }

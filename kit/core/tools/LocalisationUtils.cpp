@@ -6,6 +6,7 @@
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/web/WebClient.h"
+#include "hosted/DeferredAnswers.h"
 #include "kit/core/tools/CountryCode.h"
 #include "kit/core/tools/KitEndpoints.h"
 
@@ -46,6 +47,11 @@ void LocalisationUtils::GetLocalisationCode(std::function<void(const Location&)>
             vb::Log::Warning("No geolocation address is set : the location is unknown");
         if (callback) callback(Location{});
     };
+    if (!configured) {
+        // Nothing to ask: the answer is known now, and comes on the next frame like any other.
+        vb::hosted::DeferredAnswers::Post([fail] { fail(""); });
+        return;
+    }
     request.maxBodyBytes = 64u << 10;  // two codes in a small object
     vb::WebClient::Send(request)
         ->Then([callback, fail](const vb::WebResult& result) {

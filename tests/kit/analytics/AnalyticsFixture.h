@@ -30,6 +30,10 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         vb::hosted::HostedDependencies::SetInstance(&dependencies);
+        // There is no consent flow here: the answer held is the player's full agreement, which a
+        // test may narrow before `Consent`.
+        BLUserConsent::Reset();
+        BLUserConsent::SetFullConsent(true);
     }
     void TearDown() override {
         KitFixture::TearDown();

@@ -157,7 +157,7 @@ TEST_F(AnalyticsTest, MissingKeysFailTheStartAndKeepTheHeldEvents) {
     EXPECT_FALSE(ga->IsInitialized());
     EXPECT_EQ(log.Count("[BL GameAnalytics] Some Key is missing in BL GameAnalytics Settings"), 1);
     EXPECT_TRUE(gameAnalytics.IsInitialized()) << "the service is started with what it was given";
-    EXPECT_EQ(ga->PoolEvents.size(), 3u) << "the held event, the consent result and the core's load report";
+    EXPECT_EQ(ga->PoolEvents.size(), 2u) << "the held event and the core's load report";
     EXPECT_TRUE(gameAnalytics.Events().empty());
 }
 

@@ -85,7 +85,6 @@ protected:
         AddSettings<BLATTPrePopupSettings>("BLATTPrePopupSettings", "bl_att_prepopup", "ATTPrePopup", "1.0.0");
         AddSettings<BLDeviceATTSettings>("BLDeviceATTSettings", "bl_device_att", "DeviceATT", "1.0.0");
         completions = 0;
-        analytics.Listen();
     }
     void TearDown() override {
         BLGDPRDisplayAbstract::SetAutoAnswer(std::nullopt);
@@ -125,6 +124,7 @@ protected:
         Under(attObject, "DeviceATT")->AddComponent<BLDeviceATT>();
         BLRemoteConfig::OverrideDefaultValue("BLLogLevel", BLRemoteValue(int32_t{1}));
         BLUserConsent::OnComplete().Subscribe(consent, [this] { ++completions; });
+        analytics.Listen();
     }
     static vb::GameObject* Under(vb::GameObject* parent, const std::string& name) {
         vb::GameObject* go = vb::GameObject::Create(name);
