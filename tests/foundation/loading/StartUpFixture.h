@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "tests/support/RecordingAnalytics.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,21 +33,26 @@ class StartUpFixture : public vb::test::EngineFixture {
 protected:
     // What reaches the game-analytics service.
     vb::hosted::FakeGameAnalyticsService gameAnalytics;
+    // What reaches the analytics platforms.
+    std::unique_ptr<RecordingAnalyticsPlatform> analytics;
 
     void SetUp() override {
+        analytics.reset();
         EngineFixture::SetUp();
         vb::StoredSettings::UseInMemory();
         vb::Time::SetTimeScale(1.0f);
         Murrow_RC::ResetForTests();
         Brightloop::BLUserConsent::Reset();
         Brightloop::BLOVRemoteConfig::ResetProcess();
-        AnalyticsService::ClearTrackedEvents();
-        AnalyticsService::ActiveABTestCohort.reset();
+        AnalyticsService::ResetForTests();
+        analytics = std::make_unique<RecordingAnalyticsPlatform>();
         gameAnalytics.ClearEvents();
         vb::hosted::GameBackend::SetInstance(nullptr);
     }
     void TearDown() override {
+        analytics.reset();
         EngineFixture::TearDown();
+        AnalyticsService::ResetForTests();
         Murrow_RC::ResetForTests();
         vb::StoredSettings::UseInMemory();
         vb::Time::SetTimeScale(1.0f);
