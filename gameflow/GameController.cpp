@@ -407,7 +407,7 @@ void GameController::BeginGame() {
     _isLevelWon = false;
     _isLevelComplete = false;
     _timeOfGameBegin = vb::Time::time();
-    AnalyticsService::TrackLevelBegin(level ? level->UniqueLevelKey() : std::string(), Level());
+    AnalyticsService::TrackLevelBegin();
     OnGameBegin.Invoke();
     if (auto* monetization = Service<MonetizationService>::Get()) monetization->ShowBannerAd("Begin Game");
 }
@@ -449,9 +449,7 @@ void GameController::LevelComplete() {
     if (!_isGameInProgress || _isLevelComplete) return;
     _isLevelWon = true;
     _isLevelComplete = true;
-    ::Pellow::Level* level = ActiveLevel();
-    AnalyticsService::TrackLevelFinished(level ? level->UniqueLevelKey() : std::string(), RegisteredFlips(),
-                                         _timeSpentOnLevel);
+    AnalyticsService::TrackLevelFinished();
     _failsOnLevel = 0;
     _timeSpentOnLevel = 0;
     _completionRoutine = vb::StartRoutine(this, LevelCompleteRoutine());
@@ -477,7 +475,7 @@ void GameController::FailedLevel() {
     _isLevelWon = false;
     ++_totalFails;
     _completionRoutine = vb::StartRoutine(this, FailedLevelRoutine());
-    AnalyticsService::TrackLevelFailed(level ? level->UniqueLevelKey() : std::string(), RegisteredFlips());
+    AnalyticsService::TrackLevelFailed();
 }
 
 vb::Routine GameController::FailedLevelRoutine() {
@@ -512,8 +510,7 @@ void GameController::ContinueNextLevel(bool showMenu) {
         // Going on from the offer level: it is played outside the campaign, so it neither counts as a
         // level of the campaign nor comes round again. The campaign's current level is next (the bonus
         // campaign's first one when the offer was taken), and the offer map is put away.
-        ::Pellow::Level* level = ActiveLevel();
-        AnalyticsService::TrackLevelComplete(level ? level->UniqueLevelKey() : std::string(), RegisteredFlips());
+        AnalyticsService::TrackLevelComplete();
         _levelController->ClearOverrides();
         if (::Pellow::Wormhole* wormhole = _wormhole.get())
             if (Map* offer = wormhole->WormholeOfferMap()) offer->gameObject()->SetActive(false);
@@ -531,15 +528,14 @@ void GameController::ContinueNextLevel(bool showMenu) {
             int next = _levelController->IndexedLevel(Level(), total) % total;
             int end = (_levelController->MapFirstLevelIndex(config) + _levelController->LevelsInMap(config)) % total;
             if (next == end) {
-                AnalyticsService::Track("Zone Complete", {{"Zone", config->Name}});
+                AnalyticsService::TrackZoneComplete(*config);
                 // The map is done: its portals' textures go, and the next map's portals fetch anew.
                 if (RenderTextureService* pool = Service<RenderTextureService>::Get())
                     pool->DeleteAllNonConstantRenderTextures(true);
             }
         }
     }
-    ::Pellow::Level* level = ActiveLevel();
-    AnalyticsService::TrackLevelComplete(level ? level->UniqueLevelKey() : std::string(), RegisteredFlips());
+    AnalyticsService::TrackLevelComplete();
     LogLevelToConsole();
     LevelCompleteFinal();
     ResetCamera();
@@ -675,7 +671,7 @@ vb::Camera* GameController::GUICamera() const {
 void GameController::SetCameraController(MainCameraController* controller) { _cameraController = controller; }
 
 void GameController::OnShootMilestone(int level, float levelTime) {
-    AnalyticsService::Track("Shoot", {{std::to_string(level), std::to_string(levelTime)}});
+    AnalyticsService::Track("Shoot", {{std::to_string(level), levelTime}});
     vb::hosted::HostedAnalytics::Instance().LogEvent("Shoot", {{std::to_string(level), static_cast<double>(levelTime)}});
 }
 

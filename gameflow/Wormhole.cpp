@@ -125,10 +125,7 @@ void Wormhole::AdvanceCampaign() {
     LevelController* levels = Service<LevelController>::Get();
     CampaignService* campaigns = Service<CampaignService>::Get();
     if (levels) levels->ClearOverrides();
-    Level* level = levels ? levels->ActiveLevel() : nullptr;
-    AnalyticsService::TrackLevelFinished(level ? level->UniqueLevelKey() : std::string(),
-                                         _character && _character->FlipCounter() ? _character->FlipCounter()->Flips() : 0,
-                                         game ? game->TimeSpentOnLevel() : 0.0f);
+    AnalyticsService::TrackLevelFinished();
     if (!campaigns || !game) return;
     // Advance first, so that the completion check sees the level the player goes on to.
     campaigns->SetActiveCampaignProgress(game->Level() + 1);

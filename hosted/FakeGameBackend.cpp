@@ -318,4 +318,31 @@ int FakeGameBackend::Count(const std::string& prefix) const {
         std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
+void FakeGameBackend::LoginWithAndroidDeviceID(const std::string& deviceId, bool createAccount,
+                                               std::function<void()> onSuccess, OnError onFailure) {
+    calls.push_back("LoginWithAndroidDeviceID {" + deviceId + (createAccount ? ", create" : "") + "}");
+    if (loginRefusal) {
+        if (onFailure) onFailure(*loginRefusal);
+        return;
+    }
+    loggedIn = true;
+    if (onSuccess) onSuccess();
+}
+
+void FakeGameBackend::WritePlayerEvent(const std::string& eventName, const std::string& bodyJson,
+                                       std::function<void()> onSuccess, OnError onFailure) {
+    calls.push_back("WritePlayerEvent {" + eventName + " " + bodyJson + "}");
+    Respond("WritePlayerEvent", [onSuccess] { if (onSuccess) onSuccess(); },
+            [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
+}
+
+void FakeGameBackend::UpdatePlayerStatistics(const std::vector<std::pair<std::string, int>>& statistics,
+                                             std::function<void()> onSuccess, OnError onFailure) {
+    std::string text;
+    for (auto& [name, value] : statistics) text += (text.empty() ? "" : " ") + name + "=" + std::to_string(value);
+    calls.push_back("UpdatePlayerStatistics {" + text + "}");
+    Respond("UpdatePlayerStatistics", [onSuccess] { if (onSuccess) onSuccess(); },
+            [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
+}
+
 }  // namespace vb::hosted

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,16 @@ public:
               BackendErrorCode code = BackendErrorCode::CloudScriptError);
     // Delivers every held answer in order, including those that the answers queue up.
     void ReleaseAll();
+
+    // Logs in (and stays logged in) unless `loginRefusal` is set; events and statistics are recorded
+    // with their parameters.
+    void LoginWithAndroidDeviceID(const std::string& deviceId, bool createAccount, std::function<void()> onSuccess,
+                                  OnError onFailure) override;
+    void WritePlayerEvent(const std::string& eventName, const std::string& bodyJson, std::function<void()> onSuccess,
+                          OnError onFailure) override;
+    void UpdatePlayerStatistics(const std::vector<std::pair<std::string, int>>& statistics,
+                                std::function<void()> onSuccess, OnError onFailure) override;
+    std::optional<BackendError> loginRefusal;
     std::size_t HeldCount() const { return _held.size(); }
     // Calls recorded whose text starts with the prefix ("Name" or "Name {params}").
     int Count(const std::string& prefix) const;

@@ -130,6 +130,26 @@ public:
     static GameBackend& Instance();
     // Nothing: back to the offline backend.
     static void SetInstance(GameBackend* backend);
+
+    // Logs in with this device's id, making an account for it when `createAccount`. A backend that
+    // cannot be reached refuses these three.
+    virtual void LoginWithAndroidDeviceID(const std::string& deviceId, bool createAccount,
+                                          std::function<void()> onSuccess, OnError onFailure) {
+        (void)deviceId, (void)createAccount, (void)onSuccess;
+        if (onFailure) onFailure({BackendErrorCode::ServiceUnavailable, "The game backend cannot be reached"});
+    }
+    // Writes one event of the logged-in player; `bodyJson` is a JSON object.
+    virtual void WritePlayerEvent(const std::string& eventName, const std::string& bodyJson,
+                                  std::function<void()> onSuccess, OnError onFailure) {
+        (void)eventName, (void)bodyJson, (void)onSuccess;
+        if (onFailure) onFailure({BackendErrorCode::ServiceUnavailable, "The game backend cannot be reached"});
+    }
+    // Sets the logged-in player's statistics, name to value, in order.
+    virtual void UpdatePlayerStatistics(const std::vector<std::pair<std::string, int>>& statistics,
+                                        std::function<void()> onSuccess, OnError onFailure) {
+        (void)statistics, (void)onSuccess;
+        if (onFailure) onFailure({BackendErrorCode::ServiceUnavailable, "The game backend cannot be reached"});
+    }
 };
 
 }  // namespace vb::hosted

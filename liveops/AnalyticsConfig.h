@@ -20,6 +20,14 @@ public:
 
     std::string ControlGroupCohort = "control-group";
 
+    // Tests and tools.
+    void SetTrackEveryone(bool track) { _trackEveryone = track; }
+    void SetABTestCohorts(std::vector<std::string> cohorts, int poolPerCohort) {
+        _aBTestCohorts = std::move(cohorts);
+        _maximumABPercentagePoolPerCohort = poolPerCohort;
+    }
+    void SetAdjustEvents(std::vector<::Pellow::AdjustEvents> rows) { _adjustEvents = std::move(rows); }
+
     void Serialize(vb::FieldIO& io) override;
 
 private:

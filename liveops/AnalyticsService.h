@@ -1,28 +1,41 @@
 #pragma once
-#include <map>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "liveops/AnalyticsValue.h"
+#include "rendering/GraphicsQuality.h"
 
 namespace Pellow {
 
-// The analytics front end: the player's A/B cohort and the start-up's load events. There is no
-// analytics back end in this build: events are kept in memory (and logged) in the order sent.
-// Registered as a service while it lives.
+class Analytics;
+class AnalyticsValueStore;
+class MapConfig;
+class TimeTracker;
+
+// The analytics front end: one tracking operation per game event, each sent with the current super
+// properties through the dispatcher on the same object; the player's A/B cohort, drawn once and stored;
+// the three remote A/B switches; the engine's error lines as "ConsoleError". Registered as a service
+// while it lives. The tracking operations are static and send nothing while no service lives.
 class AnalyticsService : public vb::Component {
 public:
     static constexpr const char* cHaveSetABGroupKey = "HaveSetABGroup";
     static constexpr const char* cActiveABGroupKey = "ActiveABGroup";
     static constexpr const char* cSetABOptionsKey = "SetABOptions";
+    static constexpr const char* cFirstTimeAppVersionKey = "FirstTimeAppVersion";
+    static constexpr const char* kLevelFails = "level_fails";
+    static constexpr const char* cABTestNoDeathByTrampolineKey = "noDeathByTrampoline";
+    static constexpr const char* cABTestShowWormholeKey = "showWormhole";
+    static constexpr const char* cABTestShowTripleCoinsKey = "showTripleCoins";
+    // The longest exception text an "Mg Exception" event carries.
+    static constexpr size_t cExceptionTextLimit = 128;
 
-    struct TrackedEvent {
-        std::string name;
-        std::map<std::string, std::string> properties;
-    };
-
-    // The cohort chosen or restored at start-up; nothing until then.
+    // The cohort chosen or restored at start-up; nothing until then, and nothing for a player outside.
     static inline std::optional<std::string> ActiveABTestCohort;
     // The player's flag for showing the wormhole at the end of each map; the level numbering reads it.
     // On until a remote value says otherwise ("showWormhole" defaults to true), so that a game that
@@ -30,14 +43,24 @@ public:
     static inline bool ABTestShowWormhole = true;
     // Every trampoline contact bounces (the remote value "noDeathByTrampoline" when present).
     static inline bool ABTestNoDeathByTrampoline = false;
+    // Which triple-coins offer the level-complete screen plays: 0 none.
+    static inline int ABTestShowTripleCoins = 0;
+
+    static bool IsParticipatingInABTest() { return _isParticipatingInABTest; }
+    // In a cohort, or everyone is tracked: the dispatcher lets events through only then.
+    static bool IsTrackingEventsForPlayer();
+    // Forgets the cohort and the switches (tests: they are process-wide otherwise).
+    static void ResetForTests();
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
     // Restores the stored cohort, or chooses one on the first start; then sends "Load Start".
     void TrackLoadStart();
-    // Once, at the end of the start-up.
+    // Once, at the end of the start-up: binds the game's services.
     void Init();
     // Sends "Load End" with the load time in seconds.
     void TrackLoadEnd(float loadTimeSeconds);
@@ -54,31 +77,72 @@ public:
     // Store the cohort and restart the game with it (group counted from 1).
     void SwitchToABTestGroup(int group);
     void SwtichToControlGroup();
+    // Adds the cohort switches to the developer options once (until the application quits normally).
+    void SetupABSwitchOptions();
+    // Reads the three switches from the maker's remote configuration.
+    void OnABTestingManagerInit(bool status);
+    // The switches from a remote configuration that has the key (`has`) and its value (`get`; a boolean
+    // switch is on for any value but 0).
+    static void ApplyRemoteSwitches(const std::function<bool(const std::string&)>& has,
+                                    const std::function<int(const std::string&)>& get);
+    void OnGameEventManagerInitialized();
 
-    bool participatingInABTest() const { return _participating; }
+    bool participatingInABTest() const { return _isParticipatingInABTest; }
     bool initialised() const { return _initialised; }
 
-    // Sends an event with its properties (kept in memory and logged).
-    static void Track(std::string name, std::map<std::string, std::string> properties = {});
-    // The attempt's events, with the level's key and the figure's flips.
-    static void TrackLevelBegin(const std::string& levelKey, int level);
-    static void TrackLevelFinished(const std::string& levelKey, int flips, float timeTaken);
-    static void TrackLevelFailed(const std::string& levelKey, int flips);
-    static void TrackLevelComplete(const std::string& levelKey, int flips);
-    static void TrackBonusLevelOffered(const std::string& bonusCampaignID);
-    static void TrackJumped(bool wasPerfect, float perfectAngle, float launchedAngle);
+    // The super properties as they stand now.
+    AnalyticsProperties GetSuperProperties();
 
-    // Every event sent in this process, oldest first.
-    static const std::vector<TrackedEvent>& TrackedEvents() { return _events; }
-    static int CountTracked(const std::string& name);
-    static void ClearTrackedEvents() { _events.clear(); }
+    // The game's events.
+    static void TrackLevelBegin();
+    static void TrackGraphicsQualityChanged(GraphicsQuality quality);
+    static void TrackLevelComplete();
+    static void TrackLevelFinished();
+    // `restartButtonLocation`: the advertisement action the retry button checked.
+    static void TrackLevelRetry(const std::string& restartButtonLocation);
+    static void TrackLevelSkipped();
+    static void TrackLevelTripleCoins();
+    static void TrackZoneComplete(const MapConfig& map);
+    static void TrackLevelFailed();
+    static void TrackJumped(bool wasPerfect, float perfectAngle, float launchedAngle);
+    static void TrackInterstitialAdViewed(const std::string& adDisplayAction, double revenue, const std::string& adNetwork);
+    static void TrackRewardedAdViewed(const std::string& adDisplayAction, double revenue, const std::string& adNetwork);
+    static void TrackBannerAdViewed(const std::string& adDisplayAction, double revenue, const std::string& adNetwork);
+    // The offer and the reward both arrive as "Bonus Level Rewarded"; only the reward has a level.
+    static void TrackBonusLevelOffered(const std::string& campaignID);
+    static void TrackBonusLevelRewarded(const std::string& adDisplayAction, const std::string& campaignID, int level);
+    static void TrackLumetException(const std::string& exceptionText, const std::string& location);
+    // An engine log line; only errors are sent, as "ConsoleError".
+    static void TrackError(const vb::LogEntry& entry);
+    // Any other event, with the super properties pushed first.
+    static void Track(const std::string& name, const AnalyticsProperties& properties);
+
+    // "Distance from Perfect" for a launch at `launched` degrees against `perfect`, with the
+    // perfect range `range`.
+    static float DistanceFromPerfect(float perfect, float launched, float range);
 
 private:
+    static AnalyticsService* Current();
+    Analytics* Dispatcher();
+    AnalyticsValueStore* ValueStore();
+    void PushSuperProperties();
+    void Send(const std::string& name, const AnalyticsProperties& properties);
+    void StoreCohort(const std::string& cohort);
     void StoreCohortAndRestart(const std::string& cohort);
+    void OnLogLine(const vb::LogEntry& entry);
+    void TrackErrorNow(const vb::LogEntry& entry);
+    void DrainForeignLines();
 
-    bool _participating = false;
+    static inline bool _isParticipatingInABTest = false;
     bool _initialised = false;
-    static inline std::vector<TrackedEvent> _events;
+    bool _gameEventsManagerInitialized = false;
+    bool _sendingError = false;
+    int _logListener = 0;
+    int _consentSubscription = 0;
+    int _remoteSubscription = 0;
+    std::thread::id _mainThread;
+    std::mutex _foreignMutex;
+    std::vector<vb::LogEntry> _foreignLines;
 };
 
 }  // namespace Pellow

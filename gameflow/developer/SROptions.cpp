@@ -70,6 +70,12 @@ SROptions::~SROptions() {
     if (vb::DeveloperPanel* panel = vb::DeveloperPanel::Get()) panel->RemoveOptions(&_options);
 }
 
+void SROptions::AddABCohortSwitch(const std::string& title, std::function<void()> action) {
+    // A restart that wiped the stored settings adds the switches again; the panel keeps one of each.
+    if (_options.Find(title)) return;
+    _options.AddButton("Default", title, std::move(action));
+}
+
 void SROptions::OnPropertyChanged(const std::string& name) {
     // The panel's listeners raise PropertyChanged first (added first), then the panel refreshes.
     _options.NotifyPropertyChanged(name);

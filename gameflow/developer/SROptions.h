@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -51,6 +52,10 @@ public:
     void GoToUniqueLevelString();
     void SkipDays();
     void SkipHours();
+
+    // ---- Default ----
+    // A button that switches the player's A/B cohort (the analytics service adds one per cohort).
+    void AddABCohortSwitch(const std::string& title, std::function<void()> action);
 
     // Raised with the instance and the option's name after a change, then the panel's notification.
     vb::Event<SROptions*, const std::string&> PropertyChanged;

@@ -6,6 +6,7 @@
 #include "foundation/config/PlayerConfig.h"
 #include "liveops/AnalyticsService.h"
 #include "tests/character/RigFixture.h"
+#include "tests/support/RecordingAnalytics.h"
 
 namespace Pellow::test {
 namespace {
@@ -77,6 +78,8 @@ TEST_F(CharacterJumpTest, ReleaseSnapsToThePerfectAngleOnlyStrictlyWithinRange) 
     game->UseTapToJump = false;
     int perfectShown = 0;
     character->OnPerfectJump += [&] { ++perfectShown; };
+    RecordingAnalyticsPlatform analytics;
+    RecordingAnalyticsPlatform::EnsureService();
     const float range = config->PerfectRange;
     struct Case {
         float lean, perfect, launched;
@@ -97,14 +100,14 @@ TEST_F(CharacterJumpTest, ReleaseSnapsToThePerfectAngleOnlyStrictlyWithinRange) 
         perfectShown = 0;
         character->StartLeaning(c.perfect);
         character->SetLeanFromAngle(c.lean);
-        AnalyticsService::ClearTrackedEvents();
+        analytics.Clear();
         character->Jump(c.perfect, 1);
         float angle = vb::Vector3::Angle(vb::Vector3::up(), character->LaunchDirection());
         EXPECT_NEAR(angle, c.launched, 1e-3f) << "lean " << c.lean;
         EXPECT_EQ(perfectShown, c.shown ? 1 : 0) << "lean " << c.lean;
         // The analytics event tells the same story as the snap.
-        ASSERT_EQ(AnalyticsService::CountTracked("Jumped"), 1);
-        EXPECT_EQ(AnalyticsService::TrackedEvents().back().properties.at("Was Perfect"), c.shown ? "true" : "false");
+        ASSERT_EQ(analytics.Count("Jumped"), 1);
+        EXPECT_EQ(analytics.Last("Jumped")->Text("Was Perfect"), c.shown ? "true" : "false");
         // The jump ends the hold's lean: no second jump follows from it.
         float jumpTime = vb::Time::time();
         vb::Engine::StepFrames(5);

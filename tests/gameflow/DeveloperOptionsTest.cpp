@@ -87,7 +87,8 @@ protected:
 
 TEST_F(DeveloperOptionsTest, ThePanelListsTheFiveCategoriesOnce) {
     EXPECT_EQ(options->options().categories(),
-              (std::vector<std::string>{"Utilities", "Zone", "Levels", "Level String", "Time"}));
+              (std::vector<std::string>{"Utilities", "Zone", "Levels", "Level String", "Time", "Default"}))
+        << "the analytics service adds its cohort switches under Default";
     EXPECT_EQ(options->Level, 1);
     // A second start-up keeps the one instance.
     SROptions::OnStartup();

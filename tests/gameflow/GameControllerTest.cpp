@@ -20,7 +20,7 @@ protected:
     void CompleteGoals() {
         for (auto& goal : levels->ActiveLevel()->LevelGoals()) goal->SetComplete();
     }
-    int Tracked(const std::string& name) const { return AnalyticsService::CountTracked(name); }
+    int Tracked(const std::string& name) const { return analytics->Count(name); }
 };
 
 TEST_F(GameControllerTest, BeginGameStartsAnAttempt) {

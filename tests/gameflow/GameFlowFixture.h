@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "tests/support/RecordingAnalytics.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,13 +43,19 @@ namespace Pellow::test {
 // plays A. The interface has the in-level, level-complete, failed and bonus screens, all hidden.
 class GameFlowFixture : public vb::test::EngineFixture {
 protected:
+    // What reaches the analytics platforms.
+    std::unique_ptr<RecordingAnalyticsPlatform> analytics;
+
     void SetUp() override {
+        analytics.reset();
         EngineFixture::SetUp();
         vb::SceneManager::SetDataRoot(vb::test::FixturePath("gameflow"));
         vb::StoredSettings::UseInMemory();
         vb::Time::SetTimeScale(1.0f);
         Murrow_RC::ResetForTests();
-        AnalyticsService::ClearTrackedEvents();
+        AnalyticsService::ResetForTests();
+        analytics = std::make_unique<RecordingAnalyticsPlatform>();
+        RecordingAnalyticsPlatform::EnsureService();
         mapA = AddMap("FlowMapA", "Map_FlowA", 2);
         mapB = AddMap("FlowMapB", "Map_FlowB", 1);
         mainCampaign = std::make_unique<CampaignLevelsConfig>();
@@ -85,7 +94,9 @@ protected:
         game->OnResetGame.Subscribe([this] { ++resets; });
     }
     void TearDown() override {
+        analytics.reset();
         EngineFixture::TearDown();
+        AnalyticsService::ResetForTests();
         vb::StoredSettings::UseInMemory();
         Murrow_RC::ResetForTests();
     }

@@ -137,7 +137,9 @@ TEST_F(MapLightingTest, BonusOfferPlaysTheOfferLevelAndOpensTheBonusScreen) {
     int resetsBefore = resets;
 
     campaigns->ShowBonusOffer();
-    EXPECT_EQ(AnalyticsService::CountTracked("Bonus Level Offered"), 1);
+    // The offer is logged as a bonus reward, told apart by carrying no level.
+    ASSERT_EQ(analytics->Count("Bonus Level Rewarded"), 1);
+    EXPECT_EQ(analytics->Last("Bonus Level Rewarded")->Find("Bonus Level"), nullptr);
     // Once the screen transition has covered the view, the offer level is switched in.
     ASSERT_GE(StepUntil([&] {
         return levels->OverrideLevel() && levels->OverrideLevel()->gameObject()->activeInHierarchy();

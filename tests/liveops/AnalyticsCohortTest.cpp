@@ -32,7 +32,9 @@ TEST(AnalyticsCohortTest, EachCohortAndTheControlGroupGetTheirShare) {
     for (const Row& row : rows) {
         const Draw d = AnalyticsService::DetermineABTestGroup(row.r, row.n, row.pool);
         EXPECT_EQ(d.kind, row.kind) << "r " << row.r << " n " << row.n << " P " << row.pool;
-        if (row.kind == Draw::Kind::Cohort) EXPECT_EQ(d.index, row.index) << "r " << row.r;
+        if (row.kind == Draw::Kind::Cohort) {
+            EXPECT_EQ(d.index, row.index) << "r " << row.r;
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "gameflow/LevelController.h"
 #include "gameflow/Map.h"
 #include "gameflow/Wormhole.h"
+#include "liveops/AnalyticsService.h"
 #include "liveops/MonetizationService.h"
 #include "ui/UIService.h"
 #include "ui/screens/InGameViewModel.h"
@@ -117,7 +118,11 @@ void BonusViewModel::OnBonusLevelPressed() {
         CampaignService* campaigns = ScreenFlow::Campaigns();
         LevelController* levels = ScreenFlow::Levels();
         if (campaigns && levels)
-            if (CampaignLevelsConfig* bonus = campaigns->GetBonusCampaign()) levels->SetActiveCampaign(bonus);
+            if (CampaignLevelsConfig* bonus = campaigns->GetBonusCampaign()) {
+                levels->SetActiveCampaign(bonus);
+                AnalyticsService::TrackBonusLevelRewarded("Bonus Screen Rewarded Ad", bonus->CampaignID,
+                                                          campaigns->GetCampaignProgress(bonus).CurrentLevel);
+            }
         if (ui && ui->ViewStack())
             if (auto* inGame = ui->ViewStack()->GetViewModelAndPushToTop<InGameViewModel>()) inGame->Show();
         ScreenFlow::SetGameInProgress(true);

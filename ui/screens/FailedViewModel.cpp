@@ -10,6 +10,7 @@
 #include "gameflow/CampaignService.h"
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
+#include "liveops/AnalyticsService.h"
 #include "liveops/MonetizationService.h"
 #include "ui/UIService.h"
 #include "ui/UISounds.h"
@@ -72,6 +73,7 @@ static void Leave(std::function<void()> then) {
 
 void FailedViewModel::OnRetryPressed() {
     if (Busy()) return;
+    AnalyticsService::TrackLevelRetry("Failed Screen");
     ScreenFlow::SetGameInProgress(false);
     Leave([] {
         ScreenFlow::RestartGame(false);
@@ -92,6 +94,7 @@ void FailedViewModel::OnSkipLevelPressed() {
                 if (UIService* ui = ScreenFlow::UI()) ui->TransitionOut();
                 return;
             }
+            AnalyticsService::TrackLevelSkipped();
             ScreenFlow::ContinueNextLevel(false);
             self->Hide();
         };

@@ -27,6 +27,7 @@
 #include "gameflow/Level.h"
 #include "gameflow/LevelController.h"
 #include "gameflow/Map.h"
+#include "liveops/AnalyticsService.h"
 #include "liveops/MonetizationService.h"
 #include "ui/UIService.h"
 #include "ui/UISounds.h"
@@ -559,6 +560,7 @@ void LevelCompleteViewModel::AskForRewardedAd(const std::string& placement,
 void LevelCompleteViewModel::OnSkipPressed() {
     if (Busy()) return;
     AskForRewardedAd("Level Complete Skip", [](LevelCompleteViewModel& self) {
+        AnalyticsService::TrackLevelSkipped();
         ScreenFlow::ContinueNextLevel(false);
         self.Hide();
     });
@@ -569,6 +571,7 @@ void LevelCompleteViewModel::OnTripleCoinsPressed() {
     MonetizationService* m = ScreenFlow::Monetization();
     if (!m || !m->RewardedAdReady()) return;
     AskForRewardedAd("Level Complete TripleCoins", [](LevelCompleteViewModel& self) {
+        AnalyticsService::TrackLevelTripleCoins();
         MonetizationService* mm = ScreenFlow::Monetization();
         RewardPrices prices = RewardPrices::Parse(mm ? mm->RemoteValues().reward_prices : std::string());
         Map* map = ScreenFlow::ActiveMap();
@@ -592,6 +595,7 @@ vb::Routine LevelCompleteViewModel::WaitAndContinue() {
 
 void LevelCompleteViewModel::OnRetryPressed() {
     if (Busy()) return;
+    AnalyticsService::TrackLevelRetry("Level Complete Screen");
     ScreenFlow::SetGameInProgress(false);
     UIService* ui = ScreenFlow::UI();
     auto restart = [] { ScreenFlow::RestartGame(false); };

@@ -66,8 +66,8 @@ TEST_F(LoadingControllerTest, StartUpLogsItsStepsInOrderAndEndsWithPlayBegun) {
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->playing());
     EXPECT_NE(game->Wormhole(), nullptr);
-    EXPECT_EQ(AnalyticsService::CountTracked("Load Start"), 1);
-    EXPECT_EQ(AnalyticsService::CountTracked("Load End"), 1);
+    EXPECT_EQ(analytics->Count("Load Start"), 1);
+    EXPECT_EQ(analytics->Count("Load End"), 1);
 
     // Every screen of the three interface scenes sits in the view stack; the emptied scenes are gone.
     auto* ui = Service<UIService>::Get();
@@ -194,7 +194,7 @@ TEST_F(LoadingControllerTest, ThrowingStepIsLoggedReportedAndLoadingStillEnds) {
     EXPECT_FALSE(controller->IsLoading());
     EXPECT_FALSE(controller->LoadingScreenViewModel()->gameObject()->activeSelf());
     EXPECT_TRUE(Service<GameController>::Get()->playing());
-    EXPECT_EQ(AnalyticsService::CountTracked("Load End"), 1);
+    EXPECT_EQ(analytics->Count("Load End"), 1);
 }
 
 // The game time at which a log line holding a text was first written, or -1.

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "tests/support/RecordingAnalytics.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,16 +37,19 @@ class StartUpFixture : public vb::test::EngineFixture {
 protected:
     // What reaches the game-analytics service.
     vb::hosted::FakeGameAnalyticsService gameAnalytics;
+    // What reaches the analytics platforms.
+    std::unique_ptr<RecordingAnalyticsPlatform> analytics;
 
     void SetUp() override {
+        analytics.reset();
         EngineFixture::SetUp();
         vb::StoredSettings::UseInMemory();
         vb::Time::SetTimeScale(1.0f);
         Murrow_RC::ResetForTests();
         Brightloop::BLUserConsent::Reset();
         Brightloop::BLOVRemoteConfig::ResetProcess();
-        AnalyticsService::ClearTrackedEvents();
-        AnalyticsService::ActiveABTestCohort.reset();
+        AnalyticsService::ResetForTests();
+        analytics = std::make_unique<RecordingAnalyticsPlatform>();
         gameAnalytics.ClearEvents();
         vb::hosted::GameBackend::SetInstance(nullptr);
         // The maker's remote configuration answers as the shipped one does (a failed fetch on the next
@@ -55,7 +61,9 @@ protected:
         Brightloop::BLFirebaseDependencyChecker::ResetForTests();
     }
     void TearDown() override {
+        analytics.reset();
         EngineFixture::TearDown();
+        AnalyticsService::ResetForTests();
         Murrow_RC::ResetForTests();
         vb::hosted::MakerRemoteConfig::SetInstance(nullptr);
         vb::hosted::HostedDependencies::SetInstance(nullptr);
