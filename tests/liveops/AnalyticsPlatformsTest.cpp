@@ -123,6 +123,7 @@ TEST_F(AnalyticsPlatformsTest, AFailedWriteIsLoggedOnceAndNotWrittenAgain) {
     go->AddComponent<AnalyticsValueStore>();
     go->AddComponent<AnalyticsService>();
     RecordingAnalyticsPlatform recorder;
+    Brightloop::BLUserConsent::SetFullConsent(true);
     backend.loggedIn = true;
     backend.HoldAnswers(true);
     AnalyticsService::TrackLevelBegin();

@@ -12,6 +12,9 @@
 #include "liveops/Analytics.h"
 #include "liveops/AnalyticsService.h"
 #include "liveops/Murrow_RC.h"
+#include "liveops/MP_MurrowObject.h"
+#include "kit/analytics/BLFirebaseDependencyChecker.h"
+#include "kit/monetisation/BLUserConsent.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingAnalytics.h"
 
@@ -25,11 +28,15 @@ protected:
         vb::StoredSettings::UseInMemory();
         Murrow_RC::ResetForTests();
         AnalyticsService::ResetForTests();
+        Brightloop::BLUserConsent::Reset();
+        Brightloop::BLFirebaseDependencyChecker::ResetForTests();
     }
     void TearDown() override {
         EngineFixture::TearDown();
         AnalyticsService::ResetForTests();
         Murrow_RC::ResetForTests();
+        Brightloop::BLUserConsent::Reset();
+        Brightloop::BLFirebaseDependencyChecker::ResetForTests();
         vb::StoredSettings::UseInMemory();
     }
     static std::vector<std::string> Keys(const AnalyticsProperties& p) {
@@ -182,10 +189,16 @@ TEST_F(AnalyticsServiceTest, NoEventPassesForAPlayerOutsideEveryCohortButTheSupe
 }
 
 TEST_F(AnalyticsServiceTest, RemoteSwitchesReplaceTheirFlagsAndAnUnreachableConfigurationKeepsThem) {
-    // As shipped the maker's configuration is unreachable: the wormhole stays in play.
+    // As shipped the maker's configuration is unreachable: the wormhole stays in play. The run starts
+    // once consent is complete and the hosted services' check (started by their analytics back end)
+    // has answered.
+    vb::GameObject::Create("MP_MurrowObject")->AddComponent<MP_MurrowObject>();
     vb::GameObject::Create("Murrow_RC")->AddComponent<Murrow_RC>();
     RecordingAnalyticsPlatform::EnsureService();
-    vb::Engine::StepFrames(3);
+    vb::Engine::Step();
+    Brightloop::BLUserConsent::Complete();
+    Brightloop::BLFirebaseDependencyChecker::Instance()->StartChecking();
+    for (int i = 0; i < 60 && !Murrow_RC::HasRunEnded(); ++i) vb::Engine::Step();
     ASSERT_TRUE(Murrow_RC::HasRunEnded());
     EXPECT_FALSE(Murrow_RC::IsInitCompleted());
     EXPECT_TRUE(AnalyticsService::ABTestShowWormhole);
