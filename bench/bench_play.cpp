@@ -57,6 +57,7 @@
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
 #include "gameflow/Level.h"
+#include "kit/analytics/BLFirebaseDependencyChecker.h"
 #include "gameflow/LevelController.h"
 
 extern char** environ;
@@ -102,6 +103,8 @@ bool Playing() {
 
 // Starts the game and runs frames until play has begun; false if it never does.
 bool StartToPlay(const Velbrook::CommandLine& options) {
+    // Each start here stands for a new process: the hosted services' once-per-process check with it.
+    Brightloop::BLFirebaseDependencyChecker::ResetForTests();
     if (!Velbrook::StartEngine(options, false)) return false;
     vb::SceneManager::LoadSceneAsync(vb::SceneManager::GetSceneNameByBuildIndex(0));
     for (int i = 0; i < 600 && !Playing(); ++i) vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
