@@ -1,5 +1,7 @@
 #include "kit/consent/BLGoogleMobileAdsSDK.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "hosted/ConsentFormSdk.h"
 
 namespace Brightloop {
@@ -19,6 +21,21 @@ void BLGoogleMobileAdsSDK::Initialize(bool testMode, const std::string& testDevi
         _initializationStatus = status;
         OnInitializationComplete.Invoke();
     });
+}
+
+bool BLGoogleMobileAdsSDK::WhenInitialized(vb::Component* owner, bool& waiting, std::function<void()> then) {
+    if (_isInitialized) {
+        then();
+        return true;
+    }
+    waiting = true;
+    vb::Ref<vb::Component> self(owner);
+    OnInitializationComplete.Subscribe(owner, [self, &waiting, then = std::move(then)] {
+        if (!self || !waiting) return;
+        waiting = false;
+        then();
+    });
+    return false;
 }
 
 void BLGoogleMobileAdsSDK::Reset() {

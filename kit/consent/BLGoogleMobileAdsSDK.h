@@ -1,7 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
+
+namespace vb {
+class Component;
+}
 
 namespace Brightloop {
 
@@ -17,6 +22,9 @@ public:
     bool initializationRequested() const { return _initializationRequested; }
     const std::string& initializationStatus() const { return _initializationStatus; }
     void Initialize(bool testMode, const std::string& testDeviceId);
+    // Runs `then` at once when the SDK has started (true), else once it has (false: the caller starts
+    // it), unless `owner` is gone or has cleared `waiting` by then.
+    bool WhenInitialized(vb::Component* owner, bool& waiting, std::function<void()> then);
     // A new process, for tests.
     void Reset();
 

@@ -19,17 +19,7 @@ bool BLGoogleUMP::Alive() const { return GetInitializationStatus() != Initializa
 
 void BLGoogleUMP::InitSdk() {
     BLGoogleMobileAdsSDK& ads = BLGoogleMobileAdsSDK::Instance();
-    if (ads.isInitialized()) {
-        Continue();
-        return;
-    }
-    _waitingForSdk = true;
-    vb::Ref<vb::Component> self(this);
-    ads.OnInitializationComplete.Subscribe(this, [this, self] {
-        if (!self || !_waitingForSdk) return;
-        _waitingForSdk = false;
-        Continue();
-    });
+    if (ads.WhenInitialized(this, _waitingForSdk, [this] { Continue(); })) return;
     BLGoogleUMPSettings* s = Settings();
     ads.Initialize(s && s->TestMode, s ? s->TestDeviceID : std::string());
 }

@@ -11,17 +11,7 @@ VB_ASSET(BLGoogleImmersiveAdsSettings);
 
 void BLGoogleImmersiveAds::InitializeModule() {
     BLGoogleMobileAdsSDK& ads = BLGoogleMobileAdsSDK::Instance();
-    if (ads.isInitialized()) {
-        StartImmersive();
-        return;
-    }
-    _waitingForSdk = true;
-    vb::Ref<vb::Component> self(this);
-    ads.OnInitializationComplete.Subscribe(this, [this, self] {
-        if (!self || !_waitingForSdk) return;
-        _waitingForSdk = false;
-        StartImmersive();
-    });
+    if (ads.WhenInitialized(this, _waitingForSdk, [this] { StartImmersive(); })) return;
     ads.Initialize(false, {});
 }
 
