@@ -125,6 +125,11 @@ Analytics* AnalyticsService::Dispatcher() {
     return Service<Analytics>::Get();
 }
 
+AnalyticsConfig* AnalyticsService::CohortConfig() {
+    Analytics* dispatcher = Dispatcher();
+    return dispatcher ? dispatcher->AnalyticsConfig() : RegistryConfig();
+}
+
 AnalyticsValueStore* AnalyticsService::ValueStore() {
     if (AnalyticsValueStore* own = gameObject()->GetComponent<AnalyticsValueStore>()) return own;
     return Service<AnalyticsValueStore>::Get();
@@ -148,7 +153,7 @@ void AnalyticsService::TrackLoadStart() {
         std::vector<std::string> cohorts;
         std::string control = "control-group";
         int pool = 0;
-        if (AnalyticsConfig* config = Dispatcher() ? Dispatcher()->AnalyticsConfig() : RegistryConfig()) {
+        if (AnalyticsConfig* config = CohortConfig()) {
             cohorts = config->ABTestCohorts();
             control = config->ControlGroupCohort;
             pool = config->MaximumABPercentagePoolPerCohort();
@@ -197,7 +202,7 @@ void AnalyticsService::SetupABSwitchOptions() {
     SROptions* options = SROptions::Current();
     // Without the developer options there is nothing to add; a later run that has them adds them.
     if (!options) return;
-    AnalyticsConfig* config = Dispatcher() ? Dispatcher()->AnalyticsConfig() : RegistryConfig();
+    AnalyticsConfig* config = CohortConfig();
     const std::vector<std::string> cohorts = config ? config->ABTestCohorts() : std::vector<std::string>{};
     const int pool = config ? config->MaximumABPercentagePoolPerCohort() : 0;
     // The cohorts and the control group each take a share.
@@ -217,7 +222,7 @@ void AnalyticsService::SetupABSwitchOptions() {
 
 void AnalyticsService::SwitchToABTestGroup(int group) {
     vb::Log::Info("Attempting: " + std::to_string(group));
-    AnalyticsConfig* config = Dispatcher() ? Dispatcher()->AnalyticsConfig() : RegistryConfig();
+    AnalyticsConfig* config = CohortConfig();
     const std::vector<std::string> cohorts = config ? config->ABTestCohorts() : std::vector<std::string>{};
     if (group < 1 || group > static_cast<int>(cohorts.size())) {
         vb::Log::Error("[AnalyticsService] No AB tests exists for selected group");
@@ -228,7 +233,7 @@ void AnalyticsService::SwitchToABTestGroup(int group) {
 }
 
 void AnalyticsService::SwtichToControlGroup() {
-    AnalyticsConfig* config = Dispatcher() ? Dispatcher()->AnalyticsConfig() : RegistryConfig();
+    AnalyticsConfig* config = CohortConfig();
     std::string control = config ? config->ControlGroupCohort : "control-group";
     vb::Log::Info("[AnalyticsService] AbTest group selected: " + control);
     StoreCohortAndRestart(control);

@@ -14,6 +14,7 @@
 namespace Pellow {
 
 class Analytics;
+class AnalyticsConfig;
 class AnalyticsValueStore;
 class MapConfig;
 class TimeTracker;
@@ -124,6 +125,8 @@ public:
 private:
     static AnalyticsService* Current();
     Analytics* Dispatcher();
+    // The dispatcher's settings, else the registry's: where the cohorts and their shares are read.
+    AnalyticsConfig* CohortConfig();
     AnalyticsValueStore* ValueStore();
     void PushSuperProperties();
     void Send(const std::string& name, const AnalyticsProperties& properties);

@@ -55,7 +55,6 @@ int32_t NextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-void AppendUtf8(std::string& out, int32_t cp) { vb::AppendUtf8(out, static_cast<uint32_t>(cp)); }
 }  // namespace
 
 std::string SharedMessagingUtils::EncodeMessage(std::string_view message) {
@@ -154,7 +153,7 @@ std::string SharedMessagingUtils::ToUtf8(std::u16string_view utf16) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;  // a lone half
         }
-        AppendUtf8(out, cp);
+        vb::AppendUtf8(out, static_cast<uint32_t>(cp));
     }
     return out;
 }
@@ -164,7 +163,7 @@ std::string SharedMessagingUtils::SanitizeUtf8(std::string_view utf8) {
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         int32_t cp = NextCodePoint(utf8, i);
-        AppendUtf8(out, cp < 0 ? 0xFFFD : cp);
+        vb::AppendUtf8(out, cp < 0 ? 0xFFFDu : static_cast<uint32_t>(cp));
     }
     return out;
 }

@@ -35,23 +35,22 @@ bool LocalisationUtils::isEEA(const Location& location) {
 void LocalisationUtils::GetLocalisationCode(std::function<void(const Location&)> callback) {
     std::string base = KitEndpoints::GeolocationUrl();
     while (!base.empty() && base.back() == '/') base.pop_back();
+    if (base.empty()) {
+        // A build without a geolocation address (the shipped one) knows no location: that is expected,
+        // not an error, and there is nothing to ask; the answer comes on the next frame like any other.
+        vb::hosted::DeferredAnswers::Post([callback] {
+            vb::Log::Warning("No geolocation address is set : the location is unknown");
+            if (callback) callback(Location{});
+        });
+        return;
+    }
+    auto fail = [callback](const std::string& why) {
+        vb::Log::Error("An error happened when trying to get country code : " + why);
+        if (callback) callback(Location{});
+    };
     vb::WebRequest request;
     request.url = base + "/json/";
     request.query = {{"key", KitEndpoints::GeolocationKey()}};
-    // A build without a geolocation address (the shipped one) knows no location: that is expected, not an error.
-    bool configured = !base.empty();
-    auto fail = [callback, configured](const std::string& why) {
-        if (configured)
-            vb::Log::Error("An error happened when trying to get country code : " + why);
-        else
-            vb::Log::Warning("No geolocation address is set : the location is unknown");
-        if (callback) callback(Location{});
-    };
-    if (!configured) {
-        // Nothing to ask: the answer is known now, and comes on the next frame like any other.
-        vb::hosted::DeferredAnswers::Post([fail] { fail(""); });
-        return;
-    }
     request.maxBodyBytes = 64u << 10;  // two codes in a small object
     vb::WebClient::Send(request)
         ->Then([callback, fail](const vb::WebResult& result) {
