@@ -78,7 +78,7 @@ using namespace character_internals;
 
 // Looked up on each call: the figure's parts may be added in any order.
 CharacterOutfit* Character::Outfit() const { return GetComponent<CharacterOutfit>(); }
-CharacterProps* Character::Props() const { return GetComponentInChildren<CharacterProps>(true); }
+CharacterProps* Character::Props() const { return _props.Get(gameObject(), true); }
 CharacterFlipCounter* Character::FlipCounter() const { return GetComponent<CharacterFlipCounter>(); }
 
 HumanoidOutfit* Character::Rig() const {
@@ -135,9 +135,9 @@ void Character::Init(bool isPlayer, const std::string& name) {
     if (isPlayer) BecomeCameraSubject();
 }
 
-CharacterCollider* Character::Collider() const { return GetComponentInChildren<CharacterCollider>(true); }
-CharacterLeanHelper* Character::LeanHelper() const { return GetComponentInChildren<CharacterLeanHelper>(true); }
-CharacterDetails* Character::Details() const { return GetComponentInChildren<CharacterDetails>(true); }
+CharacterCollider* Character::Collider() const { return _collider.Get(gameObject(), true); }
+CharacterLeanHelper* Character::LeanHelper() const { return _leanHelper.Get(gameObject(), true); }
+CharacterDetails* Character::Details() const { return _details.Get(gameObject(), true); }
 
 void Character::SetEffects(vb::ParticleSystem* landing, vb::ParticleSystem* headInjury,
                            vb::ParticleSystem* injuryImpact) {

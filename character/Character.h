@@ -9,6 +9,7 @@
 #include "character/MechanicHandoffs.h"
 #include "engine/math/Bounds.h"
 #include "rendering/cameras/ICameraSubject.h"
+#include "engine/core/ChildLookup.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -34,6 +35,7 @@ class CharacterFlipCounter;
 class CharacterLeanHelper;
 class CharacterOutfit;
 class CharacterProps;
+class CharacterShadow;
 class GameConfig;
 class HeldProp;
 class HumanoidOutfit;
@@ -366,6 +368,12 @@ private:
     HandoffRef<IVesselApproach> _vessel;
     vb::RoutineHandle _vesselApproachRoutine;
     vb::Ref<LevelTarget> _currentLevelTarget;
+    // The figure's parts, asked for several times a frame, found again only when a hierarchy changes.
+    mutable vb::ChildLookup<CharacterProps> _props;
+    mutable vb::ChildLookup<CharacterCollider> _collider;
+    mutable vb::ChildLookup<CharacterLeanHelper> _leanHelper;
+    mutable vb::ChildLookup<CharacterDetails> _details;
+    mutable vb::ChildLookup<CharacterShadow> _shadow;
 };
 
 }  // namespace Pellow

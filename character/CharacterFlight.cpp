@@ -256,7 +256,7 @@ void Character::FixedUpdate() {
     HumanoidOutfit* rig = Rig();
     // The rig drives nothing until its set-up has built the pelvis joint and the body list.
     if (!rig || !rig->Initiated()) return;
-    if (CharacterShadow* shadow = GetComponentInChildren<CharacterShadow>(true)) shadow->CastShadow(rig);
+    if (CharacterShadow* shadow = _shadow.Get(gameObject(), true)) shadow->CastShadow(rig);
     if (rig->IsGrabbing()) {
         // Hanging on the rim: firm arms, no spin and no damping.
         if (vb::Puppet* puppet = rig->Puppet()) {

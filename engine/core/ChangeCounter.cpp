@@ -4,5 +4,6 @@ namespace vb {
 
 ChangeCounter ActivationChanges;
 ChangeCounter ComponentChanges;
+ChangeCounter SiblingOrderChanges;
 
 }  // namespace vb

@@ -20,5 +20,8 @@ extern ChangeCounter ActivationChanges;
 // A component was added to or removed from an object (the engine bumps it): the physics world's note
 // of the objects where no component answers contacts watches it.
 extern ChangeCounter ComponentChanges;
+// Children were put in another order (Transform::SetSiblingIndex bumps it): a remembered search of a
+// hierarchy in child order watches it.
+extern ChangeCounter SiblingOrderChanges;
 
 }  // namespace vb

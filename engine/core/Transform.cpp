@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ChangeCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -192,10 +193,12 @@ void Transform::SetSiblingIndex(int index) {
     if (!list) return;
     auto it = std::find_if(list->begin(), list->end(), [go](auto& u) { return u.get() == go; });
     if (it == list->end()) return;
+    const auto was = it - list->begin();
     std::unique_ptr<GameObject> owned = std::move(*it);
     list->erase(it);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, std::move(owned));
+    if (index != was) SiblingOrderChanges.Bump();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
