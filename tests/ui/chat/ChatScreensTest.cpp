@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -263,6 +264,16 @@ TEST_F(ChatScreensTest, ReturnSendsEscapeStopsTypingWithoutSendingAndASecondEsca
     Key(vb::KeyCode::Return);
     EXPECT_EQ(broker->CallsOf("publish").size(), 1u);
 
+    // A tap elsewhere stops typing and sends nothing.
+    Bar()->OnMessagePressed();
+    Type("half a thought");
+    vb::EventSystem::current().SetSelectedGameObject(nullptr);
+    vb::Engine::Step();
+    EXPECT_FALSE(Bar()->KeyboardRaised());
+    EXPECT_FALSE(Bar()->TypingLine()->activeSelf());
+    EXPECT_EQ(broker->CallsOf("publish").size(), 1u);
+
+    Bar()->HiddenInputField()->SetText("");
     Bar()->OnMessagePressed();
     Type("not this");
     Key(vb::KeyCode::Escape);
