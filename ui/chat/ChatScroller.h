@@ -62,6 +62,7 @@ public:
     bool Listening() const { return _listening; }
     vb::GameObject* LoadingOverlay() const;
     vb::GameObject* LoadFailedArea() const { return _loadFailed.get(); }
+    vb::Button* RetryButton() const { return _retry.get(); }
     vb::RecycledList* List() const { return _list.get(); }
     // Height of a world point over the interface canvas's bottom edge, in canvas units.
     float CanvasHeightOf(const vb::Vector3& world) const;

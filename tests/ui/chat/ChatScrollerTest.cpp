@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RecycledList.h"
@@ -143,7 +144,8 @@ TEST_F(ChatScrollerTest, AFailedOrUnknownLoadShowsTheFailurePanelAndRetryLoadsAg
     Frames();
     EXPECT_TRUE(scroller->LoadFailedArea()->activeSelf());
     EXPECT_TRUE(scroller->Rows().empty());
-    scroller->Show(scroller->ChannelID());  // what the retry button does
+    ASSERT_NE(scroller->RetryButton(), nullptr);
+    scroller->RetryButton()->Press();
     Frames(4);
     EXPECT_FALSE(scroller->LoadFailedArea()->activeSelf());
     EXPECT_EQ(scroller->Rows().size(), 1u);
