@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/StoredSettings.h"
@@ -24,6 +25,7 @@
 #include "online/messaging/SharedMessagingUtils.h"
 #include "online/social/SeenService.h"
 #include "ui/chat/ChatScroller.h"
+#include "ui/chat/FriendChatViewModel.h"
 #include "ui/widgets/NotificationService.h"
 
 namespace {
@@ -58,7 +60,10 @@ struct OpenChat {
         auto* scaler = ui->AddComponent<vb::CanvasScaler>();
         scaler->SetUiScaleMode(vb::CanvasScaler::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080, 1920});
-        scroller = ChatScroller::Create(ui->transform());
+        // The friend chat as the main menu's scene holds it.
+        vb::GameObject* screen = vb::SceneFile::InstantiatePrefab("FriendChatScreen", ui->transform());
+        scroller = screen->GetComponent<FriendChatViewModel>()->Scroller();
+        scroller->Init();
         vb::Engine::Step();
         messaging->ConnectToPubnub(broker->Connect(kLocal));
         messaging->RefreshChannels();

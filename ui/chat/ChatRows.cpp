@@ -12,6 +12,7 @@
 #include "foundation/time/DateTimeUtils.h"
 #include "online/messaging/MessagingService.h"
 #include "online/messaging/SharedMessagingUtils.h"
+#include "ui/chat/ChatRowArt.h"
 
 namespace Pellow {
 
@@ -32,10 +33,15 @@ void ChatBubbleMessage::Serialize(vb::FieldIO& io) {
     io("_nameText", _nameText);
     io("_timeText", _timeText);
     io("_messageText", _messageText);
+    io("_avatarDisplay", _avatarDisplay);
     io("_bubbleContainer", _bubbleContainer);
 }
 
-void ChatClanNotification::Serialize(vb::FieldIO& io) { io("_displayText", _displayText); }
+void ChatClanNotification::Serialize(vb::FieldIO& io) {
+    io("_displayText", _displayText);
+    io("_clanBadge", _clanBadge);
+    io("_avatarDisplay", _avatarDisplay);
+}
 
 void ChatCellView::Serialize(vb::FieldIO& io) {
     io("_ownBubble", _ownBubble);
@@ -51,18 +57,20 @@ void ChatBubbleMessage::Init(std::shared_ptr<ChatCellViewData> data, const std::
     _data = std::move(data);
     _timetoken = _data->Timetoken;
     gameObject()->SetActive(true);
+    if (_avatarDisplay) _avatarDisplay->SetActive(false);
     if (_nameText) {
         _nameText->SetSupportRichText(false);
         _nameText->SetText(vb::Localization::Get("connecting"));
-        if (auto* messaging = Service<MessagingService>::Get()) {
-            vb::Ref<vb::Text> name = _nameText;
-            int64_t timetoken = _timetoken;
-            vb::Ref<ChatBubbleMessage> self(this);
-            messaging->GetPlayerProfile(senderId, [name, self, timetoken](const SenderProfile& profile) {
-                // A recycled row may show another message by now.
-                if (name && self && self->_timetoken == timetoken) name->SetText(profile.DisplayName);
-            });
-        }
+    }
+    if (auto* messaging = Service<MessagingService>::Get()) {
+        int64_t timetoken = _timetoken;
+        vb::Ref<ChatBubbleMessage> self(this);
+        messaging->GetPlayerProfile(senderId, [self, timetoken](const SenderProfile& profile) {
+            // A recycled row may show another message by now.
+            if (!self || self->_timetoken != timetoken) return;
+            if (self->_nameText) self->_nameText->SetText(profile.DisplayName);
+            ChatRowArt::FillAvatar(self->_avatarDisplay.get(), profile);
+        });
     }
     SetTime();
     if (_messageText) {
@@ -72,6 +80,7 @@ void ChatBubbleMessage::Init(std::shared_ptr<ChatCellViewData> data, const std::
     if (IsNew(_timetoken) && !_data->HasAnimatedIn) {
         _data->HasAnimatedIn = true;
         ++_bounces;
+        if (_avatarDisplay) vb::DOPunchScale(_avatarDisplay->transform(), {0.1f, 0.1f, 0.1f}, 0.5f, 6, 0.5f);
         if (_bubbleContainer) vb::DOPunchScale(_bubbleContainer->transform(), {0.05f, 0.05f, 0.05f}, 0.5f, 6, 0.5f);
     }
 }
@@ -102,17 +111,30 @@ std::string ChatClanNotification::Text(ChatClanNotificationType type, const std:
 void ChatClanNotification::Init(ChatClanNotificationType type, std::shared_ptr<ChatCellViewData> data,
                                 const std::string& titlePlayerID) {
     gameObject()->SetActive(true);
+    _timetoken = data->Timetoken;
     if (_displayText) _displayText->SetSupportRichText(false);
-    auto* messaging = Service<MessagingService>::Get();
-    if (!messaging) return;
-    vb::Ref<vb::Text> text = _displayText;
-    messaging->GetPlayerProfile(titlePlayerID, [text, type](const SenderProfile& profile) {
-        if (text) text->SetText(Text(type, profile.DisplayName));
-    });
+    if (_avatarDisplay) _avatarDisplay->SetActive(false);
+    if (_clanBadge) _clanBadge->SetActive(false);
+    if (auto* messaging = Service<MessagingService>::Get()) {
+        vb::Ref<ChatClanNotification> self(this);
+        int64_t timetoken = _timetoken;
+        messaging->GetPlayerProfile(titlePlayerID, [self, type, timetoken](const SenderProfile& profile) {
+            if (self && self->_timetoken == timetoken) self->Fill(type, profile);
+        });
+    }
     if (IsNew(data->Timetoken) && !data->HasAnimatedIn) {
         data->HasAnimatedIn = true;
         vb::DOPunchScale(transform(), {0.1f, 0.1f, 0.1f}, 0.5f, 6, 0.5f);
     }
+}
+
+void ChatClanNotification::Fill(ChatClanNotificationType type, const SenderProfile& profile) {
+    if (_displayText) _displayText->SetText(Text(type, profile.DisplayName));
+    // A member's notice shows the member; the clan's creation shows the clan's badge.
+    if (type == ChatClanNotificationType::Created)
+        ChatRowArt::FillClanBadge(_clanBadge.get());
+    else
+        ChatRowArt::FillAvatar(_avatarDisplay.get(), profile);
 }
 
 void ChatCellView::SetData(std::shared_ptr<ChatCellViewData> data) {

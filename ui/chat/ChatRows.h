@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
+#include "online/messaging/MessagingTypes.h"
 #include "ui/chat/ChatCellViewData.h"
 
 namespace Pellow {
@@ -25,6 +26,7 @@ public:
         _nameText = name, _timeText = time, _messageText = message;
     }
     void SetContainer(vb::GameObject* container) { _bubbleContainer = container; }
+    vb::GameObject* AvatarDisplay() const { return _avatarDisplay.get(); }
     vb::Text* NameText() const { return _nameText.get(); }
     vb::Text* TimeText() const { return _timeText.get(); }
     vb::Text* MessageText() const { return _messageText.get(); }
@@ -35,6 +37,7 @@ private:
     vb::Routine RefreshTime();
 
     vb::Ref<vb::Text> _nameText, _timeText, _messageText;
+    vb::Ref<vb::GameObject> _avatarDisplay;  // shown only when there is an avatar to draw
     vb::Ref<vb::GameObject> _bubbleContainer;
     std::shared_ptr<ChatCellViewData> _data;
     int64_t _timetoken = 0;
@@ -54,9 +57,15 @@ public:
     static std::string Text(ChatClanNotificationType type, const std::string& displayName);
     void SetText(vb::Text* text) { _displayText = text; }
     vb::Text* DisplayText() const { return _displayText.get(); }
+    vb::GameObject* ClanBadge() const { return _clanBadge.get(); }
+    vb::GameObject* AvatarDisplay() const { return _avatarDisplay.get(); }
 
 private:
+    void Fill(ChatClanNotificationType type, const SenderProfile& profile);
+
     vb::Ref<vb::Text> _displayText;
+    vb::Ref<vb::GameObject> _clanBadge, _avatarDisplay;  // shown only when there is art to draw
+    int64_t _timetoken = 0;
 };
 
 // One recycled row of the chat list: the own bubble, the other player's bubble, or a clan notice.

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/text/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RecycledList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -31,6 +30,24 @@ namespace Pellow {
 VB_COMPONENT(ChatScroller);
 
 using ServiceLocator::Service;
+
+void ChatScroller::Serialize(vb::FieldIO& io) {
+    io("_list", _list);
+    io("_scroll", _scroll);
+    io("_loadingOverlay", _loadingOverlay);
+    io("_measure", _measure);
+    io("_loadFailed", _loadFailed);
+    io("_retry", _retry);
+    io("_bottomPadding", _bottomPadding);
+}
+
+void ChatScroller::Awake() {
+    if (!_retry) return;
+    vb::Ref<ChatScroller> self(this);
+    _retry->onClick.AddListener([self] {
+        if (self) self->Show(self->_channelID);
+    });
+}
 
 void ChatScroller::Start() {
     if (_started) return;
@@ -229,113 +246,6 @@ void ChatScroller::OnDisable() {
     }
     LowerKeyboard();
     vb::Tween::Kill(cFadeId);
-}
-
-namespace {
-vb::RectTransform* Child(vb::GameObject* parent, const char* name, vb::Vector2 min, vb::Vector2 max, vb::Vector2 sizeDelta = {0, 0},
-                         vb::Vector2 position = {0, 0}) {
-    vb::GameObject* go = vb::GameObject::Create(name);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    auto* r = go->AddComponent<vb::RectTransform>();
-    r->SetAnchors(min, max);
-    r->SetSizeDelta(sizeDelta);
-    r->SetAnchoredPosition(position);
-    return r;
-}
-
-vb::Text* Label(vb::GameObject* parent, const char* name, vb::Vector2 min, vb::Vector2 max, int size, vb::TextAnchor anchor,
-                vb::Color color, vb::Vector2 sizeDelta = {-40, 0}) {
-    auto* r = Child(parent, name, min, max, sizeDelta);
-    auto* t = r->gameObject()->AddComponent<vb::Text>();
-    t->SetFontSize(size);
-    t->SetAlignment(anchor);
-    t->SetColor(color);
-    t->SetRaycastTarget(false);
-    t->SetSupportRichText(false);
-    return t;
-}
-
-ChatBubbleMessage* Bubble(vb::GameObject* row, const char* name, bool own) {
-    // Own bubbles lean right, the other player's left; both leave room for the other side.
-    auto* r = Child(row, name, {own ? 0.18f : 0.0f, 0}, {own ? 1.0f : 0.82f, 1}, {-32, -16});
-    auto* plate = r->gameObject()->AddComponent<vb::Image>();
-    plate->SetColor(own ? vb::Color {0.23f, 0.52f, 0.96f, 1} : vb::Color {0.93f, 0.94f, 0.97f, 1});
-    plate->SetRaycastTarget(false);
-    vb::Color ink = own ? vb::Color {1, 1, 1, 1} : vb::Color {0.1f, 0.12f, 0.2f, 1};
-    auto* bubble = r->gameObject()->AddComponent<ChatBubbleMessage>();
-    vb::Text* nameText = Label(r->gameObject(), "Name", {0, 1}, {1, 1}, 30, vb::TextAnchor::UpperLeft, ink, {-40, 44});
-    nameText->GetComponent<vb::RectTransform>()->SetAnchoredPosition({0, -30});
-    vb::Text* timeText = Label(r->gameObject(), "Time", {0, 1}, {1, 1}, 24, vb::TextAnchor::UpperRight, ink, {-40, 44});
-    timeText->GetComponent<vb::RectTransform>()->SetAnchoredPosition({0, -30});
-    vb::Text* message = Label(r->gameObject(), "Message", {0, 0}, {1, 1}, 36, vb::TextAnchor::MiddleLeft, ink, {-40, -70});
-    message->GetComponent<vb::RectTransform>()->SetAnchoredPosition({0, -20});
-    bubble->SetTexts(nameText, timeText, message);
-    bubble->SetContainer(r->gameObject());
-    r->gameObject()->SetActive(false);
-    return bubble;
-}
-}  // namespace
-
-ChatScroller* ChatScroller::Create(vb::Transform* parent) {
-    auto* root = Child(nullptr, "ChatScroller", {0, 0}, {1, 1});
-    if (parent) root->transform()->SetParent(parent, false);
-    vb::GameObject* go = root->gameObject();
-    auto* scroller = go->AddComponent<ChatScroller>();
-    auto* scroll = go->AddComponent<vb::ScrollRect>();
-    scroll->SetHorizontal(false);
-    auto* viewport = Child(go, "Viewport", {0, 0}, {1, 1});
-    viewport->gameObject()->AddComponent<vb::Image>()->SetColor({0.16f, 0.2f, 0.36f, 1});
-    auto* content = Child(viewport->gameObject(), "Content", {0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    scroll->SetViewport(viewport);
-    scroll->SetContent(content);
-    auto* list = go->AddComponent<vb::RecycledList>();
-
-    auto* row = Child(go, "ChatRow", {0, 1}, {1, 1}, {0, 130});
-    auto* view = row->gameObject()->AddComponent<ChatCellView>();
-    ChatBubbleMessage* own = Bubble(row->gameObject(), "OwnBubble", true);
-    ChatBubbleMessage* other = Bubble(row->gameObject(), "OtherBubble", false);
-    auto* noticeRect = Child(row->gameObject(), "ClanNotice", {0.08f, 0}, {0.92f, 1}, {0, -20});
-    noticeRect->gameObject()->AddComponent<vb::Image>()->SetColor({0.98f, 0.8f, 0.3f, 1});
-    auto* notice = noticeRect->gameObject()->AddComponent<ChatClanNotification>();
-    notice->SetText(Label(noticeRect->gameObject(), "Text", {0, 0}, {1, 1}, 32, vb::TextAnchor::MiddleCenter, {0.2f, 0.12f, 0, 1}));
-    noticeRect->gameObject()->SetActive(false);
-    view->SetParts(own, other, notice);
-    list->SetCellTemplate(row->gameObject());
-
-    // Measures message text as the bubble lays it out, never drawn.
-    vb::Text* measure = Label(go, "Measure", {0, 1}, {0, 1}, 36, vb::TextAnchor::UpperLeft, {0, 0, 0, 0}, {cMeasureWidth, 10});
-    measure->gameObject()->SetActive(false);
-
-    auto* overlayRect = Child(go, "LoadingOverlay", {0, 0}, {1, 1});
-    overlayRect->gameObject()->AddComponent<vb::Image>()->SetColor({0.1f, 0.12f, 0.24f, 1});
-    auto* overlay = overlayRect->gameObject()->AddComponent<vb::CanvasGroup>();
-    Label(overlayRect->gameObject(), "Text", {0, 0}, {1, 1}, 40, vb::TextAnchor::MiddleCenter, {1, 1, 1, 1})
-        ->SetText(vb::Localization::Get("connecting"));
-
-    auto* failed = Child(go, "LoadFailed", {0, 0}, {1, 1});
-    failed->gameObject()->AddComponent<vb::Image>()->SetColor({0.1f, 0.12f, 0.24f, 1});
-    Label(failed->gameObject(), "Text", {0, 0.5f}, {1, 0.7f}, 40, vb::TextAnchor::MiddleCenter, {1, 1, 1, 1})
-        ->SetText(vb::Localization::Get("chat-load-failed"));
-    auto* retryRect = Child(failed->gameObject(), "Retry", {0.3f, 0.38f}, {0.7f, 0.46f});
-    retryRect->gameObject()->AddComponent<vb::Image>()->SetColor({0.23f, 0.52f, 0.96f, 1});
-    auto* retry = retryRect->gameObject()->AddComponent<vb::Button>();
-    Label(retryRect->gameObject(), "Text", {0, 0}, {1, 1}, 36, vb::TextAnchor::MiddleCenter, {1, 1, 1, 1})
-        ->SetText(vb::Localization::Get("retry"));
-    failed->gameObject()->SetActive(false);
-
-    scroller->_list = list;
-    scroller->_scroll = scroll;
-    scroller->_loadingOverlay = overlay;
-    scroller->_measure = measure;
-    scroller->_loadFailed = failed->gameObject();
-    scroller->_retry = retry;
-    vb::Ref<ChatScroller> self(scroller);
-    retry->onClick.AddListener([self] {
-        if (self) self->Show(self->_channelID);
-    });
-    scroller->Init();
-    return scroller;
 }
 
 }  // namespace Pellow

@@ -33,6 +33,8 @@ public:
     static constexpr float cLiftSeconds = 0.25f;
     static constexpr const char* cFadeId = "ChatFade";
 
+    void Serialize(vb::FieldIO& io) override;
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -60,17 +62,16 @@ public:
     bool Listening() const { return _listening; }
     vb::GameObject* LoadingOverlay() const;
     vb::GameObject* LoadFailedArea() const { return _loadFailed.get(); }
+    vb::Button* RetryButton() const { return _retry.get(); }
     vb::RecycledList* List() const { return _list.get(); }
-
-    // A list filling the parent, with its row template, overlay and failure panel.
-    static ChatScroller* Create(vb::Transform* parent);
+    // Height of a world point over the interface canvas's bottom edge, in canvas units.
+    float CanvasHeightOf(const vb::Vector3& world) const;
 
 private:
     void Reload(float listPosition);
     void Listen();
     void ShowLoadFailed();
     vb::Routine FadeOverlay();
-    float CanvasHeightOf(const vb::Vector3& world) const;
 
     vb::Ref<vb::RecycledList> _list;
     vb::Ref<vb::ScrollRect> _scroll;

@@ -1,26 +1,28 @@
 #include "ui/chat/FriendChatViewModel.h"
 
+#include "engine/core/FieldIO.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "foundation/loading/LoadingController.h"
 #include "foundation/services/Service.h"
+#include "online/messaging/MessagingService.h"
 #include "online/social/SeenService.h"
 #include "ui/chat/ChatInputArea.h"
+#include "ui/chat/ChatRowArt.h"
 #include "ui/chat/ChatScroller.h"
 
 namespace Pellow {
 
 VB_COMPONENT(FriendChatViewModel);
-VB_COMPONENT(ClanChatViewModel);
 
 using ServiceLocator::Service;
 
-namespace {
-bool Loading() {
-    auto* loading = Service<LoadingController>::Get();
-    return loading && loading->IsLoading();
+void FriendChatViewModel::Serialize(vb::FieldIO& io) {
+    io("_chatScroller", _chatScroller);
+    io("_avatarDisplay", _avatarDisplay);
+    io("_chatInputArea", _chatInputArea);
+    io("_nameText", _nameText);
 }
-}  // namespace
 
 void FriendChatViewModel::Show(const std::string& channelID, const SenderProfile& friendProfile,
                                std::function<void()> onBackCallback) {
@@ -40,28 +42,22 @@ void FriendChatViewModel::Show(const std::string& channelID, const SenderProfile
         _chatInputArea->Init(channelID, _chatScroller.get());
         _chatInputArea->ShowMessageButton(nullptr, nullptr);
     }
-    if (Loading()) return;
+    if (_avatarDisplay) _avatarDisplay->SetActive(false);
+    if (auto* messaging = Service<MessagingService>::Get()) {
+        vb::Ref<FriendChatViewModel> self(this);
+        std::string shown = channelID;
+        messaging->GetPlayerProfile(friendProfile.TitlePlayerId, [self, shown](const SenderProfile& profile) {
+            if (self && self->_channelID == shown) ChatRowArt::FillAvatar(self->_avatarDisplay.get(), profile);
+        });
+    }
+    auto* loading = Service<LoadingController>::Get();
+    if (loading && loading->IsLoading()) return;
     if (_chatScroller) _chatScroller->Show(channelID);
     if (auto* seen = Service<SeenService>::Get()) seen->SeenFriendChat(channelID);
 }
 
 void FriendChatViewModel::CloseChatPanel() {
     if (_onBackCallback) _onBackCallback();
-}
-
-void ClanChatViewModel::Show(const std::string& clanChannelID) {
-    ViewModel::Show();
-    if (!_initiated) {
-        if (_chatScroller) _chatScroller->Init();
-        _initiated = true;
-    }
-    if (_chatInputArea) {
-        _chatInputArea->Init(clanChannelID, _chatScroller.get());
-        _chatInputArea->ShowMessageButton(nullptr, nullptr);
-    }
-    if (Loading()) return;
-    if (_chatScroller) _chatScroller->Show(clanChannelID);
-    if (auto* seen = Service<SeenService>::Get()) seen->SeenClanChat(clanChannelID);
 }
 
 }  // namespace Pellow

@@ -257,6 +257,7 @@ def make_main_menu():
              _nextLevelButton=nxt["Button"], _previousLevelButton=prev["Button"])
     make_equipment_screen(d, canvas)
     make_mail_popups(d, canvas)
+    make_chat_screens(d, canvas)
     menu.set("MainMenuViewModel", _containerInventoryUI=CONTAINERS[0])
     d.write("scenes/UIMainMenu.json")
 
@@ -335,6 +336,165 @@ def make_mail_popups(d, canvas):
     root.set("ViewMailPopup", _giftsArea=gifts.id, _rewardBoxes=[b["RewardBox"] for b in boxes],
              _titleText=title["Text"], _messageText=body["Text"], _timeSentText=sent["Text"], _bannerArea=mask.id,
              _bannerImage=banner["RawImage"], _bannerMask=mask["RectTransform"], _claimButton=claim["Button"])
+
+
+# ---- chat ----
+
+# Leaves the tab bar's 200 units at the bottom: the bar stays over the chat.
+CHAT_TAB_BAR = 200
+CHAT_BAR = 180
+CHAT_HEADER = 240
+# The message text's width in a bubble, which the list measures each text row at.
+CHAT_TEXT_WIDTH = 474
+CHAT_BUBBLE_WIDTH = CHAT_TEXT_WIDTH + 80
+OWN_BLUE = "#3B85F5"
+OTHER_GREY = "#EDF0F7"
+INK = "#1A1F33"
+
+
+def chat_bubble(d, row, name, own):
+    """A speech bubble leaning to its side: the sender's name and the message's age over the text."""
+    side = 1 if own else 0
+    b = d.obj(name, row, rect((side, 0), (side, 1), pos=(-40 if own else 40, 0), size=(CHAT_BUBBLE_WIDTH, -16),
+                              pivot=(side, 0.5)), [image(OWN_BLUE if own else OTHER_GREY)], active=False)
+    ink = WHITE if own else INK
+    name_text = d.obj("Name", b, rect((0, 1), (1, 1), pos=(0, -34), size=(-40, 44)), [text("", 30, ink, "UpperLeft")])
+    time_text = d.obj("Time", b, rect((0, 1), (1, 1), pos=(0, -34), size=(-40, 44)),
+                      [text("", 24, ink, "UpperRight")])
+    message = d.obj("Message", b, rect((0.5, 0), (0.5, 1), pos=(0, -26), size=(CHAT_TEXT_WIDTH, -68)),
+                    [text("", 36, ink, "MiddleLeft", wrap=True)])
+    # On the bubble's outer top corner.
+    avatar = d.obj("Avatar", b, rect((side, 1), size=(64, 64)), [image(GREY)], active=False)
+    b.add("ChatBubbleMessage", _nameText=name_text["Text"], _timeText=time_text["Text"], _messageText=message["Text"],
+          _avatarDisplay=avatar.id, _bubbleContainer=b.id)
+    return b
+
+
+def chat_list(d, screen):
+    """The recycled list of one conversation, between the header and the input bar, with its row
+    template, the box that measures text rows, the loading cover and the failure panel."""
+    bottom, top = CHAT_TAB_BAR + CHAT_BAR, CHAT_HEADER
+    lst = d.obj("ChatScroller", screen, rect((0, 0), (1, 1), pos=(0, (bottom - top) / 2), size=(0, -(bottom + top))))
+    viewport = d.obj("Viewport", lst, FULL, [image("#16244F"), ("RectMask2D", {})])
+    content = d.obj("Content", viewport, rect((0, 1), (1, 1), size=(0, 0), pivot=(0.5, 1)))
+    row = d.obj("ChatRow", lst, rect((0, 1), (1, 1), size=(0, 130), pivot=(0.5, 1)), active=False)
+    own = chat_bubble(d, row, "OwnBubble", True)
+    other = chat_bubble(d, row, "OtherBubble", False)
+    notice = d.obj("ClanNotice", row, rect((0.08, 0), (0.92, 1), size=(0, -20)), [image("#FACC4D")], active=False)
+    notice_text = d.obj("Text", notice, rect((0, 0), (1, 1), size=(-40, 0)), [text("", 32, "#331F00", wrap=True)])
+    badge = d.obj("ClanBadge", notice, rect((0, 0.5), pos=(50, 0), size=(70, 70)), [image(ORANGE)], active=False)
+    avatar = d.obj("Avatar", notice, rect((0, 0.5), pos=(50, 0), size=(70, 70)), [image(GREY)], active=False)
+    notice.add("ChatClanNotification", _displayText=notice_text["Text"], _clanBadge=badge.id, _avatarDisplay=avatar.id)
+    row.add("ChatCellView", _ownBubble=own["ChatBubbleMessage"], _otherBubble=other["ChatBubbleMessage"],
+            _clanNotice=notice["ChatClanNotification"])
+    # Never drawn: its size and spacing are those of a bubble's text.
+    measure = d.obj("Measure", lst, rect((0, 1), size=(CHAT_TEXT_WIDTH, 10)), [text("", 36, WHITE, "UpperLeft", wrap=True)],
+                    active=False)
+    cover = d.obj("LoadingOverlay", lst, FULL, [image("#1A1F3D", True)])
+    cover.add("CanvasGroup", alpha=1)
+    label(d, cover, "connecting", "Connecting...", 40)
+    failed = d.obj("LoadFailed", lst, FULL, [image("#1A1F3D", True)], active=False)
+    label(d, failed, "chat-load-failed", "The chat could not be loaded", 40, rect((0, 0.5), (1, 0.7), size=(-80, 0)),
+          wrap=True)
+    retry = button(d, failed, "Retry", rect((0.5, 0.42), size=(420, 120)), GREEN)
+    label(d, retry, "retry", "RETRY", 48)
+    lst.add("ScrollRect", content=content["RectTransform"], viewport=viewport["RectTransform"], horizontal=False,
+            vertical=True, movementType="Elastic")
+    lst.add("RecycledList", cellTemplate=row.id, cellHeight=130, spacing=0)
+    lst.add("ChatScroller", _list=lst["RecycledList"], _scroll=lst["ScrollRect"], _loadingOverlay=cover["CanvasGroup"],
+            _measure=measure["Text"], _loadFailed=failed.id, _retry=retry["Button"], _bottomPadding=0)
+    return lst
+
+
+EMOTES = ["star", "medal", "trophy", "gem", "coin", "hand", "check", "gift"]
+
+
+def chat_input_bar(d, screen):
+    """The bar under the list: message, emotes and battle buttons, the emote panel above it, and the
+    line the typed text shows in (a phone's keyboard brings its own)."""
+    panel = d.obj("EmotesSelectPanel", screen, rect((0.5, 0), pos=(0, CHAT_TAB_BAR + CHAT_BAR + 20 + 190),
+                                                    size=(1000, 380)), [image(PANEL, True)])
+    viewport = d.obj("Viewport", panel, rect((0, 0), (1, 1), size=(-40, -40)), [("RectMask2D", {})])
+    grid = d.obj("Emotes", viewport, FULL)
+    grid.add("GridLayoutGroup", cellSize=[200, 150], spacing=[30, 30], childAlignment="MiddleCenter")
+    emotes = []
+    for ic in EMOTES:
+        e = button(d, grid, "Emote", rect(size=(200, 150)))
+        icon(d, e, ic, 90)
+        e.add("EmoteButton")
+        emotes.append(e["EmoteButton"])
+    template = button(d, panel, "EmoteTemplate", rect(size=(200, 150)))
+    template.add("EmoteButton")
+    template.o["active"] = False
+    panel.add("EmotesSelectPanel", _emoteButtonTemplate=template["EmoteButton"], _emoteButtons=emotes,
+              _viewport=viewport["RectTransform"])
+
+    bar = d.obj("ChatInputArea", screen, rect((0, 0), (1, 0), pos=(0, CHAT_TAB_BAR + CHAT_BAR / 2), size=(0, CHAT_BAR)),
+                [image("#101A3C", True)])
+    message = button(d, bar, "MessageButton", rect(pos=(0, 0), size=(560, 130)), GREEN)
+    icon(d, message, "pencil", 60, rect((0, 0.5), pos=(80, 0), size=(90, 90)))
+    label(d, message, "message", "MESSAGE", 56, rect((0, 0), (1, 1), pos=(40, 0), size=(-160, 0)), fit=32)
+    emotes_button = button(d, bar, "EmotesButton", rect((0, 0.5), pos=(110, 0), size=(130, 130)))
+    icon(d, emotes_button, "star", 70)
+    battle = button(d, bar, "BattleButton", rect((1, 0.5), pos=(-110, 0), size=(130, 130)), ORANGE)
+    icon(d, battle, "trophy", 70)
+    # Over the buttons while typing. The line's own button lowers the keyboard: the back key finds it
+    # before the chat's back button.
+    line = d.obj("TypingLine", bar, FULL, [image("#101A3C", True)], tag="close_over_ui", active=False)
+    line.add("Button", targetGraphic=line["Image"])
+    field = d.obj("Field", line, rect((0, 0), (1, 1), pos=(-80, 0), size=(-220, -50)), [image(WHITE, True)])
+    typed = d.obj("Text", field, rect((0, 0), (1, 1), size=(-40, 0)), [text("", 40, INK, "MiddleLeft")])
+    hint = d.obj("Placeholder", field, rect((0, 0), (1, 1), size=(-40, 0)), [text("", 40, "#8A90A0", "MiddleLeft"),
+                                                                            ("LocalizedText", {"term": "type-a-message"})])
+    field.add("InputField", targetGraphic=field["Image"], textComponent=typed["Text"], placeholder=hint["Text"],
+              characterLimit=200)
+    send = button(d, line, "SendButton", rect((1, 0.5), pos=(-90, 0), size=(130, 130)), GREEN)
+    icon(d, send, "check", 70)
+    bar.add("ChatInputArea", _hiddenInputField=field["InputField"], _emotesSelectPanel=panel["EmotesSelectPanel"],
+            _messageButton=message.id, _emotesButton=emotes_button.id, _battleButton=battle.id, _typingLine=line.id,
+            _sendButton=send["Button"], _lowerButton=line["Button"])
+    return bar
+
+
+def chat_header(d, screen):
+    return d.obj("Header", screen, rect((0, 1), (1, 1), pos=(0, -CHAT_HEADER / 2), size=(0, CHAT_HEADER)),
+                 [image(PANEL, True)])
+
+
+def make_chat_screens(d, canvas):
+    """The friend chat and the clan chat, screens of the main canvas that the social tabs open."""
+    f = Doc()
+    screen = f.obj("FriendChatViewModel", None, FULL, [image(NAVY, True)])
+    screen.add("FriendChatViewModel")
+    lst = chat_list(f, screen)
+    bar = chat_input_bar(f, screen)
+    # After the list: a list lifted over the keyboard slides under the header.
+    header = chat_header(f, screen)
+    back = button(f, header, "BackButton", rect((0, 0.5), pos=(100, 0), size=(140, 140)), tag="close")
+    icon(f, back, "back", 72)
+    back.add("HideChatMenu", _friendChatViewModel=screen["FriendChatViewModel"])
+    avatar = f.obj("Avatar", header, rect((0, 0.5), pos=(270, 0), size=(140, 140)), [image(GREY)], active=False)
+    name = f.obj("FriendName", header, rect((0, 0), (1, 1), size=(-440, 0)), [text("", 64, WHITE, fit=36)])
+    screen.set("FriendChatViewModel", _chatScroller=lst["ChatScroller"], _avatarDisplay=avatar.id,
+               _chatInputArea=bar["ChatInputArea"], _nameText=name["Text"])
+    f.write("prefabs/FriendChatScreen.json")
+
+    c = Doc()
+    screen = c.obj("ClanChatViewModel", None, FULL, [image(NAVY, True)])
+    container = c.obj("ChatContainer", screen, FULL)
+    lst = chat_list(c, container)
+    bar = chat_input_bar(c, container)
+    header = chat_header(c, screen)
+    info = c.obj("ClanInfoArea", header, FULL)
+    icon(c, info, "user", 80, rect((0, 0.5), pos=(110, 0), size=(120, 120)), ORANGE)
+    label(c, info, "team-chat", "TEAM CHAT", 64, rect((0, 0), (1, 1), size=(-440, 0)), fit=36)
+    screen.add("ClanChatViewModel", _chatScroller=lst["ChatScroller"], _chatContainer=container.id,
+               _chatInputArea=bar["ChatInputArea"], _clanInfoArea=info.id)
+    c.write("prefabs/ClanChatScreen.json")
+
+    for prefab in ("FriendChatScreen", "ClanChatScreen"):
+        o = d.obj(prefab.replace("Screen", "ViewModel"), canvas, None, active=False)
+        o.o["prefab"] = prefab
 
 
 # ---- equipment ----

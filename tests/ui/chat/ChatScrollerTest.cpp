@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RecycledList.h"
@@ -83,12 +85,20 @@ protected:
         scaler->SetUiScaleMode(vb::CanvasScaler::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080, 1920});
         canvas = ui;
-        scroller = ChatScroller::Create(ui->transform());
+        // The friend chat as the main menu's scene holds it.
+        vb::GameObject* screenObject = vb::SceneFile::InstantiatePrefab("FriendChatScreen", ui->transform());
+        ASSERT_NE(screenObject, nullptr);
+        chat = screenObject->GetComponent<FriendChatViewModel>();
+        ASSERT_NE(chat, nullptr);
+        scroller = chat->Scroller();
+        ASSERT_NE(scroller, nullptr);
+        scroller->Init();
         vb::Canvas::ForceUpdateCanvases();
         Connect();
         Frames();
     }
     vb::GameObject* canvas = nullptr;
+    FriendChatViewModel* chat = nullptr;
     ChatScroller* scroller = nullptr;
 };
 
@@ -134,7 +144,8 @@ TEST_F(ChatScrollerTest, AFailedOrUnknownLoadShowsTheFailurePanelAndRetryLoadsAg
     Frames();
     EXPECT_TRUE(scroller->LoadFailedArea()->activeSelf());
     EXPECT_TRUE(scroller->Rows().empty());
-    scroller->Show(scroller->ChannelID());  // what the retry button does
+    ASSERT_NE(scroller->RetryButton(), nullptr);
+    scroller->RetryButton()->Press();
     Frames(4);
     EXPECT_FALSE(scroller->LoadFailedArea()->activeSelf());
     EXPECT_EQ(scroller->Rows().size(), 1u);
@@ -203,17 +214,12 @@ TEST_F(ChatScrollerTest, HarnessFriendChatWithHistoryBubblesAndAClanNoticeRender
 }
 
 TEST_F(ChatScrollerTest, ShowingAFriendChatClearsItsCountAndTheInputBarSendsTrimmedText) {
-    auto* screenObject = vb::GameObject::Create("FriendChat");
-    screenObject->transform()->SetParent(canvas->transform(), false);
-    auto* screen = screenObject->AddComponent<FriendChatViewModel>();
-    auto* fieldObject = vb::GameObject::Create("Field");
-    fieldObject->transform()->SetParent(screenObject->transform(), false);
-    fieldObject->AddComponent<vb::RectTransform>();
-    auto* field = fieldObject->AddComponent<vb::InputField>();
-    auto* button = vb::GameObject::Create("MessageButton");
-    auto* input = screenObject->AddComponent<ChatInputArea>();
-    input->SetParts(field, button, nullptr, nullptr);
-    screen->SetParts(scroller, input, nullptr);
+    FriendChatViewModel* screen = chat;
+    ChatInputArea* input = screen->InputArea();
+    vb::InputField* field = input->HiddenInputField();
+    vb::GameObject* button = input->MessageButton();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(button, nullptr);
 
     for (int i = 0; i < 3; ++i) broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "unseen"));
     Frames();

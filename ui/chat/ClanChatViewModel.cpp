@@ -1,0 +1,38 @@
+#include "ui/chat/ClanChatViewModel.h"
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/loading/LoadingController.h"
+#include "foundation/services/Service.h"
+#include "online/social/SeenService.h"
+
+namespace Pellow {
+
+VB_COMPONENT(ClanChatViewModel);
+
+using ServiceLocator::Service;
+
+void ClanChatViewModel::Serialize(vb::FieldIO& io) {
+    io("_chatScroller", _chatScroller);
+    io("_chatContainer", _chatContainer);
+    io("_chatInputArea", _chatInputArea);
+    io("_clanInfoArea", _clanInfoArea);
+}
+
+void ClanChatViewModel::Show(const std::string& clanChannelID) {
+    ViewModel::Show();
+    if (!_initiated) {
+        if (_chatScroller) _chatScroller->Init();
+        _initiated = true;
+    }
+    if (_chatInputArea) {
+        _chatInputArea->Init(clanChannelID, _chatScroller.get());
+        _chatInputArea->ShowMessageButton(nullptr, nullptr);
+    }
+    auto* loading = Service<LoadingController>::Get();
+    if (loading && loading->IsLoading()) return;
+    if (_chatScroller) _chatScroller->Show(clanChannelID);
+    if (auto* seen = Service<SeenService>::Get()) seen->SeenClanChat(clanChannelID);
+}
+
+}  // namespace Pellow
