@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kit/monetisation/BLMediation.h"
@@ -36,6 +37,8 @@ void ISRewardObjects::Serialize(vb::FieldIO& io) {
     io("closeBtn", closeBtn);
     io("closeBtnPosRight", closeBtnPosRight);
     io("closeBtnPosLeft", closeBtnPosLeft);
+    io("tripleRewardBtn", tripleRewardBtn);
+    io("closeRewardBtn", closeRewardBtn);
 }
 
 void InterstitialReward::Serialize(vb::FieldIO& io) {
@@ -47,12 +50,22 @@ void InterstitialReward::Awake() {
     _instance = this;
     // The orientation is fixed for the life of the overlay.
     _obj = vb::Screen::width() < vb::Screen::height() ? verticalObjects : horizontalObjects;
+    WireButtons(verticalObjects);
+    WireButtons(horizontalObjects);
     auto& cb = Brightloop::BLMediation::Callbacks();
     _displayed = cb.OnInterstitialAdDisplayed.Subscribe(this, [this](const Brightloop::BLAdInfo&) { OnISDisplayed(); });
     _closed = cb.OnInterstitialClosed.Subscribe(this, [this](const Brightloop::BLAdInfo&) { OnISClosed(); });
     _failedDisplay =
         cb.OnInterstitialAdFailedToDisplay.Subscribe(this, [this](const Brightloop::BLAdInfo&) { OnISFailedDisplay(); });
     _failedLoad = cb.OnInterstitialAdFailedToLoad.Subscribe(this, [this] { OnISFailedLoad(); });
+}
+
+void InterstitialReward::WireButtons(const ISRewardObjects& objects) {
+    if (objects.tripleRewardBtn) objects.tripleRewardBtn->onClick.AddListener([this] { TripleRewardFunc(); });
+    if (objects.closeRewardBtn) {
+        vb::Ref<vb::GameObject> panel = objects.finishedAdPanel;
+        objects.closeRewardBtn->onClick.AddListener([panel] { SetActive(panel, false); });
+    }
 }
 
 void InterstitialReward::OnDestroy() {

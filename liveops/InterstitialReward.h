@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 
 namespace vb {
+class Button;
 class Text;
 class RectTransform;
 class FieldIO;
@@ -22,6 +23,9 @@ struct ISRewardObjects {
     vb::Ref<vb::RectTransform> closeBtn;
     vb::Ref<vb::RectTransform> closeBtnPosRight;
     vb::Ref<vb::RectTransform> closeBtnPosLeft;
+    // The reward panel's buttons: triple the reward with a rewarded advert, close the panel.
+    vb::Ref<vb::Button> tripleRewardBtn;
+    vb::Ref<vb::Button> closeRewardBtn;
 
     void Serialize(vb::FieldIO& io);
 };
@@ -62,6 +66,7 @@ public:
 
 private:
     vb::Routine Countdown();
+    void WireButtons(const ISRewardObjects& objects);
 
     ISRewardObjects verticalObjects;
     ISRewardObjects horizontalObjects;

@@ -9,6 +9,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -95,7 +96,19 @@ bool TryParseStamp(const std::string& text, vb::DateTime& out) {
 
 }  // namespace
 
-vb::DateTime MP_MurrowObject::Now() { return Brightloop::DateUtils::Now(); }
+static std::function<vb::DateTime()>& PacingClock() {
+    static std::function<vb::DateTime()> clock;
+    return clock;
+}
+
+vb::DateTime MP_MurrowObject::Now() { return PacingClock() ? PacingClock()() : Brightloop::DateUtils::Now(); }
+
+void MP_MurrowObject::SetClock(std::function<vb::DateTime()> clock) { PacingClock() = std::move(clock); }
+
+std::function<vb::DateTime()> MP_MurrowObject::EngineTimeClock() {
+    const vb::DateTime base = vb::DateTime::Now().AddSeconds(-vb::Time::exactUnscaledTime());
+    return [base] { return base.AddSeconds(vb::Time::exactUnscaledTime()); };
+}
 void MP_MurrowObject::SetConnectivityUrlForTests(std::string url) { ConnectivityOverride() = std::move(url); }
 
 MP_MurrowObject::MP_MurrowObject() = default;

@@ -104,8 +104,13 @@ public:
     bool check_internet_each_5sc = false;
     float offsetYBanner = 15.0f;
 
-    // The local date and time the pacing reads: the kit's clock.
+    // The local date and time the pacing reads: the kit's clock unless one was set.
     static vb::DateTime Now();
+    // Replaces the pacing's clock (empty: the kit's clock again).
+    static void SetClock(std::function<vb::DateTime()> clock);
+    // A clock that reads the local time when it is made and then advances with the engine's unscaled
+    // time: headless frames run faster than the wall clock, and their cooldowns must pass with them.
+    static std::function<vb::DateTime()> EngineTimeClock();
     // The address the internet check asks (tests point it at a local server).
     static void SetConnectivityUrlForTests(std::string url);
 

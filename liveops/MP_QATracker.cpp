@@ -18,6 +18,7 @@ void MP_QATracker::OnDestroy() {
 }
 
 std::string MP_QATracker::GetAndroidAdvertiserId() {
+    if (!_idForTests.empty()) return _idForTests;
     std::string id;
     bool limited = true;
     Brightloop::CurrentPlatform::GetAdvertisingId(id, limited);

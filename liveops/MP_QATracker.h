@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -26,10 +27,13 @@ public:
     void Parse_QA_IDS(const std::string& qa_ids);
     // The device's advertising id; empty when the platform has none.
     static std::string GetAndroidAdvertiserId();
+    // Tests: the id this device reports (empty: the platform's, which a desktop does not have).
+    static void SetAdvertiserIdForTests(std::string id) { _idForTests = std::move(id); }
 
 private:
     bool _isQA = false;
     static inline MP_QATracker* _instance = nullptr;
+    static inline std::string _idForTests;
 };
 
 }  // namespace Pellow

@@ -9,6 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "foundation/services/Service.h"
+#include "gameflow/Level.h"
+#include "gameflow/LevelController.h"
+#include "gameflow/tutorial/TutorialLevel.h"
 #include "hosted/MakerRemoteConfig.h"
 #include "kit/monetisation/BLAnalytics.h"
 #include "kit/monetisation/BLUserConsent.h"
@@ -365,6 +369,18 @@ bool Murrow_RC::GetBool(const std::string& key) { return Bool(key); }
 
 void Murrow_RC::LogCohortName(const std::string& name) {
     Brightloop::BLAnalytics::NewHostedDesignEvent("Cohort", {{"name", name}});
+}
+
+void Murrow_RC::EndLevel(int lvl) {
+    if (auto* hub = MP_MurrowObject::instance()) hub->End_Of_Level_Logic();
+    auto* levels = ServiceLocator::Service<LevelController>::Get();
+    Level* level = levels ? levels->ActiveLevel() : nullptr;
+    // Tutorial levels are not progression.
+    if (level && level->GetComponent<TutorialLevel>()) return;
+    vb::Log::Info("Event lvl" + std::to_string(lvl));
+    Brightloop::BLAnalytics::NewProgressionEvent(Brightloop::LevelStatus::Complete, std::to_string(lvl),
+                                                 Brightloop::BLAnalytics::NO_SCORE);
+    if (SendLevelEvent) SendLevelEvent(lvl);
 }
 
 void Murrow_RC::ForgetRun() {

@@ -65,6 +65,13 @@ public:
     // The "Cohort" event with the cohort's name.
     static void LogCohortName(const std::string& name);
 
+    // The maker's end-of-level hook, for every completed level `lvl`: the hub's end-of-level checks,
+    // then (outside tutorial levels) the kit's progression event and the attribution's level event.
+    static void EndLevel(int lvl);
+    // Where the attribution's per-level events go; set by the attribution's level events while they
+    // exist (none: no attribution event).
+    static inline std::function<void(int)> SendLevelEvent;
+
     bool isFirebaseInitialized() const { return _isFirebaseInitialized; }
 
     // Forgets the run, its outcome and its subscribers: the engine does this when it is reset, since the

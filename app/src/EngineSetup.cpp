@@ -35,6 +35,7 @@
 #include "hosted/HouseMediationSdk.h"
 #include "kit/analytics/BLFirebaseDependencyChecker.h"
 #include "kit/monetisation/BLUserConsent.h"
+#include "liveops/MP_MurrowObject.h"
 
 namespace Velbrook {
 
@@ -105,6 +106,10 @@ bool StartEngine(const CommandLine& options, bool window) {
         vb::hosted::GameBackend::SetInstance(server);
         vb::Log::Info("Playing online with the game server at " + vb::WebClient::Origin(options.backend));
     }
+
+    // Headless frames outrun the wall clock: the interstitial pacing's cooldown follows the engine's
+    // time there, so a run paces as it would be played. A window keeps the local clock.
+    Pellow::MP_MurrowObject::SetClock(window ? nullptr : Pellow::MP_MurrowObject::EngineTimeClock());
 
     if (options.houseAds) {
         // The house network for this run, with adverts and banners switched on.

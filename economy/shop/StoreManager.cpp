@@ -24,6 +24,7 @@
 #include "gameflow/GameController.h"
 #include "gameflow/PlayerController.h"
 #include "kit/monetisation/BLMediationManager.h"
+#include "liveops/VarsManager.h"
 #include "rendering/cameras/MainCameraController.h"
 #include "ui/screens/SettingsViewModel.h"
 #include "ui/shop/StoreAnimation.h"
@@ -201,7 +202,8 @@ vb::GameObject* StoreManager::Page(StoreTab tab) const {
 
 vb::Image* StoreManager::BackgroundHolder() const {
     vb::GameObject* canvas = background_canvas.get();
-    return canvas ? canvas->GetComponent<vb::Image>() : nullptr;
+    VarsManager* holder = canvas ? canvas->GetComponent<VarsManager>() : nullptr;
+    return holder ? holder->img1.get() : nullptr;
 }
 
 StoreAnimation* StoreManager::BackgroundAnimation() const {

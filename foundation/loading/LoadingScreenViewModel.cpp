@@ -6,7 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,7 +17,10 @@
 #include "foundation/loading/LoadingController.h"
 #include "foundation/services/Service.h"
 #include "liveops/AnalyticsService.h"
+#include "liveops/MP_MurrowObject.h"
 #include "liveops/MonetizationService.h"
+#include "liveops/Murrow_RC_Vars.h"
+#include "ui/widgets/TextScaleWave.h"
 
 namespace Pellow {
 
@@ -31,6 +36,8 @@ void SetLabelShown(const vb::Ref<vb::Text>& label, bool shown) {
 
 void LoadingScreenViewModel::Serialize(vb::FieldIO& io) {
     io("images_loading_screen", images_loading_screen);
+    io("sprites_loading_screen", sprites_loading_screen);
+    io("particle_loading", particle_loading);
     io("_loadingText", _loadingText);
     io("_loadingBarSlider", _loadingBarSlider);
     io("_loadingBarRect", _loadingBarRect);
@@ -71,6 +78,36 @@ void LoadingScreenViewModel::Update() {
     SetBar(_loadingBarValue + (_targetLoadingPercent - _loadingBarValue) * 0.25f);
     if (_activeABCohort)
         _activeABCohort->SetText("AB Cohort: " + AnalyticsService::ActiveABTestCohort.value_or(""));
+}
+
+void LoadingScreenViewModel::Setup_Loading_Images() {
+    MP_MurrowObject* hub = MP_MurrowObject::instance();
+    if (!hub || !hub->rc_config() || hub->rc_config()->halloween_event != 1) return;
+    if (particle_loading) particle_loading->Play();
+    auto sprite = [this](size_t i) -> const vb::Sprite* {
+        return i < sprites_loading_screen.size() ? &sprites_loading_screen[i] : nullptr;
+    };
+    if (!images_loading_screen.empty() && images_loading_screen[0]) {
+        vb::Image* art = images_loading_screen[0].get();
+        vb::Transform* t = art->transform();
+        t->SetLocalScale(t->localScale() + vb::Vector3(0.5f, 0.5f, 0.5f));
+        if (auto* wave = art->GetComponent<TextScaleWave>()) wave->setScale();
+        if (const vb::Sprite* s = sprite(2)) art->SetSprite(*s);
+    }
+    if (images_loading_screen.size() > 1 && images_loading_screen[1])
+        if (const vb::Sprite* s = sprite(3)) images_loading_screen[1]->SetSprite(*s);
+    if (_loadingBarSlider && _loadingBarSlider->fillRect())
+        if (auto* fill = _loadingBarSlider->fillRect()->GetComponent<vb::Image>())
+            if (const vb::Sprite* s = sprite(5)) fill->SetSprite(*s);
+}
+
+void LoadingScreenViewModel::SetArtworkForTests(std::vector<vb::Ref<vb::Image>> images,
+                                                std::vector<vb::Sprite> sprites, vb::ParticleSystem* particles,
+                                                vb::Slider* bar) {
+    images_loading_screen = std::move(images);
+    sprites_loading_screen = std::move(sprites);
+    particle_loading = particles;
+    _loadingBarSlider = bar;
 }
 
 void LoadingScreenViewModel::ShowLoadingComplete() {

@@ -4,9 +4,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Sprite.h"
 
 namespace vb {
 class Image;
+class ParticleSystem;
 class RectTransform;
 class Slider;
 class Text;
@@ -34,6 +36,13 @@ public:
 
     // Fills the bar at once: loading has ended, whatever the eased value had reached.
     void ShowLoadingComplete();
+    // The seasonal artwork, while the maker's "halloween_event" is 1: the particles play, the first
+    // picture grows by half and breathes about its new size, and the pictures and the bar's fill take
+    // their seasonal sprites.
+    void Setup_Loading_Images();
+    // Tests: the artwork, its alternatives, the particles and the bar, as the scene would set them.
+    void SetArtworkForTests(std::vector<vb::Ref<vb::Image>> images, std::vector<vb::Sprite> sprites,
+                            vb::ParticleSystem* particles, vb::Slider* bar);
 
     // The bar's value, 0..1 (the slider's when one is set).
     float loadingBarValue() const { return _loadingBarValue; }
@@ -44,6 +53,8 @@ private:
     void SetBarPosition(vb::Vector2 position);
 
     std::vector<vb::Ref<vb::Image>> images_loading_screen;
+    std::vector<vb::Sprite> sprites_loading_screen;
+    vb::Ref<vb::ParticleSystem> particle_loading;
     vb::Ref<vb::Text> _loadingText;
     vb::Ref<vb::Slider> _loadingBarSlider;
     vb::Ref<vb::RectTransform> _loadingBarRect;

@@ -26,6 +26,7 @@
 #include "foundation/titledata/TitleDataService.h"
 #include "hosted/GameBackend.h"
 #include "liveops/MonetizationService.h"
+#include "liveops/VarsManager.h"
 #include "online/backend/ProfileService.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/screens/SettingsViewModel.h"
@@ -187,7 +188,8 @@ protected:
         shopButton = Child(root, "ShopButton");
         shopButton->AddComponent<vb::Button>();
         vb::GameObject* background = Child(root, "Background", false);
-        background->AddComponent<vb::Image>();
+        // The picture's holder is the first image slot of the maker's reference holder.
+        background->AddComponent<VarsManager>()->img1 = background->AddComponent<vb::Image>();
         vb::GameObject* scale = Child(background, "Scale");
         backgroundAnimation = scale->AddComponent<StoreAnimation>();
         for (const char* clip : {"ui_scale_to_1", "ui_scale_to_0"}) {

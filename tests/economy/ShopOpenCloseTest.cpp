@@ -166,6 +166,22 @@ TEST_F(ShopOpenCloseTest, TheEventThemeUsesItsBackgroundAndLeavesTheItemsButtonA
     }
 }
 
+// The picture goes to the holder the background's reference holder names, not to whatever image the
+// background happens to carry.
+TEST_F(ShopOpenCloseTest, TheBackgroundPictureGoesToTheHoldersFirstImageSlot) {
+    MakeShopOverLevel();
+    vb::GameObject* slotObject = vb::GameObject::Create("Picture");
+    slotObject->transform()->SetParent(manager->background_canvas->transform(), false);
+    vb::Image* slot = slotObject->AddComponent<vb::Image>();
+    manager->background_canvas->GetComponent<VarsManager>()->img1 = slot;
+    vb::Image* own = manager->background_canvas->GetComponent<vb::Image>();
+    own->SetColor({0.1f, 0.2f, 0.3f, 1});
+    Values().halloween_event = 1;
+    OpenShop();
+    EXPECT_EQ(slot->color(), manager->background_images[1]->color());
+    EXPECT_EQ(own->color(), vb::Color(0.1f, 0.2f, 0.3f, 1));
+}
+
 // A banner unit that the mediation reports as on screen.
 class ShowingBanner : public Brightloop::IBLMediationAd {
 public:

@@ -73,15 +73,27 @@ void InGameViewModel::Awake() {
     if (_turnButton) _turnButton->onClick.AddListener([this] { OnTurnPressed(); });
     if (_changeFlipDirectionButton) _changeFlipDirectionButton->onClick.AddListener([this] { OnFlipDirectionPressed(); });
     // The maker's interstitial reward pays here: its coins once, or three times after the triple.
-    InterstitialReward::OnISRewarded.Subscribe(this, [] { PayInterstitialReward(1); });
-    InterstitialReward::OnISTripleRewarded.Subscribe(this, [] { PayInterstitialReward(3); });
+    InterstitialReward::OnISRewarded.Subscribe(this, [this] { PayInterstitialReward(1, CaptionPoint(20.0f)); });
+    InterstitialReward::OnISTripleRewarded.Subscribe(this, [this] { PayInterstitialReward(3, CaptionPoint(-3.0f)); });
 }
 
-void InGameViewModel::PayInterstitialReward(int times) {
+vb::Vector3 InGameViewModel::CaptionPoint(float up) const {
+    vb::Vector3 caption = _levelText ? _levelText->transform()->position() : vb::Vector3::zero();
+    return caption + vb::Vector3::up() * up;
+}
+
+void InGameViewModel::PayInterstitialReward(int times, const vb::Vector3& from) {
     MP_MurrowObject* hub = MP_MurrowObject::instance();
     CurrencyService* wallet = ServiceLocator::Service<CurrencyService>::Get();
     if (!hub || !wallet) return;
-    wallet->AwardCurrency(CurrencyType::SC, hub->rc_config()->IS_reward_coins * times);
+    wallet->AwardCurrency(CurrencyType::SC, hub->rc_config()->IS_reward_coins * times, from);
+}
+
+void InGameViewModel::OnOnlineGrantReward() {
+    MP_MurrowObject* hub = MP_MurrowObject::instance();
+    CurrencyService* wallet = ServiceLocator::Service<CurrencyService>::Get();
+    if (!hub || !hub->rc_config() || !wallet) return;
+    wallet->AwardCurrency(CurrencyType::SC, hub->rc_config()->offline_ads_reward_online_coins, CaptionPoint(-3.0f));
 }
 
 ObjectivesBar* InGameViewModel::ObjectivesBar() const {
@@ -130,10 +142,7 @@ void InGameViewModel::SetButtonsActive(bool active) {
     // two levels.
     if (GenericPopup::IsOpen || SettingsViewModel::IsOpen || ScreenFlow::CurrentLevel() < 3) layout = false;
     // The maker's layout switch holds the extra buttons when the screen has one.
-    if (RConfig_Manager* layouts = RConfig_Manager::instance())
-        layouts->ActiveOnly(layout);
-    else if (_buttonsContainer)
-        _buttonsContainer->SetActive(layout);
+    if (RConfig_Manager* layouts = RConfig_Manager::instance()) layouts->ActiveOnly(layout);
     // The shop's button only while the maker's "UseStore" allows it.
     if (StoreManager* shop = StoreManager::Instance(); shop && shop->ShopBtn && !shop->Values().StoreBtn)
         shop->ShopBtn->SetActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "ui/ViewModel.h"
 
 namespace vb {
@@ -30,7 +31,10 @@ public:
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;
     // Pays the maker's interstitial reward `times` over in soft currency.
-    static void PayInterstitialReward(int times);
+    static void PayInterstitialReward(int times, const vb::Vector3& from = vb::Vector3::zero());
+    // Pays the maker's online reward ("offline_ads_reward_online_coins"), its coins flying from below
+    // the level caption.
+    void OnOnlineGrantReward();
     void Update() override;
 
     void Show() override;
@@ -69,6 +73,8 @@ public:
     vb::GameObject* Get_Buttons_Containers() const { return _buttonsContainer.get(); }
 
 private:
+    // Where the maker's rewards start their coins: the level caption, raised by `up` units.
+    vb::Vector3 CaptionPoint(float up) const;
     void FollowShop();
     bool TutorialAfterJump() const;
     bool Jumped() const;

@@ -28,7 +28,9 @@
 #include "gameflow/LevelController.h"
 #include "gameflow/Map.h"
 #include "liveops/AnalyticsService.h"
+#include "liveops/MP_MurrowObject.h"
 #include "liveops/MonetizationService.h"
+#include "liveops/Murrow_RC_Vars.h"
 #include "ui/UIService.h"
 #include "ui/UISounds.h"
 #include "ui/objectives/BonusObjective.h"
@@ -74,6 +76,8 @@ void LevelCompleteViewModel::Serialize(vb::FieldIO& io) {
     io("_tripleCoinsButton", _tripleCoinsButton);
     io("_retryButton", _retryButton);
     io("_reviewPopup", _reviewPopup);
+    io("LevelCompleteViewModel_img", LevelCompleteViewModel_img);
+    io("LevelCompleteViewModel_img_list", LevelCompleteViewModel_img_list);
     io("_useNeededForNextLevelFillBar", _useNeededForNextLevelFillBar);
     io("_moveMedalsToRelativePassPositionAlongBar", _moveMedalsToRelativePassPositionAlongBar);
     io("_continueButtonUnlockedColour", _continueButtonUnlockedColour);
@@ -207,7 +211,15 @@ void LevelCompleteViewModel::LevelComplete() {
         PlayClip(ab == 1 ? cClipTripleCoins : cClipTripleCoinsB);
 }
 
+void LevelCompleteViewModel::Set_Logo_Img() {
+    MP_MurrowObject* hub = MP_MurrowObject::instance();
+    if (!hub || !hub->rc_config() || hub->rc_config()->halloween_event != 1) return;
+    if (LevelCompleteViewModel_img && !LevelCompleteViewModel_img_list.empty())
+        LevelCompleteViewModel_img->SetSprite(LevelCompleteViewModel_img_list.front());
+}
+
 void LevelCompleteViewModel::Show() {
+    Set_Logo_Img();
     ViewModel::Show();
     _leaving = false;
     SetFlipObjectiveStrings();

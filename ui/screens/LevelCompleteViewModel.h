@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/Sprite.h"
 #include "ui/ViewModel.h"
 
 namespace vb {
@@ -58,6 +59,9 @@ public:
     std::string GetNextLevelText() const;
     // The passed state: complete panel, continue unlocked, the clip by the triple-coins A/B value.
     void LevelComplete();
+    // The seasonal logo: the first alternative while the maker's "halloween_event" is 1.
+    void Set_Logo_Img();
+    vb::Image* LogoImage() const { return LevelCompleteViewModel_img.get(); }
 
     bool RequiredLevelReached() const { return _requiredLevelReached; }
     const std::string& Clip() const { return _clip; }
@@ -116,6 +120,8 @@ private:
     vb::Ref<vb::Button> _tripleCoinsButton;
     vb::Ref<vb::Button> _retryButton;
     vb::Ref<ReviewPopupViewModel> _reviewPopup;
+    vb::Ref<vb::Image> LevelCompleteViewModel_img;
+    std::vector<vb::Sprite> LevelCompleteViewModel_img_list;
     bool _useNeededForNextLevelFillBar = true;
     bool _moveMedalsToRelativePassPositionAlongBar = false;
     vb::Color _continueButtonUnlockedColour = vb::Color(0.2f, 0.75f, 0.3f, 1);

@@ -120,6 +120,7 @@ def make_shop():
     # and, first among its children, the spot behind the figure that scales in and out. It takes the
     # touches that would otherwise reach the level under it.
     background = d.obj("Background", root, FULL, [image("#0B123040", True)], active=False)
+    background.add("VarsManager", img1=background["Image"])
     spot = d.obj("Spot", background, rect((0.5, 0.5), pos=(0, 270), size=(760, 760)))
     spot.add("CanvasGroup", alpha=1)
     d.obj("Glow", spot, FULL, [text("", 700, "#FFFFFF22", icon="circle")])
