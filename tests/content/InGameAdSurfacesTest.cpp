@@ -12,6 +12,7 @@
 #include "app/src/EngineSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "foundation/config/CampaignLevelsConfig.h"
 #include "foundation/config/CampaignsConfig.h"
@@ -129,6 +130,46 @@ TEST_P(InGameAdSurfacesTest, TheGymsHoardingShowsTheConfiguredNetworkWhileTheBot
     EXPECT_TRUE(manager->AdsReady.count(shown->GetInstanceID()) && manager->AdsReady.at(shown->GetInstanceID()));
     EXPECT_GE(*impressions, 1) << "viewed in play";
     EXPECT_FALSE(log.Contains("Null placement for config value")) << "every configured network has its board";
+}
+
+// With "4" the immersive network's board shows in the hoarding, wearing the material the scene gives it.
+TEST_P(InGameAdSurfacesTest, TheImmersiveBoardShowsInTheHoardingWithItsMaterial) {
+    auto [w, h] = GetParam();
+    Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsConfig", Brightloop::BLRemoteValue(std::string("4")));
+    LevelController* levels = Service<LevelController>::Get();
+    GameController* game = Service<GameController>::Get();
+    levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
+    game->SetLevelAndRestart(LevelNumber("GYM_01"));
+    auto active = [&] { return levels->ActiveLevel(); };
+    for (int i = 0; i < 600 && !(active() && active()->UniqueLevelKey() == "GYM_01" && !levels->IsLoading()); ++i)
+        vb::Engine::Step();
+    ASSERT_TRUE(active() && active()->UniqueLevelKey() == "GYM_01");
+    auto hoardings = active()->gameObject()->GetComponentsInChildren<Brightloop::BLIGAdPlacementWithRemoteConfig>(true);
+    ASSERT_EQ(hoardings.size(), 1u);
+    Brightloop::BLIGAdPlacementWithRemoteConfig* hoarding = hoardings.front();
+    Velbrook::Autoplay bot("gold", 1);
+    for (int frame = 0; frame < 150; ++frame) {
+        bot.BeforeFrame();
+        vb::Engine::Step();
+    }
+    if (!shotsDir.empty()) {
+        std::string path = shotsDir + "/gym-hoarding-immersive-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        EXPECT_TRUE(vb::Renderer::CaptureToPng(path));
+        std::printf("screenshot %s\n", path.c_str());
+    }
+    EXPECT_EQ(hoarding->ActivePlacement(), hoarding->googleNativePlacement.get());
+    auto* immersive = hoarding->googleNativePlacement->GetComponent<Brightloop::BLGoogleImmersiveAd3DPlacement>();
+    ASSERT_NE(immersive, nullptr);
+    ASSERT_NE(immersive->Material, nullptr) << "the scene gives the board a material";
+    vb::GameObject* ad = immersive->InGameAd();
+    ASSERT_NE(ad, nullptr) << "the house network filled the board";
+    EXPECT_TRUE(ad->activeInHierarchy());
+    EXPECT_EQ(ad->transform()->parent(), hoarding->transform()) << "beside its placement, in the hoarding";
+    bool worn = false;
+    for (vb::MeshRenderer* r : ad->GetComponentsInChildren<vb::MeshRenderer>(true)) worn = worn || r->material() == immersive->Material.get();
+    EXPECT_TRUE(worn) << "the board's face wears the scene's material";
+    for (vb::GameObject* p : {hoarding->advertyPlacement.get(), hoarding->anzuPlacement.get(), hoarding->gadsmePlacement.get()})
+        EXPECT_FALSE(p->activeSelf()) << p->name() << " is not configured";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, InGameAdSurfacesTest, ::testing::Values(std::pair{540, 960}, std::pair{720, 1280}),

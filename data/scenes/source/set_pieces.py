@@ -265,7 +265,8 @@ def ad_surface(s, parent, position, yaw, look, width=6.0, height=2.2, lift=4.0):
                                   [{"type": "BoxCollider", "size": [1, 1, 0.05], "isTrigger": True},
                                    {"type": "GadsmePlacement", "adId": "hoarding"}])
     # The immersive ad is drawn by its network where the designer's stand-in was (which collapses).
-    ids["googleNativePlacement"] = s.add("ImmersiveBoard", sid, board, None, (width * 0.95, width * 0.95, 1),
+    # The network's board is 1 high at the placement's x scale, its width the 16:5 aspect's.
+    ids["googleNativePlacement"] = s.add("ImmersiveBoard", sid, board, None, (width / 3.2, width / 3.2, 1),
                                          [{"type": "BLGoogleImmersiveAdSizer3D", "AdAspectRatio": "Ratio_16x5"},
                                           {"type": "BLGoogleImmersiveAd3DPlacement", "KeepAcrossScenes": False,
                                            "Material": {"shader": "Unlit/Color", "color": list(look["accent"]) + [1]}}])
