@@ -18,7 +18,9 @@
 //   and identical meshes instanced (StaticBatching, SpriteBatch::joinsRuns, Renderer::SetInstancing)
 //   and everything drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
 // - peak memory (maximum resident set) of a headless run of a whole loop of the campaigns, as a child
-//   process (goal: at most 64 MB).
+//   process (goal: at most 64 MB);
+// - the gym's first level with its in-game ad hoarding and the house networks, "InGameAdsConfig" "0"
+//   against "312" (goal: at most 0.05 ms a frame added).
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include <benchmark/benchmark.h>
 
@@ -58,6 +60,9 @@
 #include "gameflow/GameController.h"
 #include "gameflow/Level.h"
 #include "kit/analytics/BLFirebaseDependencyChecker.h"
+#include "kit/core/BLRemoteConfig.h"
+#include "foundation/config/CampaignsConfig.h"
+#include "foundation/config/ConfigFinder.h"
 #include "gameflow/LevelController.h"
 
 extern char** environ;
@@ -560,6 +565,53 @@ void BM_CampaignRunPeakMemory(benchmark::State& state) {
     }
 }
 
+// ---- in-game ad surfaces ----
+
+// The gym's first level (its courtside hoarding) from a fresh save with the house in-game networks,
+// the remote configuration giving `config` ("0": no surface shown; "312": the screen-measured board,
+// backfilled by the camera-measured and the texture-streamed ones): the thread CPU of 600 frames of the
+// bot's play. The goal is at most 0.05 ms a frame added by "312" over "0"; under load, compare the
+// instructions of PlayAdSurfaceFrames under callgrind (--toggle-collect='*PlayAdSurfaceFrames*').
+[[gnu::noinline]] std::vector<double> PlayAdSurfaceFrames(Velbrook::Autoplay& bot, int frames) {
+    std::vector<double> cpu;
+    for (int i = 0; i < frames; ++i) {
+        bot.BeforeFrame();
+        double c0 = ThreadCpuSeconds();
+        vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+        cpu.push_back(ThreadCpuSeconds() - c0);
+    }
+    return cpu;
+}
+
+void BM_InGameAdSurfaces(benchmark::State& state, const std::string& config) {
+    for (auto _ : state) {
+        Velbrook::CommandLine options = Options("ingameads");
+        options.houseAds = true;
+        if (!StartToPlay(options)) {
+            Velbrook::StopEngine();
+            state.SkipWithError("play never began");
+            break;
+        }
+        Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsConfig", Brightloop::BLRemoteValue(config));
+        auto* levels = Pellow::ServiceLocator::Service<Pellow::LevelController>::Get();
+        auto* game = Pellow::ServiceLocator::Service<Pellow::GameController>::Get();
+        levels->SetActiveCampaign(Pellow::ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
+        game->SetLevelAndRestart(1);  // the main campaign's first level, the gym's first
+        for (int i = 0; i < 600 && !(levels->ActiveLevel() && levels->ActiveLevel()->UniqueLevelKey() == "GYM_01" &&
+                                     !levels->IsLoading() && Playing());
+             ++i)
+            vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+        Velbrook::Autoplay bot("gold", -1);
+        std::vector<double> cpu = PlayAdSurfaceFrames(bot, 600);
+        state.SetIterationTime(Sum(cpu));
+        state.counters["frames"] = static_cast<double>(cpu.size());
+        state.counters["cpu_median_ms"] = Percentile(cpu, 0.5) * 1e3;
+        state.counters["cpu_mean_ms"] = cpu.empty() ? 0 : Sum(cpu) / static_cast<double>(cpu.size()) * 1e3;
+        Velbrook::StopEngine();
+        fs::remove_all(options.saveDir);
+    }
+}
+
 BENCHMARK(BM_StartUpToPlay)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenPlay)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenPlayShadows)
@@ -573,6 +625,8 @@ BENCHMARK(BM_OffscreenPlayShadows)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCountsPerLevel)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_CampaignRunPeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_InGameAdSurfaces, none, std::string("0"))->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InGameAdSurfaces, house312, std::string("312"))->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "foundation/config/CatalogCharacterConfig.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/config/EconomyConfig.h"
 #include "foundation/services/Service.h"
@@ -38,7 +39,16 @@ void AIController::Init(AIStart* /*start*/) {
     if (!economy || economy->CatalogCharacters.empty() || !outfit || !manager) return;
     auto entry = economy->CatalogCharacters.begin();
     std::advance(entry, manager->RandomIndex(static_cast<int>(economy->CatalogCharacters.size())));
-    vb::StartRoutine(outfit, outfit->SetOutfit(entry->second));
+    vb::StartRoutine(outfit, Dress(outfit, entry->second));
+}
+
+vb::Routine AIController::Dress(CharacterOutfit* outfit, CatalogCharacterConfig* entry) {
+    vb::Ref<CharacterOutfit> self(outfit);
+    co_await outfit->SetOutfit(entry);
+    // A new rig's bodies start at the world's origin, where each map's first level starts: they are
+    // brought to where the figure waits, out of every road.
+    Character* character = GetCharacter();
+    if (self && character && outfit->Ready()) outfit->Reset(character->transform()->position());
 }
 
 }  // namespace Pellow

@@ -1,11 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace Pellow {
 
 class AIStart;
+class CatalogCharacterConfig;
 class Character;
+class CharacterOutfit;
 class GameController;
 
 // One AI figure: its character, named and dressed when a level activates.
@@ -20,6 +23,7 @@ public:
 
 private:
     void OnGameBegin() {}
+    vb::Routine Dress(CharacterOutfit* outfit, CatalogCharacterConfig* entry);
 
     vb::Ref<GameController> _gameController;
     int _gameBeginSubscription = 0;

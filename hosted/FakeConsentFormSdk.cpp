@@ -1,6 +1,7 @@
 #include "hosted/FakeConsentFormSdk.h"
 
 #include "engine/storage/StoredSettings.h"
+#include "engine/ui/Button.h"
 
 namespace vb::hosted {
 
@@ -16,6 +17,7 @@ void FakeConsentFormSdk::Reset() {
     _status = ConsentStatus::Unknown;
     _updated = false;
     _formsShown = 0;
+    if (ConsentFormDialog* open = _dialog.get()) open->Dismiss();
     ForgetCalls();
 }
 
@@ -44,17 +46,29 @@ void FakeConsentFormSdk::LoadForm(Done done) {
 void FakeConsentFormSdk::ShowForm(Done done) {
     Record("ShowForm");
     ++_formsShown;
-    if (formAnswer == FormAnswer::Silence) return;
-    Later([this, done] {
-        if (!showError) {
-            // The platform's shared preferences are the game's stored settings on the desktop.
-            bool accept = formAnswer == FormAnswer::Accept;
-            StoredSettings::SetString("IABTCF_TCString", accept ? "CPfakeAcceptedTCString" : "CPfakeRefusedTCString");
-            StoredSettings::SetString("IABTCF_PurposeConsents", accept ? kAllPurposes : kNoPurposes);
-            _status = ConsentStatus::Obtained;
-        }
-        if (done) done(showError);
+    if (showError) {
+        Later([this, done] { if (done) done(showError); }, delay);
+        return;
+    }
+    if (ConsentFormDialog* open = _dialog.get()) open->Dismiss();
+    _dialog = ConsentFormDialog::Show([this, done](bool accepted) {
+        // The platform's shared preferences are the game's stored settings on the desktop.
+        StoredSettings::SetString("IABTCF_TCString", accepted ? "CPfakeAcceptedTCString" : "CPfakeRefusedTCString");
+        StoredSettings::SetString("IABTCF_PurposeConsents", accepted ? kAllPurposes : kNoPurposes);
+        _status = ConsentStatus::Obtained;
+        if (done) done(std::nullopt);
+    });
+    if (formAnswer != FormAnswer::Accept && formAnswer != FormAnswer::Refuse) return;
+    // A scripted player presses the button once the form is up.
+    Ref<ConsentFormDialog> shown = _dialog;
+    Later([shown, accept = formAnswer == FormAnswer::Accept] {
+        if (ConsentFormDialog* d = shown.get()) (accept ? d->acceptButton : d->refuseButton)->Press();
     }, delay);
+}
+
+FakeConsentFormSdk::~FakeConsentFormSdk() {
+    // The form answers into this service: it goes with it.
+    if (ConsentFormDialog* open = _dialog.get()) open->Dismiss();
 }
 
 }  // namespace vb::hosted

@@ -1,6 +1,7 @@
 #include "hosted/FakeImmersiveAdsSdk.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace vb::hosted {
 
@@ -33,6 +34,8 @@ void FakeImmersiveAdsSdk::Load(const std::shared_ptr<Loader>& loader) {
             return;
         }
         GameObject* ad = GameObject::Create("FakeImmersiveAd");
+        // A canvas advertisement is an interface element, placed by a rectangle.
+        if (l->request.kind == AdKind::CanvasDisplay) ad->AddComponent<RectTransform>();
         ad->SetActive(false);
         SetAd(*l, ad);
         l->OnLoaded.Invoke(ad);

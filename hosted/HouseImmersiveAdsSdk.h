@@ -3,8 +3,9 @@
 
 namespace vb::hosted {
 
-// The house network's immersive advertisements: every load gives a placeholder board, a quad of the
-// requested aspect ratio in the house colours, which reports its impression a second after it shows.
+// The house network's immersive advertisements: every load gives a placeholder board of the requested
+// aspect ratio in the house colours (a quad in the world, or a panel on an interface canvas), which
+// reports its impression a second after it shows. A given material paints the board's face.
 class HouseImmersiveAdsSdk : public ImmersiveAdsSdk {
 public:
     void Install() { SetInstance(this); }
@@ -12,6 +13,7 @@ public:
     void Initialize(std::function<void()> done) override;
     void Load(const std::shared_ptr<Loader>& loader) override;
     bool Show(Loader& loader) override;
+    void SetMaterial(Loader& loader, std::shared_ptr<Material> material) override;
     // What a player's tap on the board does.
     void Click(Loader& loader);
 

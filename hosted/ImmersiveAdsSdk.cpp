@@ -1,6 +1,8 @@
 #include "hosted/ImmersiveAdsSdk.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "hosted/DeferredAnswers.h"
 #include "hosted/OfflineImmersiveAdsSdk.h"
 
@@ -45,6 +47,11 @@ bool ImmersiveAdsSdk::Show(Loader& loader) {
     ad->SetActive(true);
     loader._shown = true;
     return true;
+}
+
+void ImmersiveAdsSdk::SetMaterial(Loader& loader, std::shared_ptr<Material> material) {
+    Record("SetMaterial " + loader.request.adUnitId + " " + (material && material->shader() ? material->shader()->name() : ""));
+    loader._material = std::move(material);
 }
 
 void ImmersiveAdsSdk::Destroy(Loader& loader) {

@@ -9,6 +9,7 @@
 
 namespace vb {
 class GameObject;
+class Material;
 }
 
 namespace vb::hosted {
@@ -41,10 +42,13 @@ public:
         // The loaded advertisement (nothing before, or once destroyed).
         GameObject* ad() const { return _ad.get(); }
         bool shown() const { return _shown; }
+        // The material the game gave the advertisement (nothing unless given).
+        const std::shared_ptr<Material>& material() const { return _material; }
 
     private:
         friend class ImmersiveAdsSdk;
         Ref<GameObject> _ad;
+        std::shared_ptr<Material> _material;
         bool _shown = false;
     };
 
@@ -59,6 +63,8 @@ public:
     virtual void Load(const std::shared_ptr<Loader>& loader) = 0;
     // Shows a loaded advertisement; false when it cannot be shown.
     virtual bool Show(Loader& loader);
+    // Gives a loaded advertisement the game's material; the network draws its creative with it.
+    virtual void SetMaterial(Loader& loader, std::shared_ptr<Material> material);
     // Destroys the loader's advertisement.
     void Destroy(Loader& loader);
 

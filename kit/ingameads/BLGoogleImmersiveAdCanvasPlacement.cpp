@@ -17,16 +17,20 @@ void BLGoogleImmersiveAdCanvasPlacement::SetCustomTransform(vb::GameObject* ad) 
     } else {
         ad->transform()->SetLocalRotation(t->rotation());
     }
-    auto* from = dynamic_cast<vb::RectTransform*>(t);
-    auto* to = dynamic_cast<vb::RectTransform*>(ad->transform());
-    if (from && to) {
+    // The rectangle sits beside the transform: anchors, pivot and the anchored position in 3D
+    // (the rectangle's x and y, the transform's own z).
+    auto* from = GetComponent<vb::RectTransform>();
+    auto* to = ad->GetComponent<vb::RectTransform>();
+    if (!from) return;
+    if (to) {
         to->SetAnchorMax(from->anchorMax());
         to->SetAnchorMin(from->anchorMin());
         to->SetPivot(from->pivot());
         to->SetAnchoredPosition(from->anchoredPosition());
-    } else if (from) {
-        ad->transform()->SetLocalPosition(t->localPosition());
     }
+    vb::Vector3 local = ad->transform()->localPosition();
+    ad->transform()->SetLocalPosition(vb::Vector3(to ? local.x : t->localPosition().x, to ? local.y : t->localPosition().y,
+                                                  t->localPosition().z));
 }
 
 }  // namespace Brightloop

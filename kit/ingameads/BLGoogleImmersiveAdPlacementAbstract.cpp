@@ -3,6 +3,10 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "kit/core/tools/CurrentPlatform.h"
 #include "kit/ingameads/BLGoogleImmersiveAdSizer.h"
 #include "kit/ingameads/BLGoogleImmersiveAds.h"
@@ -13,6 +17,19 @@ void BLGoogleImmersiveAdPlacementAbstract::Serialize(vb::FieldIO& io) {
     io("androidAdUnitId", androidAdUnitId);
     io("iOSAdUnitId", iOSAdUnitId);
     io("amazonAdUnitId", amazonAdUnitId);
+    // A scene file describes the material (shader, colour, image); none is written when there is none.
+    vb::MaterialDescription material;
+    if (io.reading()) {
+        material.shader.clear();
+        io("Material", material);
+        if (!material.shader.empty()) Material = material.Build();
+    } else if (Material) {
+        if (Material->shader()) material.shader = Material->shader()->name();
+        material.color = Material->color();
+        if (auto t = Material->mainTexture()) material.texture = t->name();
+        material.cull = Material->cullMode();
+        io("Material", material);
+    }
     io("clickFriendlyObjects", clickFriendlyObjects);
     io("KeepAcrossScenes", KeepAcrossScenes);
     io("ClickEnabled", ClickEnabled);
@@ -72,7 +89,9 @@ void BLGoogleImmersiveAdPlacementAbstract::OnLoaded(vb::GameObject* ad) {
     SetCustomTransform(ad);
     float s = transform()->localScale().x;
     ad->transform()->SetLocalScale(vb::Vector3(s, s, s));
-    if (vb::hosted::ImmersiveAdsSdk::Instance().Show(*_loader)) module->AdDisplayed();
+    vb::hosted::ImmersiveAdsSdk& sdk = vb::hosted::ImmersiveAdsSdk::Instance();
+    if (Material) sdk.SetMaterial(*_loader, Material);
+    if (sdk.Show(*_loader)) module->AdDisplayed();
 }
 
 }  // namespace Brightloop

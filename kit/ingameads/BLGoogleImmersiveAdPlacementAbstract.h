@@ -11,6 +11,7 @@
 
 namespace vb {
 class GameObject;
+class Material;
 }
 
 namespace Brightloop {
@@ -27,6 +28,8 @@ public:
     std::string androidAdUnitId;
     std::string iOSAdUnitId;
     std::string amazonAdUnitId;
+    // Given to the advertisement once it loads (none: the network's own).
+    std::shared_ptr<vb::Material> Material;
     std::vector<vb::Ref<vb::GameObject>> clickFriendlyObjects;
     bool KeepAcrossScenes = true;
     bool ClickEnabled = true;

@@ -3,10 +3,15 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "kit/ingameads/BLGoogleImmersiveAdSizer3D.h"
+#include "kit/ingameads/BLGoogleImmersiveAdSizerCanvas.h"
 
 namespace Brightloop {
 
 VB_COMPONENT(BLGoogleImmersiveAdSizer);
+// Scenes name the sizer of their placement's kind.
+VB_COMPONENT(BLGoogleImmersiveAdSizer3D);
+VB_COMPONENT(BLGoogleImmersiveAdSizerCanvas);
 
 void BLGoogleImmersiveAdSizer::Serialize(vb::FieldIO& io) {
     io("adWidth", adWidth);

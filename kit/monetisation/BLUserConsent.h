@@ -38,7 +38,7 @@ public:
     static void SetFullConsent(bool full);
     // Raises OnComplete (the consent manager does it once for its life, which is the process's).
     static void Complete();
-    // Forgets the completion and the answer held here (a new process, for tests).
+    // Forgets the completion, its listeners and the answer held here (a new process, for tests).
     static void Reset();
 };
 

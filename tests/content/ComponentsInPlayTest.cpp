@@ -29,7 +29,14 @@
 #include "mechanics/Collectable.h"
 #include "mechanics/Crown.h"
 #include "mechanics/CylinderColliderBuilder.h"
+#include "character/AIController.h"
+#include "character/AIManager.h"
+#include "character/AIStart.h"
 #include "character/Character.h"
+#include "character/CharacterDetails.h"
+#include "character/CharacterOutfit.h"
+#include "foundation/config/PlayerConfig.h"
+#include "mechanics/PlayerStart.h"
 #include "mechanics/Explosive.h"
 #include "mechanics/ExplosiveSliceable.h"
 #include "mechanics/ExplosiveTrigger.h"
@@ -275,6 +282,29 @@ const std::vector<Placement>& Placements() {
                     "the cart rides the quay's mole along the bare spline", WendleTrackType::SplineOnly),
         RiddenTrack("WendleSplineGenerator (surface collider only)", "ROOFTOPS_02",
                     "the bike rides the skybridge on the track's own unseen surface", WendleTrackType::SurfaceColliderOnly),
+        {"AIStart", "FUNFAIR_01",
+         "the level's AI figure is named from the name table, flagged and dressed, and waits in the pool far from the road",
+         [](Level* l) { return Under<AIStart>(l->gameObject()).size(); },
+         [](Level* l) {
+             AIManager* manager = ServiceLocator::Service<AIManager>::Get();
+             if (!manager || manager->AIControllers().size() != Under<AIStart>(l->gameObject()).size()) return false;
+             const auto& names = ConfigFinder::Instance()->PlayerConfig()->AINamesCountry;
+             for (const auto& controller : manager->AIControllers()) {
+                 Character* figure = controller ? controller->GetCharacter() : nullptr;
+                 if (!figure || figure->IsPlayer() || !names.count(figure->Name())) return false;
+                 CharacterDetails* tag = figure->Details();
+                 if (!tag || tag->ShownName() != figure->Name() || tag->Flag().empty()) return false;
+                 if (!figure->Outfit() || !figure->Outfit()->RigReady()) return false;
+                 // Out of the way of every level's road (each map's first level starts at the origin).
+                 if (!l->PlayerStart() ||
+                     (figure->transform()->position() - l->PlayerStart()->transform()->position()).magnitude() < 500.0f)
+                     return false;
+             }
+             // The manager answers for every figure: the player's nearest is the AI figure.
+             std::vector<Character*> all = manager->AllCharacters();
+             return all.size() == manager->AIControllers().size() + 1 && all.back()->IsPlayer() &&
+                    manager->NearestCharacter(all.back()) == manager->AIControllers().front()->GetCharacter();
+         }},
         {"CylinderColliderBuilder", "FUNFAIR_02", "the hoop's round pillar has its ring of box colliders",
          [](Level* l) { return Under<CylinderColliderBuilder>(l->gameObject()).size(); },
          [](Level* l) {

@@ -49,7 +49,7 @@ TEST_F(LevelAIFiguresTest, AIStartsOfTheActiveLevelMakeNamedDressedFiguresFromTh
     ASSERT_NE(StartGame(), nullptr);
     AIManager* manager = Service<AIManager>::Get();
     ASSERT_NE(manager, nullptr) << "the main scene holds no AI manager";
-    EXPECT_TRUE(manager->AIControllers().empty()) << "the shipped levels have no AI starts";
+    EXPECT_TRUE(manager->AIControllers().empty()) << "the first level has no AI starts";
     Level* level = Service<LevelController>::Get()->ActiveLevel();
     ASSERT_NE(level, nullptr);
     const auto& names = ConfigFinder::Instance()->PlayerConfig()->AINamesCountry;

@@ -257,11 +257,12 @@ MAPS = [
     ]),
     ("Gym", "MapGym", [
         # Pickups and a bonus ring on the leap, an arch the bounce flies through, the hall's own sound,
-        # and a hoop that shines up and a crown over it that pops at the dunk.
+        # a courtside advertising hoarding, and a hoop that shines up and a crown over it that pops at the dunk.
         with_pieces(bounced(direct("GYM_01", 28), shift=-0.9),
                     ("star", arc_points(28, 0, (0.3,))[0]), ("star", arc_points(28, 0, (0.7,))[0]),
                     ("bonusring", arc_points(28, 0, (0.5,))[0]), ("finisharch", 29.0),
-                    ("hall", (0, 9, 20), (32, 18, 60), "Hall"), shine=True, crown=True),
+                    ("hall", (0, 9, 20), (32, 18, 60), "Hall"), ("adsurface", (-7.5, 0, 22.0), 20),
+                    shine=True, crown=True),
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         trampoline_level("GYM_03"),
         slide_level("GYM_04", 52.0, 19),
@@ -304,10 +305,11 @@ MAPS = [
     ("Funfair", "MapFunfair", [
         # First in the map, so that its crate is in the level that is active when the map loads.
         # The crate carries a charge that throws the stack of boxes beside its pole; beach balls scatter
-        # when the level opens.
+        # when the level opens. An AI figure takes part (named and dressed from the pool, which keeps
+        # its figures away from every road).
         with_pieces(dict(bounced_slice_level("FUNFAIR_01", 28, style="Glass", props=True), charge=3.0),
                     ("balls", (-10, 1.0, 4.0), 4), ("fountain", (-9.6, 1.5, 5.5), (4.2, 3, 4.8)),
-                    ("balloons", (-11, 0, 12.0))),
+                    ("balloons", (-11, 0, 12.0)), ("aistart", (-3.0, 0, 1.0), 20)),
         round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=3.0)),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),

@@ -547,6 +547,11 @@ def level(s, map_id, index, spec, zone, look):
             for o in s.objects:
                 if o["id"] in (r[3], r[4], r[5], r[6]):
                     o["active"] = o["id"] == r[4]
+        elif kind == "aistart":
+            # Where an AI figure of the level starts (the figures themselves wait in the manager's pool).
+            s.add("AIStart", lid, m[1], (0, m[2], 0), None, [{"type": "AIStart"}])
+        elif kind == "adsurface":
+            sp.ad_surface(s, lid, m[1], m[2], look)
         elif kind == "keg":
             sp.powder_keg(s, lid, m[1], look)
         elif kind == "pillar":

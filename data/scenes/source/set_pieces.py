@@ -234,3 +234,43 @@ def powder_keg(s, parent, position, look):
             "startColor": {"min": [1.0, 0.55, 0.1, 1], "max": [1.0, 0.9, 0.4, 1]}}])
     stack(s, parent, (x - 2.6, y, z + 0.6), look)
     return kid
+
+
+def ad_surface(s, parent, position, yaw, look, width=6.0, height=2.2, lift=4.0):
+    """An advertising hoarding beside the road: two posts and a back board carrying one in-game ad
+    surface per network, of which the remote configuration shows one and backfills with the next (the
+    camera-measured board, the texture-streamed one with hold-to-click, the screen-measured one and the
+    immersive display ad sized 16:5). The figure never meets it: its boards have no colliders but the
+    screen-measured one's, on a layer the figure does not touch."""
+    ids = {}
+    sid = s.new_id()
+    s.add("AdHoarding", parent, position, (0, yaw, 0), None,
+          [{"type": "BLIGAdPlacementWithRemoteConfig"}], oid=sid)
+    for x in (-width / 2 + 0.3, width / 2 - 0.3):
+        sc.piece(s, "HoardingPost", sid, (x, lift / 2, 0.15), (0.25, lift, 0.25), look["trim"])
+    sc.piece(s, "HoardingBack", sid, (0, lift + height / 2, 0.12), (width + 0.3, height + 0.3, 0.1), look["trim"])
+    board = (0, lift + height / 2, 0)
+
+    def face(name, color, comps):
+        # The board the network fills: a quad facing the road (a quad's front is its -z).
+        return s.add(name, sid, board, None, (width, height, 1),
+                     comps + [{"type": "MeshFilter", "mesh": "Quad"},
+                              {"type": "MeshRenderer", "materials": [{"shader": "Unlit/Color", "color": list(color) + [1]}]}])
+
+    ids["advertyPlacement"] = face("AdvertyBoard", (0.2, 0.75, 0.95), [{"type": "BLAdvertyPlacement"}])
+    ids["anzuPlacement"] = face("AnzuBoard", (0.95, 0.45, 0.2),
+                                [{"type": "AnzuAd"}, {"type": "BLAnzuPlacement"}, {"type": "AnzuAnimatedTexture"},
+                                 {"type": "BLAnzuClickablePlacement", "clickDuration": 1.0}])
+    ids["gadsmePlacement"] = face("GadsmeBoard", (0.35, 0.85, 0.45),
+                                  [{"type": "BoxCollider", "size": [1, 1, 0.05], "isTrigger": True},
+                                   {"type": "GadsmePlacement", "adId": "hoarding"}])
+    # The immersive ad is drawn by its network where the designer's stand-in was (which collapses).
+    # The network's board is 1 high at the placement's x scale, its width the 16:5 aspect's.
+    ids["googleNativePlacement"] = s.add("ImmersiveBoard", sid, board, None, (width / 3.2, width / 3.2, 1),
+                                         [{"type": "BLGoogleImmersiveAdSizer3D", "AdAspectRatio": "Ratio_16x5"},
+                                          {"type": "BLGoogleImmersiveAd3DPlacement", "KeepAcrossScenes": False,
+                                           "Material": {"shader": "Unlit/Color", "color": list(look["accent"]) + [1]}}])
+    for o in s.objects:
+        if o["id"] == sid:
+            o["components"][0].update(ids)
+    return sid

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -40,8 +41,10 @@ protected:
 
 TEST_F(ConsentStartUpTest, AFreshStartAsksOverTheLoadingScreenAndGoesOnOnceAnswered) {
     BLGDPRDisplayAbstract::SetAutoAnswer(false);
-    int completions = 0;
-    BLUserConsent::OnComplete().Subscribe([&] { ++completions; });
+    // Counted where the handler can reach it after the test, should the event outlive the run.
+    auto completed = std::make_shared<int>(0);
+    BLUserConsent::OnComplete().Subscribe([completed] { ++*completed; });
+    const int& completions = *completed;
     vb::SceneManager::LoadSceneAsync(vb::SceneManager::GetSceneNameByBuildIndex(0));
     BLGdprDisplaySimpleWithSettings* popup = nullptr;
     for (int i = 0; i < 600 && !popup; ++i) {

@@ -6,7 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/FieldIO.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "hosted/FakeImmersiveAdsSdk.h"
+#include "hosted/HouseImmersiveAdsSdk.h"
 #include "hosted/FakeConsentFormSdk.h"
 #include "kit/consent/BLGoogleMobileAdsSDK.h"
 #include "kit/core/BLCore.h"
@@ -15,6 +21,8 @@
 #include "kit/core/tools/CurrentPlatform.h"
 #include "kit/ingameads/BLGoogleAdAspectRatio.h"
 #include "kit/ingameads/BLGoogleImmersiveAd3DPlacement.h"
+#include "kit/ingameads/BLGoogleImmersiveAdCanvasPlacement.h"
+#include "kit/ingameads/BLGoogleImmersiveAdSizerCanvas.h"
 #include "kit/ingameads/BLGoogleImmersiveAdSizer3D.h"
 #include "kit/ingameads/BLGoogleImmersiveAds.h"
 #include "kit/ingameads/BLIGAdsManager.h"
@@ -148,6 +156,89 @@ TEST_F(ImmersiveAdsTest, AnUnsupportedDeviceFailsTheModuleAndPlacementsStillAskA
     EXPECT_FALSE(module->IsInitialized());
     EXPECT_EQ(failed, (std::vector<int64_t>{p->gameObject()->GetInstanceID()}));
     EXPECT_EQ(p->InGameAd(), nullptr);
+}
+
+TEST_F(ImmersiveAdsTest, ACanvasPlacementAsksForACanvasAdAndPutsItInItsOwnRectangle) {
+    vb::GameObject* canvas = vb::GameObject::Create("Canvas");
+    canvas->AddComponent<vb::Canvas>();
+    vb::GameObject* panel = Under(canvas, "Panel");
+    panel->AddComponent<vb::RectTransform>();
+    vb::GameObject* go = Under(panel, "Banner");
+    go->SetActive(false);
+    auto* rect = go->AddComponent<vb::RectTransform>();
+    rect->SetAnchors(vb::Vector2(0.5f, 0.0f), vb::Vector2(0.5f, 0.25f));
+    rect->SetPivot(vb::Vector2(0.5f, 0.0f));
+    rect->SetAnchoredPosition(vb::Vector2(12, 40));
+    go->transform()->SetLocalRotation(vb::Quaternion::Euler(0, 0, 15));
+    go->transform()->SetLocalScale(vb::Vector3(1.5f, 1.0f, 1.0f));
+    go->transform()->SetLocalPosition(vb::Vector3(0, 0, -2));
+    go->AddComponent<BLGoogleImmersiveAdSizerCanvas>()->AdAspectRatio = Ratio::Ratio_32x5;
+    auto* p = go->AddComponent<BLGoogleImmersiveAdCanvasPlacement>();
+    p->androidAdUnitId = "banner-android";
+    go->SetActive(true);
+    StartModule();
+    EXPECT_EQ(sdk.CountCalls("Build banner-android Canvas 32:5"), 1) << "a canvas kind of the sizer's ratio";
+    vb::GameObject* ad = p->InGameAd();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_TRUE(ad->activeSelf());
+    EXPECT_EQ(ad->transform()->parent(), panel->transform()) << "beside the placement, on its canvas";
+    auto* adRect = ad->GetComponent<vb::RectTransform>();
+    ASSERT_NE(adRect, nullptr);
+    EXPECT_EQ(adRect->anchorMin(), vb::Vector2(0.5f, 0.0f));
+    EXPECT_EQ(adRect->anchorMax(), vb::Vector2(0.5f, 0.25f));
+    EXPECT_EQ(adRect->pivot(), vb::Vector2(0.5f, 0.0f));
+    EXPECT_EQ(adRect->anchoredPosition(), vb::Vector2(12, 40));
+    EXPECT_NEAR(ad->transform()->localRotation().eulerAngles().z, 15, 1e-3f);
+    EXPECT_FLOAT_EQ(ad->transform()->localPosition().z, -2) << "the anchored position's depth";
+    EXPECT_FLOAT_EQ(ad->transform()->localScale().y, 1.5f) << "one scale, the placement's x";
+    EXPECT_TRUE(manager->AdsReady.at(go->GetInstanceID()));
+    // A placement at the root of the scene keeps its world rotation.
+    vb::GameObject* loose = vb::GameObject::Create("LooseBanner");
+    loose->AddComponent<vb::RectTransform>();
+    loose->transform()->SetRotation(vb::Quaternion::Euler(0, 0, -30));
+    loose->AddComponent<BLGoogleImmersiveAdCanvasPlacement>();
+    vb::Engine::StepFrames(2);
+    ASSERT_NE(loose->GetComponent<BLGoogleImmersiveAdCanvasPlacement>()->InGameAd(), nullptr);
+    EXPECT_NEAR(loose->GetComponent<BLGoogleImmersiveAdCanvasPlacement>()->InGameAd()->transform()->localRotation().eulerAngles().z,
+                330, 1e-3f);
+}
+
+TEST_F(ImmersiveAdsTest, APlacementsMaterialReadFromItsSceneGoesToTheLoadedAd) {
+    // A placement as a scene file gives it, and one without a material.
+    nlohmann::ordered_json with = {{"androidAdUnitId", "painted"},
+                                   {"Material", {{"shader", "Unlit/Color"}, {"color", {0.9, 0.1, 0.2, 1.0}}}}};
+    BLGoogleImmersiveAd3DPlacement* painted = Board(Ratio::Ratio_1x1);
+    vb::FieldIO reader = vb::FieldIO::Reader(with, "Board.json");
+    painted->Serialize(reader);
+    ASSERT_TRUE(reader.ok()) << reader.errors().front();
+    ASSERT_NE(painted->Material, nullptr);
+    EXPECT_FLOAT_EQ(painted->Material->color().r, 0.9f);
+    BLGoogleImmersiveAd3DPlacement* plain = Board(Ratio::Ratio_1x1);
+    StartModule();
+    EXPECT_EQ(sdk.CountCalls("SetMaterial painted Unlit/Color"), 1);
+    EXPECT_EQ(sdk.CountCalls("SetMaterial"), 1) << "no material, no call";
+    ASSERT_EQ(sdk.loaders().size(), 2u);
+    for (const auto& loader : sdk.loaders())
+        EXPECT_EQ(loader->material(), loader->request.adUnitId == "painted" ? painted->Material : nullptr);
+    (void)plain;
+    // Written back, the material is described; a placement without one writes none.
+    nlohmann::ordered_json out;
+    vb::FieldIO writer = vb::FieldIO::Writer(out);
+    painted->Serialize(writer);
+    EXPECT_EQ(out.at("Material").at("shader"), "Unlit/Color");
+
+    // The house network paints its board's face with it.
+    vb::hosted::HouseImmersiveAdsSdk house;
+    house.Install();
+    BLGoogleImmersiveAd3DPlacement* again = Board(Ratio::Ratio_1x1);
+    again->Material = painted->Material;
+    vb::Engine::StepFrames(2);
+    ASSERT_NE(again->InGameAd(), nullptr);
+    bool faced = false;
+    for (vb::MeshRenderer* r : again->InGameAd()->GetComponentsInChildren<vb::MeshRenderer>(true))
+        faced = faced || r->material() == painted->Material.get();
+    EXPECT_TRUE(faced) << "the house board's face wears the placement's material";
+    vb::hosted::ImmersiveAdsSdk::SetInstance(&sdk);
 }
 
 }  // namespace

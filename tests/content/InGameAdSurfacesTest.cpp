@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/src/Autoplay.h"
+#include "app/src/CommandLine.h"
+#include "app/src/EngineSetup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "foundation/config/CampaignLevelsConfig.h"
+#include "foundation/config/CampaignsConfig.h"
+#include "foundation/config/ConfigFinder.h"
+#include "foundation/config/MapConfig.h"
+#include "gameflow/GameController.h"
+#include "gameflow/Level.h"
+#include "gameflow/LevelController.h"
+#include "kit/core/BLRemoteConfig.h"
+#include "kit/ingameads/BLGoogleImmersiveAd3DPlacement.h"
+#include "kit/ingameads/BLIGAdPlacementWithRemoteConfig.h"
+#include "kit/ingameads/BLIGAdsManager.h"
+#include "tests/foundation/loading/StartUpFixture.h"
+
+namespace Pellow::test {
+namespace {
+
+using ServiceLocator::Service;
+
+// The shipped gym's courtside hoarding with the house in-game networks, the remote configuration
+// giving "312": the screen-measured board shows, fills and counts its impression while the bot plays
+// the level to a win. With VB_SHOTS_DIR the run is drawn offscreen at both portrait sizes and a frame
+// with the hoarding in view is kept.
+class InGameAdSurfacesTest : public StartUpFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void SetUp() override {
+        StartUpFixture::SetUp();
+        auto [w, h] = GetParam();
+        Velbrook::CommandLine options;
+        options.dataDir = VB_SOURCE_DATA_DIR;
+        options.houseAds = true;
+        options.width = w;
+        options.height = h;
+        const char* shots = std::getenv("VB_SHOTS_DIR");
+        if (shots && *shots) {
+            shotsDir = shots;
+            options.screenshot = shotsDir + "/unused.png";  // draws every frame offscreen
+        } else if (w != 540) {
+            GTEST_SKIP() << "the second size only draws pictures (VB_SHOTS_DIR)";
+        }
+        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-adsurfaces-" + std::to_string(w));
+        std::filesystem::remove_all(save);
+        options.saveDir = save.string();
+        ASSERT_TRUE(Velbrook::StartEngine(options, false));
+        ASSERT_NE(StartGame(), nullptr);
+    }
+    void TearDown() override {
+        Velbrook::StopEngine();
+        StartUpFixture::TearDown();
+        std::filesystem::remove_all(save);
+    }
+    static int LevelNumber(const std::string& key) {
+        CampaignLevelsConfig* main = ConfigFinder::Instance()->CampaignsConfig()->MainCampaign;
+        int n = 0;
+        for (const MapConfig* map : main->Maps)
+            for (int i = 0; i < map->LevelCount; ++i) {
+                ++n;
+                if (i < static_cast<int>(map->LevelKeys.size()) && map->LevelKeys[i] == key) return n;
+            }
+        return 0;
+    }
+    std::string shotsDir;
+    std::filesystem::path save;
+};
+
+TEST_P(InGameAdSurfacesTest, TheGymsHoardingShowsTheConfiguredNetworkWhileTheBotPlays) {
+    auto [w, h] = GetParam();
+    Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsConfig", Brightloop::BLRemoteValue(std::string("312")));
+    vb::LogCapture log;
+    auto* manager = Brightloop::BLIGAdsManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    auto impressions = std::make_shared<int>(0);
+    manager->Callbacks().OnAdImpressionValidated.Subscribe([impressions] { ++*impressions; });
+    LevelController* levels = Service<LevelController>::Get();
+    GameController* game = Service<GameController>::Get();
+    levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
+    game->SetLevelAndRestart(LevelNumber("GYM_01"));
+    auto active = [&] { return levels->ActiveLevel(); };
+    for (int i = 0; i < 600 && !(active() && active()->UniqueLevelKey() == "GYM_01" && !levels->IsLoading()); ++i)
+        vb::Engine::Step();
+    ASSERT_TRUE(active() && active()->UniqueLevelKey() == "GYM_01");
+    auto hoardings = active()->gameObject()->GetComponentsInChildren<Brightloop::BLIGAdPlacementWithRemoteConfig>(true);
+    ASSERT_EQ(hoardings.size(), 1u) << "the gym's courtside hoarding";
+    Brightloop::BLIGAdPlacementWithRemoteConfig* hoarding = hoardings.front();
+    for (vb::GameObject* p : {hoarding->advertyPlacement.get(), hoarding->anzuPlacement.get(),
+                              hoarding->gadsmePlacement.get(), hoarding->googleNativePlacement.get()})
+        EXPECT_NE(p, nullptr) << "a placement for each network";
+
+    Velbrook::Autoplay bot("gold", 1);
+    bool shot = false;
+    int frame = 0;
+    for (; frame < 60 * 90 && !game->IsLevelComplete(); ++frame) {
+        bot.BeforeFrame();
+        vb::Engine::Step();
+        // Early in the leap, with the hoarding beside the hoop.
+        if (!shotsDir.empty() && !shot && frame == 150) {
+            shot = true;
+            std::string path = shotsDir + "/gym-hoarding-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+            EXPECT_TRUE(vb::Renderer::CaptureToPng(path));
+            std::printf("screenshot %s\n", path.c_str());
+        }
+    }
+    ASSERT_TRUE(game->IsLevelComplete()) << "the bot did not win GYM_01 in " << frame << " frames";
+    vb::GameObject* shown = hoarding->ActivePlacement();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, hoarding->gadsmePlacement.get()) << "digit 3 first";
+    EXPECT_TRUE(shown->activeInHierarchy());
+    for (vb::GameObject* p : {hoarding->advertyPlacement.get(), hoarding->anzuPlacement.get()})
+        EXPECT_FALSE(p->activeSelf()) << p->name() << " waits as backfill";
+    // The immersive network is not configured: its placement never woke, so no advertisement of it stands in the gym.
+    auto* immersive = hoarding->googleNativePlacement->GetComponent<Brightloop::BLGoogleImmersiveAd3DPlacement>();
+    ASSERT_NE(immersive, nullptr);
+    EXPECT_EQ(immersive->InGameAd(), nullptr);
+    EXPECT_FALSE(hoarding->googleNativePlacement->activeSelf());
+    EXPECT_TRUE(manager->AdsReady.count(shown->GetInstanceID()) && manager->AdsReady.at(shown->GetInstanceID()));
+    EXPECT_GE(*impressions, 1) << "viewed in play";
+    EXPECT_FALSE(log.Contains("Null placement for config value")) << "every configured network has its board";
+}
+
+// With "4" the immersive network's board shows in the hoarding, wearing the material the scene gives it.
+TEST_P(InGameAdSurfacesTest, TheImmersiveBoardShowsInTheHoardingWithItsMaterial) {
+    auto [w, h] = GetParam();
+    Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsConfig", Brightloop::BLRemoteValue(std::string("4")));
+    LevelController* levels = Service<LevelController>::Get();
+    GameController* game = Service<GameController>::Get();
+    levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
+    game->SetLevelAndRestart(LevelNumber("GYM_01"));
+    auto active = [&] { return levels->ActiveLevel(); };
+    for (int i = 0; i < 600 && !(active() && active()->UniqueLevelKey() == "GYM_01" && !levels->IsLoading()); ++i)
+        vb::Engine::Step();
+    ASSERT_TRUE(active() && active()->UniqueLevelKey() == "GYM_01");
+    auto hoardings = active()->gameObject()->GetComponentsInChildren<Brightloop::BLIGAdPlacementWithRemoteConfig>(true);
+    ASSERT_EQ(hoardings.size(), 1u);
+    Brightloop::BLIGAdPlacementWithRemoteConfig* hoarding = hoardings.front();
+    Velbrook::Autoplay bot("gold", 1);
+    for (int frame = 0; frame < 150; ++frame) {
+        bot.BeforeFrame();
+        vb::Engine::Step();
+    }
+    if (!shotsDir.empty()) {
+        std::string path = shotsDir + "/gym-hoarding-immersive-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        EXPECT_TRUE(vb::Renderer::CaptureToPng(path));
+        std::printf("screenshot %s\n", path.c_str());
+    }
+    EXPECT_EQ(hoarding->ActivePlacement(), hoarding->googleNativePlacement.get());
+    auto* immersive = hoarding->googleNativePlacement->GetComponent<Brightloop::BLGoogleImmersiveAd3DPlacement>();
+    ASSERT_NE(immersive, nullptr);
+    ASSERT_NE(immersive->Material, nullptr) << "the scene gives the board a material";
+    vb::GameObject* ad = immersive->InGameAd();
+    ASSERT_NE(ad, nullptr) << "the house network filled the board";
+    EXPECT_TRUE(ad->activeInHierarchy());
+    EXPECT_EQ(ad->transform()->parent(), hoarding->transform()) << "beside its placement, in the hoarding";
+    bool worn = false;
+    for (vb::MeshRenderer* r : ad->GetComponentsInChildren<vb::MeshRenderer>(true)) worn = worn || r->material() == immersive->Material.get();
+    EXPECT_TRUE(worn) << "the board's face wears the scene's material";
+    for (vb::GameObject* p : {hoarding->advertyPlacement.get(), hoarding->anzuPlacement.get(), hoarding->gadsmePlacement.get()})
+        EXPECT_FALSE(p->activeSelf()) << p->name() << " is not configured";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, InGameAdSurfacesTest, ::testing::Values(std::pair{540, 960}, std::pair{720, 1280}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+
+}  // namespace
+}  // namespace Pellow::test
