@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "hosted/OfflineSocialNetworkKit.h"
+#include "online/backend/FacebookUtils.h"
 #include "online/backend/PellowProfile.h"
 #include "tests/online/SocialFixture.h"
 #include "ui/settings/SettingsToggleButton.h"
@@ -89,9 +90,11 @@ TEST_F(SocialLinkingTest, ASocialPictureReplacesOnlyAnAvatarAddressOfThreeCharac
         EXPECT_EQ(facebook->FacebookProfileImageURL(), "https://pics/p.jpg");
         EXPECT_EQ(facebook->FacebookProfileName(), "Ada");
         EXPECT_EQ(backend.Count("UpdateAvatarURL"), c.replaced ? 1 : 0);
-        if (c.replaced) EXPECT_NE(backend.calls.end(), std::find_if(backend.calls.begin(), backend.calls.end(), [](const std::string& s) {
-                                      return s.find("UpdateAvatarURL") == 0 && s.find("https://pics/p.jpg") != std::string::npos;
-                                  }));
+        const bool sentThePicture =
+            std::any_of(backend.calls.begin(), backend.calls.end(), [](const std::string& call) {
+                return call.rfind("UpdateAvatarURL", 0) == 0 && call.find("https://pics/p.jpg") != std::string::npos;
+            });
+        EXPECT_EQ(sentThePicture, c.replaced);
         EXPECT_EQ(record->AvatarURL.value_or(""), c.replaced ? "https://pics/p.jpg" : c.stored);
         EXPECT_EQ(profile->ClientPlayerInfo()->Profile()->AvatarURL() == "https://pics/p.jpg", c.replaced);
         facebook->OnAvatarReady(3);
@@ -208,6 +211,42 @@ TEST_F(SocialLinkingTest, TheShippedKitEndsEverySignInCancelled) {
     EXPECT_EQ(backend.Count("LinkSocialAccount"), 0);
     EXPECT_FALSE(facebook->FacebookErrorOccurred());
     vb::hosted::SocialNetworkKit::SetInstance(&kit);
+}
+
+}  // namespace
+}  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+TEST_F(SocialLinkingTest, TheSmallHelperLinksWithoutTakingTheAccountAndAnswersOnce) {
+    auto* utils = vb::GameObject::Create("Utils")->AddComponent<FacebookUtils>();
+    struct Case {
+        const char* name;
+        Outcome outcome;
+        bool loggedIn;
+        bool linkRefused;
+        int successes, failures, links;
+    };
+    for (const Case& c : {Case{"linked", Outcome::Token, true, false, 1, 0, 1}, Case{"cancelled", Outcome::Cancelled, true, false, 0, 1, 0},
+                          Case{"kit error", Outcome::Error, true, false, 0, 1, 0},
+                          Case{"linked elsewhere", Outcome::Token, true, true, 0, 1, 1},
+                          Case{"logged out", Outcome::Token, false, false, 0, 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        backend.calls.clear();
+        backend.failing.clear();
+        backend.loggedIn = c.loggedIn;
+        if (c.linkRefused) backend.failing["LinkSocialAccount"] = {BackendErrorCode::LinkedDeviceAlreadyClaimed, "linked"};
+        SignInAnswers(c.outcome);
+        int successes = 0, failures = 0;
+        utils->ConnectToFacebook([&] { ++successes; }, [&] { ++failures; });
+        EXPECT_EQ(successes, c.successes);
+        EXPECT_EQ(failures, c.failures);
+        EXPECT_EQ(backend.Count("LinkSocialAccount"), c.links);
+        EXPECT_EQ(backend.Count("LinkSocialAccount force"), 0) << "the helper never takes the account from another";
+        EXPECT_FALSE(AskedToReclaim());
+        EXPECT_FALSE(utils->IsConnectedToFB());
+    }
 }
 
 }  // namespace
