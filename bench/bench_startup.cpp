@@ -37,8 +37,9 @@ fs::path VelbrookBinary() {
 
 fs::path SaveRoot() { return fs::temp_directory_path() / ("vb-bench-startup-" + std::to_string(getpid())); }
 
-// Runs one headless start-up; the seconds until loading ended, or a negative value when it never did.
-double TimeStartUp(const fs::path& saveDir, const std::vector<std::string>& extra = {}) {
+// Runs one headless start-up; the seconds until loading ended, or a negative value when it never did
+// (or when `before` is given and was not logged before loading ended).
+double TimeStartUp(const fs::path& saveDir, const std::vector<std::string>& extra = {}, const char* before = nullptr) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -68,8 +69,11 @@ double TimeStartUp(const fs::path& saveDir, const std::vector<std::string>& extr
     ssize_t n;
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
         output.append(buffer, static_cast<size_t>(n));
-        if (seconds < 0 && output.find(kLoadingEnded) != std::string::npos)
+        if (seconds < 0 && output.find(kLoadingEnded) != std::string::npos) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const size_t ended = output.find(kLoadingEnded);
+            if (before && output.rfind(before, ended) == std::string::npos) seconds = -2;
+        }
     }
     close(pipeFds[0]);
     int status = 0;
@@ -147,10 +151,17 @@ void BM_StartUpOnlineFreshSaveFolder(benchmark::State& state) {
     }
     const std::string address = "http://127.0.0.1:" + std::to_string(server.Port);
     // Headless frames do not wait for the network, so the online start-up takes more of them: the
-    // run is long enough for loading to end (the time is taken there, not at the last frame).
+    // run is long enough for loading to end (the time is taken there, not at the last frame). The
+    // loading's wait for online mode counts frames, so a start-up whose chain had not ended when
+    // loading did measured less than it should: that run fails the benchmark.
     int run = 0;
     for (auto _ : state) {
-        double seconds = TimeStartUp(root / ("save-" + std::to_string(run++)), {"--backend", address, "--frames", "900"});
+        double seconds = TimeStartUp(root / ("save-" + std::to_string(run++)), {"--backend", address, "--frames", "900"},
+                                     "Connected to all services complete!");
+        if (seconds == -2) {
+            state.SkipWithError("loading ended before the online chain had");
+            break;
+        }
         if (seconds < 0) {
             state.SkipWithError("the start-up did not report that loading ended");
             break;

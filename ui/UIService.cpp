@@ -210,7 +210,7 @@ void UIService::HideSpinner() {
 bool UIService::SpinnerShown() const { return _spinnerHolder && _spinnerHolder->activeSelf(); }
 
 void UIService::ShowShared(const std::string& title, const std::string& body, std::function<void()> afterOK,
-                           const char* sound) {
+                           const char* sound, std::function<void()> onClose) {
     _shownPopups.push_back({title, body});
     vb::Log::Info("[UIService] Popup: '" + title + "' / '" + body + "'");
     ::Pellow::GenericPopup* popup = GenericPopup();
@@ -220,7 +220,7 @@ void UIService::ShowShared(const std::string& title, const std::string& body, st
     }
     popup->Reset();
     popup->SetText(title, body);
-    popup->ShowCloseButton([] {});
+    popup->ShowCloseButton(onClose ? std::move(onClose) : std::function<void()>([] {}));
     vb::Ref<::Pellow::GenericPopup> ref(popup);
     popup->ShowOKButton(vb::Localization::Get("ok"), [ref, afterOK] {
         if (ref) ref->Popup::Hide();
@@ -236,8 +236,8 @@ void UIService::ShowErrorPopup(const std::string& title, const std::string& body
 }
 
 void UIService::ShowConfirmationPopup(const std::string& title, const std::string& body,
-                                      std::function<void()> callback) {
-    ShowShared(title, body, std::move(callback), "GenericSuccess");
+                                      std::function<void()> callback, std::function<void()> onClose) {
+    ShowShared(title, body, std::move(callback), "GenericSuccess", std::move(onClose));
 }
 
 void UIService::TransitionIn(TransitionType type, std::function<void()> onCovered) {

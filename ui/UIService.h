@@ -76,9 +76,9 @@ public:
 
     // The shared popup with the texts and an OK button that closes it.
     void ShowErrorPopup(const std::string& title, const std::string& body);
-    // The same; OK closes it and then runs the callback (Close does not).
+    // The same; OK closes it and then runs the callback (Close runs onClose, when given).
     void ShowConfirmationPopup(const std::string& title, const std::string& body,
-                               std::function<void()> callback = nullptr);
+                               std::function<void()> callback = nullptr, std::function<void()> onClose = nullptr);
 
     // Covers the screen and runs `onCovered` once the in-clip has run its length. While a cover is
     // waiting no second wait starts: the clip restarts but the later callback never runs.
@@ -94,7 +94,7 @@ public:
 private:
     void EnsureOverlay() const;
     void ShowShared(const std::string& title, const std::string& body, std::function<void()> afterOK,
-                    const char* sound);
+                    const char* sound, std::function<void()> onClose = nullptr);
     vb::Routine TransitionInWait(float seconds, std::function<void()> onCovered);
     vb::Routine TransitionOutWait();
 

@@ -10,6 +10,17 @@ namespace Pellow {
 void CallBackendFunction(const std::string& functionName, const vb::Json& parameters,
                          std::function<void(const std::string& data)> onSuccess,
                          std::function<void(const PellowError&)> onFailure) {
+    CallBackendFunctionForReply(
+        functionName, parameters,
+        [onSuccess](const PellowServerResponse& reply) {
+            if (onSuccess) onSuccess(reply.Data);
+        },
+        std::move(onFailure));
+}
+
+void CallBackendFunctionForReply(const std::string& functionName, const vb::Json& parameters,
+                                 std::function<void(const PellowServerResponse& reply)> onSuccess,
+                                 std::function<void(const PellowError&)> onFailure) {
     using vb::hosted::GameBackend;
     vb::Log::Info("[Network] " + functionName);
     if (!GameBackend::Instance().IsLoggedIn()) {
@@ -24,7 +35,7 @@ void CallBackendFunction(const std::string& functionName, const vb::Json& parame
         [onSuccess, onFailure](const GameBackend::FunctionResult& result) {
             PellowServerResponse reply = PellowServerResponse::FromReply(result.Result, result.ResultTooLarge);
             if (reply.Success) {
-                if (onSuccess) onSuccess(reply.Data);
+                if (onSuccess) onSuccess(reply);
                 return;
             }
             vb::Log::Error("Opps Something went wrong: " + reply.Error.ToString());

@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "foundation/errors/PellowError.h"
+#include "foundation/errors/PellowServerResponse.h"
 
 namespace Pellow {
 
@@ -19,5 +20,9 @@ inline constexpr const char* cMustBeLoggedIn = "Must be logged in to call this m
 void CallBackendFunction(const std::string& functionName, const vb::Json& parameters,
                          std::function<void(const std::string& data)> onSuccess,
                          std::function<void(const PellowError&)> onFailure);
+// The same, handing a successful reply over whole (its data and the hard currency it awarded).
+void CallBackendFunctionForReply(const std::string& functionName, const vb::Json& parameters,
+                                 std::function<void(const PellowServerResponse& reply)> onSuccess,
+                                 std::function<void(const PellowError&)> onFailure);
 
 }  // namespace Pellow

@@ -50,7 +50,12 @@ void NetworkLoadingController::ConnectToRemoteServices(std::function<void(bool)>
     vb::StartRoutine(this, InitFacebookAndReport());
     vb::RoutineChain(this)
         .Then([this] { return PlayfabLoginRoutine(); })
-        .Then([this] { return ConnectToPubnub(); })
+        // Nothing in the chain waits for messaging or reads the title data before its own step, so
+        // both start as soon as the player is logged in and the steps between go on meanwhile.
+        .Then([this] {
+            vb::StartRoutine(this, ConnectToPubnub());
+            PrefetchTitleData();
+        })
         .Then([this] { return PlayfabNewUserRoutine(); })
         .Then([this] { return UpdateNameForNewUserRoutine(); })
         .Then([this] { return SyncSaveRecords(); })
@@ -186,8 +191,21 @@ vb::Routine NetworkLoadingController::FetchItems() {
     co_await Need(_economyService.get(), "EconomyService").FetchItemsRoutine();
 }
 
+void NetworkLoadingController::PrefetchTitleData() {
+    auto* titleData = Service<TitleDataService>::Get();
+    if (!titleData || !Connected() || !_profileService || !_profileService->IsLoggedIn()) return;
+    // The fetch only keeps the raw answer; it is read in the processing step, in its turn.
+    _titleDataFetch = vb::StartRoutine(this, titleData->FetchTitleData());
+    _titleDataPrefetched = true;
+}
+
 vb::Routine NetworkLoadingController::GetTitleData() {
     if (!Connected() || !_profileService || !_profileService->IsLoggedIn()) co_return;
+    if (_titleDataPrefetched) {
+        _titleDataPrefetched = false;
+        while (vb::IsRunning(_titleDataFetch)) co_await vb::WaitForNextFrame();
+        co_return;
+    }
     co_await Need(Service<TitleDataService>::Get(), "TitleDataService").FetchTitleData();
 }
 

@@ -16,7 +16,8 @@ class ProfileService;
 // Connects a started game to its hosted services, one step after another: backend login, a new
 // account's set-up, the save-record sync, the player's clan, the social-network login, the catalogue,
 // the title data, the platform game services and the friends list. Steps that need the network make
-// no request while the device is not connected.
+// no request while the device is not connected. Messaging and the title data's request start right
+// after the login, beside the steps in between; the title data is still read in its own step.
 class NetworkLoadingController : public vb::Component {
 public:
     static constexpr float cLoginRetrySeconds = 5.0f;
@@ -41,12 +42,15 @@ private:
     vb::Routine PlayfabClanCheckRoutine();
     vb::Routine CheckForFacebookLogin();
     vb::Routine FetchItems();
+    void PrefetchTitleData();
     vb::Routine GetTitleData();
     vb::Routine ProcessTitleData();
     vb::Routine GameServicesLogin();
 
     bool _initialNetworkLoadComplete = false;
     bool _displayNameRequested = false;
+    bool _titleDataPrefetched = false;
+    vb::RoutineHandle _titleDataFetch;
     vb::Ref<ProfileService> _profileService;
     vb::Ref<NetworkService> _networkService;
     vb::Ref<ClansService> _clanService;

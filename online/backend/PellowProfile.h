@@ -28,7 +28,12 @@ public:
     void Refresh(const vb::hosted::EntityProfile& profile);
     void RefreshProfileEntityData(ProfileEntityData* data);
     void RefreshReadOnlyEntityData(const ReadOnlyEntityData& record);
-    void SetFriendData(vb::hosted::FriendEntry entry) { _playerFriend = std::make_unique<PlayerFriend>(std::move(entry)); }
+    // A referred friend whose reward the backend has not marked claimed makes the reward claimable.
+    void SetFriendData(vb::hosted::FriendEntry entry) {
+        _playerFriend = std::make_unique<PlayerFriend>(std::move(entry));
+        _referalRewardClaimable =
+            _playerFriend->IsReferedByPlayer() && !_playerFriend->HasTag(PlayerFriend::cReferralClaimedTag);
+    }
     void UpdateAvatarURL(std::string address) { _avatarURL = std::move(address); }
     void SetClan(std::string clanId) {
         _inClan = true;

@@ -29,6 +29,11 @@ FriendStatus PlayerFriend::GetFriendStatus(const vb::hosted::FriendEntry& entry)
 PlayerFriend::PlayerFriend(vb::hosted::FriendEntry entry)
     : _friendInfo(std::move(entry)), _friendStatus(GetFriendStatus(_friendInfo)) {
     if (auto last = LastLogin(_friendInfo); last && *last > _lastSeenOnline) _lastSeenOnline = *last;
+    _isReferedByPlayer = HasTag(cReferredTag);
+}
+
+bool PlayerFriend::HasTag(const char* tag) const {
+    return std::find(_friendInfo.Tags.begin(), _friendInfo.Tags.end(), tag) != _friendInfo.Tags.end();
 }
 
 bool PlayerFriend::OnlineNow() const {

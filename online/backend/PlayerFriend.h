@@ -12,7 +12,12 @@ enum class FriendStatus { Friend = 0, Pending = 1, Unconfirmed = 2 };
 // (unconfirmed), made from the backend's friends-list entry.
 class PlayerFriend {
 public:
+    // The backend tags a friend the local player referred, and once its reward is claimed.
+    static constexpr const char* cReferredTag = "referred";
+    static constexpr const char* cReferralClaimedTag = "referral-claimed";
+
     explicit PlayerFriend(vb::hosted::FriendEntry entry);
+    bool HasTag(const char* tag) const;
 
     // No tags: a friend; "pending" before "unconfirmed".
     static FriendStatus GetFriendStatus(const vb::hosted::FriendEntry& entry);

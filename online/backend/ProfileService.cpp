@@ -12,6 +12,9 @@
 #include "foundation/services/Service.h"
 #include "hosted/GameBackend.h"
 #include "online/backend/DeviceId.h"
+#include "online/backend/FacebookManager.h"
+#include "online/backend/GoogleManager.h"
+#include "online/backend/ReferralManager.h"
 #include "online/backend/NetworkService.h"
 
 namespace Pellow {
@@ -52,6 +55,10 @@ void ProfileService::Init() {
         _firstLaunch = false;
     }
 }
+
+::Pellow::ReferralManager* ProfileService::ReferalManager() const { return Service<::Pellow::ReferralManager>::Get(); }
+::Pellow::FacebookManager* ProfileService::FacebookManager() const { return Service<::Pellow::FacebookManager>::Get(); }
+::Pellow::GoogleManager* ProfileService::GoogleManager() const { return Service<::Pellow::GoogleManager>::Get(); }
 
 bool ProfileService::IsLoggedIn() const { return GameBackend::Instance().IsLoggedIn(); }
 

@@ -13,7 +13,10 @@
 
 namespace Pellow {
 
+class FacebookManager;
+class GoogleManager;
 class NetworkService;
+class ReferralManager;
 
 // The player's profile: the local player record, the login to the backend and the profile's
 // backend side. Registered as a service while it lives.
@@ -38,6 +41,10 @@ public:
     ::Pellow::ClientPlayerInfo* ClientPlayerInfo() const { return _clientPlayerInfo.get(); }
     ::Pellow::ProfileRemote& ProfileRemote() { return _profileRemote; }
     ::Pellow::ClientPlayerFriends& ClientPlayerFriends() { return _clientPlayerFriends; }
+    // The scene's referral, social-network and game-services components (nothing when absent).
+    ::Pellow::ReferralManager* ReferalManager() const;
+    ::Pellow::FacebookManager* FacebookManager() const;
+    ::Pellow::GoogleManager* GoogleManager() const;
 
     // Logs this save folder's device id in (making the account when there is none) and spreads the
     // reply over the local records; resumes each frame until the answer has been handled.

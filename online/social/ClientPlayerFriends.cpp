@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "foundation/services/Service.h"
+#include "foundation/online/BackendFunction.h"
 #include "hosted/GameBackend.h"
 #include "online/messaging/MessagingService.h"
 
@@ -12,7 +13,8 @@ void ClientPlayerFriends::Refresh(bool checkReferrals, std::function<void()> onS
     ++_refreshCount;
     vb::hosted::GameBackend::Instance().ExecuteFunction(
         "", "GetFriendsList", vb::Json{{"CheckReferrals", checkReferrals}}.dump(),
-        [onSuccess](const vb::hosted::GameBackend::FunctionResult&) {
+        [got = _gotInitialRequest, onSuccess](const vb::hosted::GameBackend::FunctionResult&) {
+            *got = true;
             // The channels follow the list: a friend gone is a channel left.
             if (auto* messaging = ServiceLocator::Service<MessagingService>::Get()) messaging->RefreshChannels();
             if (onSuccess) onSuccess();
@@ -37,6 +39,24 @@ const FriendRecord* ClientPlayerFriends::FindByMasterId(const std::string& maste
     for (auto& [id, record] : _friends)
         if (record.MasterPlayerId == masterPlayerId) return &record;
     return nullptr;
+}
+
+}  // namespace Pellow
+
+namespace Pellow {
+
+void ClientPlayerFriends::AddRefereeAsFriend(const std::string& playerID, std::function<void()> onSuccess,
+                                             std::function<void(const PellowError&)> onFailure) {
+    if (static_cast<int>(_friends.size()) > cFriendLimit) {
+        if (onFailure) onFailure(PellowError(PellowErrorCode::FriendLimitReached));
+        return;
+    }
+    CallBackendFunction(
+        "AddTwoFriendsOnReferral", vb::Json{{"friendPlayFabId", playerID}},
+        [onSuccess](const std::string&) {
+            if (onSuccess) onSuccess();
+        },
+        std::move(onFailure));
 }
 
 }  // namespace Pellow

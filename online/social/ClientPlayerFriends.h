@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "foundation/errors/PellowError.h"
 #include "hosted/BackendErrorCode.h"
 
 namespace Pellow {
@@ -24,6 +26,12 @@ public:
     void Refresh(bool checkReferrals, std::function<void()> onSuccess,
                  std::function<void(vb::hosted::BackendErrorCode)> onFailure);
     int refreshCount() const { return _refreshCount; }
+    // A refresh has succeeded since the game started.
+    bool GotInitialRequest() const { return *_gotInitialRequest; }
+    // Makes a player this one referred and this one friends ("AddTwoFriendsOnReferral"), unless the
+    // lists are full (FriendLimitReached, unsent).
+    void AddRefereeAsFriend(const std::string& playerID, std::function<void()> onSuccess,
+                            std::function<void(const PellowError&)> onFailure);
 
     // Every entry by title-player id, friends and invites alike.
     const std::map<std::string, FriendRecord>& Friends() const { return _friends; }
@@ -38,8 +46,12 @@ public:
     void SetBlockedPlayers(std::set<std::string> blocked) { _blocked = std::move(blocked); }
     bool IsBlocked(const std::string& masterPlayerId) const { return _blocked.count(masterPlayerId) > 0; }
 
+    static constexpr int cFriendLimit = 24;
+
 private:
     int _refreshCount = 0;
+    // Shared with answers that may come after the holder has gone.
+    std::shared_ptr<bool> _gotInitialRequest = std::make_shared<bool>(false);
     std::map<std::string, FriendRecord> _friends;
     std::set<std::string> _blocked;
 };

@@ -9,6 +9,7 @@
 #include "ui/settings/ChangeNameViewModel.h"
 #include "ui/settings/DeleteAccountViewModel.h"
 #include "ui/settings/SettingsToggleButton.h"
+#include "hosted/FakeGameServices.h"
 #include "online/backend/GoogleManager.h"
 #include "ui/settings/SignInWithGoogle.h"
 
@@ -119,22 +120,55 @@ TEST_F(SettingsMenuTest, ASecondSocialLinkSuccessPaysNothing) {
     EXPECT_EQ(log.CountLevel(vb::LogLevel::Info) + log.CountLevel(vb::LogLevel::Error), 0) << "and nothing logged";
 }
 
-TEST_F(SettingsMenuTest, TheGoogleSignInEndsSignedInOrInErrorAndAlwaysHidesTheSpinner) {
+TEST_F(SettingsMenuTest, TheGoogleSignInEndsSignedInSignedOutOrInErrorAndAlwaysHidesTheSpinner) {
+    using Outcome = vb::hosted::GameServicesSignInResult::Outcome;
+    vb::hosted::FakeGameServices services;
+    services.Install();
+    auto* google = vb::GameObject::Create("Google")->AddComponent<GoogleManager>();
     network->SetStatus(NetworkStatus::Connected);
     settings->Show();
-    SignInWithGoogle* google = settings->GoogleSignIn();
-    for (bool succeed : {false, true}) {
-        SCOPED_TRACE(succeed ? "the backend signs in" : "the backend refuses");
-        google->OnGoogleSignInButtonClicked();
-        EXPECT_TRUE(ui->SpinnerShown());
-        ASSERT_EQ(backend.Count("LoginWithGoogleAccount"), succeed ? 2 : 1) << "the press sends a sign-in";
-        if (succeed) backend.Succeed("LoginWithGoogleAccount");
-        else backend.Fail("LoginWithGoogleAccount", "refused");
+    SignInWithGoogle* signIn = settings->GoogleSignIn();
+    struct Case {
+        const char* name;
+        Outcome outcome;
+        const char* linkAnswer;  // nothing: no link is asked for; "ok" or a failure's message
+        vb::hosted::BackendErrorCode code;
+        bool signedIn;
+        const char* term;
+        bool asksToReclaim;
+    };
+    const std::vector<Case> cases = {
+        {"the player cancels", Outcome::Cancelled, nullptr, {}, false, "sign-in", false},
+        {"the platform fails", Outcome::Error, nullptr, {}, false, "error", false},
+        {"the backend refuses the link", Outcome::Code, "refused", vb::hosted::BackendErrorCode::NotAuthorized, false, "error", false},
+        {"linked to another account", Outcome::Code, "linked", vb::hosted::BackendErrorCode::LinkedDeviceAlreadyClaimed, false, "sign-in", true},
+        {"linked", Outcome::Code, "ok", {}, true, "signed-in", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.signInResult = {c.outcome, c.outcome == Outcome::Code ? "server-code" : "", "no"};
+        const size_t popups = ui->shownConfirmationPopups().size();
+        const int links = backend.Count("LinkGameServicesAccount");
+        signIn->OnGoogleSignInButtonClicked();
+        ASSERT_EQ(backend.Count("LinkGameServicesAccount"), links + (c.linkAnswer ? 1 : 0));
+        if (c.linkAnswer) {
+            EXPECT_TRUE(ui->SpinnerShown());
+            if (std::string(c.linkAnswer) == "ok")
+                backend.Succeed("LinkGameServicesAccount");
+            else
+                backend.vb::hosted::FakeGameBackend::Fail("LinkGameServicesAccount", c.linkAnswer, c.code);
+        }
         EXPECT_FALSE(ui->SpinnerShown());
-        EXPECT_EQ(google->IsLoggedIntoGoogle(), succeed);
-        EXPECT_EQ(google->Toggle()->Label()->term(), succeed ? "signed-in" : "error");
+        EXPECT_EQ(signIn->IsLoggedIntoGoogle(), c.signedIn);
+        EXPECT_EQ(google->IsLoggedInWithGoogle(), c.signedIn);
+        EXPECT_EQ(signIn->Toggle()->Label()->term(), c.term);
+        ASSERT_EQ(ui->shownConfirmationPopups().size(), popups + (c.asksToReclaim ? 1 : 0));
+        if (c.asksToReclaim) {
+            EXPECT_EQ(ui->shownConfirmationPopups().back().body, vb::Localization::Get("reclaim-account-body"));
+            ui->GenericPopup()->OnClosePressed();
+        }
     }
-    GoogleManager::SetLoggedInWithGoogle(false);
+    EXPECT_EQ(backend.Count("LoginWithGoogleAccount"), 0) << "no sign-in as another account without the player's yes";
 }
 
 TEST_F(SettingsMenuTest, CopyAboutAndTheWayBack) {

@@ -140,9 +140,9 @@ void SettingsViewModel::OnEnable() {
             s->DisableAllOnlineButtons();
     }(self));
     if (auto* facebook = Service<FacebookManager>::Get(); facebook && _facebookToggle) {
-        if (facebook->isConnectedWithFacebook)
+        if (facebook->IsConnectedWithFacebook())
             _facebookToggle->ShowActive();
-        else if (facebook->facebookErrorOccurred)
+        else if (facebook->FacebookErrorOccurred())
             _facebookToggle->ShowError();
     }
 }
@@ -189,7 +189,7 @@ void SettingsViewModel::Show() {
         holder->SetActive(on);
         auto* facebook = Service<FacebookManager>::Get();
         if (on) {
-            if (facebook && facebook->isConnectedWithFacebook)
+            if (facebook && facebook->IsConnectedWithFacebook())
                 _facebookToggle->ShowActive();
             else
                 _facebookToggle->ShowInActive();
@@ -330,7 +330,7 @@ void SettingsViewModel::PressedConnectWithFacebook() {
     }
     auto* facebook = Service<FacebookManager>::Get();
     if (!facebook) return;
-    if (facebook->isConnectedWithFacebook) {
+    if (facebook->IsConnectedWithFacebook()) {
         facebook->LogoutWithFacebook(_facebookToggle.get());
         return;
     }

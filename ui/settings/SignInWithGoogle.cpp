@@ -6,7 +6,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/text/Localization.h"
 #include "foundation/services/Service.h"
+#include "foundation/online/BackendFunction.h"
+#include "foundation/records/ClientPlayerInfo.h"
 #include "hosted/GameBackend.h"
+#include "hosted/GameServices.h"
+#include "online/backend/ProfileService.h"
 #include "online/backend/GoogleManager.h"
 #include "online/backend/NetworkService.h"
 #include "ui/UIService.h"
@@ -30,8 +34,14 @@ void HideSpinner() {
 }  // namespace
 
 void SignInWithGoogle::ReflectLoginState() {
-    // Without a backend account there is no Google link to show.
-    if (vb::hosted::GameBackend::Instance().IsLoggedIn() && GoogleManager::IsLoggedInWithGoogle())
+    auto* profile = Service<ProfileService>::Get();
+    const ClientPlayerInfo* info = profile ? profile->ClientPlayerInfo() : nullptr;
+    std::optional<vb::Json> account;
+    if (info) account = info->UserAccountInfo();
+    auto* google = Service<GoogleManager>::Get();
+    const bool googleInfo = account && account->is_object() && account->contains("GoogleInfo") &&
+                            !(*account)["GoogleInfo"].is_null();
+    if (account && (googleInfo || (google && google->IsLoggedInWithGoogle())))
         SignedIn();
     else
         SignedOut();
@@ -57,14 +67,47 @@ void SignInWithGoogle::OnGoogleSignInButtonClicked() {
     }
     if (auto* ui = Service<UIService>::Get()) ui->ShowSpinner();
     vb::Ref<SignInWithGoogle> self(this);
-    vb::hosted::GameBackend::Instance().LoginWithGoogleAccount(
-        "",
+    vb::hosted::GameServices::Instance().SignIn([self](const vb::hosted::GameServicesSignInResult& result) {
+        if (self) self->OnGameServicesSignIn(result);
+        else HideSpinner();
+    });
+}
+
+void SignInWithGoogle::OnGameServicesSignIn(const vb::hosted::GameServicesSignInResult& result) {
+    using Outcome = vb::hosted::GameServicesSignInResult::Outcome;
+    if (result.outcome == Outcome::Cancelled || (result.outcome == Outcome::Code && result.serverAuthCode.empty())) {
+        vb::Log::Info("Google sign-in cancelled");
+        SignedOut();
+        return;
+    }
+    if (result.outcome == Outcome::Error) {
+        vb::Log::Error("Google sign-in failed: " + result.error);
+        if (_googleToggleButton) _googleToggleButton->ShowError();
+        HideSpinner();
+        return;
+    }
+    auto& backend = vb::hosted::GameBackend::Instance();
+    if (!backend.IsLoggedIn()) {
+        OnPlayFabError({vb::hosted::BackendErrorCode::Unknown, cMustBeLoggedIn});
+        return;
+    }
+    vb::Ref<SignInWithGoogle> self(this);
+    const std::string code = result.serverAuthCode;
+    backend.LinkGameServicesAccount(
+        code, false,
         [self] {
-            GoogleManager::SetLoggedInWithGoogle(true);
+            if (auto* google = Service<GoogleManager>::Get()) google->SignedIn();
             if (self) self->SignedIn();
             else HideSpinner();
         },
-        [self](const vb::hosted::BackendError& error) {
+        [self, code](const vb::hosted::BackendError& error) {
+            // Linked to another account: that account can be taken over, if the player agrees.
+            if (error.Error == vb::hosted::BackendErrorCode::LinkedDeviceAlreadyClaimed) {
+                if (self) self->SignedOut();
+                else HideSpinner();
+                if (auto* google = Service<GoogleManager>::Get()) google->GetLinkedGoogleAccountFromPlayFab(code);
+                return;
+            }
             if (self) self->OnPlayFabError(error);
             else HideSpinner();
         });
