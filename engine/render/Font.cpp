@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WhitePoint.h"
 
 namespace vb {
 
@@ -57,7 +58,9 @@ bool TablesIntact(const std::vector<uint8_t>& data) {
 }
 }  // namespace
 
-Font::~Font() = default;
+Font::~Font() {
+    if (_atlas) ForgetWhitePoint(_atlas.get());
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) { return Load(path, pixelHeight, kTextRanges); }
 
@@ -154,8 +157,22 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
             font->_glyphs[cp] = g;
         }
     for (uint32_t cp = 0; cp < kAscii; ++cp) font->_ascii[cp] = font->FindSlow(cp);
+    // A white block in the corner the packer reaches last, when it is free with a texel of margin:
+    // plain interface quads sample it and join the text's draws (see Texture::whitePoint).
+    bool cornerFree = true;
+    for (int y = size - 6; y < size && cornerFree; ++y)
+        for (int x = size - 6; x < size; ++x)
+            if (alpha[static_cast<size_t>(y) * size + x] != 0) {
+                cornerFree = false;
+                break;
+            }
+    if (cornerFree)
+        for (int y = size - 5; y < size - 1; ++y)
+            for (int x = size - 5; x < size - 1; ++x) alpha[static_cast<size_t>(y) * size + x] = 255;
     // White with coverage in alpha; rows flipped to the texture's bottom-first order.
     font->_atlas = std::make_shared<Texture2D>(size, size);
+    // The block's centre: texel columns size-5..size-2, rows 1..4 from the bottom.
+    if (cornerFree) SetWhitePoint(font->_atlas.get(), {(size - 3.0f) / size, 3.0f / size});
     font->_atlas->SetName("font atlas " + std::to_string(static_cast<int>(pixelHeight)) + "px");
     font->_atlas->SetWrapMode(TextureWrapMode::Clamp);
     std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
