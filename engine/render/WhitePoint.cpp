@@ -5,9 +5,10 @@
 namespace vb {
 
 namespace {
+// Never destroyed: fonts cached in statics forget their atlases' points at exit, in any order.
 std::unordered_map<const Texture*, Vector2>& Points() {
-    static std::unordered_map<const Texture*, Vector2> points;
-    return points;
+    static auto* points = new std::unordered_map<const Texture*, Vector2>();
+    return *points;
 }
 }  // namespace
 
