@@ -7,12 +7,14 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/WhitePoint.h"
 
 namespace vb {
 
@@ -56,12 +58,28 @@ bool TablesIntact(const std::vector<uint8_t>& data) {
 }
 }  // namespace
 
-Font::~Font() = default;
+Font::~Font() {
+    if (_atlas) ForgetWhitePoint(_atlas.get());
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) { return Load(path, pixelHeight, kTextRanges); }
 
+std::shared_ptr<Font> Font::LoadMetrics(const std::string& path, float pixelHeight) {
+    return Load(path, pixelHeight, kTextRanges, false);
+}
+
+std::shared_ptr<Font> Font::LoadMetrics(const std::string& path, float pixelHeight,
+                                        const std::vector<std::pair<uint32_t, uint32_t>>& codepoints) {
+    return Load(path, pixelHeight, codepoints, false);
+}
+
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
                                  const std::vector<std::pair<uint32_t, uint32_t>>& codepoints) {
+    return Load(path, pixelHeight, codepoints, true);
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
+                                 const std::vector<std::pair<uint32_t, uint32_t>>& codepoints, bool rasterise) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Cannot open font '" + path + "'");
@@ -82,6 +100,23 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
     font->_ascent = ascent * face.scale;
     font->_descent = -descent * face.scale;
     font->_lineHeight = (ascent - descent + gap) * face.scale;
+
+    if (!rasterise) {
+        // The advances packing would give (the scale for the pixel height times the font's advance).
+        const float scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
+        for (auto& [first, last] : codepoints)
+            for (uint32_t cp = first; cp <= last; ++cp) {
+                int glyph = stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp));
+                if (cp != 32 && cp != 160 && glyph == 0) continue;
+                int advance = 0, lsb = 0;
+                stbtt_GetGlyphHMetrics(&face.info, glyph, &advance, &lsb);
+                Glyph g;
+                g.advance = scale * static_cast<float>(advance);
+                font->_glyphs[cp] = g;
+            }
+        for (uint32_t cp = 0; cp < kAscii; ++cp) font->_ascii[cp] = font->FindSlow(cp);
+        return font;
+    }
 
     // Pack every range into the smallest square atlas that holds it.
     std::vector<stbtt_pack_range> ranges;
@@ -121,8 +156,23 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
             g.advance = pcd.xadvance;
             font->_glyphs[cp] = g;
         }
+    for (uint32_t cp = 0; cp < kAscii; ++cp) font->_ascii[cp] = font->FindSlow(cp);
+    // A white block in the corner the packer reaches last, when it is free with a texel of margin:
+    // plain interface quads sample it and join the text's draws (see Texture::whitePoint).
+    bool cornerFree = true;
+    for (int y = size - 6; y < size && cornerFree; ++y)
+        for (int x = size - 6; x < size; ++x)
+            if (alpha[static_cast<size_t>(y) * size + x] != 0) {
+                cornerFree = false;
+                break;
+            }
+    if (cornerFree)
+        for (int y = size - 5; y < size - 1; ++y)
+            for (int x = size - 5; x < size - 1; ++x) alpha[static_cast<size_t>(y) * size + x] = 255;
     // White with coverage in alpha; rows flipped to the texture's bottom-first order.
     font->_atlas = std::make_shared<Texture2D>(size, size);
+    // The block's centre: texel columns size-5..size-2, rows 1..4 from the bottom.
+    if (cornerFree) SetWhitePoint(font->_atlas.get(), {(size - 3.0f) / size, 3.0f / size});
     font->_atlas->SetName("font atlas " + std::to_string(static_cast<int>(pixelHeight)) + "px");
     font->_atlas->SetWrapMode(TextureWrapMode::Clamp);
     std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
@@ -143,11 +193,7 @@ float Font::AtlasHeightFor(float pixelHeight) {
     return kSizes[std::size(kSizes) - 1];
 }
 
-std::shared_ptr<Font> Font::Default(float pixelHeight) {
-    pixelHeight = AtlasHeightFor(pixelHeight);
-    static std::map<float, std::shared_ptr<Font>> cache;
-    auto& slot = cache[pixelHeight];
-    if (slot) return slot;
+std::string Font::DefaultPath() {
     std::vector<std::string> candidates;
     if (!Application::dataPath().empty()) candidates.push_back(Application::dataPath() + "/fonts/DejaVuSans.ttf");
 #ifdef VB_SOURCE_DATA_DIR
@@ -155,9 +201,26 @@ std::shared_ptr<Font> Font::Default(float pixelHeight) {
 #endif
     candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     for (auto& c : candidates)
-        if (std::ifstream(c).good()) return slot = Load(c, pixelHeight);
+        if (std::ifstream(c).good()) return c;
     Log::Error("DejaVu Sans not found (data/fonts or fonts-dejavu-core)");
-    return nullptr;
+    return {};
+}
+
+std::shared_ptr<Font> Font::Default(float pixelHeight) {
+    pixelHeight = AtlasHeightFor(pixelHeight);
+    static std::map<float, std::shared_ptr<Font>> cache;
+    auto& slot = cache[pixelHeight];
+    if (slot) return slot;
+    const std::string path = DefaultPath();
+    return path.empty() ? nullptr : slot = Load(path, pixelHeight);
+}
+
+std::shared_ptr<Font> Font::DefaultMetrics(float pixelHeight) {
+    static std::map<float, std::shared_ptr<Font>> cache;
+    auto& slot = cache[pixelHeight];
+    if (slot) return slot;
+    const std::string path = DefaultPath();
+    return path.empty() ? nullptr : slot = LoadMetrics(path, pixelHeight);
 }
 
 uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
@@ -184,7 +247,9 @@ uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-const Font::Glyph* Font::Find(uint32_t cp) const {
+const Font::Glyph* Font::Find(uint32_t cp) const { return cp < kAscii ? _ascii[cp] : FindSlow(cp); }
+
+const Font::Glyph* Font::FindSlow(uint32_t cp) const {
     auto it = _glyphs.find(cp);
     if (it != _glyphs.end()) return &it->second;
     it = _glyphs.find('?');
@@ -193,21 +258,40 @@ const Font::Glyph* Font::Find(uint32_t cp) const {
 
 bool Font::HasGlyph(uint32_t cp) const { return _glyphs.count(cp) > 0; }
 
-float Font::Kerning(uint32_t a, uint32_t b) const {
-    if (!a) return 0;
+float Font::LookUpKerning(uint32_t a, uint32_t b) const {
     return stbtt_GetCodepointKernAdvance(&_face->info, static_cast<int>(a), static_cast<int>(b)) * _face->scale;
 }
 
-float Font::MeasureWidth(std::string_view text) const {
-    float x = 0;
-    uint32_t prev = 0;
+float Font::Kerning(uint32_t a, uint32_t b) const {
+    if (!a) return 0;
+    if (a < kAscii && b < kAscii) {
+        if (_asciiKerning.empty()) _asciiKerning.assign(kAscii * kAscii, std::numeric_limits<float>::quiet_NaN());
+        float& k = _asciiKerning[a * kAscii + b];
+        if (std::isnan(k)) k = LookUpKerning(a, b);
+        return k;
+    }
+    auto [it, added] = _otherKerning.try_emplace(static_cast<uint64_t>(a) << 32 | b, 0.0f);
+    if (added) it->second = LookUpKerning(a, b);
+    return it->second;
+}
+
+void Font::Advance(Pen& pen, std::string_view text) const {
+    float x = pen.x;
+    uint32_t prev = pen.last;
     for (size_t i = 0; i < text.size();) {
-        uint32_t cp = NextCodepoint(text, i);
+        uint32_t cp = static_cast<uint8_t>(text[i]) < 0x80 ? static_cast<uint8_t>(text[i++]) : NextCodepoint(text, i);
         if (cp == '\n') break;
         if (const Glyph* g = Find(cp)) x += g->advance + Kerning(prev, cp);
         prev = cp;
     }
-    return x;
+    pen.x = x;
+    pen.last = prev;
+}
+
+float Font::MeasureWidth(std::string_view text) const {
+    Pen pen;
+    Advance(pen, text);
+    return pen.x;
 }
 
 Vector2 Font::MeasureText(std::string_view text) const {
@@ -226,6 +310,7 @@ Vector2 Font::MeasureText(std::string_view text) const {
 
 std::vector<GlyphQuad> Font::LayoutText(std::string_view text, Vector2 topLeft) const {
     std::vector<GlyphQuad> out;
+    if (!_atlas) return out;  // metrics only
     float size = static_cast<float>(_atlas->width());
     float penX = topLeft.x, baseline = topLeft.y + _ascent;
     uint32_t prev = 0;

@@ -36,6 +36,12 @@ public:
                                       const std::vector<std::pair<uint32_t, uint32_t>>& ranges);
     // DejaVu Sans (data/fonts, else the system copy) at the size; cached per size.
     static std::shared_ptr<Font> Default(float pixelHeight);
+    // The same font's metrics only, for measuring: no atlas is rasterised (atlas() is null), and widths,
+    // heights and glyph coverage are what Default gives at that size.
+    static std::shared_ptr<Font> DefaultMetrics(float pixelHeight);
+    static std::shared_ptr<Font> LoadMetrics(const std::string& path, float pixelHeight);
+    static std::shared_ptr<Font> LoadMetrics(const std::string& path, float pixelHeight,
+                                             const std::vector<std::pair<uint32_t, uint32_t>>& ranges);
     // The atlas size Default uses for a wanted pixel height: the smallest of a few fixed sizes that is
     // at least that tall, at most 64 px. Text drawn at another size scales its glyph quads (DrawText's
     // scale), so text whose size animates (a pop, a pulse) never builds atlas after atlas, and large
@@ -54,6 +60,14 @@ public:
     Vector2 MeasureText(std::string_view utf8) const;
     // Horizontal advance of the text on one line (stops at '\n').
     float MeasureWidth(std::string_view utf8) const;
+    // Where measuring stands after some text: the advance so far and the last character (kerned against
+    // the next). Measuring more text from a pen gives what measuring the whole text at once gives.
+    struct Pen {
+        float x = 0;
+        uint32_t last = 0;
+    };
+    // Moves the pen over the text on one line (stops at '\n').
+    void Advance(Pen& pen, std::string_view utf8) const;
     // Glyph rectangles of the text with its first line's top at topLeft.y and its left at topLeft.x.
     std::vector<GlyphQuad> LayoutText(std::string_view utf8, Vector2 topLeft) const;
     bool HasGlyph(uint32_t codepoint) const;
@@ -74,14 +88,26 @@ private:
         float advance = 0;
     };
     Font() = default;
+    static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight,
+                                      const std::vector<std::pair<uint32_t, uint32_t>>& ranges, bool rasterise);
+    static std::string DefaultPath();
     const Glyph* Find(uint32_t codepoint) const;
+    const Glyph* FindSlow(uint32_t codepoint) const;
     float Kerning(uint32_t a, uint32_t b) const;
+    float LookUpKerning(uint32_t a, uint32_t b) const;
 
     struct Face;
     std::unique_ptr<Face> _face;
     float _pixelHeight = 0;
     float _ascent = 0, _descent = 0, _lineHeight = 0;
     std::unordered_map<uint32_t, Glyph> _glyphs;
+    // Measuring is on the interface's hot path (a chat's rows are measured as they arrive): ASCII glyphs
+    // by index, and kerning pairs kept once looked up, since the font's own lookup searches its tables
+    // for every pair. Filled as text asks for them (a font is used from the main thread only).
+    static constexpr uint32_t kAscii = 128;
+    const Glyph* _ascii[kAscii] = {};
+    mutable std::vector<float> _asciiKerning;  // kAscii x kAscii, NaN for a pair not looked up yet
+    mutable std::unordered_map<uint64_t, float> _otherKerning;
     std::shared_ptr<Texture2D> _atlas;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/WhitePoint.h"
 
 namespace vb {
 
@@ -18,6 +20,45 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
     std::vector<size_t> order = batch.DrawOrder();
     if (order.empty()) return;
     const auto& items = batch.items();
+    // Runs of one texture and clip in the drawing order, each one draw. Where quads are joined, a
+    // plain white quad also goes in a run of a texture with a white point, sampling there: the same
+    // colour, one draw fewer (text and the plain panels round it alternate).
+    struct Run {
+        const Texture* texture;
+        const Vector2* white;  // where the run's plain quads sample, when not the white texture
+        size_t begin, end;
+    };
+    const bool wildcard = SpriteBatch::joinsRuns();
+    auto plain = [&](const SpriteBatch::Item& it) { return !it.texture || it.texture == Texture2D::white().get(); };
+    std::vector<Run> runs;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto& it = items[order[k]];
+        if (!runs.empty()) {
+            Run& run = runs.back();
+            const auto& first = items[order[run.begin]];
+            const bool sameClip = it.clipped == first.clipped && it.clip == first.clip;
+            if (sameClip && it.texture == run.texture) {
+                run.end = k + 1;
+                continue;
+            }
+            if (sameClip && wildcard) {
+                const bool runPlain = !run.white && (!run.texture || run.texture == Texture2D::white().get());
+                if (plain(it) && (runPlain || run.white)) {
+                    run.end = k + 1;
+                    continue;
+                }
+                if (runPlain)
+                    if (const Vector2* w = WhitePointOf(it.texture)) {
+                        run.texture = it.texture;
+                        run.white = w;
+                        run.end = k + 1;
+                        continue;
+                    }
+            }
+        }
+        runs.push_back({it.texture, nullptr, k, k + 1});
+        if (wildcard && !plain(it)) runs.back().white = WhitePointOf(it.texture);
+    }
     if (order.size() > s.spriteQuadCapacity) {
         s.spriteQuadCapacity = std::max(order.size(), s.spriteQuadCapacity * 2);
         std::vector<uint32_t> idx(s.spriteQuadCapacity * 6);
@@ -33,14 +74,17 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
     auto& v = s.spriteVerts;
     v.clear();
     v.reserve(order.size() * 36);
-    for (size_t i : order) {
-        const SpriteQuad& q = items[i].quad;
-        for (int c = 0; c < 4; ++c) {
-            const Color& col = q.colors[c];
-            v.insert(v.end(), {q.corners[c].x, q.corners[c].y, q.uvs[c].x, q.uvs[c].y, col.r, col.g, col.b, col.a,
-                               items[i].grayscale});
+    for (const Run& run : runs)
+        for (size_t k = run.begin; k < run.end; ++k) {
+            const SpriteBatch::Item& item = items[order[k]];
+            const SpriteQuad& q = item.quad;
+            const bool atWhite = run.white && plain(item);
+            for (int c = 0; c < 4; ++c) {
+                const Color& col = q.colors[c];
+                const Vector2 uv = atWhite ? *run.white : q.uvs[c];
+                v.insert(v.end(), {q.corners[c].x, q.corners[c].y, uv.x, uv.y, col.r, col.g, col.b, col.a, item.grayscale});
+            }
         }
-    }
     const int* vp = s.pass.viewport;
     glBindVertexArray(s.spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
@@ -54,15 +98,9 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    size_t start = 0;
-    while (start < order.size()) {
-        const auto& first = items[order[start]];
-        size_t end = start + 1;
-        while (end < order.size()) {
-            const auto& it = items[order[end]];
-            if (it.texture != first.texture || it.clipped != first.clipped || !(it.clip == first.clip)) break;
-            ++end;
-        }
+    for (const Run& run : runs) {
+        const auto& first = items[order[run.begin]];
+        const size_t start = run.begin, end = run.end;
         if (first.clipped) {
             // Clip rectangles are top-left based; GL scissors count from the bottom.
             int x = vp[0] + static_cast<int>(std::floor(first.clip.x));
@@ -73,11 +111,10 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
             const int* c = s.pass.scissored ? s.pass.scissor : vp;
             glScissor(c[0], c[1], c[2], c[3]);
         }
-        BindTextureCounted(s.TextureOf(first.texture));
+        BindTextureCounted(s.TextureOf(run.texture));
         ++g_counts.spriteDraws;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));
-        start = end;
     }
     const int* c = s.pass.scissored ? s.pass.scissor : vp;
     glScissor(c[0], c[1], c[2], c[3]);

@@ -143,7 +143,7 @@ std::shared_ptr<Font> IconFont::AtSize(float pixelHeight) {
 }
 
 const Font* IconFont::Measure() {
-    static const std::shared_ptr<Font> font = Path().empty() ? nullptr : Font::Load(Path(), kMeasureSize, Ranges());
+    static const std::shared_ptr<Font> font = Path().empty() ? nullptr : Font::LoadMetrics(Path(), kMeasureSize, Ranges());
     return font.get();
 }
 

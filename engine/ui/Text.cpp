@@ -20,7 +20,7 @@ constexpr float kMeasureSize = 64.0f;
 }
 
 const Font& Text::MeasureFont() {
-    static std::shared_ptr<Font> font = Font::Default(kMeasureSize);
+    static std::shared_ptr<Font> font = Font::DefaultMetrics(kMeasureSize);
     return *font;
 }
 

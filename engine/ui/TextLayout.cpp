@@ -107,14 +107,25 @@ TextLayout::Result TextLayout::Layout(const std::vector<Run>& runs, float wrapWi
     Result result;
     result.lines.emplace_back();
     auto line = [&]() -> Line& { return result.lines.back(); };
-    auto append = [&](std::string_view s, const Style& st) {
+    // The pen over the text of the current line's last span: text added to that span is measured on
+    // from there instead of measuring the whole span again (the same sum, in the same order).
+    Font::Pen tail;
+    auto pen = [&](std::string_view s) {
+        Font::Pen p;
+        measure.Advance(p, s);
+        return p;
+    };
+    // `own`: the pen over s alone when the caller has it already.
+    auto append = [&](std::string_view s, const Style& st, const Font::Pen* own = nullptr) {
         Line& l = line();
-        float w = width(s, st.size);
         if (!l.spans.empty() && l.spans.back().style == st) {
             l.spans.back().text += s;
-            l.spans.back().width = width(l.spans.back().text, st.size);
+            measure.Advance(tail, s);
+            l.spans.back().width = tail.x * st.size / ref;
             l.width = l.spans.back().x + l.spans.back().width;
         } else {
+            tail = own ? *own : pen(s);
+            float w = tail.x * st.size / ref;
             l.spans.push_back({std::string(s), st, l.width, w});
             l.width += w;
         }
@@ -129,7 +140,8 @@ TextLayout::Result TextLayout::Layout(const std::vector<Run>& runs, float wrapWi
                 continue;
             }
             p.text.erase(end + 1);
-            p.width = width(p.text, p.style.size);
+            tail = pen(p.text);
+            p.width = tail.x * p.style.size / ref;
             break;
         }
         l.width = l.spans.empty() ? 0 : l.spans.back().x + l.spans.back().width;
@@ -142,18 +154,24 @@ TextLayout::Result TextLayout::Layout(const std::vector<Run>& runs, float wrapWi
         const Style* style;
     };
     std::vector<Part> word;
+    std::vector<Font::Pen> wordPens;
     bool wrappedLine = false;
     auto placeWord = [&]() {
         if (word.empty()) return;
         float w = 0;
-        for (auto& p : word) w += width(p.text, p.style->size);
+        wordPens.clear();
+        for (auto& p : word) {
+            wordPens.push_back(pen(p.text));
+            w += wordPens.back().x * p.style->size / ref;
+        }
         if (wrapWidth > 0 && line().width > 0 && line().width + w > wrapWidth + 0.01f) {
             trimTrailingSpaces();
             newLine();
             wrappedLine = true;
         }
-        for (auto& p : word) {
-            if (wrapWidth > 0 && width(p.text, p.style->size) + line().width > wrapWidth + 0.01f) {
+        for (size_t k = 0; k < word.size(); ++k) {
+            const Part& p = word[k];
+            if (wrapWidth > 0 && wordPens[k].x * p.style->size / ref + line().width > wrapWidth + 0.01f) {
                 // Longer than a line: break between characters.
                 size_t i = 0;
                 while (i < p.text.size()) {
@@ -167,7 +185,7 @@ TextLayout::Result TextLayout::Layout(const std::vector<Run>& runs, float wrapWi
                     append(ch, *p.style);
                 }
             } else {
-                append(p.text, *p.style);
+                append(p.text, *p.style, &wordPens[k]);
             }
         }
         word.clear();

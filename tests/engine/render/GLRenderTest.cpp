@@ -343,6 +343,48 @@ TEST_F(GLRenderTest, TextDrawsGlyphsWhereTheLayoutPutsThem) {
     EXPECT_LT(outside.r, 0.1f);
 }
 
+// Plain panels between texts share the texts' draws, sampling the white block of the text's atlas:
+// the same picture, every pixel, in fewer draws. A panel over a texture without one keeps its own.
+TEST_F(GLRenderTest, PlainPanelsShareTheDrawsOfTheTextRoundThem) {
+    MakeCamera({0, 0, -5}, {0, 0, 0})->SetClearFlags(CameraClearFlags::SolidColor);
+    Camera::main()->SetBackgroundColor(Color::black());
+    auto font = Font::Default(16);
+    ASSERT_TRUE(font);
+    Texture2D plainPicture(2, 2);  // a texture of its own, with no white block
+    auto frame = [&](bool joined, std::vector<uint8_t>& pixels) {
+        SpriteBatch::SetJoinsRuns(joined);
+        SpriteBatch::Overlay().Clear();  // a frame of its own
+        SpriteBatch& ui = SpriteBatch::Overlay();
+        ui.Draw(nullptr, Rect(4, 4, 150, 30), Rect(0, 0, 1, 1), Color(0.2f, 0.3f, 0.9f, 0.8f));   // panel
+        ui.DrawText(*font, "Dunk 42", {8, 10}, Color::white());                                   // text on it
+        ui.Draw(Texture2D::white().get(), Rect(6, 40, 60, 20), Rect(0, 0, 1, 1), Color(1, 0.5f, 0, 1));  // button
+        ui.DrawText(*font, "Play", {10, 42}, Color::black());                                     // its label
+        ui.Draw(nullptr, Rect(80, 40, 70, 20), Rect(0.2f, 0.3f, 0.5f, 0.1f), Color(0, 1, 0, 0.5f));
+        ui.Draw(&plainPicture, Rect(80, 70, 20, 20));
+        ui.Draw(nullptr, Rect(95, 70, 20, 20), Rect(0, 0, 1, 1), Color(1, 0, 0, 1));  // over the picture
+        Renderer::RenderFrame();
+        SpriteBatch::SetJoinsRuns(true);
+        EXPECT_TRUE(Renderer::ReadScreenPixels(pixels));
+        return Renderer::lastFrameStats().spriteDraws;
+    };
+    std::vector<uint8_t> apart, joined;
+    const int drawsApart = frame(false, apart);
+    const int drawsJoined = frame(true, joined);
+    EXPECT_EQ(drawsApart, 7);
+    EXPECT_EQ(drawsJoined, 3) << "panels and texts, the picture, the square over it";
+    ASSERT_EQ(apart.size(), joined.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < apart.size(); ++i) differing += apart[i] != joined[i];
+    EXPECT_EQ(differing, 0u);
+    // The panels are there: the button's orange below its label, the red square.
+    Color button = Renderer::ReadScreenPixel(60, kHeight - 1 - 57);
+    EXPECT_GT(button.r, 0.9f) << Describe(button);
+    EXPECT_NEAR(button.g, 0.5f, 0.05f) << Describe(button);
+    Color square = Renderer::ReadScreenPixel(110, kHeight - 1 - 80);
+    EXPECT_GT(square.r, 0.9f) << Describe(square);
+    EXPECT_LT(square.g, 0.1f) << Describe(square);
+}
+
 TEST_F(GLRenderTest, CaptureWritesThePictureAsPng) {
     MakeCamera({0, 0, -5}, {0, 0, 0});
     UnlitShape(PrimitiveType::Cube, Color::red(), {0, 0, 0});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/render/SpriteBatch.h"
@@ -119,6 +121,57 @@ TEST(FontTest, DecodesUtf8AndFallsBackForMissingGlyphs) {
     EXPECT_TRUE(font->HasGlyph(0x416));
     EXPECT_FALSE(font->HasGlyph(0x4E2D));  // CJK is not in the atlas: drawn as '?'
     EXPECT_FLOAT_EQ(font->MeasureWidth("\xE4\xB8\xAD"), font->MeasureWidth("?"));
+}
+
+// Widths come from kerning pairs kept once looked up; measuring must give the same whatever was
+// measured before, and measuring in pieces from a pen the same as measuring the whole.
+TEST(FontTest, MeasuringInPiecesOrAfterOtherTextsGivesTheSameWidths) {
+    const std::string path = std::string(VB_SOURCE_DATA_DIR) + "/fonts/DejaVuSans.ttf";
+    const std::vector<std::string> texts = {
+        "AVATAR Tower", "VA To. Yo LT", "Wave, \xC3\x9Dou \xC5\xBD\xC3\x85", "\xD0\x96\xD1\x83\xD0\xBA \xE2\x82\xAC" "5",
+        "x\xE4\xB8\xADy?A",  // a character the font lacks, kerned as itself, drawn as '?'
+        "cut \xE2\x82",        // a broken character at the end
+    };
+    auto warm = Font::Load(path, 16);
+    ASSERT_TRUE(warm);
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) warm->MeasureWidth(*it);
+    for (const std::string& text : texts) {
+        auto fresh = Font::Load(path, 16);
+        ASSERT_TRUE(fresh);
+        const float whole = fresh->MeasureWidth(text);
+        EXPECT_EQ(fresh->MeasureWidth(text), whole) << text;
+        EXPECT_EQ(warm->MeasureWidth(text), whole) << text;
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            if (cut < text.size() && (static_cast<uint8_t>(text[cut]) & 0xC0) == 0x80) continue;
+            Font::Pen pen;
+            warm->Advance(pen, std::string_view(text).substr(0, cut));
+            warm->Advance(pen, std::string_view(text).substr(cut));
+            EXPECT_EQ(pen.x, whole) << text << " cut at " << cut;
+        }
+    }
+    // Kerning is applied, in the order of the pair.
+    EXPECT_LT(warm->MeasureWidth("AV"), warm->MeasureWidth("A") + warm->MeasureWidth("V") - 0.3f);
+    EXPECT_LT(warm->MeasureWidth("To"), warm->MeasureWidth("oT") - 0.3f);
+}
+
+// Measuring needs no pixels: the metrics-only font rasterises no atlas and measures exactly as the
+// drawing font of its size.
+TEST(FontTest, MetricsOnlyFontMeasuresAsTheDrawingFont) {
+    for (float size : {16.0f, 64.0f}) {
+        auto drawn = Font::Default(size);
+        auto metrics = Font::DefaultMetrics(size);
+        ASSERT_TRUE(drawn && metrics);
+        EXPECT_EQ(metrics->atlas(), nullptr);
+        EXPECT_TRUE(metrics->LayoutText("Dunk", {0, 0}).empty());
+        EXPECT_EQ(metrics->ascent(), drawn->ascent());
+        EXPECT_EQ(metrics->descent(), drawn->descent());
+        EXPECT_EQ(metrics->lineHeight(), drawn->lineHeight());
+        for (const char* text : {"The quick brown fox, 42 AV To.", "\xC5\xBD\xC3\xA5 \xD0\x96\xCE\xA9 \xE2\x82\xAC", "\xE4\xB8\xAD?",
+                                 "\xC2\xA0 \xE2\x80\x94"}) {
+            EXPECT_EQ(metrics->MeasureWidth(text), drawn->MeasureWidth(text)) << text << " at " << size;
+        }
+        for (uint32_t cp : {32u, 65u, 160u, 0x416u, 0x20ACu, 0x4E2Du}) EXPECT_EQ(metrics->HasGlyph(cp), drawn->HasGlyph(cp)) << cp;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "engine/render/Font.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -67,6 +68,28 @@ TEST(TextLayoutTest, WrapsAtWordsAndBreaksOverlongWords) {
     auto mixed = TextLayout::Layout(TextLayout::Parse("a\n<size=40>B</size>", 20, true), 0, 1, f);
     ASSERT_EQ(mixed.lines.size(), 2u);
     EXPECT_NEAR(mixed.lines[1].height, 2 * mixed.lines[0].height, 1e-3f);
+}
+
+// Spans grow word by word; each one's width is still its whole text measured at its size, and the
+// lines follow from them.
+TEST(TextLayoutTest, SpanWidthsAreTheirTextsMeasured) {
+    const Font& f = Text::MeasureFont();
+    const std::string text =
+        "AVAST, To. <b>Wave</b> your <size=30>LT</size> flags\nYo-yo \xD0\x96\xD1\x83\xD0\xBA  and   more words "
+        "that <color=#ff0000>wrap</color> over several lines Tokyo";
+    for (float wrap : {0.0f, 90.0f, 160.0f, 400.0f}) {
+        auto layout = TextLayout::Layout(TextLayout::Parse(text, 20, true), wrap, 1, f);
+        ASSERT_GT(layout.lines.size(), 1u);
+        for (const auto& line : layout.lines) {
+            float x = 0;
+            for (const auto& span : line.spans) {
+                EXPECT_EQ(span.x, x) << span.text;
+                EXPECT_EQ(span.width, f.MeasureWidth(span.text) * span.style.size / f.pixelHeight()) << span.text;
+                x = span.x + span.width;
+            }
+            EXPECT_EQ(line.width, x);
+        }
+    }
 }
 
 using TextComponentTest = UiFixture;
