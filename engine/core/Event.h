@@ -85,6 +85,12 @@ public:
         for (auto& e : _entries) e.removed = true;
         if (!_raise) _entries.clear();
     }
+    // Drops the handlers subscribed without an owner (those of objects go with their owner).
+    void ClearUnowned() {
+        for (auto& e : _entries)
+            if (!e.owner) e.removed = true;
+        if (!_raise) Purge();
+    }
 
 private:
     struct Entry {

@@ -75,9 +75,9 @@ void BLUserConsent::Complete() {
 }
 
 void BLUserConsent::Reset() {
-    // A new process has no listeners: a handler of an earlier run (whose owner, or the frame it
-    // captured, is gone) must not hear this run's completion.
-    OnComplete().Clear();
+    // A new process has no listeners: a handler an earlier run left without an owner (the frame it
+    // captured may be gone) must not hear this run's completion. Handlers of objects go with them.
+    OnComplete().ClearUnowned();
     g_completed = false;
     g_heldStatus = BLGDPRStatus{false, false, false};
 }

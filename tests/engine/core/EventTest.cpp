@@ -32,6 +32,20 @@ TEST_F(EventTest, HandlersRunInSubscriptionOrderWithTheArguments) {
     EXPECT_EQ(calls.size(), 1u);
 }
 
+// Dropping the unowned handlers keeps those of live objects, which still hear the next raise.
+TEST_F(EventTest, ClearingTheUnownedKeepsTheHandlersOfObjects) {
+    Event<> done;
+    GameObject* owner = GameObject::Create("owner");
+    std::vector<std::string> calls;
+    done.Subscribe([&] { calls.push_back("free"); });
+    done.Subscribe(owner, [&] { calls.push_back("owned"); });
+    done.ClearUnowned();
+    done.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"owned"}));
+    DestroyImmediate(owner);
+    EXPECT_FALSE(done.HasSubscribers());
+}
+
 TEST_F(EventTest, ChangesDuringARaiseApplyAsPromised) {
     Event<> changed;
     std::vector<std::string> calls;
