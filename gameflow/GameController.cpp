@@ -12,6 +12,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -67,6 +68,14 @@ namespace Pellow {
 namespace {
 // How long a recovery from a map that did not load waits at most for the start-up to end (10 s).
 constexpr int cLoadFailureWaitFrames = 600;
+
+// The random numbers a level's first attempt draws from (shards, sparks, forces), the same on every visit
+// of the level: FNV-1a of its key.
+uint32_t LevelSeed(const std::string& key) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : key) h = (h ^ c) * 16777619u;
+    return h;
+}
 }  // namespace
 
 VB_COMPONENT(GameController);
@@ -430,13 +439,15 @@ void GameController::StartAttempt() {
     // is put at the start afresh now, not when the level came up (a level that took longer to come up,
     // or a screen shown over it, would have let its idle run on), the physics steps start afresh from
     // this frame, and the world goes back to its canonical order. Its retries go on from there, so
-    // that attempt n of a level is the same whatever came before the level.
+    // that attempt n of a level is the same whatever came before the level. The random numbers start
+    // afresh from the level's own seed.
     ResetCharacterToLevelStart();
     vb::Time::RestartFixedSteps();
     _timeOfLevelStart = vb::Time::exactTime();
     ::Pellow::Level* level = ActiveLevel();
     _canonicalLevelKey = level ? level->UniqueLevelKey() : std::string();
     _canonicalLevel = Level();
+    vb::Random::InitState(LevelSeed(_canonicalLevelKey));
     vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
 }
 

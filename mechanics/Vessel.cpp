@@ -89,6 +89,7 @@ void Vessel::Awake() {
     _initialLocalPosition = transform()->localPosition();
     _initialLocalRotation = transform()->localRotation();
     _internalAxis = transform()->rotation();
+    if (_rigidBody) _initialConstraints = _rigidBody->constraints();
     SetModel();
 }
 
@@ -108,10 +109,12 @@ void Vessel::Start() {
 
 void Vessel::OnDestroy() { _reset.Unsubscribe(); }
 
-float Vessel::TimeSinceGroundCollision() const { return vb::Time::time() - _timeOfGroundCollision; }
-float Vessel::TimeSinceWaterCollision() const { return vb::Time::time() - _timeOfWaterCollision; }
-float Vessel::TimeSinceSplineCollision() const { return vb::Time::time() - _timeOfSplineCollision; }
-float Vessel::TimeSinceJump() const { return vb::Time::time() - _timeOfJump; }
+// On the clock's exact time: a float reading loses bits as the game runs on, so that a contact as old as a
+// window would count or not depending on how long was played before the level.
+float Vessel::TimeSinceGroundCollision() const { return static_cast<float>(vb::Time::exactTime() - _timeOfGroundCollision); }
+float Vessel::TimeSinceWaterCollision() const { return static_cast<float>(vb::Time::exactTime() - _timeOfWaterCollision); }
+float Vessel::TimeSinceSplineCollision() const { return static_cast<float>(vb::Time::exactTime() - _timeOfSplineCollision); }
+float Vessel::TimeSinceJump() const { return static_cast<float>(vb::Time::exactTime() - _timeOfJump); }
 
 vb::Vector3 Vessel::PelvisAttachmentPoint() const {
     return _pelvisAttachmentPoint ? _pelvisAttachmentPoint->position() : transform()->position();
@@ -133,7 +136,7 @@ bool Vessel::HasLivingRider() const { return _character && _character->Alive(); 
 // ---------------------------------------------------------------- contacts
 
 void Vessel::OnCollisionStay(const vb::Collision&) {
-    _timeOfGroundCollision = vb::Time::time();
+    _timeOfGroundCollision = vb::Time::exactTime();
     const vb::Vector3 referenceUp = OnSpline() ? _splineUp : vb::Vector3::up();
     if (vb::Vector3::Dot(referenceUp, transform()->up()) < 0 && _character && !_detached) Detach(nullptr);
 }
@@ -151,12 +154,12 @@ void Vessel::OnTriggerStay(vb::Collider* other) {
     if (go->CompareTag("LevelSpline")) {
         if (_detached) return;
         if (auto* trigger = go->GetComponent<WendleSplineTrigger>(); trigger && trigger->WendleSplineGenerator()) {
-            _timeOfSplineCollision = vb::Time::time();
+            _timeOfSplineCollision = vb::Time::exactTime();
             _spline = _lastSpline = trigger->WendleSplineGenerator();
         }
     } else if (go->CompareTag("WaterVolume") && go->GetComponent<PhysicsVolume>()) {
         if (!IsInWater()) _depthBeforeSubmerged = transform()->position().y;
-        _timeOfWaterCollision = vb::Time::time();
+        _timeOfWaterCollision = vb::Time::exactTime();
     }
 }
 
@@ -290,7 +293,7 @@ void Vessel::TrampolineCheck() {
 
 void Vessel::Jump(const vb::Vector3& velocity) {
     if (_rigidBody) _rigidBody->SetVelocity(velocity);
-    _timeOfJump = vb::Time::time();
+    _timeOfJump = vb::Time::exactTime();
 }
 
 void Vessel::Update() {
@@ -357,11 +360,20 @@ void Vessel::OnReset() {
     _detachRoutine = {};
     transform()->SetLocalPositionAndRotation(_initialLocalPosition, _initialLocalRotation);
     _internalAxis = transform()->rotation();
-    _spline = nullptr;
+    // Everything the last ride left: an attempt on this vessel starts as its first did.
+    _spline = _lastSpline = nullptr;
     _detached = false;
     _character = nullptr;
     _rig = nullptr;
+    _hasMoveInput = _accelerating = false;
+    _timeOfGroundCollision = _timeOfWaterCollision = _timeOfSplineCollision = _timeOfJump = -1e9;
+    _projectedTarget = _projectedEased = vb::Vector3::zero();
+    _splineUp = vb::Vector3::up();
+    _depthBeforeSubmerged = 0;
+    StopWithChildren(_accelerateVFX.get());
+    StopWithChildren(_brakeVFX.get());
     if (vb::Rigidbody* body = _rigidBody.get()) {
+        body->SetConstraints(_initialConstraints);
         body->SetPosition(transform()->position());
         body->SetRotation(transform()->rotation());
         body->SetVelocity(vb::Vector3::zero());

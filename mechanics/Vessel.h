@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
 #include "mechanics/ResetSubscription.h"
 
 namespace vb {
@@ -114,7 +115,7 @@ public:
     const std::vector<vb::Ref<vb::GameObject>>& Models() const { return _models; }
 
     // Contact times, for tests that replay contacts on a fake clock.
-    void SetContactTimes(float ground, float water, float spline) {
+    void SetContactTimes(double ground, double water, double spline) {
         _timeOfGroundCollision = ground;
         _timeOfWaterCollision = water;
         _timeOfSplineCollision = spline;
@@ -145,10 +146,10 @@ private:
     vb::Ref<vb::Rigidbody> _rigidBody;
     bool _hasMoveInput = false;
     bool _accelerating = false;
-    float _timeOfGroundCollision = -1e9f, _timeOfWaterCollision = -1e9f, _timeOfSplineCollision = -1e9f;
+    double _timeOfGroundCollision = -1e9, _timeOfWaterCollision = -1e9, _timeOfSplineCollision = -1e9;
     vb::Ref<WendleSplineGenerator> _spline;
     bool _detached = false;
-    float _timeOfJump = -1e9f;
+    double _timeOfJump = -1e9;
     vb::Ref<WendleSplineGenerator> _lastSpline;
     vb::Vector3 _projectedTarget, _projectedEased;
     float _depthBeforeSubmerged = 0;
@@ -158,6 +159,7 @@ private:
     vb::Vector3 _initialLocalPosition;
     vb::Quaternion _initialLocalRotation;
     vb::Quaternion _internalAxis;
+    vb::RigidbodyConstraints _initialConstraints{};
     vb::RoutineHandle _detachRoutine;
     ResetSubscription _reset;
 };

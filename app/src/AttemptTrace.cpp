@@ -59,11 +59,12 @@ AttemptTrace::~AttemptTrace() {
     if (_out) std::fclose(_out);
 }
 
-bool AttemptTrace::Open(const std::string& path, int steps, bool dumpBodies) {
+bool AttemptTrace::Open(const std::string& path, int steps, bool dumpBodies, const std::string& bodiesOf) {
     if (_out) std::fclose(_out);
     _out = std::fopen(path.c_str(), "w");
     _steps = steps;
     _dumpBodies = dumpBodies;
+    _bodiesOf = bodiesOf;
     _stepInAttempt = -1;
     if (auto* game = Service<Pellow::GameController>::Get()) _attemptsSeen = game->AttemptsBegun();
     return _out != nullptr;
@@ -84,7 +85,8 @@ void AttemptTrace::AfterFixedStep() {
         if (game->LastAttemptStartedLevel()) {
             auto* levels = Service<Pellow::LevelController>::Get();
             Pellow::Level* level = levels ? levels->ActiveLevel() : nullptr;
-            _prefix = (level ? level->UniqueLevelKey() : std::string("none")) + " " + std::to_string(game->Level());
+            _key = level ? level->UniqueLevelKey() : std::string("none");
+            _prefix = _key + " " + std::to_string(game->Level());
             _stepInAttempt = 0;
         }
     }
@@ -103,7 +105,7 @@ void AttemptTrace::AfterFixedStep() {
     Put(line, pelvis ? pelvis->position() : vb::Vector3::zero());
     Put(line, ball ? ball->transform()->position() : vb::Vector3::zero());
     std::fprintf(_out, "%s\n", line.c_str());
-    if (_dumpBodies) DumpBodies(_prefix + " " + std::to_string(_stepInAttempt));
+    if (_dumpBodies && (_bodiesOf.empty() || _bodiesOf == _key)) DumpBodies(_prefix + " " + std::to_string(_stepInAttempt));
     ++_stepInAttempt;
 }
 

@@ -5,6 +5,7 @@
 #include "app/src/EngineSetup.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <cstdio>
@@ -80,9 +81,14 @@ RunSummary RunHeadless(const CommandLine& options) {
         vb::SceneManager::LoadSceneAsync(first);
     // Each level's first attempt, step by step, for comparing runs (a level plays the same whatever
     // came before it).
-    if (const char* trace = std::getenv("VB_ATTEMPT_TRACE"))
-        if (!vb::Engine::Module<AttemptTrace>().Open(trace, 120, std::getenv("VB_ATTEMPT_TRACE_BODIES") != nullptr))
+    // VB_ATTEMPT_TRACE_STEPS traces more steps than the first 120 (a whole flight, to find where two differ).
+    if (const char* trace = std::getenv("VB_ATTEMPT_TRACE")) {
+        const char* steps = std::getenv("VB_ATTEMPT_TRACE_STEPS");
+        const char* bodies = std::getenv("VB_ATTEMPT_TRACE_BODIES");  // "1", or the key of the one level
+        if (!vb::Engine::Module<AttemptTrace>().Open(trace, steps ? std::max(1, std::atoi(steps)) : 120, bodies != nullptr,
+                                                     bodies && std::string(bodies) != "1" ? bodies : ""))
             vb::Log::Error(std::string("The attempt trace cannot be written to ") + trace);
+    }
     std::unique_ptr<Autoplay> bot;
     if (options.autoplay) {
         bot = std::make_unique<Autoplay>(options.autoplayMedal, options.autoplayLevels);

@@ -371,6 +371,10 @@ void PhysicsWorld::EnsureWorld() {
     // Bullet leaves a body's previous pairs when it is re-added; a fresh pair cache lookup keeps the
     // results independent of how often bodies were refreshed.
     _world->getDispatchInfo().m_useContinuous = true;
+    // Pairs are met in the order of their objects' numbers, not of the pair cache's hashing: the same
+    // bodies then meet in the same order (and are solved so, to the bit) whatever other objects the
+    // loaded scenes add to the world.
+    _world->getDispatchInfo().m_deterministicOverlappingPairs = true;
     gContactAddedCallback = &ContactAdded;
     gCompoundChildShapePairCallback = &CompoundChildFilter;
 }

@@ -190,7 +190,8 @@ TEST(CampaignRepeatTest, LevelsPlayTheSameFreshOrReachedAfterOthers) {
 // - Each level's first attempt moves the figure's pelvis and its ball the same, to the bit, over its
 //   first 120 physics steps, started fresh or reached after everything before it in any of the loops
 //   (a bonus level: on every visit as on its first).
-// It plays for minutes: CMakeLists.txt runs it as a test of its own (content.three_loops).
+// It plays for about a minute in parallel processes: CMakeLists.txt runs it as a test of its own
+// (content.three_loops).
 TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhateverCameBefore) {
     const std::vector<std::string> tutorial = PlayedLevelKeys("TutorialCampaign"), loop = PlayedLevelKeys("MainCampaign");
     ASSERT_FALSE(loop.empty());

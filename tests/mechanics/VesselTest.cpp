@@ -32,7 +32,8 @@ protected:
         config = static_cast<VesselConfig*>(
             vb::AssetDatabase::Add(std::make_unique<VesselConfig>(), "TestVesselConfig"));
     }
-    Vessel* MakeVessel(const vb::Vector3& at, bool lockAtStart = false) {
+    Vessel* MakeVessel(const vb::Vector3& at, bool lockAtStart = false,
+                       vb::RigidbodyConstraints constraints = vb::RigidbodyConstraints::None) {
         vb::GameObject* go = vb::GameObject::Create("Vessel");
         go->SetTag("Vessel");
         go->SetLayer(vb::Layers::NameToLayer("Vessel"));
@@ -40,6 +41,7 @@ protected:
         go->AddComponent<vb::BoxCollider>()->SetSize({1, 1, 2});
         auto* body = go->AddComponent<vb::Rigidbody>();
         body->SetSleepThreshold(0);
+        body->SetConstraints(constraints);
         auto* vessel = go->AddComponent<Vessel>();
         vessel->SetVesselConfig(config);
         vessel->SetLockXZAtStart(lockAtStart);
@@ -73,7 +75,7 @@ TEST_F(VesselTest, ContactWindows) {
                     Row{"water at 0.21 s is over, a track at 0.2 s is already dropped", 0.05f, 0.21f, 0.2f, true,
                         false, false}}) {
         SCOPED_TRACE(row.name);
-        const float now = vb::Time::time();
+        const double now = vb::Time::exactTime();
         vessel->SetSpline(track);
         vessel->SetContactTimes(now - row.groundAge, now - row.waterAge, now - row.trackAge);
         vessel->SetDepthBeforeSubmerged(vessel->transform()->position().y);
@@ -212,6 +214,39 @@ TEST_F(VesselTest, ResetPutsItBackAtItsStartPose) {
     EXPECT_EQ(body->velocity(), vb::Vector3::zero());
     EXPECT_FALSE(vessel->Detached());
     EXPECT_FALSE(vessel->OnSpline());
+}
+
+// A reset forgets everything the last ride left on the vessel (its contacts, tracks, input, easing and
+// the freedom a rider's landing gave its body), so that the next attempt rides as the first did.
+TEST_F(VesselTest, ResetForgetsTheLastRide) {
+    NoGameGravity();
+    Vessel* vessel = MakeVessel({0, 5, 0}, true, vb::RigidbodyConstraints::FreezeRotationY);
+    vb::Rigidbody* body = vessel->Rigidbody();
+    game->OnResetGame.Invoke();
+    // The ride: a landing frees the body, the track, ground and water are touched, the player holds.
+    body->SetIsKinematic(false);
+    body->SetConstraints(vb::RigidbodyConstraints::None);
+    WendleSplineGenerator* track = StraightTrack();
+    vessel->transform()->SetPosition({0.5f, 0, 10});
+    vessel->SetSpline(track);
+    vessel->SetContactTimes(vb::Time::exactTime(), vb::Time::exactTime(), vb::Time::exactTime());
+    vessel->SetDepthBeforeSubmerged(3);
+    vessel->InputDown();
+    vessel->SnapToSpline();
+    ASSERT_NE(vessel->ProjectedEased(), vb::Vector3::zero());
+    vessel->Jump({0, 1, 0});
+
+    game->OnResetGame.Invoke();
+    EXPECT_EQ(body->constraints(), vb::RigidbodyConstraints::FreezeRotationY) << "as the level built it";
+    EXPECT_FALSE(vessel->HasWheelsOnGround());
+    EXPECT_FALSE(vessel->IsInWater());
+    EXPECT_GT(vessel->TimeSinceSplineCollision(), Vessel::cTrackWindow);
+    EXPECT_GT(vessel->TimeSinceJump(), Vessel::cTrampolineWindow);
+    EXPECT_EQ(vessel->LastSpline(), nullptr);
+    EXPECT_FALSE(vessel->HasMoveInput());
+    EXPECT_EQ(vessel->ProjectedEased(), vb::Vector3::zero());
+    EXPECT_EQ(vessel->SplineUp(), vb::Vector3::up());
+    EXPECT_EQ(vessel->DepthBeforeSubmerged(), 0.0f);
 }
 
 // A riderless vessel on the ground gets the on-ground extra gravity only once it has been left.

@@ -265,7 +265,7 @@ MAPS = [
                     shine=True, crown=True),
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         trampoline_level("GYM_03"),
-        slide_level("GYM_04", 52.0, 19),
+        slide_level("GYM_04", 53.0, 20),
         cannon_level("GYM_05", fire=17),
         wormhole_level("GYM_06", 30),
     ]),
@@ -273,7 +273,7 @@ MAPS = [
         # Lorries drive along the quay beyond the hoop.
         with_pieces(bounced(direct("HARBOUR_01", 30, style="Wood")), ("traffic", (0, 0, 40.0), 90, 24, 3)),
         chain_level("HARBOUR_02", style="Wood", fire=17),
-        slide_level("HARBOUR_03", 56.0, 18.5, style="Wood", chute=SLIDE_CHUTE_LONG),
+        slide_level("HARBOUR_03", 57.0, 18.5, style="Wood", chute=SLIDE_CHUTE_LONG),
         bounced(portal_level("HARBOUR_04", 28, tower=3.0, lift=-3.0, gap=9.0, style="Wood")),
         # A cart along the quay's painted guide line (a track with no rail of its own: the quay carries it).
         vessel_level("HARBOUR_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0,
