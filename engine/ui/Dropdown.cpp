@@ -60,7 +60,7 @@ void Dropdown::Show() {
         row->SetActive(true);
         if (auto* rt = row->GetComponent<RectTransform>())
             rt->SetAnchoredPosition({rt->anchoredPosition().x, -_itemHeight * static_cast<float>(i)});
-        if (auto* label = row->GetComponentInChildren<Text>()) label->SetText(_options[static_cast<size_t>(i)]);
+        if (auto* label = row->GetComponentInChildren<Text>(true)) label->SetText(_options[static_cast<size_t>(i)]);
         if (auto* button = row->GetComponent<Button>()) {
             Ref<Dropdown> self(this);
             button->onClick.AddListener([self, i] {

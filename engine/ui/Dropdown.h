@@ -29,6 +29,16 @@ public:
     void SetValueWithoutNotify(int value);
     const std::vector<std::string>& options() const { return _options; }
     void SetOptions(std::vector<std::string> options);
+    // The parts a scene sets: the caption showing the chosen option, the list and its row template.
+    void SetCaptionText(Text* caption) {
+        _captionText = caption;
+        RefreshCaption();
+    }
+    void SetList(GameObject* list) { _list = list; }
+    void SetItemTemplate(GameObject* item, float itemHeight) {
+        _itemTemplate = item;
+        _itemHeight = itemHeight;
+    }
     void Show();
     void Hide();
     bool IsExpanded() const;
