@@ -158,7 +158,7 @@ void BM_FiftyCellFriendScrollerReload(benchmark::State& state) {
     vb::Scene* scene = vb::SceneManager::LoadScene("UIMainMenu");
     FriendsListViewModel* list = nullptr;
     for (vb::GameObject* root : scene ? scene->GetRootGameObjects() : std::vector<vb::GameObject*>{})
-        for (int i = 0; i < root->childCount() && !list; ++i) list = root->child(i)->GetComponent<FriendsListViewModel>();
+        if (!list) list = root->GetComponentInChildren<FriendsListViewModel>(true);
     if (!list) {
         state.SkipWithError("no friends list in the start-up scene");
         return;

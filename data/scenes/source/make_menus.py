@@ -338,8 +338,10 @@ def confirm_popup(d, canvas, name, type_, title_term, title, body_term, body):
 
 def make_friends_screens(d, canvas):
     """The friends list with its invite popups, a player's profile and its report, block and remove popups."""
-    # The friends list.
-    screen = d.obj("FriendsListViewModel", canvas, FULL, [image(NAVY, True)], active=False)
+    # The friends tab: the friends list, and in its place a friend's chat (its list and input come with
+    # the chat screens).
+    tab = d.obj("FriendsTabViewModel", canvas, FULL, active=False)
+    screen = d.obj("FriendsListViewModel", tab, FULL, [image(NAVY, True)], active=False)
     label(d, screen, "friends", "Friends", 84, rect((0.5, 1), pos=(0, -120), size=(900, 120)), ORANGE)
     own = profile_row(d, screen, "OwnRow", rect((0.5, 1), pos=(0, -270), size=(1000, 125)), with_actions=False)
     count = d.obj("OnlineCount", screen, rect((0.5, 1), pos=(0, -380), size=(1000, 60)), [text("", 40, GREY, "MiddleRight")])
@@ -363,6 +365,9 @@ def make_friends_screens(d, canvas):
     label(d, invite, "invite-friends", "INVITE FRIENDS", 60, fit=32)
     screen.add("FriendsListViewModel", _profileButton=own["ProfileButtonWidget"], _friendsOnlineText=count["Text"],
                _friendScroller=scroll["FriendScroller"], _inviteFriendsButton=invite["Button"])
+    chat = d.obj("FriendChatViewModel", tab, FULL, [image(NAVY, True)], active=False)
+    chat.add("FriendChatViewModel")
+    tab.add("FriendsTabViewModel", _viewModels=[screen["FriendsListViewModel"], chat["FriendChatViewModel"]])
 
     # Inviting: the share buttons and the add-by-id popup.
     root, holder = popup(d, canvas, "InviteFriendsPopup", "InviteFriendsPopup", (900, 900), "invite-friends",

@@ -7,7 +7,10 @@
 #include "engine/ui/RecycledList.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/social/SocialScreensFixture.h"
+#include "online/messaging/SharedMessagingUtils.h"
 #include "ui/UISounds.h"
+#include "ui/chat/FriendChatViewModel.h"
+#include "ui/social/FriendsTabViewModel.h"
 #include "ui/social/AddFriendByIDPopup.h"
 #include "ui/social/FriendListData.h"
 #include "ui/social/ProfileBarWidgetArea.h"
@@ -326,6 +329,35 @@ TEST_F(FriendsScreensTest, RemovingAFriendTitlesItsConfirmation) {
     EXPECT_EQ(LastDialog()->body, "Bo " + Localization::Get("friend-removed"));
     EXPECT_FALSE(popup->ProfileOpen());
     EXPECT_FALSE(Friends().Friends().count(bo->TitlePlayerID()));
+}
+
+}  // namespace
+}  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+class FriendsTabTest : public SocialScreensFixture {};
+
+TEST_F(FriendsTabTest, ChoosingAFriendOpensTheirChatAndBackReturnsToTheList) {
+    auto* list = ShowList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(tab->FriendChat(), nullptr);
+    EXPECT_TRUE(list->gameObject()->activeSelf());
+    auto ada = FriendNamed("Ada");
+    // The row's press is what a tap on a friend does.
+    ProfileButtonWidget* row = nullptr;
+    for (int c = 0; c < list->Scroller()->List()->cellCount(); ++c)
+        if (auto* r = list->Scroller()->List()->Cell(c)->GetComponentInChildren<ProfileButtonWidget>(true))
+            if (r->Profile() == ada) row = r;
+    ASSERT_NE(row, nullptr);
+    row->OnPressed();
+    EXPECT_FALSE(list->gameObject()->activeSelf());
+    EXPECT_TRUE(tab->FriendChat()->gameObject()->activeSelf());
+    EXPECT_EQ(tab->OpenChannel(), SharedMessagingUtils::GetFriendChannelID(cSelf, ada->MasterPlayerID()));
+    tab->FriendChat()->CloseChatPanel();
+    EXPECT_TRUE(list->gameObject()->activeSelf());
+    EXPECT_FALSE(tab->FriendChat()->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "online/backend/ProfileService.h"
 #include "tests/ui/MenuScreensFixture.h"
 #include "ui/social/FriendsListViewModel.h"
+#include "ui/social/FriendsTabViewModel.h"
 #include "ui/social/ProfileViewModel.h"
 
 namespace Pellow::test {
@@ -71,12 +72,14 @@ protected:
         profile->ClientPlayerFriends().Refresh(false, [&] { ok = true; }, [&](vb::hosted::BackendErrorCode c) { code = int(c); });
         ASSERT_TRUE(ok) << code;
     }
+    // The friends tab shown, and its list.
     FriendsListViewModel* ShowList() {
-        auto* list = stack->GetViewModelAndPushToTop<FriendsListViewModel>();
-        EXPECT_NE(list, nullptr);
-        if (list) list->Show([this](std::shared_ptr<PellowProfile> p) { opened.push_back(p->DisplayName()); });
+        tab = stack->GetViewModelAndPushToTop<FriendsTabViewModel>();
+        EXPECT_NE(tab, nullptr);
+        if (!tab) return nullptr;
+        tab->Show();
         vb::Engine::StepFrames(2);
-        return list;
+        return tab->FriendsList();
     }
     ClientPlayerFriends& Friends() { return profile->ClientPlayerFriends(); }
     std::shared_ptr<PellowProfile> FriendNamed(const std::string& name) {
@@ -91,7 +94,7 @@ protected:
     }
 
     ProfileService* profile = nullptr;
-    std::vector<std::string> opened;
+    FriendsTabViewModel* tab = nullptr;
 };
 
 }  // namespace Pellow::test
