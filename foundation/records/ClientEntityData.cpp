@@ -51,16 +51,15 @@ void ClientEntityData::LoadDataFromStorage() {
 }
 
 namespace {
-// With a backend login the own profile in the profile cache follows the records.
+// With a backend login the own profile in the profile cache follows the records. Until the backend's
+// copy is cached under the logged-in id (the first sync files it), the own profile of the player-info
+// holder is the one refreshed: a save never fetches the player's own profile.
 void RefreshOwnCachedProfile(const std::function<void(PellowProfile&)>& refresh) {
     auto* profiles = ServiceLocator::Service<ProfileService>::Get();
     if (!profiles || !profiles->IsLoggedIn()) return;
-    profiles->ProfileCache().GetPlayerFromCache(
-        ClientPlayerInfo::TitlePlayerID(),
-        [refresh](ProfileCache::ProfilePtr profile) {
-            if (profile) refresh(*profile);
-        },
-        nullptr);
+    ProfileCache::ProfilePtr own = profiles->ProfileCache().Find(ClientPlayerInfo::TitlePlayerID());
+    if (!own && profiles->ClientPlayerInfo()) own = profiles->ClientPlayerInfo()->SharedProfile();
+    if (own) refresh(*own);
 }
 }  // namespace
 

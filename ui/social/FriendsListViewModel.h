@@ -35,7 +35,8 @@ private:
     vb::Ref<vb::Text> _friendsOnlineText;
     vb::Ref<FriendScroller> _friendScroller;
     vb::Ref<vb::Button> _inviteFriendsButton;
-    ProfileService* _profileService = nullptr;
+    // A handle: the profile service may go before this screen does.
+    vb::Ref<ProfileService> _profileService;
     int _subscription = 0;
     bool _initiated = false;
 };

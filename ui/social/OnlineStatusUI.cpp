@@ -26,8 +26,7 @@ void OnlineStatusUI::OnEnable() {
 }
 
 void OnlineStatusUI::OnDisable() {
-    // A disabled widget stops its clock; the next enable starts a new one.
-    if (vb::IsRunning(_routine)) vb::StopRoutine(_routine);
+    // Switching the object off ends its routines; the next enable starts a new clock.
     _routine = {};
 }
 
