@@ -185,9 +185,9 @@ void FakeGameBackend::GetAccountInfo(const std::string& playFabId, const std::st
             FailWith(onFailure));
 }
 
-void FakeGameBackend::ReportPlayer(const std::string& reporteeId, const std::string&, std::function<void()> onSuccess,
-                                   OnError onFailure) {
-    calls.push_back("ReportPlayer " + reporteeId);
+void FakeGameBackend::ReportPlayer(const std::string& reporteeId, const std::string& comment, const std::string& reason,
+                                   std::function<void()> onSuccess, OnError onFailure) {
+    calls.push_back("ReportPlayer " + reporteeId + " " + Json{{"comment", comment}, {"reason", reason}}.dump());
     Respond("ReportPlayer", [onSuccess] { if (onSuccess) onSuccess(); }, FailWith(onFailure));
 }
 

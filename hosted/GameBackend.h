@@ -77,8 +77,9 @@ public:
     // player's own when both are empty.
     virtual void GetAccountInfo(const std::string& playFabId, const std::string& titleDisplayName,
                                 std::function<void(const Json&)> onSuccess, OnError onFailure) = 0;
-    virtual void ReportPlayer(const std::string& reporteeId, const std::string& comment, std::function<void()> onSuccess,
-                              OnError onFailure) = 0;
+    // Reports a player with the reason chosen and the reporter's comment.
+    virtual void ReportPlayer(const std::string& reporteeId, const std::string& comment, const std::string& reason,
+                              std::function<void()> onSuccess, OnError onFailure) = 0;
     // Ends the session and forgets it (a logout).
     virtual void ForgetAllCredentials() = 0;
     virtual void GetFriendsList(std::function<void(const std::vector<FriendEntry>&)> onSuccess, OnError onFailure) = 0;

@@ -212,9 +212,9 @@ void HttpGameBackend::GetAccountInfo(const std::string& playFabId, const std::st
          std::move(onFailure));
 }
 
-void HttpGameBackend::ReportPlayer(const std::string& reporteeId, const std::string& comment,
+void HttpGameBackend::ReportPlayer(const std::string& reporteeId, const std::string& comment, const std::string& reason,
                                    std::function<void()> onSuccess, OnError onFailure) {
-    Post("/v1/player/report", {{"reporteeId", reporteeId}, {"comment", comment}}, true,
+    Post("/v1/player/report", {{"reporteeId", reporteeId}, {"comment", comment}, {"reason", reason}}, true,
          [onSuccess](const Json&) {
              if (onSuccess) onSuccess();
          },

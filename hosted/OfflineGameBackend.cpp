@@ -25,7 +25,8 @@ void OfflineGameBackend::GetAccountInfo(const std::string&, const std::string&, 
                                         OnError onFailure) {
     Fail(onFailure);
 }
-void OfflineGameBackend::ReportPlayer(const std::string&, const std::string&, std::function<void()>, OnError onFailure) {
+void OfflineGameBackend::ReportPlayer(const std::string&, const std::string&, const std::string&, std::function<void()>,
+                                      OnError onFailure) {
     Fail(onFailure);
 }
 void OfflineGameBackend::GetFriendsList(std::function<void(const std::vector<FriendEntry>&)>, OnError onFailure) {

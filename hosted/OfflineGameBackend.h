@@ -15,7 +15,8 @@ public:
                                     OnError onFailure) override;
     void GetAccountInfo(const std::string& playFabId, const std::string& titleDisplayName,
                         std::function<void(const Json&)> onSuccess, OnError onFailure) override;
-    void ReportPlayer(const std::string& reporteeId, const std::string& comment, std::function<void()> onSuccess,
+    void ReportPlayer(const std::string& reporteeId, const std::string& comment, const std::string& reason,
+                      std::function<void()> onSuccess,
                       OnError onFailure) override;
     void ForgetAllCredentials() override {}
     void GetFriendsList(std::function<void(const std::vector<FriendEntry>&)> onSuccess, OnError onFailure) override;

@@ -1,12 +1,17 @@
 #include "foundation/records/ClientEntityData.h"
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "foundation/records/StoredRecordText.h"
 #include "foundation/time/TimeService.h"
 #include "foundation/titledata/TitleDataService.h"
+#include "foundation/services/Service.h"
 #include "hosted/GameBackend.h"
+#include "online/backend/PellowProfile.h"
+#include "online/backend/ProfileService.h"
 
 namespace Pellow {
 
@@ -45,11 +50,25 @@ void ClientEntityData::LoadDataFromStorage() {
     if (newReadOnly) SaveReadOnly();
 }
 
-// With a backend login the own profile in the profile cache is refreshed from the records as well;
-// that cache belongs to the backend client and is never filled offline.
+namespace {
+// With a backend login the own profile in the profile cache follows the records. Until the backend's
+// copy is cached under the logged-in id (the first sync files it), the own profile of the player-info
+// holder is the one refreshed: a save never fetches the player's own profile.
+void RefreshOwnCachedProfile(const std::function<void(PellowProfile&)>& refresh) {
+    auto* profiles = ServiceLocator::Service<ProfileService>::Get();
+    if (!profiles || !profiles->IsLoggedIn()) return;
+    ProfileCache::ProfilePtr own = profiles->ProfileCache().Find(ClientPlayerInfo::TitlePlayerID());
+    if (!own && profiles->ClientPlayerInfo()) own = profiles->ClientPlayerInfo()->SharedProfile();
+    if (own) refresh(*own);
+}
+}  // namespace
+
 void ClientEntityData::Save() {
     if (!_data) return;
     _data->LastUpdated = TimeService::TimeNow();
+    RefreshOwnCachedProfile([this](PellowProfile& profile) {
+        if (_data) profile.RefreshProfileEntityData(_data.get());
+    });
     SaveLocally();
     OnClientEntityDataSaved.Invoke();
 }
@@ -57,6 +76,9 @@ void ClientEntityData::Save() {
 void ClientEntityData::SaveReadOnly() {
     if (!_readOnlyData) return;
     _readOnlyData->LastUpdated = TimeService::TimeNow();
+    RefreshOwnCachedProfile([this](PellowProfile& profile) {
+        if (_readOnlyData) profile.RefreshReadOnlyEntityData(*_readOnlyData);
+    });
     SaveLocally();
     OnClientEntityDataSaved.Invoke();
 }
@@ -81,7 +103,7 @@ void ClientEntityData::HandleEntityProfile(const vb::hosted::EntityProfile& prof
     }
     auto objects = *profile.Objects;
     if (auto it = objects.find(ProfileEntityData::cObjectName); it != objects.end())
-        ProcessEntityObject(it->second);
+        ProcessEntityObject(it->second, &profile);
     else
         vb::Log::Error(std::string("No entity object found with key '") + ProfileEntityData::cObjectName + "'");
     if (auto it = objects.find(ReadOnlyEntityData::cObjectName); it != objects.end())
@@ -90,7 +112,7 @@ void ClientEntityData::HandleEntityProfile(const vb::hosted::EntityProfile& prof
         vb::Log::Error(std::string("No entity object found with key '") + ReadOnlyEntityData::cObjectName + "'");
 }
 
-void ClientEntityData::ProcessEntityObject(vb::hosted::EntityObject& object) {
+void ClientEntityData::ProcessEntityObject(vb::hosted::EntityObject& object, const vb::hosted::EntityProfile* profile) {
     ProfileEntityData remote;
     std::string error;
     if (!ProfileEntityData::FromJson(object.EscapedDataObject, remote, &error)) {
@@ -112,6 +134,15 @@ void ClientEntityData::ProcessEntityObject(vb::hosted::EntityObject& object) {
         SaveLocally();
     }
     object.EscapedDataObject = _data->ToJson();
+    // The backend's copy, with the record as it now stands, is the own profile from here on.
+    auto* profiles = ServiceLocator::Service<ProfileService>::Get();
+    if (profile && profiles) {
+        vb::hosted::EntityProfile merged = *profile;
+        if (!merged.Objects) merged.Objects.emplace();
+        (*merged.Objects)[ProfileEntityData::cObjectName] = object;
+        auto own = profiles->ProfileCache().AddEntityProfileToCache(merged);
+        if (auto* info = profiles->ClientPlayerInfo()) info->SetProfile(own);
+    }
 }
 
 void ClientEntityData::ProcessEntityReadOnlyObject(const vb::hosted::EntityObject& object) {

@@ -40,7 +40,8 @@ public:
     // it arrives (newer profile stamp wins, the backend's read-only record always wins).
     vb::Routine SyncWithRemote();
     void HandleEntityProfile(const vb::hosted::EntityProfile& profile);
-    void ProcessEntityObject(vb::hosted::EntityObject& object);
+    // With the profile the object came in, the merged profile becomes the cached own profile.
+    void ProcessEntityObject(vb::hosted::EntityObject& object, const vb::hosted::EntityProfile* profile = nullptr);
     void ProcessEntityReadOnlyObject(const vb::hosted::EntityObject& object);
     void UploadToRemote();
 

@@ -3,7 +3,9 @@
 #include "engine/storage/StoredSettings.h"
 #include "foundation/inventory/ClientInventory.h"
 #include "foundation/inventory/EconomyConfigLookup.h"
+#include "foundation/services/Service.h"
 #include "online/backend/PellowProfile.h"
+#include "online/backend/ProfileService.h"
 
 namespace Pellow {
 
@@ -22,8 +24,9 @@ void ClientPlayerInfo::Init(IItemConfigSource* economy) {
     _clientInventory = std::make_unique<::Pellow::ClientInventory>(
         *_clientEntityData, economy ? *economy : EconomyConfigLookup::Current());
     _clientEntityData->LoadDataFromStorage();
-    _profile = std::make_unique<::Pellow::PellowProfile>(_masterPlayerID, _titlePlayerID, _clientEntityData->Data(),
+    _profile = std::make_shared<::Pellow::PellowProfile>(_masterPlayerID, _titlePlayerID, _clientEntityData->Data(),
                                                          _clientEntityData->ReadOnlyData());
+    if (auto* profiles = ServiceLocator::Service<ProfileService>::Get()) profiles->ProfileCache().AddPellowProfileToCache(_profile);
 }
 
 void ClientPlayerInfo::SetPlayerIDsFromRemote(const std::optional<std::string>& masterPlayerId,

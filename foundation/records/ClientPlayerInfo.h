@@ -50,6 +50,11 @@ public:
     void SetPlayerProfileModel(vb::Json profile) { _playerProfileModel = std::move(profile); }
     // The local player's own profile, built from the ids and the two save records at Init.
     ::Pellow::PellowProfile* Profile() const { return _profile.get(); }
+    const std::shared_ptr<::Pellow::PellowProfile>& SharedProfile() const { return _profile; }
+    // The backend's copy of the own profile, as the profile cache holds it, becomes the own profile.
+    void SetProfile(std::shared_ptr<::Pellow::PellowProfile> profile) {
+        if (profile) _profile = std::move(profile);
+    }
     // The account information names a linked social-network account.
     bool IsConnectedToFB() const;
 
@@ -61,7 +66,7 @@ private:
     std::unique_ptr<::Pellow::ClientPlayerData> _clientPlayerData;
     std::unique_ptr<::Pellow::ClientReadOnlyPlayerData> _clientReadOnlyPlayerData;
     std::unique_ptr<::Pellow::ClientInventory> _clientInventory;
-    std::unique_ptr<::Pellow::PellowProfile> _profile;
+    std::shared_ptr<::Pellow::PellowProfile> _profile;
     std::optional<vb::Json> _userAccountInfo;
     std::optional<vb::Json> _playerProfileModel;
 };

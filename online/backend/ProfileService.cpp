@@ -39,7 +39,11 @@ std::map<std::string, std::string> UserDataValues(const vb::Json& map) {
 }
 }  // namespace
 
-void ProfileService::Awake() { Service<ProfileService>::Register(this); }
+void ProfileService::Awake() {
+    Service<ProfileService>::Register(this);
+    _profileCache.Init(this);
+    _clientPlayerFriends.Init(this);
+}
 
 void ProfileService::OnDestroy() { Service<ProfileService>::Unregister(this, true); }
 
@@ -111,6 +115,7 @@ void ProfileService::ProcessCombinedInfoResult(const vb::Json& payload) {
         auto r = payload.find("UserReadOnlyData");
         const auto values = r != payload.end() ? UserDataValues(*r) : std::map<std::string, std::string>{};
         _clientPlayerInfo->ClientReadOnlyPlayerData().RefreshUsingRemoteData(r != payload.end() ? &values : nullptr);
+        _clientPlayerFriends.ProcessReadOnlyData(values);
     }
     if (auto inv = payload.find("UserInventory"); inv != payload.end() && inv->is_array()) {
         std::vector<vb::hosted::ItemInstance> items;
@@ -168,14 +173,14 @@ void ProfileService::NewPlayerInitializeRemote(std::function<void()> onSuccess,
 }
 
 void ProfileService::ReportPlayer(const std::string& userComment, const std::string& playerID,
-                                  std::function<void()> onSuccess,
+                                  const std::string& reason, std::function<void()> onSuccess,
                                   std::function<void(vb::hosted::BackendErrorCode)> onFailure) {
     vb::Log::Info("[Network] PlayfabRequest: ReportPlayerClientRequest");
     if (!IsLoggedIn()) {
         if (onFailure) onFailure(vb::hosted::BackendErrorCode::Unknown);
         return;
     }
-    GameBackend::Instance().ReportPlayer(playerID, userComment, onSuccess,
+    GameBackend::Instance().ReportPlayer(playerID, userComment, reason, onSuccess,
                                          [onFailure](const vb::hosted::BackendError& error) {
                                              vb::Log::Error(error.GenerateErrorReport());
                                              if (onFailure) onFailure(error.Error);

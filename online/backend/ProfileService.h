@@ -10,6 +10,7 @@
 #include "hosted/GameBackend.h"
 #include "online/backend/ProfileRemote.h"
 #include "online/social/ClientPlayerFriends.h"
+#include "online/social/ProfileCache.h"
 
 namespace Pellow {
 
@@ -45,6 +46,7 @@ public:
     ::Pellow::ReferralManager* ReferalManager() const;
     ::Pellow::FacebookManager* FacebookManager() const;
     ::Pellow::GoogleManager* GoogleManager() const;
+    ::Pellow::ProfileCache& ProfileCache() { return _profileCache; }
 
     // Logs this save folder's device id in (making the account when there is none) and spreads the
     // reply over the local records; resumes each frame until the answer has been handled.
@@ -58,8 +60,9 @@ public:
     // combined-information payload, in that order.
     void ProcessCombinedInfoResult(const vb::Json& payload);
     void NewPlayerInitializeRemote(std::function<void()> onSuccess, std::function<void(const PellowError&)> onFailure);
-    void ReportPlayer(const std::string& userComment, const std::string& playerID, std::function<void()> onSuccess,
-                      std::function<void(vb::hosted::BackendErrorCode)> onFailure);
+    // Reports a player with the reason chosen (its name, e.g. "Option2") and the player's comment.
+    void ReportPlayer(const std::string& userComment, const std::string& playerID, const std::string& reason,
+                      std::function<void()> onSuccess, std::function<void(vb::hosted::BackendErrorCode)> onFailure);
     void BlockPlayer(const std::string& playerID, std::function<void()> onSuccess,
                      std::function<void(const PellowError&)> onFailure);
 
@@ -68,6 +71,7 @@ private:
 
     NetworkService* _networkService = nullptr;
     ::Pellow::ProfileRemote _profileRemote;
+    ::Pellow::ProfileCache _profileCache;
     ::Pellow::ClientPlayerFriends _clientPlayerFriends;
     std::unique_ptr<::Pellow::ClientPlayerInfo> _clientPlayerInfo;
     bool _isLoggingIn = false;

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "foundation/services/Service.h"
+#include "online/backend/PellowProfile.h"
 #include "online/backend/ProfileService.h"
 #include "online/messaging/MessageHandler.h"
 #include "online/messaging/MessageSender.h"
@@ -60,10 +61,10 @@ void MessagingService::RefreshChannels() {
     const std::string& own = ClientPlayerInfo::MasterPlayerID();
     keep(SharedMessagingUtils::GetPersonalChannelID(own), ChannelType::Personal);
     if (auto* profile = Service<ProfileService>::Get())
-        for (auto& [titleId, record] : profile->ClientPlayerFriends().Friends())
-            if (record.State == FriendRecord::Status::Friend && !record.MasterPlayerId.empty() &&
-                !profile->ClientPlayerFriends().IsBlocked(record.MasterPlayerId))
-                keep(SharedMessagingUtils::GetFriendChannelID(own, record.MasterPlayerId), ChannelType::Friend);
+        for (auto& [titleId, friendProfile] : profile->ClientPlayerFriends().Friends())
+            if (friendProfile && !friendProfile->MasterPlayerID().empty() &&
+                !profile->ClientPlayerFriends().IsBlocked(friendProfile->MasterPlayerID()))
+                keep(SharedMessagingUtils::GetFriendChannelID(own, friendProfile->MasterPlayerID()), ChannelType::Friend);
     if (_clanChannelID && !_clanChannelID->empty()) keep(*_clanChannelID, ChannelType::Clan);
 
     std::vector<std::string> removed;
@@ -115,7 +116,7 @@ void MessagingService::GetChannelHistory(
 std::optional<std::string> MessagingService::KnownTitleIdOf(const std::string& masterPlayerId) const {
     if (masterPlayerId == ClientPlayerInfo::MasterPlayerID()) return ClientPlayerInfo::TitlePlayerID();
     if (auto* profile = Service<ProfileService>::Get())
-        if (auto* record = profile->ClientPlayerFriends().FindByMasterId(masterPlayerId)) return record->TitlePlayerId;
+        if (auto* record = profile->ClientPlayerFriends().FindByMasterId(masterPlayerId)) return record->TitlePlayerID();
     return std::nullopt;
 }
 
@@ -140,8 +141,8 @@ void MessagingService::GetPlayerProfile(const std::string& titlePlayerId,
     if (_profileLookup) return _profileLookup(titlePlayerId, std::move(onProfile));
     if (auto* profile = Service<ProfileService>::Get()) {
         auto& friends = profile->ClientPlayerFriends().Friends();
-        if (auto it = friends.find(titlePlayerId); it != friends.end())
-            return onProfile({titlePlayerId, it->second.MasterPlayerId, it->second.DisplayName});
+        if (auto it = friends.find(titlePlayerId); it != friends.end() && it->second)
+            return onProfile({titlePlayerId, it->second->MasterPlayerID(), it->second->DisplayName()});
     }
     onProfile({titlePlayerId, {}, titlePlayerId});
 }

@@ -36,7 +36,7 @@ void SeenService::CalculateChatUnreadCounts() {
             timetokens.push_back(channel->LastTimeSeen());
         }
     if (auto* profile = Service<ProfileService>::Get())
-        _unseenFriendInvites = profile->ClientPlayerFriends().UnconfirmedInviteCount();
+        _unseenFriendInvites = profile->ClientPlayerFriends().UnconfirmedFriendCount();
     if (!messaging || !messaging->Client()) {
         vb::Log::Error("No messaging client to ask for message counts");
         return;
@@ -82,7 +82,7 @@ void SeenService::NewFriendChatMessage(const std::string&) {
 
 void SeenService::RefreshSeenFriendInvites() {
     if (auto* profile = Service<ProfileService>::Get())
-        _unseenFriendInvites = profile->ClientPlayerFriends().UnconfirmedInviteCount();
+        _unseenFriendInvites = profile->ClientPlayerFriends().UnconfirmedFriendCount();
     OnSeenUpdated.Invoke();
 }
 

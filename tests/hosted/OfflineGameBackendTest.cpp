@@ -17,7 +17,7 @@ TEST(OfflineGameBackendTest, EveryCallFailsAtOnceAndNobodyIsLoggedIn) {
     backend.GetPlayerCombinedInfo(ok, fail);
     backend.UpdateUserTitleDisplayName("n", ok, fail);
     backend.GetAccountInfo("id", "", ok, fail);
-    backend.ReportPlayer("id", "c", ok, fail);
+    backend.ReportPlayer("id", "c", "Option1", ok, fail);
     backend.GetFriendsList(ok, fail);
     backend.GetTitleData(ok, fail);
     backend.GetEntityProfile("id", "t", ok, fail);

@@ -257,9 +257,217 @@ def make_main_menu():
              _nextLevelButton=nxt["Button"], _previousLevelButton=prev["Button"])
     make_equipment_screen(d, canvas)
     make_mail_popups(d, canvas)
+    make_friends_screens(d, canvas)
     make_chat_screens(d, canvas)
     menu.set("MainMenuViewModel", _containerInventoryUI=CONTAINERS[0])
     d.write("scenes/UIMainMenu.json")
+
+
+# ---- friends and profiles ----
+
+def make_change_name_form(d, root, holder):
+    """The new name's field, a hint and the confirm button of the change-name popup."""
+    body = d.obj("Body", holder, rect((0.5, 1), pos=(0, -220), size=(760, 70)), [text("", 40, GREY)])
+    field = input_field(d, holder, "NameInput", rect(pos=(0, 20), size=(700, 130)), "name-change-title", "Name")
+    field.set("InputField", characterLimit=0)
+    confirm = button(d, holder, "ConfirmButton", rect((0.5, 0), pos=(0, 130), size=(480, 140)), GREEN)
+    confirm.set("Button", interactable=False)
+    ok = d.obj("Label", confirm, FULL, [text("OK", 60)])
+    root.set("ChangeNameViewModel", _panelBody=body["Text"], _confirmButtonText=ok["Text"], _confirmButton=confirm["Button"],
+             _nameInputField=field["InputField"])
+
+
+def input_field(d, parent, name, r, placeholder_term, placeholder, size=52):
+    """A one-line text entry with its placeholder."""
+    box = d.obj(name, parent, r, [image("#0B1230", True)])
+    shown = d.obj("Text", box, rect((0, 0), (1, 1), size=(-60, 0)), [text("", size, WHITE, "MiddleLeft")])
+    hint = d.obj("Placeholder", box, rect((0, 0), (1, 1), size=(-60, 0)),
+                 [text(placeholder, size, "#C9CED680", "MiddleLeft"), ("LocalizedText", {"term": placeholder_term})])
+    box.add("InputField", targetGraphic=box["Image"], textComponent=shown["Text"], placeholder=hint["Text"])
+    return box
+
+
+def profile_row(d, parent, name, r, with_actions=True):
+    """A player in a list: name, presence line and the action area of the relation."""
+    row = d.obj(name, parent, r, [image(BUTTON, True)])
+    row.add("Button", targetGraphic=row["Image"])
+    d.obj("Avatar", row, rect((0, 0.5), pos=(75, 0), size=(96, 96)), [text("", 88, ORANGE, icon="user")])
+    shown = d.obj("DisplayName", row, rect((0, 1), pos=(390, -38), size=(540, 60)), [text("", 46, WHITE, "MiddleLeft")])
+    status = d.obj("OnlineStatus", row, rect((0, 0), pos=(390, 34), size=(540, 50)))
+    on = d.obj("OnlineIcon", status, rect((0, 0.5), pos=(14, 0), size=(28, 28)), [text("", 26, GREEN, icon="circle")])
+    off = d.obj("OfflineIcon", status, rect((0, 0.5), pos=(14, 0), size=(28, 28)), [text("", 26, GREY, icon="circle")])
+    line = d.obj("Line", status, rect((0, 0), (1, 1), pos=(24, 0), size=(-48, 0)), [text("", 34, GREY, "MiddleLeft")])
+    status.add("OnlineStatusUI", _onlineIcon=on.id, _offlineIcon=off.id, _onlineStatus=line["Text"])
+    area = d.obj("Actions", row, rect((1, 0.5), pos=(-170, 0), size=(320, 110)))
+    fields = {}
+    if with_actions:
+        message = d.obj("MessageArea", area, FULL, active=False)
+        icon(d, message, "envelope", 60, rect((1, 0.5), pos=(-60, 0), size=(90, 90)))
+        badge = notification_badge(d, message, "FriendChatChannel")
+        invite = d.obj("InviteArea", area, FULL, active=False)
+        accept = button(d, invite, "AcceptButton", rect((0, 0.5), pos=(80, 0), size=(150, 96)), GREEN)
+        icon(d, accept, "check", 56)
+        decline = button(d, invite, "DeclineButton", rect((1, 0.5), pos=(-80, 0), size=(150, 96)), RED)
+        icon(d, decline, "close", 56)
+        add = d.obj("AddFriendArea", area, FULL, active=False)
+        claim = d.obj("ClaimRewardArea", area, FULL, active=False)
+        claim_button = button(d, claim, "ClaimButton", FULL, ORANGE)
+        label(d, claim_button, "claim", "CLAIM", 40)
+        area.add("ProfileBarWidgetArea", _messageArea=message.id, _inviteArea=invite.id, _addFriendArea=add.id,
+                 _claimRewardArea=claim.id, _claimRewardButton=claim_button["Button"], _acceptButton=accept["Button"],
+                 _declineButton=decline["Button"], _newMessagesBadge=badge["NotificationBadge"])
+        fields["_interactionArea"] = area["ProfileBarWidgetArea"]
+    row.add("ProfileButtonWidget", _displayName=shown["Text"], _onlineStatus=status["OnlineStatusUI"],
+            _profileButton=row["Button"], **fields)
+    return row
+
+
+def confirm_popup(d, canvas, name, type_, title_term, title, body_term, body):
+    """A yes/no question: the popup's title, a body and the two answers."""
+    root = d.obj(name, canvas, FULL)
+    scrim = d.obj("Scrim", root, FULL, [image("#000000B0", True)], active=False)
+    scrim.add("CanvasGroup", alpha=1)
+    holder = d.obj("Holder", root, rect(size=(860, 620)), [image(PANEL, True)], active=False)
+    head = d.obj("Title", holder, rect((0.5, 1), pos=(0, -90), size=(760, 110)), [text(title, 68, WHITE, fit=36)])
+    text_body = d.obj("Body", holder, rect(pos=(0, 40), size=(760, 240)), [text(body, 46, GREY, wrap=True)])
+    yes = button(d, holder, "YesButton", rect((0.5, 0), pos=(-200, 120), size=(320, 140)), RED)
+    yes_text = d.obj("Label", yes, FULL, [text("Yes", 56)])
+    no = button(d, holder, "NoButton", rect((0.5, 0), pos=(200, 120), size=(320, 140)))
+    no_text = d.obj("Label", no, FULL, [text("No", 56)])
+    return root, holder, head, text_body, yes, yes_text, no, no_text, scrim
+
+
+def make_friends_screens(d, canvas):
+    """The friends list with its invite popups, a player's profile and its report, block and remove popups."""
+    # The friends tab: the friends list, and in its place a friend's chat once one is chosen.
+    tab = d.obj("FriendsTabViewModel", canvas, FULL, active=False)
+    screen = d.obj("FriendsListViewModel", tab, FULL, [image(NAVY, True)], active=False)
+    label(d, screen, "friends", "Friends", 84, rect((0.5, 1), pos=(0, -120), size=(900, 120)), ORANGE)
+    own = profile_row(d, screen, "OwnRow", rect((0.5, 1), pos=(0, -270), size=(1000, 125)), with_actions=False)
+    count = d.obj("OnlineCount", screen, rect((0.5, 1), pos=(0, -380), size=(1000, 60)), [text("", 40, GREY, "MiddleRight")])
+    scroll = d.obj("FriendList", screen, rect((0.5, 0.5), pos=(0, -120), size=(1000, 1180)))
+    viewport = d.obj("Viewport", scroll, FULL, [("RectMask2D", {})])
+    content = d.obj("Content", viewport, rect((0, 1), (1, 1), size=(0, 0), pivot=(0.5, 1)))
+    cell = d.obj("CellTemplate", scroll, rect((0, 1), (1, 1), size=(0, 125), pivot=(0.5, 1)), active=False)
+    header = d.obj("Header", cell, FULL)
+    header_text = d.obj("Text", header, rect((0, 0), (1, 1), pos=(20, 0), size=(-40, 0)),
+                        [text("", 44, ORANGE, "MiddleLeft")])
+    header_badge = notification_badge(d, header, "FriendInvite")
+    header.add("FriendHeaderCellView", _text=header_text["Text"], _notificationBadge=header_badge["NotificationBadge"])
+    friend = d.obj("Friend", cell, FULL)
+    row = profile_row(d, friend, "Row", rect((0, 0), (1, 1), size=(0, -10)))
+    friend.add("FriendCellView", _profileButtonWidget=row["ProfileButtonWidget"])
+    scroll.add("ScrollRect", content=content["RectTransform"], viewport=viewport["RectTransform"],
+               horizontal=False, vertical=True, movementType="Elastic")
+    scroll.add("RecycledList", cellTemplate=cell.id, cellHeight=125, spacing=0)
+    scroll.add("FriendScroller", _friendScroller=scroll["RecycledList"])
+    invite = button(d, screen, "InviteFriendsButton", rect((0.5, 0), pos=(0, 200), size=(700, 150)), GREEN)
+    label(d, invite, "invite-friends", "INVITE FRIENDS", 60, fit=32)
+    screen.add("FriendsListViewModel", _profileButton=own["ProfileButtonWidget"], _friendsOnlineText=count["Text"],
+               _friendScroller=scroll["FriendScroller"], _inviteFriendsButton=invite["Button"])
+    # The friend's chat is the main canvas's chat screen (make_chat_screens), drawn above the tab.
+    tab.add("FriendsTabViewModel", _viewModels=[screen["FriendsListViewModel"]])
+
+    # Inviting: the share buttons and the add-by-id popup.
+    root, holder = popup(d, canvas, "InviteFriendsPopup", "InviteFriendsPopup", (900, 900), "invite-friends",
+                         "INVITE FRIENDS")
+    by_id = button(d, holder, "AddByIdButton", rect((0.5, 0), pos=(0, 150), size=(700, 150)), ORANGE)
+    label(d, by_id, "add-by-id", "ADD BY PLAYER ID", 52, fit=28)
+    shares = []
+    for i, name in enumerate(["link", "envelope", "globe", "user"]):
+        share = button(d, holder, "ShareButton", rect(pos=(-270 + i * 180, 40), size=(150, 150)))
+        icon(d, share, name, 70)
+        shares.append(share["Button"])
+    root.set("InviteFriendsPopup", _addFriendByIDButton=by_id["Button"], _shareButtons=shares)
+    root, holder = popup(d, canvas, "AddFriendByIDPopup", "AddFriendByIDPopup", (900, 700), "add-by-id",
+                         "ADD BY PLAYER ID")
+    field = input_field(d, holder, "PlayerIdInput", rect(pos=(0, 40), size=(760, 130)), "player-id-placeholder", "Player id")
+    submit = button(d, holder, "SubmitButton", rect((0.5, 0), pos=(0, 130), size=(500, 140)), GREEN)
+    submit.set("Button", interactable=False)
+    label(d, submit, "send", "SEND", 60)
+    root.set("AddFriendByIDPopup", _playerIDInput=field["InputField"], _submitButton=submit["Button"])
+
+    # A player's profile.
+    root, holder = popup(d, canvas, "ProfileViewModel", "ProfileViewModel", (960, 1200), "profile", "PROFILE")
+    title = d.obj("ProfileTitle", holder, rect((0.5, 1), pos=(0, -230), size=(860, 90)), [text("", 56, ORANGE, fit=30)])
+    d.obj("Avatar", holder, rect((0.5, 1), pos=(0, -420), size=(240, 240)), [text("", 220, ORANGE, icon="user")])
+    name = d.obj("Username", holder, rect((0.5, 1), pos=(0, -600), size=(860, 90)), [text("", 64)])
+    tag = d.obj("PlayerIdTag", holder, rect((0.5, 1), pos=(-250, -690), size=(260, 60)), [text("", 38, GREY, "MiddleRight")])
+    pid = d.obj("PlayerId", holder, rect((0.5, 1), pos=(130, -690), size=(440, 60)), [text("", 38, WHITE, "MiddleLeft")])
+    copy = button(d, holder, "CopyIdButton", rect((0.5, 1), pos=(400, -690), size=(90, 90)))
+    icon(d, copy, "copy", 48)
+    clan = d.obj("ClanArea", holder, rect((0.5, 1), pos=(0, -790), size=(860, 80)), active=False)
+    own_box = d.obj("SelfProfile", holder, rect((0.5, 0), pos=(0, 170), size=(860, 160)), active=False)
+    own_name = d.obj("SelfName", own_box, rect((0.5, 1), pos=(0, -30), size=(860, 60)), [text("", 40, GREY)])
+    edit = button(d, own_box, "EditNameButton", rect((0.5, 0), pos=(0, 60), size=(520, 110)))
+    label(d, edit, "change-name", "CHANGE NAME", 44, fit=28)
+    other = d.obj("OtherProfile", holder, rect((0.5, 0), pos=(0, 170), size=(860, 160)))
+    add = button(d, other, "AddFriendButton", rect((0.5, 0.5), pos=(-220, 0), size=(400, 130)), GREEN)
+    label(d, add, "add-friend", "ADD FRIEND", 48, fit=28)
+    sent = button(d, other, "InviteSentButton", rect((0.5, 0.5), pos=(0, 0), size=(500, 130)))
+    label(d, sent, "invite-sent", "INVITE SENT", 48, fit=28)
+    decline = button(d, other, "DeclineButton", rect((0.5, 0.5), pos=(220, 0), size=(400, 130)), RED)
+    label(d, decline, "decline", "DECLINE", 48, fit=28)
+    chat = button(d, other, "ChatButton", rect((0.5, 0.5), pos=(0, 0), size=(500, 130)), ORANGE)
+    label(d, chat, "chat", "CHAT", 48)
+    options = d.obj("OptionsButton", holder, rect((0, 1), pos=(90, -80), size=(120, 120)), [image(BUTTON, True)])
+    options.add("Button", targetGraphic=options["Image"])
+    icon(d, options, "menu", 64)
+    panel = d.obj("Options", holder, rect((0, 1), pos=(260, -300), size=(360, 300), pivot=(0.5, 1)),
+                  [image("#0B1230F0", True)], active=False)
+    entries = {}
+    for i, (term, txt) in enumerate([("remove-friend", "Remove friend"), ("report", "Report"), ("block", "Block")]):
+        entry = button(d, panel, txt.replace(" ", ""), rect((0.5, 1), pos=(0, -50 - i * 100), size=(340, 90)))
+        label(d, entry, term, txt, 40, fit=24)
+        entries[term] = entry["Button"]
+    panel.add("ProfileDropdownOptions", _removeFriendButton=entries["remove-friend"], _reportPlayerButton=entries["report"],
+              _blockPlayerButton=entries["block"])
+    options.add("ProfileDropdownButton", _profileDropdownOptions=panel["ProfileDropdownOptions"], _button=options["Button"])
+    controller = d.obj("Controller", holder, FULL)
+    controller.add("ProfileUIController", _titleText=title["Text"], _usernameText=name["Text"],
+                   _localizedPlayerIDTag=tag["Text"], _playerID=pid["Text"], _selfProfileUsernameText=own_name["Text"],
+                   _selfProfileContainer=own_box.id, _otherProfileContainer=other.id, _clanContainer=clan.id,
+                   _addFriendButton=add["Button"], _chatButton=chat["Button"], _inviteSentButton=sent["Button"],
+                   _declineFriendInviteButton=decline["Button"], _copyIDButton=copy["Button"])
+    root.set("ProfileViewModel", _profileUIController=controller["ProfileUIController"],
+             _profileDropdownButton=options["ProfileDropdownButton"], _addFriendButton=add["Button"],
+             _declineButton=decline["Button"], _retractButton=sent["Button"], _chatButton=chat["Button"],
+             _editNameButton=edit["Button"])
+
+    # Report: a reason and a comment.
+    root, holder = popup(d, canvas, "ReportViewModel", "ReportViewModel", (900, 1100), "report-title", "REPORT")
+    header = d.obj("Header", holder, rect((0.5, 1), pos=(0, -260), size=(800, 130)), [text("", 44, GREY, wrap=True)])
+    reason = d.obj("Reason", holder, rect((0.5, 1), pos=(0, -410), size=(760, 120)), [image("#0B1230", True)])
+    caption = d.obj("Caption", reason, rect((0, 0), (1, 1), size=(-60, 0)), [text("", 48, WHITE, "MiddleLeft")])
+    icon(d, reason, "caret-down", 48, rect((1, 0.5), pos=(-50, 0), size=(60, 60)))
+    listing = d.obj("List", reason, rect((0.5, 0), pos=(0, 0), size=(760, 400), pivot=(0.5, 1)),
+                    [image("#2B3A6BF8", True)], active=False)
+    item = d.obj("Item", listing, rect((0.5, 1), pos=(0, -50), size=(740, 96)), [image(BUTTON, True)], active=False)
+    item.add("Button", targetGraphic=item["Image"])
+    d.obj("Text", item, rect((0, 0), (1, 1), size=(-40, 0)), [text("", 44, WHITE, "MiddleLeft")])
+    reason.add("Dropdown", targetGraphic=reason["Image"], options=["Choose a reason", "Cheating", "Offensive name",
+                                                                   "Abuse in chat"],
+               value=0, captionText=caption["Text"], list=listing.id, itemTemplate=item.id, itemHeight=100)
+    comment = input_field(d, holder, "Comment", rect((0.5, 1), pos=(0, -620), size=(760, 200)), "report-placeholder",
+                          "Tell us more (optional)", 42)
+    send = button(d, holder, "ReportButton", rect((0.5, 0), pos=(0, 140), size=(520, 140)), RED)
+    send.set("Button", interactable=False)
+    send_text = d.obj("Label", send, FULL, [text("REPORT", 56)])
+    root.set("ReportViewModel", _reportHeaderText=header["Text"], _reportButtonText=send_text["Text"],
+             _reportDropdown=reason["Dropdown"], _reportButton=send["Button"], _userTextInputfield=comment["InputField"])
+
+    # Block and remove.
+    root, holder, head, body, yes, yes_text, no, no_text, scrim = confirm_popup(
+        d, canvas, "BlockPlayerViewModel", "BlockPlayerViewModel", "block-player-title", "BLOCK", "block-player-body", "")
+    root.add("BlockPlayerViewModel", _holder=holder.id, _scrimCanvasGroup=scrim["CanvasGroup"], _blockTitleText=head["Text"],
+             _blockBodyText=body["Text"], _yesButtonText=yes_text["Text"], _noButtonText=no_text["Text"],
+             _yesButton=yes["Button"], _noButton=no["Button"])
+    root, holder, head, body, yes, yes_text, no, no_text, scrim = confirm_popup(
+        d, canvas, "RemoveFriendViewModel", "RemoveFriendViewModel", "remove-friend-title", "REMOVE FRIEND",
+        "remove-friend-body", "")
+    root.add("RemoveFriendViewModel", _holder=holder.id, _scrimCanvasGroup=scrim["CanvasGroup"],
+             _removeFriendTitle=head["Text"], _removeFriendBody=body["Text"], _yesButtonText=yes_text["Text"],
+             _noButtonText=no_text["Text"], _yesButton=yes["Button"], _noButton=no["Button"])
 
 
 # ---- mail ----
@@ -716,8 +924,9 @@ def make_settings_scene():
     root.set("DeleteAccountViewModel", _confirmButton=confirm["Button"], _countdownText=count["Text"],
              _deleteTimeMax=5)
     # Changing the name (its form comes with the social screens).
-    root, holder = popup(d, canvas, "ChangeNameViewModel", "ChangeNameViewModel", (820, 600), "change-name",
+    root, holder = popup(d, canvas, "ChangeNameViewModel", "ChangeNameViewModel", (860, 760), "change-name",
                          "CHANGE NAME")
+    make_change_name_form(d, root, holder)
     d.write("scenes/UISettings.json")
 
 

@@ -39,9 +39,6 @@ protected:
         TimeService::SetDebugTime(vb::DateTime(2026, 5, 10, 12, 0, 0, 0, vb::DateTimeKind::Utc));
         ClientPlayerInfo::SetPlayerIDsFromRemote(std::string(cLocalMaster), std::string(cLocalTitle));
         backend.Install();
-        backend.functions["GetFriendsList"] = [](const std::string&) {
-            return vb::hosted::FakeGameBackend::Answer::Ok(R"({"Success":true})");
-        };
         auto* services = vb::GameObject::Create("Services");
         profile = services->AddComponent<ProfileService>();
         seen = services->AddComponent<SeenService>();
@@ -62,9 +59,19 @@ protected:
 
     void AddFriend(const std::string& master, const std::string& title, const std::string& name,
                    FriendRecord::Status state = FriendRecord::Status::Friend) {
-        auto friends = profile->ClientPlayerFriends().Friends();
+        auto friends = profile->ClientPlayerFriends().FriendRecords();
         friends[title] = {master, title, name, state};
         profile->ClientPlayerFriends().SetFriends(friends);
+        // The backend lists them too, so a refresh the signals start keeps them.
+        std::vector<std::string> tags;
+        if (state == FriendRecord::Status::Pending) tags = {"pending"};
+        if (state == FriendRecord::Status::Unconfirmed) tags = {"unconfirmed"};
+        backend.friends.push_back({master, name, tags,
+                                   {{"TitleId", "VB"}, {"Tags", nlohmann::json::array({{{"TagValue", "title.VB." + title}}})}}});
+        vb::hosted::EntityProfile entity{title, "title_player_account", {}, master};
+        entity.Objects = std::map<std::string, vb::hosted::EntityObject>{
+            {"readonly", {"readonly", nlohmann::json{{"DisplayName", name}}.dump()}}};
+        backend.profiles[title] = entity;
     }
     void Connect() {
         messaging->ConnectToPubnub(broker->Connect(cLocalMaster));
