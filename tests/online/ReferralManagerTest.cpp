@@ -77,20 +77,18 @@ TEST_F(ReferralManagerTest, ARefusedClaimReportsTheServersCodeAndStaysClaimable)
 }
 
 TEST_F(ReferralManagerTest, AddingARefereeWaitsForTheFirstFriendsRefreshThenAsksOnce) {
-    backend.functions["GetFriendsList"] = [](const std::string&) { return FakeGameBackend::Answer::Ok("{}"); };
     vb::StartRoutine(referral, referral->AddRefereeAsFriend("R000000000000005"));
     vb::Engine::StepFrames(5);
     EXPECT_EQ(backend.Count("AddTwoFriendsOnReferral"), 0) << "no request before the friends lists have been read";
     profile->ClientPlayerFriends().Refresh(true, nullptr, nullptr);
     vb::Engine::StepFrames(5);
     EXPECT_EQ(backend.Count("AddTwoFriendsOnReferral"), 1);
-    EXPECT_EQ(backend.Count("GetFriendsList {\"CheckReferrals\":false}"), 1) << "a success reads the lists again";
+    EXPECT_EQ(backend.Count("GetFriendsList"), 2) << "a success reads the lists again";
 }
 
 TEST_F(ReferralManagerTest, AFullFriendsListRefusesTheRefereeUnsent) {
     std::map<std::string, FriendRecord> full;
     for (int i = 0; i < 25; ++i) full["T" + std::to_string(i)] = FriendRecord{"M" + std::to_string(i), "T" + std::to_string(i), "", {}};
-    backend.functions["GetFriendsList"] = [](const std::string&) { return FakeGameBackend::Answer::Ok("{}"); };
     profile->ClientPlayerFriends().Refresh(false, nullptr, nullptr);
     for (int entries : {24, 25}) {
         SCOPED_TRACE(entries);
