@@ -360,6 +360,7 @@ void AnalyticsService::TrackLevelComplete() {
                                   {"Flip Count", f.Flips()}});
     const int level = LevelNumber(f.game);
     vb::Log::Info("Level " + std::to_string(level));
+    Murrow_RC::EndLevel(level);
     if (self->_gameEventsManagerInitialized) {
         CurrencyService* currency = Service<CurrencyService>::Get();
         Brightloop::BLAnalytics::NewProgressionEvent(Brightloop::LevelStatus::Complete, std::to_string(level), "",

@@ -62,6 +62,9 @@ public:
     static int GetInt(const std::string& key);
     static bool HasBool(const std::string& key);
     static bool GetBool(const std::string& key);
+    // The maker's end of a completed level: the hub's end-of-level logic, then, outside tutorial levels,
+    // the progression event and the level's attribution event.
+    static void EndLevel(int lvl);
     // The "Cohort" event with the cohort's name.
     static void LogCohortName(const std::string& name);
 
