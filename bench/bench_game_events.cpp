@@ -61,7 +61,8 @@ void BM_TrackedEventToTwoPlatforms(benchmark::State& state) {
     vb::Engine::Reset();
     vb::hosted::GameBackend::SetInstance(nullptr);
 }
-BENCHMARK(BM_TrackedEventToTwoPlatforms)->Unit(benchmark::kMicrosecond);
+// Five repetitions: the median is the figure to compare with the 0.1 ms budget.
+BENCHMARK(BM_TrackedEventToTwoPlatforms)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
