@@ -43,7 +43,10 @@ void BM_TrackedEventToTwoPlatforms(benchmark::State& state) {
     go->AddComponent<AnalyticsValueStore>();
     go->AddComponent<AnalyticsService>();
     vb::Engine::Step();
+    // The player agreed to analytics: the backend platform logs in (its answer comes a frame later).
+    Brightloop::BLUserConsent::SetFullConsent(true);
     Brightloop::BLUserConsent::Complete();
+    vb::Engine::StepFrames(3);
     double backendCalls = 0;
     for (auto _ : state) {
         AnalyticsService::TrackJumped(true, 30.0f, 31.0f);
