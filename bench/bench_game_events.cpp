@@ -43,7 +43,10 @@ void BM_TrackedEventToTwoPlatforms(benchmark::State& state) {
     go->AddComponent<AnalyticsValueStore>();
     go->AddComponent<AnalyticsService>();
     vb::Engine::Step();
+    // The player agreed to analytics: the backend platform logs in (its answer comes a frame later).
+    Brightloop::BLUserConsent::SetFullConsent(true);
     Brightloop::BLUserConsent::Complete();
+    vb::Engine::StepFrames(3);
     double backendCalls = 0;
     for (auto _ : state) {
         AnalyticsService::TrackJumped(true, 30.0f, 31.0f);
@@ -61,7 +64,8 @@ void BM_TrackedEventToTwoPlatforms(benchmark::State& state) {
     vb::Engine::Reset();
     vb::hosted::GameBackend::SetInstance(nullptr);
 }
-BENCHMARK(BM_TrackedEventToTwoPlatforms)->Unit(benchmark::kMicrosecond);
+// Five repetitions: the median is the figure to compare with the 0.1 ms budget.
+BENCHMARK(BM_TrackedEventToTwoPlatforms)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -46,9 +46,13 @@ std::shared_ptr<AdvertySdk::Placement> AdvertySdk::CreatePlacement(GameObject* h
     auto p = std::make_shared<Placement>();
     p->host = host;
     p->name = host ? host->name() : std::string();
+    static int next = 0;
+    p->id = ++next;
     Record("CreatePlacement " + p->name);
     return p;
 }
+
+void AdvertySdk::ReportPlacementClick(int placementId) { Record("ReportPlacementClick " + std::to_string(placementId)); }
 
 int AdvertySdk::CountCalls(const std::string& prefix) const {
     int n = 0;

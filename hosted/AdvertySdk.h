@@ -38,6 +38,8 @@ public:
         bool active() const { return _active; }
         // The object the placement sits on (a house board goes under it).
         Ref<GameObject> host;
+        // The number the network knows the placement by (given at creation).
+        int id = 0;
 
     private:
         friend class AdvertySdk;
@@ -59,6 +61,8 @@ public:
     // Whether an API key was given (the key itself is never shown).
     bool hasApiKey() const { return _hasKey; }
     std::shared_ptr<Placement> CreatePlacement(GameObject* host);
+    // A player's click on the placement of that number, for the network to open its advertiser.
+    void ReportPlacementClick(int placementId);
     // Enables the placement: it registers, and activates once filled.
     virtual void EnablePlacement(const std::shared_ptr<Placement>& placement) = 0;
 

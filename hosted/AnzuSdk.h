@@ -18,6 +18,12 @@ public:
     Event<> OnChannelEmpty;
     Event<> OnPlaybackComplete;
     Event<> OnChannelImpression;
+    // The player interacted with the advertisement (0: a click).
+    void Interacted(int kind) { _interactions.push_back(kind); }
+    const std::vector<int>& interactions() const { return _interactions; }
+
+private:
+    std::vector<int> _interactions;
 };
 
 // The streamed texture a player may click (hold) on.

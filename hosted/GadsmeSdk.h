@@ -22,6 +22,8 @@ class GadsmePlacement : public Component {
 public:
     std::string adId;
     bool acceptsClicks = true;
+    // The placement's fallback texture stays up while an advertisement loads.
+    bool keepFallbackWhileLoading = false;
     void Serialize(FieldIO& io) override;
     void Start() override;
     int clicks() const { return _clicks; }

@@ -1,112 +1,98 @@
 #pragma once
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Log.h"
 
 namespace Pellow {
 
-// The game side of advertising: readiness of the mediation kit, the banner, interstitial and rewarded
-// requests from the screens, and the maker's remote values the screens read. Registered as a service
-// while it lives.
-//
-// There is no advertisement network in this build. With adverts switched off (MonetizationConfig
-// ShowAds false) an interstitial request is skipped and a rewarded request reports success at once,
-// so the screens' skip and bonus flows go on without an advert. With adverts on, nothing can be shown:
-// a rewarded request reports failure (never silence, so a screen waiting on it is never stuck).
+// The screens' one entry to advertisements: interstitials and rewarded advertisements go through the
+// maker's router (which paces them), the banner straight to the kit's mediation. Readiness follows the
+// kit's mediation manager: ready at Init when it is, else when it (or the mediation SDK module, when an
+// optional child of the manager failed) reports a successful start. Registered as a service while it
+// lives.
 class MonetizationService : public vb::Component {
 public:
-    // The maker's remote-configuration values the screens read, with their defaults.
-    struct MakerValues {
-        int IS_reward_coins = 0;
-        int offline_ads_reward_online_coins = 0;
-        // The remote text "reward_prices", split at '+'.
-        std::string reward_prices = "50+100+150";
-        bool StoreBtn = false;
-        int halloween_event = 0;
-        // The A/B value for the level-complete screen's triple-coins button.
-        int showTripleCoins = 0;
-        // The remote text "InGameAdsConfig"; empty or "0": in-game adverts off.
-        std::string InGameAdsConfig;
-        // The shop's values. Prices are '+'-separated texts, one entry per locked card in list order
-        // ("Item_Prices" comes as the number 0, read as the text "0").
-        bool UseShopRV = false;
-        std::string Character_Prizes = "4500+9000+15000+12000+12000";
-        std::string Ball_Prices = "1500+3000+3000+6000+6000";
-        std::string Pos_Prices = "1500+3000+3000+6000+6000";
-        std::string Item_Prices = "0";
-        // The shop's panel layout; 1: the shop's own camera looks at the figure.
-        int ui_shop_version = 0;
-        int shop_player_cam = 0;
-    };
+    static constexpr float DefaultBannerHeight = 50.0f;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    // Marks the service initialised when the mediation module is ready; returns at once.
     void Init();
-    bool initialised() const { return _initialised; }
+    void LumetAdManagerReady();
+    bool IsInitialized() const { return _isInitialized; }
+    bool initialised() const { return _isInitialized; }
 
-    // Shows the banner when adverts and banners are on and the service is initialised.
-    void ShowBannerAd(const std::string& placement);
+    // Ignored unless adverts, banners and readiness are all on. A request the mediation refuses with an
+    // exception is logged and reported, and counts as nothing; an accepted one counts as shown at once.
+    void ShowBannerAd(const std::string& adRequestAction);
+    // Always hides and says so, shown or not.
     void HideBannerAd();
-
     bool BannerAdDisplayed() const { return _bannerAdDisplayed; }
-    // The shown banner's height; 0 while not measured.
+    // The adaptive banner height in density-independent units (0: not measured).
     float BannerAdHeight() const { return _bannerAdHeight; }
-    float GetBannerAdHeight() const { return _bannerAdHeight; }
-    const std::string& bannerPlacement() const { return _bannerPlacement; }
+    // Screen pixels: the measured height, or 50 units, at the screen's density.
+    float GetBannerAdHeight() const;
+    void SaveBannerHeight(const std::string& adUnitId);
+    // The action of the last accepted banner request.
+    const std::string& LastAdCheckedFromAction() const { return _lastAdCheckedFromAction; }
 
-    // Asks for an interstitial at the placement; skipped when adverts are off.
-    void ShowInterstitialAd(const std::string& placement);
-    // Asks for a rewarded advert; `onResult(true)` when the reward is earned. Always answers, at once.
-    void ShowRewardedAd(const std::string& placement, std::function<void(bool)> onResult);
-    // The advertisement layer's own rewarded call, which the shop's unlocks use (not the screens'
-    // ShowRewardedAd): the maker's router shows it, `onComplete(true)` once the reward is earned,
-    // false when it was not or when nothing could be shown ("failed to show rewarded"). Tests stand in
-    // for a network with SetRewardedNetwork.
+    // Handed to the maker's router when adverts are on; the action only names the request.
+    void ShowInterstitialAd(const std::string& adRequestAction);
+    // With adverts off the reward is granted at once; otherwise the router answers, when it can show one.
+    void ShowRewardedAd(const std::string& adRequestAction, std::function<void(bool)> callback);
+    // The advertisement layer's own rewarded call, which the shop's unlocks use: the maker's router shows
+    // it, `onComplete(true)` once the reward is earned, false when it was not or nothing could be shown.
+    // Tests stand in for a network with SetRewardedNetwork.
     void ShowRewarded(std::function<void(bool)> onComplete);
     void SetRewardedNetwork(std::function<void(std::function<void(bool)>)> network) {
         _rewardedNetwork = std::move(network);
     }
-    // A rewarded request would be answered with a reward: always with adverts off, else when the
-    // mediation layer reported a loaded advert.
+    // A rewarded request would be answered with a reward: always with adverts off, else when mediation
+    // has one loaded.
     bool RewardedAdReady() const;
-    // What the mediation layer reports as loaded.
-    void SetRewardedAdLoaded(bool loaded) { _rewardedLoaded = loaded; }
+    bool InterstitialAdReady() const;
+    // The banner request the mediation gets (tests stand in for a mediation that refuses); nothing: the
+    // kit's mediation.
+    void SetBannerMediation(std::function<void(const std::string&)> showBanner) { _showBanner = std::move(showBanner); }
+    // Tests without a mediation stack: what the mediation reports as loaded.
+    void SetRewardedAdLoaded(bool loaded) { _rewardedLoadedForTests = loaded ? 1 : 0; }
 
-    // Whether in-game advert placements are live; and the game time of the last press on one.
-    bool InGameAdsEnabledAndEligible() const {
-        return !_values.InGameAdsConfig.empty() && _values.InGameAdsConfig != "0";
-    }
-    float LastAdGestureTime() const { return _lastAdGestureTime; }
-    void StampAdGesture(float gameTime) { _lastAdGestureTime = gameTime; }
+    // The impression handlers (the kit's events are not connected to them in this game).
+    void BannerAdImpression(const std::string& adNetwork, const std::string& placementId, double revenue,
+                            const std::string& adUnitID, int priority);
+    void InterstitialAdImpression(const std::string& context, const std::string& adNetwork,
+                                  const std::string& placementId, double revenue, const std::string& adUnitID,
+                                  int priority);
+    void RewardedAdImpression(const std::string& rewardType, const std::string& adNetwork,
+                              const std::string& placementId, double revenue, const std::string& adUnitID,
+                              int priority);
+    void InterstitialAdDismissed(const std::string& context, const std::string& adUnitID);
+    void OnBannerAdLoaded(const std::string& adUnitId);
 
-    MakerValues& RemoteValues() { return _values; }
-    const MakerValues& RemoteValues() const { return _values; }
-
-    // Every interstitial and rewarded placement asked for, oldest first ("rewarded:" before a rewarded one).
+    // Every interstitial and rewarded action asked for, oldest first ("rewarded:" before a rewarded one).
     const std::vector<std::string>& requestedPlacements() const { return _requests; }
 
+    vb::Event<> OnRewardAdWatched;
     vb::Event<> OnBannerAdDisplayed;
     vb::Event<> OnBannerAdClosed;
 
 private:
     bool AdsOn() const;
+    bool BannersOn() const;
 
-    bool _initialised = false;
+    bool _isInitialized = false;
     bool _bannerAdDisplayed = false;
     float _bannerAdHeight = 0;
-    std::string _bannerPlacement;
-    bool _rewardedLoaded = false;
-    float _lastAdGestureTime = std::numeric_limits<float>::lowest();
-    MakerValues _values;
+    std::string _lastAdCheckedFromAction;
+    int _rewardedLoadedForTests = -1;
     std::vector<std::string> _requests;
     std::function<void(std::function<void(bool)>)> _rewardedNetwork;
+    std::function<void(const std::string&)> _showBanner;
+    int _managerSubscription = 0, _maxSubscription = 0;
 };
 
 }  // namespace Pellow

@@ -1,5 +1,8 @@
 #include "liveops/Murrow_RC.h"
 
+#include "kit/analytics/BLAnalyticsManager.h"
+#include "liveops/AdjustLevelEvents.h"
+
 #include <cmath>
 #include <limits>
 
@@ -378,9 +381,14 @@ void Murrow_RC::EndLevel(int lvl) {
     // Tutorial levels are not progression.
     if (level && level->GetComponent<TutorialLevel>()) return;
     vb::Log::Info("Event lvl" + std::to_string(lvl));
-    Brightloop::BLAnalytics::NewProgressionEvent(Brightloop::LevelStatus::Complete, std::to_string(lvl),
-                                                 Brightloop::BLAnalytics::NO_SCORE);
-    if (SendLevelEvent) SendLevelEvent(lvl);
+    // Asking the kit without its analytics manager would make a stray one.
+    if (Brightloop::BLAnalyticsManager::HasInstance())
+        Brightloop::BLAnalytics::NewProgressionEvent(Brightloop::LevelStatus::Complete, std::to_string(lvl),
+                                                     Brightloop::BLAnalytics::NO_SCORE);
+    if (SendLevelEvent)
+        SendLevelEvent(lvl);
+    else
+        AdjustLevelEvents::SendLevelEvent(lvl);
 }
 
 void Murrow_RC::ForgetRun() {

@@ -68,8 +68,7 @@ public:
     // The maker's end-of-level hook, for every completed level `lvl`: the hub's end-of-level checks,
     // then (outside tutorial levels) the kit's progression event and the attribution's level event.
     static void EndLevel(int lvl);
-    // Where the attribution's per-level events go; set by the attribution's level events while they
-    // exist (none: no attribution event).
+    // Where the per-level events go instead of the attribution's level events (none: to them).
     static inline std::function<void(int)> SendLevelEvent;
 
     bool isFirebaseInitialized() const { return _isFirebaseInitialized; }

@@ -1,6 +1,8 @@
 #include "economy/shop/StoreManager.h"
 
 #include "liveops/AdsController.h"
+#include "liveops/MP_MurrowObject.h"
+#include "liveops/Murrow_RC_Vars.h"
 
 #include "character/Character.h"
 #include "character/HumanoidOutfit.h"
@@ -112,10 +114,21 @@ void StoreManager::OnDestroy() {
 
 // ---- services and values ----
 
-const MonetizationService::MakerValues& StoreManager::Values() const {
-    static const MonetizationService::MakerValues defaults;
+const Murrow_RC_Vars& StoreManager::Values() const {
     if (!_monetization) _monetization = Service<MonetizationService>::Get();
-    return _monetization ? _monetization->RemoteValues() : defaults;
+    MP_MurrowObject* hub = MP_MurrowObject::instance();
+    if (hub && hub->rc_config()) return *hub->rc_config();
+    // Without the maker's hub: the maker's first-start shop values.
+    static const Murrow_RC_Vars* defaults = [] {
+        auto* v = new Murrow_RC_Vars();  // kept for the process
+        v->Character_Prizes = "4500+9000+15000+12000+12000";
+        v->Ball_Prices = "1500+3000+3000+6000+6000";
+        v->Pos_Prices = "1500+3000+3000+6000+6000";
+        v->Item_Prices = "0";
+        v->ui_shop_version = 0;
+        return v;
+    }();
+    return *defaults;
 }
 
 ::Pellow::PlayerController* StoreManager::Player() const {

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "liveops/MonetizationService.h"
+#include "liveops/Murrow_RC_Vars.h"
 
 namespace vb {
 class Button;
@@ -89,7 +90,8 @@ public:
     void Hide();
 
     // The maker's values in force (the monetisation service's; the defaults without one).
-    const MonetizationService::MakerValues& Values() const;
+    // The maker's remote shop values.
+    const Murrow_RC_Vars& Values() const;
     // The panel version in use: "ui_shop_version" when it names one, else version 0.
     int PanelVersion() const;
     StorePanel* CurrentPanel() const;

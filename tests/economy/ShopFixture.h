@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "tests/liveops/MakerRecordForTests.h"
 #include "economy/shop/ItemBall.h"
 #include "economy/shop/ItemCharecter.h"
 #include "economy/shop/ItemItems.h"
@@ -72,11 +73,13 @@ protected:
         services->AddComponent<ProfileService>()->Init();
         wallet = vb::GameObject::Create("Wallet")->AddComponent<CurrencyService>();
         monetization = vb::GameObject::Create("Monetization")->AddComponent<MonetizationService>();
+        maker.Make();
         vb::Engine::Step();
     }
     void TearDown() override {
         vb::Log::RemoveListener(_listener);
         SettingsViewModel::IsOpen = false;
+        maker.Restore();
         EngineFixture::TearDown();
         vb::StoredSettings::UseInMemory();
     }
@@ -90,7 +93,7 @@ protected:
         SetUp();
     }
 
-    MonetizationService::MakerValues& Values() { return monetization->RemoteValues(); }
+    Murrow_RC_Vars& Values() { return maker.record(); }
     void SetCoins(int coins) { wallet->Refresh({{"SC", coins}, {"HC", 0}}); }
 
     static vb::GameObject* Child(vb::GameObject* parent, const std::string& name, bool active = true) {
@@ -240,6 +243,7 @@ protected:
 
     CurrencyService* wallet = nullptr;
     MonetizationService* monetization = nullptr;
+    MakerRecordForTests maker;
     StoreManager* manager = nullptr;
     vb::GameObject* shopButton = nullptr;
     StoreAnimation* backgroundAnimation = nullptr;

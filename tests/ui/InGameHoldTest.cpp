@@ -1,3 +1,5 @@
+#include "kit/core/BLRemoteConfig.h"
+#include "liveops/InGameAdsHelper.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -71,10 +73,13 @@ TEST_F(InGameHoldTest, InGameAdvertsDelayTouchesAndGuardAdvertPresses) {
         {"adverts, advert touched 1.5 s ago on the ground", true, false, 1.5f, false, true},
         {"adverts, advert touched 0.1 s ago in the air", true, true, 0.1f, false, true},
     };
+    Brightloop::BLRemoteConfig::AddDefaultValue(InGameAdsHelper::RemoteKey, Brightloop::BLRemoteValue(std::string()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        monetization->RemoteValues().InGameAdsConfig = c.adsLive ? "1" : "";
-        monetization->StampAdGesture(c.gestureAge < 0 ? std::numeric_limits<float>::lowest() : vb::Time::time() - c.gestureAge);
+        Brightloop::BLRemoteConfig::OverrideDefaultValue(InGameAdsHelper::RemoteKey,
+                                                         Brightloop::BLRemoteValue(std::string(c.adsLive ? "1" : "")));
+        InGameAdsHelper::LastAdGestureTime =
+            c.gestureAge < 0 ? std::numeric_limits<float>::lowest() : vb::Time::time() - c.gestureAge;
         jumped = c.inAir;
         Press();
         vb::Engine::Step();
@@ -83,7 +88,7 @@ TEST_F(InGameHoldTest, InGameAdvertsDelayTouchesAndGuardAdvertPresses) {
         EXPECT_EQ(screen->PlayerHoldingDown(), c.heldAfterDelay);
         Release();
         Seconds(0.3f);
-        monetization->RemoteValues().InGameAdsConfig = "";
+        Brightloop::BLRemoteConfig::OverrideDefaultValue(InGameAdsHelper::RemoteKey, Brightloop::BLRemoteValue(std::string()));
         screen->OnTapAreaReleased();
         ASSERT_FALSE(screen->PlayerHoldingDown());
     }

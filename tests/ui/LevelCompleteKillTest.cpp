@@ -44,7 +44,7 @@ protected:
 TEST_F(LevelCompleteKillTest, AKillAfterTheFirstMedalsCoinsFindsTheWholePayoutStoredOrNone) {
     MakeLevel(1, 2, 3, LevelAward::Bronze);
     flips = 3;
-    monetization->RemoteValues().reward_prices = "50+100+150";
+    maker.record().Reward_Prices = "50+100+150";
     SaveFolder::Files killed;
     bool taken = false;
     wallet->OnCurrencyChanged.Subscribe([&](CurrencyType, int, int) {

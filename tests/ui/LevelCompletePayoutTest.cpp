@@ -18,7 +18,7 @@ protected:
         MakeLevel(bronze, silver, gold, required);
         if (storedBest > 0) StoreBest(storedBest);
         flips = attemptFlips;
-        monetization->RemoteValues().reward_prices = prices;
+        maker.record().Reward_Prices = prices;
         screen = LoadScreen<LevelCompleteViewModel>("LevelCompleteScreen");
         screen->Show();
         return screen;
@@ -68,7 +68,7 @@ TEST_F(LevelCompleteTest, TripleCoinsPaysThreeTimesTheListedPricesOfEarnedMedals
         SCOPED_TRACE(c.prices);
         vb::Engine::Reset();
         SetUp();
-        monetization->RemoteValues().showTripleCoins = 1;
+        AnalyticsService::ABTestShowTripleCoins = 1;
         Open(1, 2, 3, LevelAward::Bronze, 0, 2, c.prices);
         RunFill();
         EXPECT_EQ(screen->Clip(), LevelCompleteViewModel::cClipTripleCoins);

@@ -20,7 +20,7 @@ TEST_F(LevelCompleteStoresBestFirstTest, TheBestIsStoredBeforeAnyMedalPays) {
         SetUp();
         MakeLevel(1, 2, 3, LevelAward::Bronze);
         flips = c.flips;
-        monetization->RemoteValues().reward_prices = "50+100+150";
+        maker.record().Reward_Prices = "50+100+150";
         auto* screen = LoadScreen<LevelCompleteViewModel>("LevelCompleteScreen");
         ASSERT_NE(screen, nullptr);
         screen->Show();

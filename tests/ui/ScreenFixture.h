@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/liveops/MakerRecordForTests.h"
+#include "liveops/AnalyticsService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -70,6 +72,7 @@ protected:
         ConfigFinder::Instance()->GameConfig()->LevelsToShowRatingPopup.clear();
         levels = nullptr;
         monetization = vb::GameObject::Create("Monetization")->AddComponent<MonetizationService>();
+        maker.Make();
         MakeInterfaceRoot();
     }
     // The canvas with the interface service and its full-screen view stack, stepped once.
@@ -89,6 +92,8 @@ protected:
         ScreenFlow::SetAttemptSource(nullptr, nullptr);
         _ads->ShowAds = _adsWere;
         ConfigFinder::Instance()->GameConfig()->LevelsToShowRatingPopup = _ratingLevels;
+        maker.Restore();
+        AnalyticsService::ABTestShowTripleCoins = 0;
         EngineFixture::TearDown();
         vb::StoredSettings::UseInMemory();
         vb::Screen::Reset();
@@ -181,6 +186,7 @@ protected:
     int flips = 0;
     bool jumped = false;
     MonetizationService* monetization = nullptr;
+    MakerRecordForTests maker;
     UIService* ui = nullptr;
     ViewStack* stack = nullptr;
     LevelController* levels = nullptr;

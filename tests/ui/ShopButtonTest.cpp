@@ -31,7 +31,7 @@ protected:
 TEST_F(ShopButtonTest, TheInLevelDisplayHidesTheShopButtonWhileTheStoreIsSwitchedOff) {
     for (bool store : {false, true}) {
         SCOPED_TRACE(store ? "UseStore on" : "UseStore off");
-        monetization->RemoteValues().StoreBtn = store;
+        maker.record().StoreBtn = store;
         // As the shop leaves it when it closes.
         shop->ShopBtn->SetActive(true);
         screen->Show();
@@ -49,7 +49,7 @@ TEST_F(ShopButtonTest, TheTabBarShowsTheShopButtonOnlyWhileTheStoreIsSwitchedOn)
     vb::Engine::Step();
     for (bool store : {true, false}) {
         SCOPED_TRACE(store ? "UseStore on" : "UseStore off");
-        monetization->RemoteValues().StoreBtn = store;
+        maker.record().StoreBtn = store;
         shop->ShopBtn->SetActive(!store);
         bar->Show();
         EXPECT_EQ(shop->ShopBtn->activeSelf(), store);

@@ -22,7 +22,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/services/Service.h"
 #include "gameflow/GameController.h"
+#include "liveops/MP_MurrowObject.h"
 #include "liveops/MonetizationService.h"
+#include "liveops/Murrow_RC_Vars.h"
 #include "tests/support/UiShots.h"
 #include "ui/screens/ScreenFlow.h"
 
@@ -58,8 +60,11 @@ TEST(ShopScreenshotTest, TheShopOverTheFirstLevel) {
         ASSERT_NE(shop, nullptr);
         auto* monetization = ServiceLocator::Service<MonetizationService>::Get();
         ASSERT_NE(monetization, nullptr);
-        monetization->RemoteValues().StoreBtn = true;
-        monetization->RemoteValues().UseShopRV = true;
+        ASSERT_NE(MP_MurrowObject::instance(), nullptr);
+        Murrow_RC_Vars& maker = *MP_MurrowObject::instance()->rc_config();
+        const bool storeWas = maker.StoreBtn, rewardedWas = maker.UseShopRV;
+        maker.StoreBtn = true;
+        maker.UseShopRV = true;
         shop->Open();
         vb::Engine::StepFrames(40);
         StorePanel* panel = shop->CurrentPanel();
@@ -75,8 +80,9 @@ TEST(ShopScreenshotTest, TheShopOverTheFirstLevel) {
         std::printf("screenshot %s\n", options.screenshot.c_str());
         std::vector<uint8_t> pixels;
         ASSERT_TRUE(vb::Renderer::ReadScreenPixels(pixels));
-        // The panel's colour low on the screen, the level above it.
-        vb::Color sheet = vb::test::PixelAtPhoneUnits(pixels, w, h, 60, 700);
+        // The panel's colour low on the screen (the maker's second shop layout, a low sheet), the level
+        // above it.
+        vb::Color sheet = vb::test::PixelAtPhoneUnits(pixels, w, h, 40, 30);
         EXPECT_NEAR(sheet.r, 0x1D / 255.0f, 0.04f);
         EXPECT_NEAR(sheet.g, 0x2B / 255.0f, 0.04f);
         EXPECT_NEAR(sheet.b, 0x53 / 255.0f, 0.04f);
@@ -84,6 +90,8 @@ TEST(ShopScreenshotTest, TheShopOverTheFirstLevel) {
         vb::Color sky = vb::test::PixelAtPhoneUnits(pixels, w, h, 20, 1250);
         EXPECT_GT(sky.b, sky.r + 0.1f);
         EXPECT_GT(sky.r + sky.g + sky.b, 1.2f);
+        maker.StoreBtn = storeWas;
+        maker.UseShopRV = rewardedWas;
         Velbrook::StopEngine();
         fs::remove_all(save);
     }

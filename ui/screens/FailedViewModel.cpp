@@ -73,7 +73,8 @@ static void Leave(std::function<void()> then) {
 
 void FailedViewModel::OnRetryPressed() {
     if (Busy()) return;
-    AnalyticsService::TrackLevelRetry("Failed Screen");
+    MonetizationService* monetization = ScreenFlow::Monetization();
+    AnalyticsService::TrackLevelRetry(monetization ? monetization->LastAdCheckedFromAction() : std::string());
     ScreenFlow::SetGameInProgress(false);
     Leave([] {
         ScreenFlow::RestartGame(false);

@@ -25,6 +25,7 @@
 #include "gameflow/LevelController.h"
 #include "economy/wallet/CurrencyService.h"
 #include "foundation/services/Service.h"
+#include "liveops/InGameAdsHelper.h"
 #include "liveops/InterstitialReward.h"
 #include "liveops/MP_MurrowObject.h"
 #include "liveops/MonetizationService.h"
@@ -153,14 +154,11 @@ bool InGameViewModel::Jumped() const { return ScreenFlow::Jumped(); }
 bool InGameViewModel::TutorialAfterJump() const { return ScreenFlow::ActiveLevelHasTutorial() && Jumped(); }
 
 bool InGameViewModel::GestureClear() const {
-    MonetizationService* m = ScreenFlow::Monetization();
-    float last = m ? m->LastAdGestureTime() : std::numeric_limits<float>::lowest();
-    return vb::Time::time() - last >= AdInteractToJumpTimeout;
+    return vb::Time::time() - InGameAdsHelper::LastAdGestureTime >= AdInteractToJumpTimeout;
 }
 
 static bool AdsDelay(const vb::Component* screen) {
-    MonetizationService* m = ScreenFlow::Monetization();
-    return screen->gameObject()->activeInHierarchy() && m && m->InGameAdsEnabledAndEligible();
+    return screen->gameObject()->activeInHierarchy() && InGameAdsHelper::IsAdsEnabledAndEligible();
 }
 
 void InGameViewModel::OnTapAreaHeld() {

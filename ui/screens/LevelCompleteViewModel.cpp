@@ -47,6 +47,12 @@ VB_COMPONENT(LevelCompleteViewModel);
 static constexpr float kSemitone = 0.059463f;
 
 namespace {
+// The maker's remote "reward_prices" text; nothing without the maker's hub.
+std::string MakerRewardPrices() {
+    MP_MurrowObject* hub = MP_MurrowObject::instance();
+    return hub && hub->rc_config() ? hub->rc_config()->Reward_Prices : std::string();
+}
+
 // Whether the bonus level just won is the last of its round: a looping bonus campaign's level number
 // runs on across its rounds (one past the round's last level is raised on the way back), so the
 // place in the round is what counts.
@@ -200,8 +206,7 @@ void LevelCompleteViewModel::LevelComplete() {
     if (_requiredNextLevelRect) _requiredNextLevelRect->gameObject()->SetActive(true);
     _requiredLevelReached = true;
     TintContinue(true);
-    MonetizationService* m = ScreenFlow::Monetization();
-    int ab = m ? m->RemoteValues().showTripleCoins : 0;
+    int ab = AnalyticsService::ABTestShowTripleCoins;
     Level* level = ScreenFlow::ActiveLevel();
     bool required = level && level->RequiredAwardToUnlockNext() != LevelAward::None;
     vb::Log::Info("show triple coins " + std::to_string(ab));
@@ -417,8 +422,7 @@ void LevelCompleteViewModel::MedalCheck(float width) {
 void LevelCompleteViewModel::StorePayout() {
     if (_bestStored) return;
     int flips = ScreenFlow::Flips();
-    MonetizationService* m = ScreenFlow::Monetization();
-    RewardPrices prices = RewardPrices::Parse(m ? m->RemoteValues().reward_prices : std::string());
+    RewardPrices prices = RewardPrices::Parse(MakerRewardPrices());
     Map* map = ScreenFlow::ActiveMap();
     vb::StoredSettings::Batch batch;
     // Medals ticked when the screen opened were earned (and paid) by an earlier attempt.
@@ -584,8 +588,7 @@ void LevelCompleteViewModel::OnTripleCoinsPressed() {
     if (!m || !m->RewardedAdReady()) return;
     AskForRewardedAd("Level Complete TripleCoins", [](LevelCompleteViewModel& self) {
         AnalyticsService::TrackLevelTripleCoins();
-        MonetizationService* mm = ScreenFlow::Monetization();
-        RewardPrices prices = RewardPrices::Parse(mm ? mm->RemoteValues().reward_prices : std::string());
+        RewardPrices prices = RewardPrices::Parse(MakerRewardPrices());
         Map* map = ScreenFlow::ActiveMap();
         int stored = ScreenFlow::StoredBest();
         int sum = 0;
@@ -607,7 +610,8 @@ vb::Routine LevelCompleteViewModel::WaitAndContinue() {
 
 void LevelCompleteViewModel::OnRetryPressed() {
     if (Busy()) return;
-    AnalyticsService::TrackLevelRetry("Level Complete Screen");
+    MonetizationService* monetization = ScreenFlow::Monetization();
+    AnalyticsService::TrackLevelRetry(monetization ? monetization->LastAdCheckedFromAction() : std::string());
     ScreenFlow::SetGameInProgress(false);
     UIService* ui = ScreenFlow::UI();
     auto restart = [] { ScreenFlow::RestartGame(false); };
