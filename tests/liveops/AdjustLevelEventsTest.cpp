@@ -96,7 +96,7 @@ TEST_F(AdjustLevelEventsTest, TheMakersEndOfLevelSendsTheLevelsEvent) {
     Make({{3, "and3", ""}});
     vb::LogCapture log;
     Murrow_RC::EndLevel(3);
-    EXPECT_TRUE(log.Contains("Event lvl 3"));
+    EXPECT_TRUE(log.Contains("Event lvl3"));
     EXPECT_EQ(Tokens(), std::vector<std::string>{"and3"});
 }
 

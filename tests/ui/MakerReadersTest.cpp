@@ -33,7 +33,8 @@ protected:
         services->AddComponent<TitleDataService>();
         services->AddComponent<ProfileService>()->Init();
         wallet = services->AddComponent<CurrencyService>();
-        hub = vb::GameObject::Create("MP_MurrowObject")->AddComponent<MP_MurrowObject>();
+        // The screens' fixture already made the maker's hub.
+        hub = maker.hub.get();
         vb::Engine::Step();
     }
     void TearDown() override {

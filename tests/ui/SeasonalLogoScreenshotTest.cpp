@@ -35,8 +35,7 @@ TEST_F(SeasonalLogoScreenshotTest, TheLogoIsTheBallOrDuringTheEventThePumpkin) {
             vb::Screen::SetSize(w, h);
             _gl = vb::test::OpenGLRenderer(w, h);
             if (!_gl) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
-            auto* hub = vb::GameObject::Create("MP_MurrowObject")->AddComponent<MP_MurrowObject>();
-            hub->rc_config()->halloween_event = event;
+            maker.record().halloween_event = event;
             MakeLevel(1, 2, 3, LevelAward::Bronze);
             flips = 2;
             auto* screen = LoadScreen<LevelCompleteViewModel>("LevelCompleteScreen");
