@@ -125,6 +125,7 @@ void InterstitialReward::OnISClosed() {
     Murrow_RC_Vars* r = Record();
     if (!r || !r->IS_reward_enabled) return;
     SetActive(_obj.finishedAdPanel, true);
+    _triple = TripleOffer::Offered;
     OnISRewarded.Invoke();
 }
 
@@ -138,9 +139,13 @@ void InterstitialReward::OnPlaygapShowCompleted() {
 
 void InterstitialReward::TripleRewardFunc() {
     auto* ads = AdsController::Instance();
-    if (!ads) return;
+    // One rewarded advertisement per paid interstitial: a second press while it shows, or after it
+    // paid, must not pay the triple again.
+    if (!ads || _triple != TripleOffer::Offered) return;
+    _triple = TripleOffer::Showing;
     vb::Ref<InterstitialReward> self(this);
     ads->ShowRewarded([self](bool watched) {
+        if (self) self->_triple = watched ? TripleOffer::None : TripleOffer::Offered;
         if (!watched) return;
         OnISTripleRewarded.Invoke();
         if (self) SetActive(self->_obj.finishedAdPanel, false);

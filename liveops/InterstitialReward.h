@@ -72,6 +72,9 @@ private:
     ISRewardObjects horizontalObjects;
     ISRewardObjects _obj;
     int _displayed = 0, _closed = 0, _failedDisplay = 0, _failedLoad = 0;
+    // The triple offer of the last paid interstitial: open, its advertisement showing, or taken.
+    enum class TripleOffer { None, Offered, Showing };
+    TripleOffer _triple = TripleOffer::None;
     static inline InterstitialReward* _instance = nullptr;
 };
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -326,7 +328,7 @@ protected:
         StartUpFixture::SetUp();
         Velbrook::CommandLine options;
         options.dataDir = VB_SOURCE_DATA_DIR;
-        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-components-" + GetParam());
+        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-components-" + GetParam() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(save);
         options.saveDir = save.string();
         ASSERT_TRUE(Velbrook::StartEngine(options, false));

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -53,7 +55,7 @@ protected:
         } else if (w != 540) {
             GTEST_SKIP() << "the second size only draws pictures (VB_SHOTS_DIR)";
         }
-        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-adsurfaces-" + std::to_string(w));
+        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-adsurfaces-" + std::to_string(w) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(save);
         options.saveDir = save.string();
         ASSERT_TRUE(Velbrook::StartEngine(options, false));
@@ -74,46 +76,55 @@ protected:
             }
         return 0;
     }
+    // Starts GYM_01 from the main campaign and answers its one courtside hoarding.
+    Brightloop::BLIGAdPlacementWithRemoteConfig* OpenGym() {
+        LevelController* levels = Service<LevelController>::Get();
+        GameController* game = Service<GameController>::Get();
+        levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
+        game->SetLevelAndRestart(LevelNumber("GYM_01"));
+        auto gymReady = [&] {
+            return levels->ActiveLevel() && levels->ActiveLevel()->UniqueLevelKey() == "GYM_01" && !levels->IsLoading();
+        };
+        for (int i = 0; i < 600 && !gymReady(); ++i) vb::Engine::Step();
+        EXPECT_TRUE(gymReady());
+        if (!gymReady()) return nullptr;
+        auto hoardings =
+            levels->ActiveLevel()->gameObject()->GetComponentsInChildren<Brightloop::BLIGAdPlacementWithRemoteConfig>(true);
+        EXPECT_EQ(hoardings.size(), 1u) << "the gym's courtside hoarding";
+        return hoardings.size() == 1 ? hoardings.front() : nullptr;
+    }
+    // With VB_SHOTS_DIR set, saves the frame as NAME-WxH.png there.
+    void Shot(const std::string& name) {
+        if (shotsDir.empty()) return;
+        auto [w, h] = GetParam();
+        std::string path = shotsDir + "/" + name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        EXPECT_TRUE(vb::Renderer::CaptureToPng(path));
+        std::printf("screenshot %s\n", path.c_str());
+    }
     std::string shotsDir;
     std::filesystem::path save;
 };
 
 TEST_P(InGameAdSurfacesTest, TheGymsHoardingShowsTheConfiguredNetworkWhileTheBotPlays) {
-    auto [w, h] = GetParam();
     Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsConfig", Brightloop::BLRemoteValue(std::string("312")));
     vb::LogCapture log;
     auto* manager = Brightloop::BLIGAdsManager::Instance();
     ASSERT_NE(manager, nullptr);
     auto impressions = std::make_shared<int>(0);
     manager->Callbacks().OnAdImpressionValidated.Subscribe([impressions] { ++*impressions; });
-    LevelController* levels = Service<LevelController>::Get();
     GameController* game = Service<GameController>::Get();
-    levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
-    game->SetLevelAndRestart(LevelNumber("GYM_01"));
-    auto active = [&] { return levels->ActiveLevel(); };
-    for (int i = 0; i < 600 && !(active() && active()->UniqueLevelKey() == "GYM_01" && !levels->IsLoading()); ++i)
-        vb::Engine::Step();
-    ASSERT_TRUE(active() && active()->UniqueLevelKey() == "GYM_01");
-    auto hoardings = active()->gameObject()->GetComponentsInChildren<Brightloop::BLIGAdPlacementWithRemoteConfig>(true);
-    ASSERT_EQ(hoardings.size(), 1u) << "the gym's courtside hoarding";
-    Brightloop::BLIGAdPlacementWithRemoteConfig* hoarding = hoardings.front();
+    Brightloop::BLIGAdPlacementWithRemoteConfig* hoarding = OpenGym();
+    ASSERT_NE(hoarding, nullptr);
     for (vb::GameObject* p : {hoarding->advertyPlacement.get(), hoarding->anzuPlacement.get(),
                               hoarding->gadsmePlacement.get(), hoarding->googleNativePlacement.get()})
         EXPECT_NE(p, nullptr) << "a placement for each network";
 
     Velbrook::Autoplay bot("gold", 1);
-    bool shot = false;
     int frame = 0;
     for (; frame < 60 * 90 && !game->IsLevelComplete(); ++frame) {
         bot.BeforeFrame();
         vb::Engine::Step();
-        // Early in the leap, with the hoarding beside the hoop.
-        if (!shotsDir.empty() && !shot && frame == 150) {
-            shot = true;
-            std::string path = shotsDir + "/gym-hoarding-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-            EXPECT_TRUE(vb::Renderer::CaptureToPng(path));
-            std::printf("screenshot %s\n", path.c_str());
-        }
+        if (frame == 150) Shot("gym-hoarding");  // early in the leap, with the hoarding beside the hoop
     }
     ASSERT_TRUE(game->IsLevelComplete()) << "the bot did not win GYM_01 in " << frame << " frames";
     vb::GameObject* shown = hoarding->ActivePlacement();
@@ -134,29 +145,15 @@ TEST_P(InGameAdSurfacesTest, TheGymsHoardingShowsTheConfiguredNetworkWhileTheBot
 
 // With "4" the immersive network's board shows in the hoarding, wearing the material the scene gives it.
 TEST_P(InGameAdSurfacesTest, TheImmersiveBoardShowsInTheHoardingWithItsMaterial) {
-    auto [w, h] = GetParam();
     Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsConfig", Brightloop::BLRemoteValue(std::string("4")));
-    LevelController* levels = Service<LevelController>::Get();
-    GameController* game = Service<GameController>::Get();
-    levels->SetActiveCampaign(ConfigFinder::Instance()->CampaignsConfig()->MainCampaign);
-    game->SetLevelAndRestart(LevelNumber("GYM_01"));
-    auto active = [&] { return levels->ActiveLevel(); };
-    for (int i = 0; i < 600 && !(active() && active()->UniqueLevelKey() == "GYM_01" && !levels->IsLoading()); ++i)
-        vb::Engine::Step();
-    ASSERT_TRUE(active() && active()->UniqueLevelKey() == "GYM_01");
-    auto hoardings = active()->gameObject()->GetComponentsInChildren<Brightloop::BLIGAdPlacementWithRemoteConfig>(true);
-    ASSERT_EQ(hoardings.size(), 1u);
-    Brightloop::BLIGAdPlacementWithRemoteConfig* hoarding = hoardings.front();
+    Brightloop::BLIGAdPlacementWithRemoteConfig* hoarding = OpenGym();
+    ASSERT_NE(hoarding, nullptr);
     Velbrook::Autoplay bot("gold", 1);
     for (int frame = 0; frame < 150; ++frame) {
         bot.BeforeFrame();
         vb::Engine::Step();
     }
-    if (!shotsDir.empty()) {
-        std::string path = shotsDir + "/gym-hoarding-immersive-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-        EXPECT_TRUE(vb::Renderer::CaptureToPng(path));
-        std::printf("screenshot %s\n", path.c_str());
-    }
+    Shot("gym-hoarding-immersive");
     EXPECT_EQ(hoarding->ActivePlacement(), hoarding->googleNativePlacement.get());
     auto* immersive = hoarding->googleNativePlacement->GetComponent<Brightloop::BLGoogleImmersiveAd3DPlacement>();
     ASSERT_NE(immersive, nullptr);

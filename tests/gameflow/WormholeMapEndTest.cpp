@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,7 +54,7 @@ protected:
         // The program's own start-up, headless, on the shipped data and a save folder of its own.
         Velbrook::CommandLine options;
         options.dataDir = VB_SOURCE_DATA_DIR;
-        save = std::filesystem::path(::testing::TempDir()) / "velbrook-wormhole-map-end";
+        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-wormhole-map-end-" + std::to_string(::getpid()));
         std::filesystem::remove_all(save);
         options.saveDir = save.string();
         if (const char* dir = std::getenv("VB_SHOTS_DIR"); dir && *dir) {

@@ -111,6 +111,33 @@ TEST_F(InterstitialRewardTest, TheCountdownShowsTheInterstitialAfterItsWaitAndTh
     EXPECT_FALSE(finished->activeSelf());
 }
 
+TEST_F(InterstitialRewardTest, TheTripleIsPaidOncePerInterstitialHoweverOftenItIsPressed) {
+    reward->TripleRewardFunc();
+    Run(1.0f);
+    EXPECT_EQ(Shows("REWARDED"), 0) << "nothing to triple before an interstitial paid";
+
+    ads->ShowInterstitial();
+    Run(4.0f);
+    ASSERT_EQ(wallet->SoftCurrency() - coinsBefore, 7);
+    ASSERT_TRUE(RunUntil([] { return BLMediation::IsRewardedReady(); }));
+    sdk.ScriptShow("rv", {false, false, 0.5f});  // closed before its reward
+    reward->TripleRewardFunc();
+    Run(1.0f);
+    EXPECT_EQ(wallet->SoftCurrency() - coinsBefore, 7) << "an unwatched advertisement pays nothing";
+    EXPECT_TRUE(finished->activeSelf()) << "and the offer stays";
+
+    sdk.ScriptShow("rv", {false, true, 0.5f});
+    ASSERT_TRUE(RunUntil([] { return BLMediation::IsRewardedReady(); }));
+    reward->TripleRewardFunc();
+    reward->TripleRewardFunc();  // a double press
+    Run(1.0f);
+    ASSERT_TRUE(RunUntil([] { return BLMediation::IsRewardedReady(); }));
+    reward->TripleRewardFunc();  // after it paid
+    Run(1.0f);
+    EXPECT_EQ(wallet->SoftCurrency() - coinsBefore, 7 + 21);
+    EXPECT_EQ(Shows("REWARDED"), 2);
+}
+
 TEST_F(InterstitialRewardTest, WithTheRewardOffAClosedInterstitialPaysNothing) {
     hub->rc_config()->IS_reward_enabled = false;
     hub->rc_config()->IS_reward_close_button = "left";

@@ -83,18 +83,23 @@ vb::Vector3 InGameViewModel::CaptionPoint(float up) const {
     return caption + vb::Vector3::up() * up;
 }
 
-void InGameViewModel::PayInterstitialReward(int times, const vb::Vector3& from) {
+namespace {
+// Pays a number of coins the maker's settings give; nothing before the settings or the wallet exist.
+void PayFromSettings(int Murrow_RC_Vars::*coins, int times, const vb::Vector3& from) {
     MP_MurrowObject* hub = MP_MurrowObject::instance();
+    Murrow_RC_Vars* settings = hub ? hub->rc_config() : nullptr;
     CurrencyService* wallet = ServiceLocator::Service<CurrencyService>::Get();
-    if (!hub || !wallet) return;
-    wallet->AwardCurrency(CurrencyType::SC, hub->rc_config()->IS_reward_coins * times, from);
+    if (!settings || !wallet) return;
+    wallet->AwardCurrency(CurrencyType::SC, settings->*coins * times, from);
+}
+}  // namespace
+
+void InGameViewModel::PayInterstitialReward(int times, const vb::Vector3& from) {
+    PayFromSettings(&Murrow_RC_Vars::IS_reward_coins, times, from);
 }
 
 void InGameViewModel::OnOnlineGrantReward() {
-    MP_MurrowObject* hub = MP_MurrowObject::instance();
-    CurrencyService* wallet = ServiceLocator::Service<CurrencyService>::Get();
-    if (!hub || !hub->rc_config() || !wallet) return;
-    wallet->AwardCurrency(CurrencyType::SC, hub->rc_config()->offline_ads_reward_online_coins, CaptionPoint(-3.0f));
+    PayFromSettings(&Murrow_RC_Vars::offline_ads_reward_online_coins, 1, CaptionPoint(-3.0f));
 }
 
 ObjectivesBar* InGameViewModel::ObjectivesBar() const {

@@ -117,6 +117,7 @@ TEST_F(RestartSceneServiceTest, ACohortSwitchRestartHidesTheDeveloperPanel) {
         ASSERT_TRUE(panel->Show());
         ASSERT_NE(RestartAndRun(c.reason), nullptr);
         EXPECT_EQ(panel->visible(), c.shownAfter);
+        panel->Hide();  // the panel outlives engine resets; an open one would take later tests' taps
     }
     o.developer = false;
     vb::Application::Configure(o);
