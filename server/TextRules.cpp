@@ -1,9 +1,10 @@
 #include "server/TextRules.h"
 
-#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <vector>
+
+#include "foundation/shared/DisplayNameRules.h"
 
 namespace velbrook::server {
 
@@ -14,21 +15,10 @@ bool TextRules::IsValidDisplayName(std::string_view utf8) {
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &length, utf8.data(),
                   static_cast<int32_t>(utf8.size()), &status);
-    if (U_FAILURE(status) || length < 3 || length > 11) return false;
-    for (int32_t i = 0; i < length; ++i) {
-        UChar unit = units[i];
-        if (U16_IS_SURROGATE(unit)) return false;
-        switch (u_charType(unit)) {
-        case U_UPPERCASE_LETTER:
-        case U_LOWERCASE_LETTER:
-        case U_TITLECASE_LETTER:
-        case U_MODIFIER_LETTER:
-        case U_OTHER_LETTER:
-        case U_DECIMAL_DIGIT_NUMBER: break;
-        default: return false;
-        }
-    }
-    return true;
+    if (U_FAILURE(status) || length < Pellow::DisplayNameRules::cMinLength ||
+        length > Pellow::DisplayNameRules::cMaxLength)
+        return false;
+    return Pellow::DisplayNameRules::AreNameUnits(units.data(), length);
 }
 
 bool TextRules::IsValidAvatarUrl(std::string_view url) {

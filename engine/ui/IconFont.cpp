@@ -63,6 +63,13 @@ constexpr Icon kIcons[] = {
     {"mute", 0xF026},
     {"equipment", 0xF183},
     {"events", 0xF091},
+    {"whatsapp", 0xF232},
+    {"facebook", 0xF09A},
+    {"twitter", 0xF099},
+    {"instagram", 0xF16D},
+    {"vk", 0xF189},
+    {"comment", 0xF075},      // a speech bubble
+    {"mobile", 0xF10B},       // a phone
 };
 
 constexpr float kMeasureSize = 64.0f;

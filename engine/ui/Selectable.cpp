@@ -50,16 +50,29 @@ void Selectable::OnPointerDown(PointerEventData&) {
 }
 void Selectable::OnPointerUp(PointerEventData&) { _pressed = false; }
 
+Color Selectable::LookOf(State state) const {
+    Color look;
+    switch (state) {
+    case State::Pressed: look = _colors.pressedColor; break;
+    case State::Disabled: look = _colors.disabledColor; break;
+    default: look = _colors.normalColor; break;
+    }
+    return look * _colors.colorMultiplier;
+}
+
+void Selectable::PlayLook(State state) {
+    Graphic* g = _targetGraphic.get();
+    if (!g || _transition != Transition::ColorTint) return;
+    const Color look = LookOf(state);
+    g->SetTint(look);
+    _tintFrom = _tintTo = look;
+    _tintTime = _colors.fadeDuration;
+}
+
 void Selectable::ApplyTint(bool instant) {
     Graphic* g = _targetGraphic.get();
     if (!g || _transition != Transition::ColorTint) return;
-    Color target;
-    switch (currentState()) {
-    case State::Pressed: target = _colors.pressedColor; break;
-    case State::Disabled: target = _colors.disabledColor; break;
-    default: target = _colors.normalColor; break;
-    }
-    target = target * _colors.colorMultiplier;
+    const Color target = LookOf(currentState());
     if (instant || _colors.fadeDuration <= 0) {
         g->SetTint(target);
         _tintTo = target;

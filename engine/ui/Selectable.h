@@ -47,12 +47,16 @@ public:
     const ColorBlock& colors() const { return _colors; }
     void SetColors(const ColorBlock& c) { _colors = c; }
     State currentState() const;
+    // Shows a state's look at once, as an animated control's trigger of that state does; later frames
+    // fade on to the look of the state the control is in.
+    void PlayLook(State state);
 
 protected:
     bool _pressed = false;
 
 private:
     void ApplyTint(bool instant);
+    Color LookOf(State state) const;
 
     bool _interactable = true;
     Transition _transition = Transition::ColorTint;

@@ -16,7 +16,6 @@ public:
     static constexpr const char* cSettingsPopupScene = "UISettings";
     static constexpr const char* cSocialScene = "UISocial";
     static constexpr const char* cStoreScene = "UIStore";
-    static constexpr const char* cProfileScene = "UIProfile";
     static constexpr const char* cDailyRewardsScene = "UIDailyRewards";
     static constexpr const char* cClansPopupScene = "UIClansPopups";
     static constexpr const char* cPinataPopupScene = "UIPinata";

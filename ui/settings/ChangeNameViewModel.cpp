@@ -1,6 +1,5 @@
 #include "ui/settings/ChangeNameViewModel.h"
 
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include "engine/core/FieldIO.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "foundation/records/ClientPlayerInfo.h"
+#include "foundation/shared/DisplayNameRules.h"
 #include "foundation/services/Service.h"
 #include "online/backend/PellowProfile.h"
 #include "online/backend/ProfileService.h"
@@ -68,18 +68,7 @@ int ChangeNameViewModel::Utf16Length(const std::string& utf8) {
 
 bool ChangeNameViewModel::IsLettersAndDigits(const std::string& utf8) {
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
-    for (int32_t i = 0; i < text.length(); ++i) {
-        switch (u_charType(text.charAt(i))) {
-            case U_UPPERCASE_LETTER:
-            case U_LOWERCASE_LETTER:
-            case U_TITLECASE_LETTER:
-            case U_MODIFIER_LETTER:
-            case U_OTHER_LETTER:
-            case U_DECIMAL_DIGIT_NUMBER: break;
-            default: return false;
-        }
-    }
-    return true;
+    return DisplayNameRules::AreNameUnits(text.getBuffer(), text.length());
 }
 
 void ChangeNameViewModel::InputCheck() {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/errors/PellowError.h"
+#include "foundation/shared/DisplayNameRules.h"
 #include "ui/Popup.h"
 
 namespace vb {
@@ -21,8 +22,8 @@ class UIService;
 class ChangeNameViewModel : public Popup {
 public:
     // Lengths count UTF-16 code units.
-    static constexpr int cMinLength = 3;
-    static constexpr int cMaxLength = 11;
+    static constexpr int cMinLength = DisplayNameRules::cMinLength;
+    static constexpr int cMaxLength = DisplayNameRules::cMaxLength;
 
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;

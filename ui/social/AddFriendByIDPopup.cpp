@@ -39,7 +39,11 @@ void AddFriendByIDPopup::Show() {
 
 void AddFriendByIDPopup::OnInputChanged() {
     const std::string text = _playerIDInput ? _playerIDInput->text() : std::string();
-    if (_submitButton) _submitButton->SetInteractable(ChangeNameViewModel::Utf16Length(text) >= cMinIdLength);
+    if (!_submitButton) return;
+    const bool enough = ChangeNameViewModel::Utf16Length(text) >= cMinIdLength;
+    _submitButton->SetInteractable(enough);
+    // The "Normal" trigger: a submit button that can be pressed looks so at once.
+    if (enough) _submitButton->PlayLook(vb::Selectable::State::Normal);
 }
 
 std::string AddFriendByIDPopup::TermOf(const std::optional<PellowErrorCode>& code) {

@@ -1,36 +1,19 @@
 #pragma once
-#include <memory>
-
-#include "engine/core/Ref.h"
-#include "ui/Popup.h"
-
-namespace vb {
-class Button;
-class Text;
-}  // namespace vb
+#include "ui/social/PlayerConfirmPopup.h"
 
 namespace Pellow {
 
-class PellowProfile;
-
 // Asks whether to block a player; a block ends the friendship, closes their chat and profile.
-class BlockPlayerViewModel : public Popup {
+class BlockPlayerViewModel : public PlayerConfirmPopup {
 public:
     void Serialize(vb::FieldIO& io) override;
-    void Awake() override;
 
-    void Show(std::shared_ptr<PellowProfile> profile);
-    void Init(const std::shared_ptr<PellowProfile>& profile);
     void BlockPlayer();
 
 private:
-    vb::Ref<vb::Text> _blockTitleText;
-    vb::Ref<vb::Text> _blockBodyText;
-    vb::Ref<vb::Text> _yesButtonText;
-    vb::Ref<vb::Text> _noButtonText;
-    vb::Ref<vb::Button> _yesButton;
-    vb::Ref<vb::Button> _noButton;
-    std::shared_ptr<PellowProfile> _playerToBlock;
+    std::string TitleText() const override;
+    std::string BodyText(const PellowProfile& profile) const override;
+    void OnYes() override { BlockPlayer(); }
 };
 
 }  // namespace Pellow

@@ -1,5 +1,7 @@
 #include "ui/social/InviteFriendsPopup.h"
 
+#include <utility>
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/text/Localization.h"
@@ -20,15 +22,32 @@ void InviteFriendsPopup::Serialize(vb::FieldIO& io) {
     io("_ourTitleText", _ourTitleText);
     io("_addFriendByIDButton", _addFriendByIDButton);
     io("_closeButton", _closeButton);
-    io("_shareButtons", _shareButtons);
+    io("_whatsAppButton", _whatsAppButton);
+    io("_facebookMessengerButton", _facebookMessengerButton);
+    io("_facebookButton", _facebookButton);
+    io("_twitterButton", _twitterButton);
+    io("_instagramButton", _instagramButton);
+    io("_vkButton", _vkButton);
+    io("_emailButton", _emailButton);
+    io("_smsButton", _smsButton);
 }
 
 void InviteFriendsPopup::Awake() {
     Popup::Awake();
     if (_addFriendByIDButton) _addFriendByIDButton->onClick.AddListener([this] { OnAddFriendByIDPressed(); });
     if (_closeButton) _closeButton->onClick.AddListener([this] { Hide(); });
-    for (auto& share : _shareButtons)
-        if (share) share->onClick.AddListener([this] { OnSharePressed(); });
+    const std::pair<vb::Button*, void (InviteFriendsPopup::*)()> shares[] = {
+        {_whatsAppButton.get(), &InviteFriendsPopup::OnInviteByWhatsAppPressed},
+        {_facebookMessengerButton.get(), &InviteFriendsPopup::OnInviteFacebookMessengerPressed},
+        {_facebookButton.get(), &InviteFriendsPopup::OnInviteFacebookPressed},
+        {_twitterButton.get(), &InviteFriendsPopup::OnInviteTwitterPressed},
+        {_instagramButton.get(), &InviteFriendsPopup::OnInviteInstagramPressed},
+        {_vkButton.get(), &InviteFriendsPopup::OnInviteVKPressed},
+        {_emailButton.get(), &InviteFriendsPopup::OnInviteEmailPressed},
+        {_smsButton.get(), &InviteFriendsPopup::OnInviteSMSPressed},
+    };
+    for (auto [button, handler] : shares)
+        if (button) button->onClick.AddListener([this, handler] { (this->*handler)(); });
 }
 
 void InviteFriendsPopup::Invite(bool isClanInvite) {
@@ -47,6 +66,15 @@ void InviteFriendsPopup::OnAddFriendByIDPressed() {
     UISounds::Play("GenericPopup");
 }
 
+// Sharing goes through no network of its own: each button only answers the press.
 void InviteFriendsPopup::OnSharePressed() { UISounds::Play("GenericPopup"); }
+void InviteFriendsPopup::OnInviteByWhatsAppPressed() { OnSharePressed(); }
+void InviteFriendsPopup::OnInviteFacebookMessengerPressed() { OnSharePressed(); }
+void InviteFriendsPopup::OnInviteFacebookPressed() { OnSharePressed(); }
+void InviteFriendsPopup::OnInviteTwitterPressed() { OnSharePressed(); }
+void InviteFriendsPopup::OnInviteInstagramPressed() { OnSharePressed(); }
+void InviteFriendsPopup::OnInviteVKPressed() { OnSharePressed(); }
+void InviteFriendsPopup::OnInviteEmailPressed() { OnSharePressed(); }
+void InviteFriendsPopup::OnInviteSMSPressed() { OnSharePressed(); }
 
 }  // namespace Pellow

@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/services/Service.h"
@@ -86,6 +89,10 @@ void ProfileButtonWidget::Refresh() {
 }
 
 void ProfileButtonWidget::OnPressed() {
+    // A punch ends where it started: completing one cut short keeps quick taps from shrinking the row.
+    vb::Tween::Kill(transform(), true);
+    vb::DOPunchScale(transform(), vb::Vector3::one() * cPressPunch, cPressPunchSeconds, cPressPunchVibrato,
+                     cPressPunchElasticity);
     if (_onOpenChatCallback && _pellowProfile) _onOpenChatCallback(_pellowProfile);
 }
 

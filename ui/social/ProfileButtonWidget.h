@@ -21,6 +21,11 @@ class ProfileBarWidgetArea;
 class ProfileButtonWidget : public vb::Component {
 public:
     enum class Mode { OwnProfile = 0, NonFriend = 1, Invite = 2, Message = 3, ClaimReward = 4 };
+    // A press squeezes the row a little and lets it spring back.
+    static constexpr float cPressPunch = -0.025f;
+    static constexpr float cPressPunchSeconds = 0.3f;
+    static constexpr int cPressPunchVibrato = 3;
+    static constexpr float cPressPunchElasticity = 1.0f;
     using OpenChat = std::function<void(std::shared_ptr<PellowProfile>)>;
 
     void Serialize(vb::FieldIO& io) override;

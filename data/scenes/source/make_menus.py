@@ -291,7 +291,10 @@ def profile_row(d, parent, name, r, with_actions=True):
     """A player in a list: name, presence line and the action area of the relation."""
     row = d.obj(name, parent, r, [image(BUTTON, True)])
     row.add("Button", targetGraphic=row["Image"])
-    d.obj("Avatar", row, rect((0, 0.5), pos=(75, 0), size=(96, 96)), [text("", 88, ORANGE, icon="user")])
+    # A tap on the row opens the chat (the own row only punches); a tap on the avatar opens the profile.
+    avatar = d.obj("Avatar", row, rect((0, 0.5), pos=(75, 0), size=(110, 110)), [image("#00000000", True)])
+    avatar.add("Button", targetGraphic=avatar["Image"])
+    d.obj("Icon", avatar, FULL, [text("", 88, ORANGE, icon="user")])
     shown = d.obj("DisplayName", row, rect((0, 1), pos=(390, -38), size=(540, 60)), [text("", 46, WHITE, "MiddleLeft")])
     status = d.obj("OnlineStatus", row, rect((0, 0), pos=(390, 34), size=(540, 50)))
     on = d.obj("OnlineIcon", status, rect((0, 0.5), pos=(14, 0), size=(28, 28)), [text("", 26, GREEN, icon="circle")])
@@ -318,7 +321,7 @@ def profile_row(d, parent, name, r, with_actions=True):
                  _declineButton=decline["Button"], _newMessagesBadge=badge["NotificationBadge"])
         fields["_interactionArea"] = area["ProfileBarWidgetArea"]
     row.add("ProfileButtonWidget", _displayName=shown["Text"], _onlineStatus=status["OnlineStatusUI"],
-            _profileButton=row["Button"], **fields)
+            _button=row["Button"], _profileButton=avatar["Button"], **fields)
     return row
 
 
@@ -335,6 +338,13 @@ def confirm_popup(d, canvas, name, type_, title_term, title, body_term, body):
     no = button(d, holder, "NoButton", rect((0.5, 0), pos=(200, 120), size=(320, 140)))
     no_text = d.obj("Label", no, FULL, [text("No", 56)])
     return root, holder, head, text_body, yes, yes_text, no, no_text, scrim
+
+
+# The invite popup's share buttons: field, caption and icon.
+SHARE_BUTTONS = [("_whatsAppButton", "WhatsApp", "whatsapp"), ("_facebookMessengerButton", "Messenger", "comment"),
+                 ("_facebookButton", "Facebook", "facebook"), ("_twitterButton", "Twitter", "twitter"),
+                 ("_instagramButton", "Instagram", "instagram"), ("_vkButton", "VK", "vk"),
+                 ("_emailButton", "Email", "envelope"), ("_smsButton", "SMS", "mobile")]
 
 
 def make_friends_screens(d, canvas):
@@ -373,12 +383,14 @@ def make_friends_screens(d, canvas):
                          "INVITE FRIENDS")
     by_id = button(d, holder, "AddByIdButton", rect((0.5, 0), pos=(0, 150), size=(700, 150)), ORANGE)
     label(d, by_id, "add-by-id", "ADD BY PLAYER ID", 52, fit=28)
-    shares = []
-    for i, name in enumerate(["link", "envelope", "globe", "user"]):
-        share = button(d, holder, "ShareButton", rect(pos=(-270 + i * 180, 40), size=(150, 150)))
-        icon(d, share, name, 70)
-        shares.append(share["Button"])
-    root.set("InviteFriendsPopup", _addFriendByIDButton=by_id["Button"], _shareButtons=shares)
+    shares = {}
+    for i, (field, name, ic) in enumerate(SHARE_BUTTONS):
+        at = (-285 + (i % 4) * 190, 170 - (i // 4) * 200)
+        share = button(d, holder, name.replace(" ", "") + "Button", rect(pos=at, size=(170, 180)))
+        icon(d, share, ic, 72, rect(pos=(0, 22), size=(110, 110)))
+        d.obj("Caption", share, rect((0.5, 0), pos=(0, 28), size=(166, 40)), [text(name, 28, WHITE, fit=18)])
+        shares[field] = share["Button"]
+    root.set("InviteFriendsPopup", _addFriendByIDButton=by_id["Button"], **shares)
     root, holder = popup(d, canvas, "AddFriendByIDPopup", "AddFriendByIDPopup", (900, 700), "add-by-id",
                          "ADD BY PLAYER ID")
     field = input_field(d, holder, "PlayerIdInput", rect(pos=(0, 40), size=(760, 130)), "player-id-placeholder", "Player id")

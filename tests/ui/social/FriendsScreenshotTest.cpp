@@ -3,12 +3,14 @@
 #include "engine/render/Renderer.h"
 #include "tests/support/UiShots.h"
 #include "tests/ui/social/SocialScreensFixture.h"
+#include "ui/social/InviteFriendsPopup.h"
 
 namespace Pellow::test {
 namespace {
 
-// The friends tab with an invite and two friends, then a friend's profile over it, drawn offscreen at
-// two phone sizes. VB_UI_SHOTS_DIR names a folder to keep the images in.
+// The friends tab with an invite and two friends, then over it a friend's profile, the own profile and
+// the invite popup, drawn offscreen at two phone sizes. VB_UI_SHOTS_DIR names a folder to keep the
+// images in.
 class FriendsScreenshotTest : public SocialScreensFixture {};
 
 TEST_F(FriendsScreenshotTest, TheFriendsTabAndAFriendsProfile) {
@@ -27,7 +29,20 @@ TEST_F(FriendsScreenshotTest, TheFriendsTabAndAFriendsProfile) {
         // The popup's panel covers the middle of the screen.
         vb::Color middle = vb::test::PixelAtPhoneUnits(pixels, w, h, 540, 960);
         EXPECT_GT(middle.b, middle.r);
+        popup->Show(profile->ClientPlayerInfo()->SharedProfile());
+        Seconds(0.5f);
+        vb::test::CaptureCanvases("own_profile_" + size + ".png", pixels);
         popup->Hide();
+        Seconds(0.3f);
+        auto* invite = stack->GetViewModelAndPushToTop<InviteFriendsPopup>();
+        ASSERT_NE(invite, nullptr);
+        invite->Show();
+        invite->Invite(false);
+        Seconds(1.2f);
+        vb::test::CaptureCanvases("invite_friends_" + size + ".png", pixels);
+        middle = vb::test::PixelAtPhoneUnits(pixels, w, h, 540, 960);
+        EXPECT_GT(middle.b, middle.r);
+        invite->Hide();
         Seconds(0.3f);
         vb::Renderer::Shutdown();
     }
