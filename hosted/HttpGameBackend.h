@@ -73,6 +73,16 @@ public:
                                 OnError onFailure) override;
     void LinkGameServicesAccount(const std::string& serverAuthCode, bool force, std::function<void()> onSuccess,
                                  OnError onFailure) override;
+    // The group routes (/v1/group/...).
+    void GetGroup(const EntityKey& group, std::function<void(const GroupRecord&)> onSuccess,
+                  OnError onFailure) override;
+    void AddMembers(const EntityKey& group, const std::vector<EntityKey>& members, std::function<void()> onSuccess,
+                    OnError onFailure) override;
+    void ApplyToGroup(const EntityKey& group, std::function<void()> onSuccess, OnError onFailure) override;
+    void GetSharedGroupData(const std::string& sharedGroupId, bool getMembers,
+                            std::function<void(const SharedGroupData&)> onSuccess, OnError onFailure) override;
+    void ListMembership(const EntityKey& entity, std::function<void(const std::vector<GroupMembership>&)> onSuccess,
+                        OnError onFailure) override;
 
 private:
     using OnJson = std::function<void(const Json&)>;
