@@ -56,7 +56,6 @@ PellowClanPtr ClansService::CurrentClan() const {
 void ClansService::CallClanFunction(const std::string& functionName, const vb::Json& arguments,
                                     std::function<void(const PellowServerResponse&)> onReply,
                                     std::function<void(const PellowError&)> onFailure) {
-    vb::Log::Info("[Network] " + functionName);
     GameBackend& backend = Backend();
     if (!backend.IsLoggedIn()) {
         if (onFailure) onFailure(PellowError(PellowErrorCode::Unknown, cMustBeLoggedIn));
@@ -98,6 +97,7 @@ void ClansService::CreateClan(const std::string& name, const std::string& descri
                           {"language", vb::Localization::CurrentLanguageCode()},
                           {"clanType", static_cast<int>(type)},
                           {"requiredLevel", requiredLevel}};
+    vb::Log::Info("[Network] ClanCreated");
     vb::Ref<ClansService> self(this);
     CallClanFunction(
         "ClanCreated", arguments,
