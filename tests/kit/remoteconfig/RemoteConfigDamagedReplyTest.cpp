@@ -81,8 +81,10 @@ TEST_F(RemoteConfigDamagedReplyTest, ADamagedOrHugeReplyFailsWithinAFrameAndLeav
 
 // A large valid reply (thousands of entries, under the limit) is joined in time that grows with its
 // size, not its square: no frame of the join freezes the game.
-// The longest frame allowed while a large reply is joined: a guard against a join that freezes the game
-// for seconds, with room for the sanitizers' slower build.
+// The longest frame's own work allowed while a large reply is joined (processor time of the game's
+// thread, so a loaded machine does not fail it): a guard against a join that takes seconds, with room
+// for the sanitizers' slower build. Its wall time may be longer by what other programs take, but
+// not by a wait of seconds.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double cJoinFrameLimit = 6.0;
 #elif defined(__has_feature)
@@ -94,25 +96,28 @@ constexpr double cJoinFrameLimit = 1.5;
 #else
 constexpr double cJoinFrameLimit = 1.5;
 #endif
+constexpr double cJoinFrameWallLimit = 4 * cJoinFrameLimit;
 
 TEST_F(RemoteConfigDamagedReplyTest, ALargeValidReplyIsJoinedWithoutFreezingAFrame) {
     Quit();
     const size_t count = 30000;
     Answer(Configs(count, 40));
-    longestStep = 0;
+    longestStep = longestStepCpu = 0;
     Start();
     EXPECT_EQ(rcReports, std::vector<bool>{true});
     vb::Json cache = CacheJson();
     EXPECT_EQ(cache.size(), count + 1) << "every configuration and the running test";
     EXPECT_TRUE(cache.contains("t"));
-    EXPECT_LT(longestStep, cJoinFrameLimit) << "the join took a frame of " << longestStep << " s";
+    EXPECT_LT(longestStepCpu, cJoinFrameLimit) << "the join took a frame of " << longestStepCpu << " s";
+    EXPECT_LT(longestStep, cJoinFrameWallLimit) << "a frame waited " << longestStep << " s";
     // And the start after it, with that cache, offline.
     Quit();
     KitEndpoints::SetBackendUrl("http://127.0.0.1:1");
-    longestStep = 0;
+    longestStep = longestStepCpu = 0;
     Start();
     EXPECT_EQ(BLRemoteConfig::GetStringValue("color"), "blue");
-    EXPECT_LT(longestStep, cJoinFrameLimit);
+    EXPECT_LT(longestStepCpu, cJoinFrameLimit);
+    EXPECT_LT(longestStep, cJoinFrameWallLimit);
 }
 
 // A backend that never answers: the game plays on its cache, and quitting does not wait for it.

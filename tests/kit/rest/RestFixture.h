@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
@@ -40,13 +41,23 @@ protected:
         for (int i = 0; i < frames && !done(); ++i) {
             if (vb::WebClient::pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
             auto start = std::chrono::steady_clock::now();
+            double cpuStart = ThreadCpuSeconds();
             vb::Engine::Step();
             longestStep = std::max(longestStep, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            longestStepCpu = std::max(longestStepCpu, ThreadCpuSeconds() - cpuStart);
         }
         return done();
     }
     // The longest frame stepped so far (seconds of wall time), to see that no answer freezes one.
     double longestStep = 0;
+    // The same frame's work on the calling thread (seconds of its processor time): unlike wall time it
+    // does not grow when other programs load the machine.
+    double longestStepCpu = 0;
+    static double ThreadCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
 };
 
 }  // namespace Brightloop::test
