@@ -219,6 +219,17 @@ void HttpGameBackend::UpdateUserTitleDisplayName(const std::string& name, std::f
          std::move(onFailure));
 }
 
+void HttpGameBackend::UpdatePlayerStatistics(const std::vector<std::pair<std::string, int>>& statistics,
+                                            std::function<void()> onSuccess, OnError onFailure) {
+    Json list = Json::array();
+    for (const auto& [name, value] : statistics) list.push_back({{"name", name}, {"value", value}});
+    Post("/v1/player/statistics", {{"statistics", list}}, true,
+         [onSuccess](const Json&) {
+             if (onSuccess) onSuccess();
+         },
+         std::move(onFailure));
+}
+
 void HttpGameBackend::GetAccountInfo(const std::string& playFabId, const std::string& titleDisplayName,
                                      std::function<void(const Json&)> onSuccess, OnError onFailure) {
     Json body = Json::object();

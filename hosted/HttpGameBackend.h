@@ -34,6 +34,8 @@ public:
     void GetPlayerCombinedInfo(std::function<void(const Json&)> onSuccess, OnError onFailure) override;
     void UpdateUserTitleDisplayName(const std::string& name, std::function<void(const std::string&)> onSuccess,
                                     OnError onFailure) override;
+    void UpdatePlayerStatistics(const std::vector<std::pair<std::string, int>>& statistics,
+                                std::function<void()> onSuccess, OnError onFailure) override;
     void GetAccountInfo(const std::string& playFabId, const std::string& titleDisplayName,
                         std::function<void(const Json&)> onSuccess, OnError onFailure) override;
     void ReportPlayer(const std::string& reporteeId, const std::string& comment, const std::string& reason,

@@ -16,6 +16,7 @@ namespace velbrook::server {
 namespace {
 using json = nlohmann::json;
 constexpr size_t cObjectLimit = 60 * 1024;
+constexpr int64_t cMaxPlayerLevel = 100000;
 
 Players::Account Caller(RequestContext& c) {
     auto account = Players::Find(c.Db, c.MasterId);
@@ -82,6 +83,26 @@ json DisplayName(RequestContext& c) {
     c.Db.Exec("UPDATE players SET display_name = ? WHERE master_id = ?", {name, c.MasterId});
     Players::WriteReadOnlyEntity(c.Db, c.MasterId);
     return {{"displayName", name}};
+}
+
+// The player's statistics as the game reports them; the level is kept (clans admit by it, profiles
+// show it), the others are accepted and not kept.
+json Statistics(RequestContext& c) {
+    auto list = c.Body.find("statistics");
+    if (list == c.Body.end() || !list->is_array() || list->size() > 32)
+        throw HttpError(400, 1000, "InvalidParams", "statistics must be a list of at most 32 entries");
+    std::optional<int64_t> level;
+    for (const json& entry : *list) {
+        if (!entry.is_object()) throw HttpError(400, 1000, "InvalidParams", "A statistic is an object");
+        std::string name = JsonBody::String(entry, "name", 64);
+        std::optional<int64_t> value = JsonBody::OptionalInt(entry, "value");
+        if (!value) throw HttpError(400, 1000, "InvalidParams", "A statistic needs a whole-number value");
+        if (name == "level") level = *value;
+    }
+    if (level && (*level < 1 || *level > cMaxPlayerLevel))
+        throw HttpError(400, 1000, "InvalidParams", "A level is 1 to " + std::to_string(cMaxPlayerLevel));
+    if (level) c.Db.Exec("UPDATE players SET level = ? WHERE master_id = ?", {*level, c.MasterId});
+    return json::object();
 }
 
 json AccountInfo(RequestContext& c) {
@@ -213,6 +234,7 @@ void AccountRoutes::Register(GameServer& server) {
                                                                  c.State.Options.TitleId)}};
     });
     server.Post("/v1/player/display-name", A::Session, true, DisplayName);
+    server.Post("/v1/player/statistics", A::Session, true, Statistics);
     server.Post("/v1/account/info", A::Session, false, AccountInfo);
     server.Post("/v1/player/report", A::Session, true, Report);
     server.Post("/v1/friends/list", A::Session, false, [](RequestContext& c) {

@@ -194,5 +194,28 @@ TEST_F(ClansServerTest, AClansTypeAndLevelDecideWhetherOthersMayJoin) {
     EXPECT_EQ(Members(openClan), (std::vector<std::string>{titleB, titleA}));
 }
 
+// The game reports the player's level with its statistics; a clan that asks for a level admits the
+// player once it is reached, and a report the server refuses leaves the level as it was.
+TEST_F(ClansServerTest, AReportedLevelOpensTheClansThatAskForIt) {
+    ASSERT_EQ(Run([&](auto ok, auto fail) { clansA->CreateClan("Seniors", "d", "b", ClanType::Open, 5, ok, fail); }),
+              "ok");
+    const std::string clanId = InfoA().Clan()->ClanID();
+    auto report = [&](int level) {
+        std::string outcome;
+        gameB->UpdatePlayerStatistics({{"collectables", 3}, {"level", level}}, [&] { outcome = "ok"; },
+                                      [&](const vb::hosted::BackendError& e) { outcome = e.ErrorMessage; });
+        vb::test::PumpUntil([&] { return !outcome.empty(); });
+        return outcome;
+    };
+    EXPECT_EQ(report(4), "ok");
+    EXPECT_EQ(Run([&](auto ok, auto fail) { clansB->JoinClan(clanId, ok, fail); }), "1") << "level 4 of 5";
+    EXPECT_NE(report(0), "ok");
+    EXPECT_NE(report(-3), "ok");
+    EXPECT_EQ(Run([&](auto ok, auto fail) { clansB->JoinClan(clanId, ok, fail); }), "1") << "still level 4";
+    EXPECT_EQ(report(5), "ok");
+    EXPECT_EQ(Run([&](auto ok, auto fail) { clansB->JoinClan(clanId, ok, fail); }), "ok");
+    EXPECT_EQ(Members(clanId), (std::vector<std::string>{titleA, titleB}));
+}
+
 }  // namespace
 }  // namespace Pellow::test
