@@ -27,6 +27,7 @@ std::string Png(int w, int h) {
             p[3] = 255;
         }
     std::string out;
+    stbi_flip_vertically_on_write(0);  // a screenshot may have left it set
     stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
                            &out, w, h, 4, rgba.data(), w * 4);
     return out;
