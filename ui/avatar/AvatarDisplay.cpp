@@ -94,6 +94,13 @@ void AvatarDisplay::SetParts(vb::RawImage* picture, vb::Image* background, vb::G
     _socialConnectImage = socialMark, _playerAvatarFlag = flag, _levelText = level;
 }
 
+vb::GameObject* AvatarDisplay::LevelBadge() const {
+    // The level's text sits on a badge of its own, which comes and goes with it.
+    if (!_levelText) return nullptr;
+    vb::Transform* parent = _levelText->transform()->parent();
+    return parent && parent != transform() ? parent->gameObject() : _levelText->gameObject();
+}
+
 void AvatarDisplay::Awake() {
     _uiManager = Service<UIService>::Get();
     _avatarService = Service<AvatarService>::Get();
@@ -132,11 +139,12 @@ void AvatarDisplay::Update() {
 void AvatarDisplay::Init(std::shared_ptr<PellowProfile> profile) {
     _pellowProfile = std::move(profile);
     if (!_pellowProfile) return;
+    if (_playerAvatarFlag) _playerAvatarFlag->gameObject()->SetActive(true);
     if (_playerAvatarFlag)
         if (ConfigFinder* configs = ConfigFinder::Instance())
             if (FlagsConfig* flags = configs->FlagsConfig()) _playerAvatarFlag->SetFlag(flags->GetFlag(CountryOf(_pellowProfile->CountryCode())));
     if (_levelText) {
-        _levelText->gameObject()->SetActive(true);
+        Switch(LevelBadge(), true);
         _levelText->SetText(std::to_string(_pellowProfile->Level()));
     }
     Begin(_pellowProfile->TitlePlayerID(), _pellowProfile->MasterPlayerID());
@@ -147,7 +155,9 @@ void AvatarDisplay::InitForPlayer(const std::string& titlePlayerID, const std::s
     if (_profileService)
         if (auto profile = _profileService->ProfileCache().Find(titlePlayerID)) return Init(profile);
     _pellowProfile = nullptr;
-    if (_levelText) _levelText->gameObject()->SetActive(false);
+    // Without the profile there is no country or level to show.
+    Switch(LevelBadge(), false);
+    if (_playerAvatarFlag) _playerAvatarFlag->gameObject()->SetActive(false);
     Begin(titlePlayerID, masterPlayerID);
 }
 

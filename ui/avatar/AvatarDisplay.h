@@ -66,6 +66,7 @@ private:
     void Begin(const std::string& titlePlayerID, const std::string& masterPlayerID);
     void Subscribe();
     void Unsubscribe();
+    vb::GameObject* LevelBadge() const;
 
     vb::Ref<vb::RawImage> _playerAvatarImage;
     vb::Ref<vb::Image> _avatarBG;
