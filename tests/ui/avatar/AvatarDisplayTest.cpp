@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "tests/online/social/AvatarFixture.h"
 #include "ui/avatar/AvatarDisplay.h"
+#include "ui/chat/ChatRowArt.h"
 
 namespace Pellow::test {
 namespace {
@@ -90,6 +91,24 @@ TEST_F(AvatarDisplayTest, OfflineWithoutARendererTheDefaultShowsAtOnce) {
     EXPECT_FALSE(own->Spinner()->activeSelf()) << "no spinner for ever";
     EXPECT_EQ(own->Picture()->texture(), avatars->DefaultAvatar());
     EXPECT_EQ(own->Background()->color(), AvatarDisplay::BackgroundOf("offlinePlayerMasterID"));
+}
+
+TEST_F(AvatarDisplayTest, AChatRowsSlotShowsTheSendersAvatarWhenItHoldsADisplay) {
+    File(cAda, cAdaMaster, "");
+    AvatarDisplay* display = Display("Slot");
+    display->gameObject()->SetActive(false);
+    vb::GameObject* bare = vb::GameObject::Create("BareSlot");
+    ChatRowArt::FillAvatar(display->gameObject(), {cAda, cAdaMaster, "Ada"});
+    ChatRowArt::FillAvatar(bare, {cAda, cAdaMaster, "Ada"});
+    EXPECT_TRUE(display->gameObject()->activeSelf());
+    EXPECT_FALSE(bare->activeSelf()) << "nothing to draw in";
+    EXPECT_EQ(display->ShownPlayer(), cAda);
+    EXPECT_EQ(display->LevelText()->text(), "7") << "the kept profile is used";
+    Texture portrait = generator.Complete();
+    EXPECT_EQ(display->Picture()->texture(), portrait);
+    // A sender without an id draws nothing.
+    ChatRowArt::FillAvatar(display->gameObject(), {"", "", "?"});
+    EXPECT_FALSE(display->gameObject()->activeSelf());
 }
 
 }  // namespace
