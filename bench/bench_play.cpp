@@ -63,6 +63,9 @@
 #include "kit/core/BLRemoteConfig.h"
 #include "foundation/config/CampaignsConfig.h"
 #include "foundation/config/ConfigFinder.h"
+#include "foundation/loading/LoadingController.h"
+#include "foundation/records/ClientPlayerInfo.h"
+#include "online/social/AvatarService.h"
 #include "gameflow/LevelController.h"
 
 extern char** environ;
@@ -764,5 +767,58 @@ void BM_Campaign200Levels(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Campaign200Levels)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---- an avatar portrait against a frame of play ----
+
+// At 540x960 offscreen during play: the median frame, and the median extra time of the frame that
+// renders a portrait of the local player (the portrait scene loaded as tests and the harness load it).
+void BM_AvatarPortraitAgainstPlayFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Velbrook::CommandLine options = Options("avatar");
+        options.width = 540;
+        options.height = 960;
+        options.screenshot = (SaveDir("avatar") / "unused.png").string();
+        if (!StartToPlay(options) || !vb::Renderer::drawsPixels()) {
+            state.SkipWithError("no offscreen play");
+            break;
+        }
+        auto* avatars = Pellow::ServiceLocator::Service<Pellow::AvatarService>::Get();
+        if (avatars) vb::StartRoutine(nullptr, Pellow::LoadingController::LoadAvatarGenerator());
+        for (int i = 0; i < 60 && avatars && !avatars->Generator(); ++i) vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+        if (!avatars || !avatars->Generator()) {
+            state.SkipWithError("no portrait generator");
+            break;
+        }
+        auto frame = [] {
+            auto t0 = Clock::now();
+            vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+            benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
+            return std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        std::vector<double> plain, portrait;
+        double wall = 0;
+        for (int round = 0; round < 20; ++round) {
+            for (int i = 0; i < 5; ++i) plain.push_back(frame());
+            bool done = false;
+            avatars->ForceRenderOfAvatar(Pellow::ClientPlayerInfo::TitlePlayerID(), [&done](auto) { done = true; });
+            // The set-up frame and the frame that draws the portrait.
+            double t = 0;
+            for (int i = 0; i < 4 && !done; ++i) t += frame();
+            portrait.push_back(t);
+            wall += t;
+        }
+        const double plainMedian = Percentile(plain, 0.5);
+        state.SetIterationTime(wall);
+        state.counters["play_frame_median_ms"] = plainMedian * 1e3;
+        state.counters["portrait_frames_median_ms"] = Percentile(portrait, 0.5) * 1e3;
+        // Two frames are spent: what the portrait adds over two plain ones.
+        state.counters["portrait_extra_median_ms"] = (Percentile(portrait, 0.5) - 2 * plainMedian) * 1e3;
+        state.counters["extra_over_frame"] = plainMedian > 0 ? (Percentile(portrait, 0.5) - 2 * plainMedian) / plainMedian : 0;
+        Velbrook::StopEngine();
+        fs::remove_all(SaveDir("avatar"));
+    }
+}
+
+BENCHMARK(BM_AvatarPortraitAgainstPlayFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

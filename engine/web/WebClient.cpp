@@ -145,7 +145,9 @@ WebResult Perform(const WebRequest& request, const WebHeaders& headers, float ti
     }
     std::string url = WithQuery(request.url, request.query);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Never wider than the web's two schemes, whatever a caller asks for.
+    const bool narrowed = request.protocols == "http" || request.protocols == "https";
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, narrowed ? request.protocols.c_str() : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -25,6 +25,9 @@ struct WebRequest {
     // Each caller names the limit of what it asks for; this default suits a small API reply.
     static constexpr size_t kDefaultMaxBodyBytes = 1u << 20;
     size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // The schemes libcurl may speak for this request (its protocol list); a caller fetching an address
+    // someone else chose narrows it to the one scheme it allowed.
+    std::string protocols = "http,https";
 };
 
 enum class WebErrorKind { None, Http, Network };

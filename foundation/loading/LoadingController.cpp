@@ -39,6 +39,7 @@
 #include "online/backend/NetworkService.h"
 #include "online/backend/ProfileService.h"
 #include "online/social/SeenService.h"
+#include "rendering/avatar/AvatarGenerator.h"
 #include "rendering/GraphicsController.h"
 #include "rendering/IconRenderQueue.h"
 #include "ui/UIService.h"
@@ -353,6 +354,34 @@ vb::Routine LoadingController::LoadEquipmentRTScene() {
     if (vb::SceneManager::GetSceneByName("EquipmentRTScene")) co_return;
     auto load = vb::SceneManager::LoadSceneAsync("EquipmentRTScene");
     while (load && !load->isDone()) co_await vb::WaitForNextFrame();
+}
+
+vb::Routine LoadingController::LoadAvatarGenerator() {
+    const std::string sceneName = "AvatarGenerator";
+    auto load = vb::SceneManager::LoadSceneAsync(sceneName);
+    while (load && !load->isDone()) co_await vb::WaitForNextFrame();
+    vb::Scene* scene = vb::SceneManager::GetSceneByName(sceneName);
+    vb::Ref<vb::GameObject> kept;
+    if (scene)
+        for (vb::GameObject* root : scene->GetRootGameObjects())
+            if (root->GetComponent<AvatarGenerator>()) {
+                kept = root;
+                break;
+            }
+    if (!kept) {
+        vb::Log::Error("No AvatarGenerator found in scene " + sceneName);
+        if (scene) vb::SceneManager::UnloadSceneAsync(sceneName);
+        co_return;
+    }
+    // Out of the scene while it unloads: under the game controller, or kept across unloads without one.
+    GameController* game = Service<GameController>::Get();
+    if (game)
+        kept->transform()->SetParent(game->transform(), true);
+    else
+        vb::SceneManager::MoveGameObjectToScene(kept.get(), vb::SceneManager::dontDestroyOnLoadScene());
+    auto unload = vb::SceneManager::UnloadSceneAsync(sceneName);
+    while (unload && !unload->isDone()) co_await vb::WaitForNextFrame();
+    if (kept && game) kept->transform()->SetParent(nullptr, true);
 }
 
 void LoadingController::OnConsentApplied() { vb::Log::Info("[LoadingController] LumetGameManager Initialized and ready"); }

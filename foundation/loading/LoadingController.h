@@ -74,6 +74,9 @@ public:
     // manager runs the pinata scene's before the first pinata screen opens).
     vb::Routine LoadPinataScene();
     vb::Routine LoadEquipmentRTScene();
+    // Loads the scene "AvatarGenerator", keeps its portrait generator (which registers itself with the
+    // avatar service) and unloads the rest of the scene.
+    static vb::Routine LoadAvatarGenerator();
     void OnConsentApplied();
 
     // Names of the scenes loaded when a restart began.

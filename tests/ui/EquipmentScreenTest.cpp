@@ -15,7 +15,10 @@
 #include "foundation/records/ClientEntityData.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "foundation/records/ProfileEntityData.h"
+#include "online/backend/PellowProfile.h"
 #include "online/backend/ProfileService.h"
+#include "online/social/AvatarService.h"
+#include "online/social/IAvatarGenerator.h"
 #include "tests/support/LineChecks.h"
 #include "tests/ui/MenuScreensFixture.h"
 #include "ui/equipment/CharacterSelectButton.h"
@@ -171,16 +174,29 @@ TEST_F(EquipmentScreenTest, PressingEquipsOwnedCharactersAndSavesWhileALockedOne
         {2, "character_b", 2, "HourGlassWiggle", false},
         {0, "character_a", 3, "GenericWhoosh", true},
     };
+    // The avatar's portrait is drawn again from the character just equipped.
+    struct Portraits : IAvatarGenerator {
+        std::vector<std::string> asked;
+        void AddToRenderQueue(std::shared_ptr<PellowProfile> p, OnRenderComplete) override {
+            asked.push_back(p && p->TitlePlayerID() == ClientPlayerInfo::TitlePlayerID() ? p->EquipedCharacter() : "?");
+        }
+    } portraits;
+    auto* avatars = profile->gameObject()->AddComponent<AvatarService>();
+    avatars->SetAvatarHosts({});
+    avatars->RegisterGenerator(&portraits);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
         UISounds::Clear();
         logged.clear();
+        const size_t before = portraits.asked.size();
         Button(c.press)->GetComponent<vb::Button>()->onClick.Invoke();
         EXPECT_EQ(Entity().Data()->EquipedCharacter.value_or(""), c.equippedAfter);
         EXPECT_EQ(saves, c.savesAfter);
         EXPECT_EQ(UISounds::Count(c.sound), 1);
-        EXPECT_EQ(vb::test::AnyContains(logged, "ForceRenderOfAvatar"), c.avatar);
+        ASSERT_EQ(portraits.asked.size() - before, c.avatar ? 1u : 0u);
+        if (c.avatar) EXPECT_EQ(portraits.asked.back(), c.equippedAfter);
     }
+    avatars->RegisterGenerator(nullptr);
     EXPECT_EQ(screen->SelectUI()->ActiveButton(), Button(0));
     // The stored record holds the last choice.
     ProfileEntityData stored;

@@ -1,6 +1,7 @@
 #include "ui/chat/ChatRowArt.h"
 
 #include "engine/core/GameObject.h"
+#include "ui/avatar/AvatarDisplay.h"
 
 namespace Pellow {
 
@@ -11,7 +12,12 @@ std::shared_ptr<ChatRowArt>& Art() {
 }
 }  // namespace
 
-bool ChatRowArt::ShowAvatar(vb::GameObject*, const SenderProfile&) { return false; }
+bool ChatRowArt::ShowAvatar(vb::GameObject* slot, const SenderProfile& profile) {
+    auto* display = slot ? slot->GetComponent<AvatarDisplay>() : nullptr;
+    if (!display || profile.TitlePlayerId.empty()) return false;
+    display->InitForPlayer(profile.TitlePlayerId, profile.MasterPlayerId);
+    return true;
+}
 
 bool ChatRowArt::ShowClanBadge(vb::GameObject*) { return false; }
 

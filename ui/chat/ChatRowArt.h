@@ -9,9 +9,9 @@ class GameObject;
 
 namespace Pellow {
 
-// Where the chat asks for a player's avatar and the clan's badge. The game has no avatars or clan
-// badges yet, so by default nothing is drawn and their places stay hidden; the profile and clan
-// screens give their own when they come.
+// Where the chat asks for a player's avatar and the clan's badge. By default an avatar slot that holds
+// an avatar display shows the player in it, and no clan badge is drawn (its place stays hidden); other
+// art can be put in place of both.
 class ChatRowArt {
 public:
     virtual ~ChatRowArt() = default;
@@ -21,7 +21,7 @@ public:
     // Draws the local player's clan badge in the slot; false when there is none.
     virtual bool ShowClanBadge(vb::GameObject* slot);
 
-    // The art in use (the default one draws nothing).
+    // The art in use.
     static ChatRowArt& Current();
     // nullptr goes back to the default.
     static void Use(std::shared_ptr<ChatRowArt> art);

@@ -14,6 +14,7 @@
 #include "foundation/services/Service.h"
 #include "gameflow/PlayerController.h"
 #include "online/backend/ProfileService.h"
+#include "online/social/AvatarService.h"
 #include "ui/equipment/CharacterSelectButton.h"
 #include "ui/equipment/EquipmentCharacterDisplay.h"
 
@@ -92,7 +93,7 @@ void CharacterSelectUI::OnCharacterPressed(CharacterSelectButton* button) {
     if (IInventory* characters = Characters(_profileService.get())) characters->Equip(config->ItemId);
     if (Character* figure = PlayerController::PlayerFigure()) vb::StartRoutine(figure, figure->EquipItem(config));
     // The avatar picture is drawn from the equipped character.
-    vb::Log::Info("[AvatarService] ForceRenderOfAvatar " + ClientPlayerInfo::TitlePlayerID());
+    if (auto* avatars = Service<AvatarService>::Get()) avatars->ForceRenderOfAvatar(ClientPlayerInfo::TitlePlayerID());
 }
 
 }  // namespace Pellow

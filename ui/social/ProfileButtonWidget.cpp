@@ -13,6 +13,7 @@
 #include "online/backend/PellowProfile.h"
 #include "ui/UIService.h"
 #include "ui/ViewStack.h"
+#include "ui/avatar/AvatarDisplay.h"
 #include "ui/social/OnlineStatusUI.h"
 #include "ui/social/ProfileBarWidgetArea.h"
 #include "ui/social/ProfileViewModel.h"
@@ -25,6 +26,7 @@ void ProfileButtonWidget::Serialize(vb::FieldIO& io) {
     io("_interactionArea", _interactionArea);
     io("_displayName", _displayName);
     io("_onlineStatus", _onlineStatus);
+    io("_avatarDisplay", _avatarDisplay);
     io("_button", _button);
     io("_profileButton", _profileButton);
 }
@@ -66,6 +68,7 @@ void ProfileButtonWidget::Init(std::shared_ptr<PellowProfile> profile, OpenChat 
     _onOpenChatCallback = std::move(onOpenChatCallback);
     Subscribe();
     Refresh();
+    if (_avatarDisplay) _avatarDisplay->Init(_pellowProfile);
     _initiated = true;
 }
 

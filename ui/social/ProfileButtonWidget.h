@@ -12,6 +12,7 @@ class Text;
 
 namespace Pellow {
 
+class AvatarDisplay;
 class OnlineStatusUI;
 class PellowProfile;
 class ProfileBarWidgetArea;
@@ -46,6 +47,7 @@ public:
     ProfileBarWidgetArea* InteractionArea() const { return _interactionArea.get(); }
     vb::Text* DisplayName() const { return _displayName.get(); }
     OnlineStatusUI* OnlineStatus() const { return _onlineStatus.get(); }
+    ::Pellow::AvatarDisplay* AvatarDisplay() const { return _avatarDisplay.get(); }
 
 private:
     void Subscribe();
@@ -54,6 +56,7 @@ private:
     vb::Ref<ProfileBarWidgetArea> _interactionArea;
     vb::Ref<vb::Text> _displayName;
     vb::Ref<OnlineStatusUI> _onlineStatus;
+    vb::Ref<::Pellow::AvatarDisplay> _avatarDisplay;
     vb::Ref<vb::Button> _button;
     vb::Ref<vb::Button> _profileButton;
     std::shared_ptr<PellowProfile> _pellowProfile;

@@ -11,6 +11,7 @@
 #include "foundation/titledata/TitleDataService.h"
 #include "online/backend/PellowProfile.h"
 #include "ui/UISounds.h"
+#include "ui/avatar/AvatarDisplay.h"
 #include "ui/widgets/NotificationService.h"
 
 namespace Pellow {
@@ -38,6 +39,7 @@ void ProfileUIController::Serialize(vb::FieldIO& io) {
     io("_inviteSentButton", _inviteSentButton);
     io("_declineFriendInviteButton", _declineFriendInviteButton);
     io("_copyIDButton", _copyIDButton);
+    io("_avatarDisplay", _avatarDisplay);
 }
 
 void ProfileUIController::Awake() {
@@ -61,6 +63,7 @@ void ProfileUIController::TitleAvatarSetup(std::shared_ptr<PellowProfile> profil
     if (_playerID) _playerID->SetText(_pellowProfile->MasterPlayerID());
     if (_usernameText) _usernameText->SetText(_pellowProfile->DisplayName());
     if (_selfProfileUsernameText) _selfProfileUsernameText->SetText(_pellowProfile->DisplayName());
+    if (_avatarDisplay) _avatarDisplay->Init(_pellowProfile);
 }
 
 void ProfileUIController::ClanCheck() {

@@ -14,6 +14,7 @@ class Text;
 
 namespace Pellow {
 
+class AvatarDisplay;
 class PellowProfile;
 
 // The profile popup's texts and the buttons and containers each relation shows.
@@ -36,6 +37,7 @@ public:
     vb::GameObject* DeclineFriendInviteButton() const;
     vb::GameObject* SelfProfileContainer() const { return _selfProfileContainer.get(); }
     vb::GameObject* OtherProfileContainer() const { return _otherProfileContainer.get(); }
+    ::Pellow::AvatarDisplay* AvatarDisplay() const { return _avatarDisplay.get(); }
 
 private:
     ::Pellow::ProfileStyle _profileStyle = ProfileStyle::Player;
@@ -52,6 +54,7 @@ private:
     vb::Ref<vb::Button> _inviteSentButton;
     vb::Ref<vb::Button> _declineFriendInviteButton;
     vb::Ref<vb::Button> _copyIDButton;
+    vb::Ref<::Pellow::AvatarDisplay> _avatarDisplay;
     std::shared_ptr<PellowProfile> _pellowProfile;
     std::string _localizedProfileTitle;
 };

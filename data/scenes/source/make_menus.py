@@ -287,14 +287,35 @@ def input_field(d, parent, name, r, placeholder_term, placeholder, size=52):
     return box
 
 
+def avatar_display(d, parent, r, active=True, details=True):
+    """A player's avatar: the coloured ground, the picture, a turning spinner until the picture comes,
+    the social network's mark and, on the larger ones, the country's flag and the level. Pressing it
+    opens the player's profile."""
+    side = r["sizeDelta"][0]
+    a = d.obj("Avatar", parent, r, [image(GREY, True)], active=active)
+    a.add("Button", targetGraphic=a["Image"])
+    pic = d.obj("Picture", a, FULL, [("RawImage", {"color": WHITE})])
+    spin = d.obj("Spinner", a, rect(size=(side * 0.6, side * 0.6)), [text("", int(side * 0.5), WHITE, icon="reset")])
+    mark = d.obj("SocialMark", a, rect((1, 1), pos=(-side * 0.12, -side * 0.12), size=(side * 0.3, side * 0.3)),
+                 [text("", int(side * 0.24), WHITE, icon="link")], active=False)
+    fields = {}
+    if details:
+        f = flag(d, a, rect((0, 0), pos=(side * 0.16, side * 0.11), size=(side * 0.3, side * 0.2)))
+        badge = d.obj("Level", a, rect((1, 0), pos=(-side * 0.14, side * 0.14), size=(side * 0.3, side * 0.3)),
+                      [image(NAVY)])
+        level = d.obj("Text", badge, FULL, [text("", int(side * 0.2), WHITE)])
+        fields = {"_playerAvatarFlag": f["FlagImage"], "_levelText": level["Text"]}
+    a.add("AvatarDisplay", _playerAvatarImage=pic["RawImage"], _avatarBG=a["Image"], _loadingSpinner=spin.id,
+          _socialConnectImage=mark.id, _button=a["Button"], **fields)
+    return a
+
+
 def profile_row(d, parent, name, r, with_actions=True):
     """A player in a list: name, presence line and the action area of the relation."""
     row = d.obj(name, parent, r, [image(BUTTON, True)])
     row.add("Button", targetGraphic=row["Image"])
     # A tap on the row opens the chat (the own row only punches); a tap on the avatar opens the profile.
-    avatar = d.obj("Avatar", row, rect((0, 0.5), pos=(75, 0), size=(110, 110)), [image("#00000000", True)])
-    avatar.add("Button", targetGraphic=avatar["Image"])
-    d.obj("Icon", avatar, FULL, [text("", 88, ORANGE, icon="user")])
+    avatar = avatar_display(d, row, rect((0, 0.5), pos=(75, 0), size=(96, 96)), details=False)
     shown = d.obj("DisplayName", row, rect((0, 1), pos=(390, -38), size=(540, 60)), [text("", 46, WHITE, "MiddleLeft")])
     status = d.obj("OnlineStatus", row, rect((0, 0), pos=(390, 34), size=(540, 50)))
     on = d.obj("OnlineIcon", status, rect((0, 0.5), pos=(14, 0), size=(28, 28)), [text("", 26, GREEN, icon="circle")])
@@ -321,7 +342,7 @@ def profile_row(d, parent, name, r, with_actions=True):
                  _declineButton=decline["Button"], _newMessagesBadge=badge["NotificationBadge"])
         fields["_interactionArea"] = area["ProfileBarWidgetArea"]
     row.add("ProfileButtonWidget", _displayName=shown["Text"], _onlineStatus=status["OnlineStatusUI"],
-            _button=row["Button"], _profileButton=avatar["Button"], **fields)
+            _button=row["Button"], _avatarDisplay=avatar["AvatarDisplay"], **fields)
     return row
 
 
@@ -402,7 +423,7 @@ def make_friends_screens(d, canvas):
     # A player's profile.
     root, holder = popup(d, canvas, "ProfileViewModel", "ProfileViewModel", (960, 1200), "profile", "PROFILE")
     title = d.obj("ProfileTitle", holder, rect((0.5, 1), pos=(0, -230), size=(860, 90)), [text("", 56, ORANGE, fit=30)])
-    d.obj("Avatar", holder, rect((0.5, 1), pos=(0, -420), size=(240, 240)), [text("", 220, ORANGE, icon="user")])
+    avatar = avatar_display(d, holder, rect((0.5, 1), pos=(0, -420), size=(240, 240)))
     name = d.obj("Username", holder, rect((0.5, 1), pos=(0, -600), size=(860, 90)), [text("", 64)])
     tag = d.obj("PlayerIdTag", holder, rect((0.5, 1), pos=(-250, -690), size=(260, 60)), [text("", 38, GREY, "MiddleRight")])
     pid = d.obj("PlayerId", holder, rect((0.5, 1), pos=(130, -690), size=(440, 60)), [text("", 38, WHITE, "MiddleLeft")])
@@ -440,7 +461,8 @@ def make_friends_screens(d, canvas):
                    _localizedPlayerIDTag=tag["Text"], _playerID=pid["Text"], _selfProfileUsernameText=own_name["Text"],
                    _selfProfileContainer=own_box.id, _otherProfileContainer=other.id, _clanContainer=clan.id,
                    _addFriendButton=add["Button"], _chatButton=chat["Button"], _inviteSentButton=sent["Button"],
-                   _declineFriendInviteButton=decline["Button"], _copyIDButton=copy["Button"])
+                   _declineFriendInviteButton=decline["Button"], _copyIDButton=copy["Button"],
+                   _avatarDisplay=avatar["AvatarDisplay"])
     root.set("ProfileViewModel", _profileUIController=controller["ProfileUIController"],
              _profileDropdownButton=options["ProfileDropdownButton"], _addFriendButton=add["Button"],
              _declineButton=decline["Button"], _retractButton=sent["Button"], _chatButton=chat["Button"],
@@ -584,7 +606,7 @@ def chat_bubble(d, row, name, own):
     message = d.obj("Message", b, rect((0.5, 0), (0.5, 1), pos=(0, -26), size=(CHAT_TEXT_WIDTH, -68)),
                     [text("", 36, ink, "MiddleLeft", wrap=True)])
     # On the bubble's outer top corner.
-    avatar = d.obj("Avatar", b, rect((side, 1), size=(64, 64)), [image(GREY)], active=False)
+    avatar = avatar_display(d, b, rect((side, 1), size=(64, 64)), active=False, details=False)
     b.add("ChatBubbleMessage", _nameText=name_text["Text"], _timeText=time_text["Text"], _messageText=message["Text"],
           _avatarDisplay=avatar.id, _bubbleContainer=b.id)
     return b
@@ -603,7 +625,7 @@ def chat_list(d, screen):
     notice = d.obj("ClanNotice", row, rect((0.08, 0), (0.92, 1), size=(0, -20)), [image("#FACC4D")], active=False)
     notice_text = d.obj("Text", notice, rect((0, 0), (1, 1), size=(-40, 0)), [text("", 32, "#331F00", wrap=True)])
     badge = d.obj("ClanBadge", notice, rect((0, 0.5), pos=(50, 0), size=(70, 70)), [image(ORANGE)], active=False)
-    avatar = d.obj("Avatar", notice, rect((0, 0.5), pos=(50, 0), size=(70, 70)), [image(GREY)], active=False)
+    avatar = avatar_display(d, notice, rect((0, 0.5), pos=(50, 0), size=(70, 70)), active=False, details=False)
     notice.add("ChatClanNotification", _displayText=notice_text["Text"], _clanBadge=badge.id, _avatarDisplay=avatar.id)
     row.add("ChatCellView", _ownBubble=own["ChatBubbleMessage"], _otherBubble=other["ChatBubbleMessage"],
             _clanNotice=notice["ChatClanNotification"])
@@ -693,7 +715,7 @@ def make_chat_screens(d, canvas):
     back = button(f, header, "BackButton", rect((0, 0.5), pos=(100, 0), size=(140, 140)), tag="close")
     icon(f, back, "back", 72)
     back.add("HideChatMenu", _friendChatViewModel=screen["FriendChatViewModel"])
-    avatar = f.obj("Avatar", header, rect((0, 0.5), pos=(270, 0), size=(140, 140)), [image(GREY)], active=False)
+    avatar = avatar_display(f, header, rect((0, 0.5), pos=(270, 0), size=(140, 140)), active=False)
     name = f.obj("FriendName", header, rect((0, 0), (1, 1), size=(-440, 0)), [text("", 64, WHITE, fit=36)])
     screen.set("FriendChatViewModel", _chatScroller=lst["ChatScroller"], _avatarDisplay=avatar.id,
                _chatInputArea=bar["ChatInputArea"], _nameText=name["Text"])

@@ -151,5 +151,32 @@ TEST_F(WebClientLimitsTest, CancelAllFailsEachRequestOnce) {
     EXPECT_EQ(message, "cancelled");
 }
 
+// A caller may narrow the schemes a request may use, never widen them past http and https.
+TEST_F(WebClientLimitsTest, ARequestSpeaksOnlyTheSchemesItAllows) {
+    LocalServer local;
+    local.server.Get("/a", [](const httplib::Request&, httplib::Response& res) { res.set_content("a", "text/plain"); });
+    struct Case {
+        std::string url, protocols;
+        bool reached;
+    };
+    const std::vector<Case> cases = {
+        {local.Url("/a"), "http", true},
+        {local.Url("/a"), "https", false},
+        {local.Url("/a"), "http,https", true},
+        {"file:///etc/hostname", "file", false},  // not widened to files
+        {"file:///etc/hostname", "http,https,file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + " " + c.protocols);
+        WebRequest request;
+        request.url = c.url;
+        request.protocols = c.protocols;
+        WebResult result = Fetch(request);
+        EXPECT_EQ(result.ok(), c.reached) << result.message;
+        if (c.reached) EXPECT_EQ(result.body, "a");
+        else EXPECT_TRUE(result.body.empty());
+    }
+}
+
 }  // namespace
 }  // namespace vb::test

@@ -178,7 +178,7 @@ TEST_F(ChatScreensTest, TheFriendChatOpensFromTheMainMenusStackOnItsHistoryAndRe
     EXPECT_TRUE(Bar()->MessageButton()->activeSelf());
     EXPECT_FALSE(Bar()->EmotesButton()->activeSelf()) << "the chat screens offer the message button alone";
     EXPECT_FALSE(Bar()->BattleButton()->activeSelf());
-    EXPECT_FALSE(friendChat->AvatarDisplay()->activeSelf()) << "no avatars yet: their places stay hidden";
+    EXPECT_TRUE(friendChat->AvatarDisplay()->activeSelf()) << "the friend's avatar shows in the header";
     EXPECT_EQ(ActiveBubbles(true), 1);
     EXPECT_EQ(ActiveBubbles(false), 3);
     Seconds(11.0f);  // the three messages' toasts have come and gone
