@@ -35,9 +35,13 @@ public:
     void Reinitialize(int width, int height);
     // Makes the changes visible to drawing.
     void Apply();
+    // Whether every pixel drawing sees is fully opaque (looked at once per change made visible).
+    bool opaque() const;
 
 private:
     std::vector<uint8_t> _pixels;
+    mutable uint64_t _opaqueVersion = 0;
+    mutable bool _opaque = false;
 };
 
 }  // namespace vb

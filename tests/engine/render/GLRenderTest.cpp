@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stb_image.h>
 
 #include <cstdio>
@@ -383,6 +385,72 @@ TEST_F(GLRenderTest, PlainPanelsShareTheDrawsOfTheTextRoundThem) {
     Color square = Renderer::ReadScreenPixel(110, kHeight - 1 - 80);
     EXPECT_GT(square.r, 0.9f) << Describe(square);
     EXPECT_LT(square.g, 0.1f) << Describe(square);
+}
+
+// Interface quads wholly under an opaque one drawn after them are not drawn: the same picture, every
+// pixel. Under a translucent one, or reaching out of the opaque one, they still are.
+TEST_F(GLRenderTest, QuadsUnderAnOpaqueOneAreLeftOutWithThePictureUnchanged) {
+    MakeCamera({0, 0, -5}, {0, 0, 0})->SetClearFlags(CameraClearFlags::SolidColor);
+    Camera::main()->SetBackgroundColor(Color::black());
+    auto font = Font::Default(16);
+    ASSERT_TRUE(font);
+    Texture2D picture(2, 2);
+    picture.SetPixels(std::vector<Color>(4, Color::green()));
+    picture.Apply();
+    ASSERT_TRUE(picture.opaque());
+    Texture2D seeThrough(2, 2);
+    seeThrough.SetPixels({Color::green(), Color::green(), Color::green(), Color(0, 1, 0, 0.5f)});
+    seeThrough.Apply();
+    std::vector<size_t> hidden, shown;
+    auto frame = [&](bool skipping, std::vector<uint8_t>& pixels, size_t& drawn) {
+        SpriteBatch::SetJoinsRuns(skipping);
+        SpriteBatch::Overlay().Clear();
+        SpriteBatch& ui = SpriteBatch::Overlay();
+        hidden.clear();
+        shown.clear();
+        auto mark = [&](std::vector<size_t>& into, auto draw) {
+            const size_t first = ui.quadCount();
+            draw();
+            for (size_t i = first; i < ui.quadCount(); ++i) into.push_back(i);
+        };
+        mark(hidden, [&] { ui.DrawText(*font, "Hidden", {20, 20}, Color::white()); });
+        mark(hidden, [&] { ui.Draw(nullptr, Rect(10, 10, 100, 40), Rect(0, 0, 1, 1), Color(0, 0, 1, 0.5f)); });
+        mark(hidden, [&] {
+            SpriteQuad diamond;
+            diamond.corners[0] = {60, 12};
+            diamond.corners[1] = {80, 30};
+            diamond.corners[2] = {60, 48};
+            diamond.corners[3] = {40, 30};
+            ui.DrawQuad(nullptr, diamond);
+        });
+        mark(shown, [&] { ui.Draw(&picture, Rect(120, 10, 20, 20)); });  // reaches out of the cover
+        mark(shown, [&] { ui.Draw(&picture, Rect(10, 70, 20, 20)); });  // under the see-through one
+        ui.Draw(nullptr, Rect(5, 5, 130, 55), Rect(0, 0, 1, 1), Color(1, 0.5f, 0, 1));  // the opaque cover
+        ui.DrawText(*font, "Top", {10, 8}, Color::white());
+        ui.Draw(&seeThrough, Rect(0, 65, 60, 30));
+        ui.Draw(nullptr, Rect(0, 100, 60, 30), Rect(0, 0, 1, 1), Color(1, 1, 1, 0.99f));
+        std::vector<size_t> order = ui.DrawOrder();
+        drawn = order.size();
+        if (skipping) {
+            for (size_t i : hidden) EXPECT_EQ(std::count(order.begin(), order.end(), i), 0) << "quad " << i << " is hidden";
+            for (size_t i : shown) EXPECT_EQ(std::count(order.begin(), order.end(), i), 1) << "quad " << i << " shows";
+        }
+        Renderer::RenderFrame();
+        SpriteBatch::SetJoinsRuns(true);
+        EXPECT_TRUE(Renderer::ReadScreenPixels(pixels));
+    };
+    std::vector<uint8_t> all, skipped;
+    size_t drawnAll = 0, drawnSkipped = 0;
+    frame(false, all, drawnAll);
+    frame(true, skipped, drawnSkipped);
+    EXPECT_EQ(drawnAll - drawnSkipped, hidden.size());
+    ASSERT_EQ(all.size(), skipped.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < all.size(); ++i) differing += all[i] != skipped[i];
+    EXPECT_EQ(differing, 0u);
+    Color cover = Renderer::ReadScreenPixel(100, kHeight - 1 - 45);
+    EXPECT_GT(cover.r, 0.9f) << Describe(cover);
+    EXPECT_NEAR(cover.g, 0.5f, 0.05f) << Describe(cover);
 }
 
 TEST_F(GLRenderTest, CaptureWritesThePictureAsPng) {
