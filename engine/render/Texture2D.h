@@ -31,6 +31,8 @@ public:
     // Raw RGBA bytes, width*height*4.
     void SetPixels32(const uint8_t* rgba);
     const std::vector<uint8_t>& pixels32() const { return _pixels; }
+    // The same bytes to change in place; Apply() makes the changes visible.
+    std::vector<uint8_t>& EditPixels32() { return _pixels; }
     // Resizes and clears to transparent black.
     void Reinitialize(int width, int height);
     // Makes the changes visible to drawing.

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Draw.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -385,6 +386,43 @@ TEST_F(GLRenderTest, PlainPanelsShareTheDrawsOfTheTextRoundThem) {
     Color square = Renderer::ReadScreenPixel(110, kHeight - 1 - 80);
     EXPECT_GT(square.r, 0.9f) << Describe(square);
     EXPECT_LT(square.g, 0.1f) << Describe(square);
+}
+
+// Texts of different fonts and sizes share the interface's glyph texture: overlapping one another
+// they are one draw, with the picture every pixel as their own textures gave it.
+TEST_F(GLRenderTest, TextsOfEveryFontAndSizeShareOneDraw) {
+    MakeCamera({0, 0, -5}, {0, 0, 0})->SetClearFlags(CameraClearFlags::SolidColor);
+    Camera::main()->SetBackgroundColor(Color::black());
+    const std::string path = std::string(VB_SOURCE_DATA_DIR) + "/fonts/DejaVuSans.ttf";
+    auto frame = [&](bool shared, std::vector<uint8_t>& pixels) {
+        GlyphAtlas::SetEnabled(shared);
+        std::vector<std::shared_ptr<Font>> fonts = {Font::Load(path, 12), Font::Load(path, 24), Font::Load(path, 40)};
+        GlyphAtlas::SetEnabled(true);
+        for (auto& f : fonts) EXPECT_TRUE(f && f->atlas());
+        if (!fonts[0] || !fonts[1] || !fonts[2]) return -1;
+        SpriteBatch& ui = SpriteBatch::Overlay();
+        ui.Clear();
+        // Each text over the one before it: apart, no run can move back past another.
+        ui.DrawText(*fonts[2], "Dunk", {10, 10}, Color(1, 0.8f, 0.2f, 1));
+        ui.DrawText(*fonts[1], "x2 gold", {20, 30}, Color::white());
+        ui.DrawText(*fonts[0], "Level 12", {30, 40}, Color(0.2f, 0.6f, 1, 1));
+        ui.Draw(nullptr, Rect(25, 45, 80, 20), Rect(0, 0, 1, 1), Color(0, 0, 0, 0.5f));  // a panel over them
+        ui.DrawText(*fonts[2], "42", {40, 44}, Color::white());
+        Renderer::RenderFrame();
+        EXPECT_TRUE(Renderer::ReadScreenPixels(pixels));
+        return Renderer::lastFrameStats().spriteDraws;
+    };
+    std::vector<uint8_t> own, shared;
+    EXPECT_EQ(frame(false, own), 4) << "a run a text, the panel in the one before it";
+    EXPECT_EQ(frame(true, shared), 1);
+    ASSERT_EQ(own.size(), shared.size());
+    size_t differing = 0, lit = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        differing += own[i] != shared[i];
+        lit += own[i] > 0 && i % 4 != 3;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(lit, 500u) << "the texts are drawn";
 }
 
 // Interface quads wholly under an opaque one drawn after them are not drawn: the same picture, every
