@@ -272,6 +272,14 @@ void RegisterLevelCases(bool selected) {
         ->Unit(benchmark::kMillisecond);
 }
 
+// One offscreen frame, drawn and waited for. Under load, compare its instructions under callgrind
+// (--toggle-collect='*OffscreenFrame*' --separate-threads=yes: the main thread's share is its own file).
+[[gnu::noinline]] void OffscreenFrame() {
+    vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
+    // Reading a pixel back waits for the rasteriser: the frame is drawn, not only queued.
+    benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
+}
+
 // `shadows`: the sun's shadows held at that mode every frame; nothing: as the game sets them.
 void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shadows) {
     for (auto _ : state) {
@@ -295,9 +303,7 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
             shadowed += sun && sun->shadows() != vb::LightShadows::None ? 1 : 0;
             auto t0 = Clock::now();
             double c0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds();
-            vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
-            // Reading a pixel back waits for the rasteriser: the frame is drawn, not only queued.
-            benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
+            OffscreenFrame();
             cpu.push_back(ThreadCpuSeconds() - c0);
             work.push_back(ProcessCpuSeconds() - p0);
             double dt = std::chrono::duration<double>(Clock::now() - t0).count();

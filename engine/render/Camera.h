@@ -108,8 +108,8 @@ public:
     bool drawsNothing() const { return _offscreen && !_target; }
 
     // DepthTextureMode flags. A camera that produces a depth texture draws into an image of its own
-    // whose depth its image effects (ImageEffect) read; without effects that image is copied out as
-    // it stands.
+    // whose depth its image effects (ImageEffect) read; without effects it draws straight into its
+    // target where that shows the same (PostProcess::Wanted).
     int depthTextureMode() const { return _depthTextureMode; }
     void SetDepthTextureMode(int mode) { _depthTextureMode = mode; }
 

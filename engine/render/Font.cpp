@@ -9,9 +9,11 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/WhitePoint.h"
@@ -59,7 +61,7 @@ bool TablesIntact(const std::vector<uint8_t>& data) {
 }  // namespace
 
 Font::~Font() {
-    if (_atlas) ForgetWhitePoint(_atlas.get());
+    if (_atlas && !_sharedAtlas) ForgetWhitePoint(_atlas.get());
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) { return Load(path, pixelHeight, kTextRanges); }
@@ -170,11 +172,6 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
         for (int y = size - 5; y < size - 1; ++y)
             for (int x = size - 5; x < size - 1; ++x) alpha[static_cast<size_t>(y) * size + x] = 255;
     // White with coverage in alpha; rows flipped to the texture's bottom-first order.
-    font->_atlas = std::make_shared<Texture2D>(size, size);
-    // The block's centre: texel columns size-5..size-2, rows 1..4 from the bottom.
-    if (cornerFree) SetWhitePoint(font->_atlas.get(), {(size - 3.0f) / size, 3.0f / size});
-    font->_atlas->SetName("font atlas " + std::to_string(static_cast<int>(pixelHeight)) + "px");
-    font->_atlas->SetWrapMode(TextureWrapMode::Clamp);
     std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -182,6 +179,23 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
             p[0] = p[1] = p[2] = 255;
             p[3] = alpha[static_cast<size_t>(y) * size + x];
         }
+    font->_atlasSize = size;
+    if (std::optional<GlyphAtlas::Place> place = GlyphAtlas::Add(rgba.data(), size)) {
+        // In the interface's shared texture: its texts, icons and panels join one another's draws.
+        font->_atlas = place->texture;
+        font->_sharedAtlas = true;
+        font->_atlasX = place->x;
+        font->_atlasY = place->y;
+        const float shared = static_cast<float>(GlyphAtlas::kSize);
+        if (cornerFree && !WhitePointOf(font->_atlas.get()))
+            SetWhitePoint(font->_atlas.get(), {(place->x + size - 3.0f) / shared, (place->y + 3.0f) / shared});
+        return font;
+    }
+    font->_atlas = std::make_shared<Texture2D>(size, size);
+    // The block's centre: texel columns size-5..size-2, rows 1..4 from the bottom.
+    if (cornerFree) SetWhitePoint(font->_atlas.get(), {(size - 3.0f) / size, 3.0f / size});
+    font->_atlas->SetName("font atlas " + std::to_string(static_cast<int>(pixelHeight)) + "px");
+    font->_atlas->SetWrapMode(TextureWrapMode::Clamp);
     font->_atlas->SetPixels32(rgba.data());
     return font;
 }
@@ -311,7 +325,8 @@ Vector2 Font::MeasureText(std::string_view text) const {
 std::vector<GlyphQuad> Font::LayoutText(std::string_view text, Vector2 topLeft) const {
     std::vector<GlyphQuad> out;
     if (!_atlas) return out;  // metrics only
-    float size = static_cast<float>(_atlas->width());
+    const float size = static_cast<float>(_atlas->width());
+    const float x0 = static_cast<float>(_atlasX), y0 = static_cast<float>(_atlasY), own = static_cast<float>(_atlasSize);
     float penX = topLeft.x, baseline = topLeft.y + _ascent;
     uint32_t prev = 0;
     for (size_t i = 0; i < text.size();) {
@@ -332,7 +347,8 @@ std::vector<GlyphQuad> Font::LayoutText(std::string_view text, Vector2 topLeft) 
             q.codepoint = cp;
             // Whole pixels keep the glyphs as crisp as they were rasterised.
             q.rect = Rect(std::round(penX + g->offset.x), std::round(baseline + g->offset.y), a.width, a.height);
-            q.uv = Rect(a.x / size, 1.0f - a.yMax() / size, a.width / size, a.height / size);
+            q.uv = _sharedAtlas ? Rect((x0 + a.x) / size, (y0 + own - a.yMax()) / size, a.width / size, a.height / size)
+                                : Rect(a.x / size, 1.0f - a.yMax() / size, a.width / size, a.height / size);
             out.push_back(q);
         }
         penX += g->advance;

@@ -24,8 +24,9 @@ struct GlyphQuad {
 };
 
 // A TrueType font rasterised by stb_truetype at one pixel size into a glyph atlas (white with the
-// coverage in alpha). Covers Latin (with Latin-1 and Extended-A/B), Greek and Cyrillic; other
-// characters show as '?'. Text is UTF-8; '\n' starts a new line. Works headless.
+// coverage in alpha), kept in the interface's shared texture while it has room (GlyphAtlas).
+// Covers Latin (with Latin-1 and Extended-A/B), Greek and Cyrillic; other characters show as '?'.
+// Text is UTF-8; '\n' starts a new line. Works headless.
 class Font {
 public:
     // Nothing (and an error logged) when the file is missing or not a font.
@@ -109,6 +110,10 @@ private:
     mutable std::vector<float> _asciiKerning;  // kAscii x kAscii, NaN for a pair not looked up yet
     mutable std::unordered_map<uint64_t, float> _otherKerning;
     std::shared_ptr<Texture2D> _atlas;
+    // Where the font's own square of glyphs lies in it: the interface's shared texture (GlyphAtlas)
+    // from that texel, or a texture of its own.
+    bool _sharedAtlas = false;
+    int _atlasX = 0, _atlasY = 0, _atlasSize = 0;
 };
 
 }  // namespace vb

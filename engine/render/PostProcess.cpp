@@ -78,7 +78,16 @@ std::vector<ImageEffect*> PostProcess::EffectsOf(const Camera& camera) {
 }
 
 bool PostProcess::Wanted(const Camera& camera, const std::vector<ImageEffect*>& effects) {
-    return !effects.empty() || (camera.depthTextureMode() & DepthTextureMode::Depth) != 0;
+    if (!effects.empty()) return true;
+    if ((camera.depthTextureMode() & DepthTextureMode::Depth) == 0) return false;
+    // Only effects read the camera's depth: without any, the image would only be copied out, a whole
+    // extra target and full-screen pass a frame. It stays where drawing straight into the target
+    // would not give the same pixels: a camera that keeps the colour there (the image's own would
+    // show), a target of another colour format or of other depth than the image's 24 bits.
+    const CameraClearFlags clear = camera.clearFlags();
+    if (clear != CameraClearFlags::Skybox && clear != CameraClearFlags::SolidColor) return true;
+    const RenderTexture* target = camera.targetTexture().get();
+    return target && (target->format() != RenderTextureFormat::ARGB32 || !target->hasStencil());
 }
 
 RenderTexture* PostProcess::Begin(const Camera& camera) {

@@ -26,7 +26,8 @@ public:
 
     // The enabled image effects on the camera's object, in component order.
     static std::vector<ImageEffect*> EffectsOf(const Camera& camera);
-    // Whether the camera draws through an image of its own.
+    // Whether the camera draws through an image of its own: for its effects, or for a depth texture
+    // where drawing straight into its target would not show the same.
     static bool Wanted(const Camera& camera, const std::vector<ImageEffect*>& effects);
     // The image the camera draws into: its pixel rect's size, depth readable when it produces a
     // depth texture. Give it to Finish.

@@ -5,6 +5,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/GeometryUtility.h"
+#include "engine/render/Texture2D.h"
 
 namespace vb {
 
@@ -97,6 +98,29 @@ bool Invisible(const SpriteBatch::Item& item) {
 
 bool g_joinsRuns = true;
 
+bool IsRectangle(const SpriteQuad& q) {
+    return q.corners[0].y == q.corners[1].y && q.corners[1].x == q.corners[2].x && q.corners[2].y == q.corners[3].y &&
+           q.corners[3].x == q.corners[0].x;
+}
+
+// Whether the quad paints every pixel of its box with a colour of its own, whatever lies under it:
+// an unclipped axis-aligned rectangle, opaque at every corner, of an opaque texture (or none).
+bool Covers(const SpriteBatch::Item& item) {
+    if (item.clipped || !IsRectangle(item.quad)) return false;
+    for (const Color& c : item.quad.colors)
+        if (c.a < 1.0f) return false;
+    if (!item.texture) return true;
+    const auto* t = dynamic_cast<const Texture2D*>(item.texture);
+    return t && t->opaque();
+}
+
+// Whether `inner`'s pixels all lie under `outer`: a rectangle shares its edges' pixels with a
+// rectangle of the same edge; any other shape keeps a pixel's margin.
+bool Within(const Box& inner, bool rectangle, const Box& outer) {
+    const float m = rectangle ? 0.0f : 1.0f;
+    return inner.x0 - m >= outer.x0 && inner.y0 - m >= outer.y0 && inner.x1 + m <= outer.x1 && inner.y1 + m <= outer.y1;
+}
+
 }  // namespace
 
 void SpriteBatch::SetJoinsRuns(bool on) { g_joinsRuns = on; }
@@ -108,6 +132,30 @@ std::vector<size_t> SpriteBatch::DrawOrder() const {
     for (size_t i = 0; i < _items.size(); ++i)
         if (!g_joinsRuns || !Invisible(_items[i])) idx.push_back(i);
     std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return _items[a].order < _items[b].order; });
+    // Quads wholly under an opaque one drawn after them change no pixel: left out. The few largest
+    // covering boxes met so far, walking back from the last quad, keep this linear.
+    if (g_joinsRuns) {
+        constexpr size_t kCovers = 4;
+        std::vector<Box> covers;
+        std::vector<size_t> kept;
+        kept.reserve(idx.size());
+        for (auto it = idx.rbegin(); it != idx.rend(); ++it) {
+            const Item& item = _items[*it];
+            const Box box = BoxOf(item);
+            const bool rectangle = IsRectangle(item.quad) && !item.clipped;  // a scissor rounds to whole pixels
+            if (std::any_of(covers.begin(), covers.end(), [&](const Box& c) { return Within(box, rectangle, c); })) continue;
+            kept.push_back(*it);
+            if (!Covers(item)) continue;
+            auto area = [](const Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); };
+            if (covers.size() < kCovers) {
+                covers.push_back(box);
+            } else {
+                auto smallest = std::min_element(covers.begin(), covers.end(), [&](const Box& a, const Box& b) { return area(a) < area(b); });
+                if (area(*smallest) < area(box)) *smallest = box;
+            }
+        }
+        idx.assign(kept.rbegin(), kept.rend());
+    }
     // Each quad joins the latest run of its texture and clip that nothing drawn since overlaps: a
     // quad is blended over only what lies under it, so drawing it earlier changes no pixel then,
     // and a run is one draw. How far back a quad looks is bounded to keep this linear.

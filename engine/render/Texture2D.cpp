@@ -117,4 +117,13 @@ void Texture2D::SetPixels32(const uint8_t* rgba) {
 
 void Texture2D::Apply() { Touch(); }
 
+bool Texture2D::opaque() const {
+    if (_opaqueVersion != version()) {
+        _opaque = !_pixels.empty();
+        for (size_t i = 3; i < _pixels.size() && _opaque; i += 4) _opaque = _pixels[i] == 255;
+        _opaqueVersion = version();
+    }
+    return _opaque;
+}
+
 }  // namespace vb

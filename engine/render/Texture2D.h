@@ -31,13 +31,19 @@ public:
     // Raw RGBA bytes, width*height*4.
     void SetPixels32(const uint8_t* rgba);
     const std::vector<uint8_t>& pixels32() const { return _pixels; }
+    // The same bytes to change in place; Apply() makes the changes visible.
+    std::vector<uint8_t>& EditPixels32() { return _pixels; }
     // Resizes and clears to transparent black.
     void Reinitialize(int width, int height);
     // Makes the changes visible to drawing.
     void Apply();
+    // Whether every pixel drawing sees is fully opaque (looked at once per change made visible).
+    bool opaque() const;
 
 private:
     std::vector<uint8_t> _pixels;
+    mutable uint64_t _opaqueVersion = 0;
+    mutable bool _opaque = false;
 };
 
 }  // namespace vb

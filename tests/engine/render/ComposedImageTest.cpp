@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcess.h"
@@ -116,8 +117,15 @@ TEST_F(ComposedImageTest, TheHostedViewShowsInsideTheWindowUnderWhatStandsInFron
     EXPECT_EQ(Renderer::lastFrameStats().cameras, 2);
 }
 
+// An image effect that copies the image out as it is.
+class CopyEffect : public Component, public ImageEffect {
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture* destination) override { PostProcess::Blit(source, destination); }
+};
+
 TEST_F(ComposedImageTest, ACameraWithADepthTextureComposesItsImageOfItsOwn) {
     main->SetDepthTextureMode(DepthTextureMode::Depth);
+    main->gameObject()->AddComponent<CopyEffect>();  // what reads the image and its depth
     Renderer::RenderFrame();
     ExpectThePicture();
     EXPECT_EQ(PostProcess::blitCount(), 1) << "the image with its depth copied out once";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stb_image.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Draw.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -383,6 +386,109 @@ TEST_F(GLRenderTest, PlainPanelsShareTheDrawsOfTheTextRoundThem) {
     Color square = Renderer::ReadScreenPixel(110, kHeight - 1 - 80);
     EXPECT_GT(square.r, 0.9f) << Describe(square);
     EXPECT_LT(square.g, 0.1f) << Describe(square);
+}
+
+// Texts of different fonts and sizes share the interface's glyph texture: overlapping one another
+// they are one draw, with the picture every pixel as their own textures gave it.
+TEST_F(GLRenderTest, TextsOfEveryFontAndSizeShareOneDraw) {
+    MakeCamera({0, 0, -5}, {0, 0, 0})->SetClearFlags(CameraClearFlags::SolidColor);
+    Camera::main()->SetBackgroundColor(Color::black());
+    const std::string path = std::string(VB_SOURCE_DATA_DIR) + "/fonts/DejaVuSans.ttf";
+    auto frame = [&](bool shared, std::vector<uint8_t>& pixels) {
+        GlyphAtlas::SetEnabled(shared);
+        std::vector<std::shared_ptr<Font>> fonts = {Font::Load(path, 12), Font::Load(path, 24), Font::Load(path, 40)};
+        GlyphAtlas::SetEnabled(true);
+        for (auto& f : fonts) EXPECT_TRUE(f && f->atlas());
+        if (!fonts[0] || !fonts[1] || !fonts[2]) return -1;
+        SpriteBatch& ui = SpriteBatch::Overlay();
+        ui.Clear();
+        // Each text over the one before it: apart, no run can move back past another.
+        ui.DrawText(*fonts[2], "Dunk", {10, 10}, Color(1, 0.8f, 0.2f, 1));
+        ui.DrawText(*fonts[1], "x2 gold", {20, 30}, Color::white());
+        ui.DrawText(*fonts[0], "Level 12", {30, 40}, Color(0.2f, 0.6f, 1, 1));
+        ui.Draw(nullptr, Rect(25, 45, 80, 20), Rect(0, 0, 1, 1), Color(0, 0, 0, 0.5f));  // a panel over them
+        ui.DrawText(*fonts[2], "42", {40, 44}, Color::white());
+        Renderer::RenderFrame();
+        EXPECT_TRUE(Renderer::ReadScreenPixels(pixels));
+        return Renderer::lastFrameStats().spriteDraws;
+    };
+    std::vector<uint8_t> own, shared;
+    EXPECT_EQ(frame(false, own), 4) << "a run a text, the panel in the one before it";
+    EXPECT_EQ(frame(true, shared), 1);
+    ASSERT_EQ(own.size(), shared.size());
+    size_t differing = 0, lit = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        differing += own[i] != shared[i];
+        lit += own[i] > 0 && i % 4 != 3;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(lit, 500u) << "the texts are drawn";
+}
+
+// Interface quads wholly under an opaque one drawn after them are not drawn: the same picture, every
+// pixel. Under a translucent one, or reaching out of the opaque one, they still are.
+TEST_F(GLRenderTest, QuadsUnderAnOpaqueOneAreLeftOutWithThePictureUnchanged) {
+    MakeCamera({0, 0, -5}, {0, 0, 0})->SetClearFlags(CameraClearFlags::SolidColor);
+    Camera::main()->SetBackgroundColor(Color::black());
+    auto font = Font::Default(16);
+    ASSERT_TRUE(font);
+    Texture2D picture(2, 2);
+    picture.SetPixels(std::vector<Color>(4, Color::green()));
+    picture.Apply();
+    ASSERT_TRUE(picture.opaque());
+    Texture2D seeThrough(2, 2);
+    seeThrough.SetPixels({Color::green(), Color::green(), Color::green(), Color(0, 1, 0, 0.5f)});
+    seeThrough.Apply();
+    std::vector<size_t> hidden, shown;
+    auto frame = [&](bool skipping, std::vector<uint8_t>& pixels, size_t& drawn) {
+        SpriteBatch::SetJoinsRuns(skipping);
+        SpriteBatch::Overlay().Clear();
+        SpriteBatch& ui = SpriteBatch::Overlay();
+        hidden.clear();
+        shown.clear();
+        auto mark = [&](std::vector<size_t>& into, auto draw) {
+            const size_t first = ui.quadCount();
+            draw();
+            for (size_t i = first; i < ui.quadCount(); ++i) into.push_back(i);
+        };
+        mark(hidden, [&] { ui.DrawText(*font, "Hidden", {20, 20}, Color::white()); });
+        mark(hidden, [&] { ui.Draw(nullptr, Rect(10, 10, 100, 40), Rect(0, 0, 1, 1), Color(0, 0, 1, 0.5f)); });
+        mark(hidden, [&] {
+            SpriteQuad diamond;
+            diamond.corners[0] = {60, 12};
+            diamond.corners[1] = {80, 30};
+            diamond.corners[2] = {60, 48};
+            diamond.corners[3] = {40, 30};
+            ui.DrawQuad(nullptr, diamond);
+        });
+        mark(shown, [&] { ui.Draw(&picture, Rect(120, 10, 20, 20)); });  // reaches out of the cover
+        mark(shown, [&] { ui.Draw(&picture, Rect(10, 70, 20, 20)); });  // under the see-through one
+        ui.Draw(nullptr, Rect(5, 5, 130, 55), Rect(0, 0, 1, 1), Color(1, 0.5f, 0, 1));  // the opaque cover
+        ui.DrawText(*font, "Top", {10, 8}, Color::white());
+        ui.Draw(&seeThrough, Rect(0, 65, 60, 30));
+        ui.Draw(nullptr, Rect(0, 100, 60, 30), Rect(0, 0, 1, 1), Color(1, 1, 1, 0.99f));
+        std::vector<size_t> order = ui.DrawOrder();
+        drawn = order.size();
+        if (skipping) {
+            for (size_t i : hidden) EXPECT_EQ(std::count(order.begin(), order.end(), i), 0) << "quad " << i << " is hidden";
+            for (size_t i : shown) EXPECT_EQ(std::count(order.begin(), order.end(), i), 1) << "quad " << i << " shows";
+        }
+        Renderer::RenderFrame();
+        SpriteBatch::SetJoinsRuns(true);
+        EXPECT_TRUE(Renderer::ReadScreenPixels(pixels));
+    };
+    std::vector<uint8_t> all, skipped;
+    size_t drawnAll = 0, drawnSkipped = 0;
+    frame(false, all, drawnAll);
+    frame(true, skipped, drawnSkipped);
+    EXPECT_EQ(drawnAll - drawnSkipped, hidden.size());
+    ASSERT_EQ(all.size(), skipped.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < all.size(); ++i) differing += all[i] != skipped[i];
+    EXPECT_EQ(differing, 0u);
+    Color cover = Renderer::ReadScreenPixel(100, kHeight - 1 - 45);
+    EXPECT_GT(cover.r, 0.9f) << Describe(cover);
+    EXPECT_NEAR(cover.g, 0.5f, 0.05f) << Describe(cover);
 }
 
 TEST_F(GLRenderTest, CaptureWritesThePictureAsPng) {

@@ -40,6 +40,12 @@ public:
     void OnRenderImage(RenderTexture&, RenderTexture*) override {}
 };
 
+// An image effect that copies the image out as it is.
+class CopyEffect : public Component, public ImageEffect {
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture* destination) override { PostProcess::Blit(source, destination); }
+};
+
 GameObject* Wall(const Vector3& at, const Vector3& scale) {
     GameObject* go = Primitive::Create(PrimitiveType::Cube);
     auto m = std::make_shared<Material>("Unlit/Color");
@@ -78,7 +84,37 @@ TEST_F(PostProcessTest, DepthTextureWithoutEffectsShowsThePictureAsItIs) {
     Engine::Step();
     EXPECT_TRUE(vb::test::Near(Near4(), plain4)) << Describe(Near4());
     EXPECT_TRUE(vb::test::Near(Near9(), plain9)) << Describe(Near9());
-    EXPECT_EQ(PostProcess::blitCount(), 1) << "the camera's own image copied out once";
+    EXPECT_EQ(PostProcess::blitCount(), 0) << "nothing reads the depth: drawn straight into the screen";
+}
+
+// Where drawing straight into the target would not give the same pixels, a camera with a depth
+// texture still draws through an image of its own, copied out once.
+TEST_F(PostProcessTest, ADepthTextureKeepsItsImageWhereTheTargetWouldShowOtherwise) {
+    struct Case {
+        const char* what;
+        CameraClearFlags clear;
+        std::shared_ptr<RenderTexture> target;
+        int blits;
+    };
+    const Case cases[] = {
+        {"the screen, cleared", CameraClearFlags::SolidColor, nullptr, 0},
+        {"the screen, colour kept", CameraClearFlags::Depth, nullptr, 1},
+        {"a texture like the image", CameraClearFlags::SolidColor, std::make_shared<RenderTexture>(64, 48, 24), 0},
+        {"a texture without depth", CameraClearFlags::SolidColor, std::make_shared<RenderTexture>(64, 48, 0), 1},
+        {"a texture of 16 bits of colour", CameraClearFlags::SolidColor,
+         std::make_shared<RenderTexture>(64, 48, 24, RenderTextureFormat::RGB565), 1},
+    };
+    camera->SetDepthTextureMode(DepthTextureMode::Depth);
+    for (const Case& c : cases) {
+        camera->SetClearFlags(c.clear);
+        if (c.target) camera->SetTargetTexture(c.target);  // the screen cases come first
+        Renderer::RenderFrame();
+        EXPECT_EQ(PostProcess::blitCount(), c.blits) << c.what;
+        if (c.target && c.target->depth() > 0) {
+            const Color wall = c.target->ReadPixel(64 / 2 - 4, 48 / 2);
+            EXPECT_TRUE(vb::test::Near(wall, kGrey, 0.02f)) << c.what << ": " << Describe(wall);
+        }
+    }
 }
 
 TEST_F(PostProcessTest, TheWaveColoursWhatLiesJustShortOfItsDistance) {
@@ -148,9 +184,12 @@ TEST_F(PostProcessTest, EffectsOfACameraDrawingIntoATextureGoToThatTexture) {
 // frustum through it is culled.
 TEST_F(PostProcessTest, ADrawnRegionKeepsThePixelsAroundItAndCullsWhatItCannotShow) {
     Renderer::SetInstancing(false);  // the two walls are alike: each its own draw, to count them
-    // Drawn straight into the screen, and through an image of its own (a camera with a depth texture).
+    // Drawn straight into the screen, and through an image of its own (a camera with a depth texture
+    // and an effect that reads the image).
+    CopyEffect* copy = camera->gameObject()->AddComponent<CopyEffect>();
     for (int mode : {DepthTextureMode::None, DepthTextureMode::Depth}) {
         camera->SetDepthTextureMode(mode);
+        copy->SetEnabled(mode == DepthTextureMode::Depth);
         camera->SetDrawnRegion(std::nullopt);
         camera->SetBackgroundColor(Color::yellow());
         Engine::Step();
