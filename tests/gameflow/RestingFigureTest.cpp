@@ -46,6 +46,8 @@ const Obstacle kObstacles[] = {
     {"WallAcrossTheQuay", "HARBOUR_05", {0, 2.5f, 31.0f}, {6, 5, 1}},
 };
 
+void PrintTo(const Obstacle& o, std::ostream* os) { *os << o.name << " in " << o.level; }
+
 class RestingFigureTest : public StartUpFixture, public ::testing::WithParamInterface<Obstacle> {
 protected:
     void SetUp() override {
