@@ -33,6 +33,8 @@ void AIController::Init(AIStart* /*start*/) {
     AIManager* manager = ServiceLocator::Service<AIManager>::Get();
     Character* character = GetCharacter();
     if (!character) return;
+    // The outfit swap runs on the figure, so it is switched on while it dresses.
+    SetWaiting(false);
     character->Init(false, manager ? manager->RandomUniqueName() : std::string("None"));
     EconomyConfig* economy = ConfigFinder::Instance()->EconomyConfig();
     CharacterOutfit* outfit = character->Outfit();
@@ -49,6 +51,21 @@ vb::Routine AIController::Dress(CharacterOutfit* outfit, CatalogCharacterConfig*
     // brought to where the figure waits, out of every road.
     Character* character = GetCharacter();
     if (self && character && outfit->Ready()) outfit->Reset(character->transform()->position());
+    if (self) SetWaiting(true);
+}
+
+void AIController::SetWaiting(bool waiting) {
+    Character* character = GetCharacter();
+    if (!character || character->gameObject()->activeSelf() == !waiting) return;
+    character->gameObject()->SetActive(!waiting);
+    if (!waiting)
+        if (CharacterOutfit* outfit = character->Outfit(); outfit && outfit->RigReady())
+            outfit->Reset(character->transform()->position());
+}
+
+bool AIController::Waiting() const {
+    Character* character = GetCharacter();
+    return character && !character->gameObject()->activeSelf();
 }
 
 }  // namespace Pellow

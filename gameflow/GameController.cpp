@@ -333,6 +333,19 @@ void GameController::Update() {
     vb::Physics::SetGravity(vb::Vector3(0, -gravity, 0));
     // The time of an attempt ends with its win, so the celebration does not count towards it.
     if (_isGameInProgress && !_isLevelComplete) _timeSpentOnLevel += vb::Time::deltaTime();
+    CheckForResting();
+}
+
+void GameController::CheckForResting() {
+    ::Pellow::Level* level = _isGameInProgress && !_isLevelComplete ? ActiveLevel() : nullptr;
+    if (!level || level->LevelMechanicType() == LevelType::TestLevel) {
+        _restingCheck.Clear();
+        return;
+    }
+    if (!_restingCheck.Update(_playerController ? _playerController->Character() : nullptr, vb::Time::deltaTime())) return;
+    _restingCheck.Clear();
+    vb::Log::Info("[GameController] The figure came to rest without a score");
+    FailedLevel();
 }
 
 // ---- numbering ----

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "foundation/audio/ISoundGameContext.h"
+#include "gameflow/RestingFigureCheck.h"
 #include "gameflow/Wormhole.h"
 #include "rendering/equipment/RTEnviroments.h"
 
@@ -190,6 +191,8 @@ private:
     int RegisteredFlips() const;
     vb::Routine LevelCompleteRoutine();
     vb::Routine FailedLevelRoutine();
+    // Ends an attempt as a miss once its figure has lain still for a while without a win or a failure.
+    void CheckForResting();
     vb::Routine LevelSwitch(bool overrideLevel, bool showMenu);
     void ResetCamera() const;
     // Puts the figure back at the active level's start, telling it the level's rules.
@@ -223,6 +226,7 @@ private:
     bool _isLevelWon = false;
     bool _isLevelComplete = false;
     bool _isNewHighScore = false;
+    RestingFigureCheck _restingCheck;
     int _collectables = 0;
     int _failsOnLevel = 0;
     // The level whose first attempt last put the physics world in its canonical order.

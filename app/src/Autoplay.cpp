@@ -57,9 +57,9 @@ constexpr float kStretchLead = 0.45f;
 constexpr int kReadFrames = 20;
 // Frames it looks at the level-complete screen (the medal and coins count up meanwhile).
 constexpr int kCelebrateFrames = 90;
-// Game seconds a figure may lie still, without a win or a failure, before the bot restarts.
+// Game seconds a figure may lie still, without a win or a failure, before the bot lets go.
 constexpr float kRestBeforeRestart = 2.0f;
-// Game seconds after the jump beyond which an attempt is restarted whatever happens.
+// Game seconds after the jump beyond which the bot lets go whatever happens.
 constexpr float kLongestFlight = 20.0f;
 // How far past upright (degrees of turn) the figure should arrive at what it meets next: reaching
 // forward with the ball for a ring, leaning back into a cannon's mouth or onto a pad's bounce.
@@ -568,12 +568,9 @@ void Autoplay::BeforeFrame() {
                 break;
             }
             if (Resting(figure) || figure->TimeSinceJump() > kLongestFlight) {
-                // Neither won nor failed, lying where it fell: a person restarts the attempt.
+                // Neither won nor failed, lying where it fell: a person lets go and waits for the game
+                // to call the attempt a miss (the in-level buttons are hidden in flight).
                 Release();
-                if (PressButton("InGameViewModel", "RestartButton")) {
-                    vb::Log::Info("[Autoplay] restarting an attempt that came to rest");
-                    setPhase(Phase::WaitingForPlay);
-                }
                 break;
             }
             AirControl(figure);

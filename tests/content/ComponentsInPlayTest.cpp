@@ -284,6 +284,29 @@ const std::vector<Placement>& Placements() {
                     "the cart rides the quay's mole along the bare spline", WendleTrackType::SplineOnly),
         RiddenTrack("WendleSplineGenerator (surface collider only)", "ROOFTOPS_02",
                     "the bike rides the skybridge on the track's own unseen surface", WendleTrackType::SurfaceColliderOnly),
+        {"Vessel through a portal", "ROOFTOPS_05",
+         "the cart goes into the portal with its rider, comes out of the partner at the speed it went in and rides the rail beyond",
+         [](Level* l) {
+             size_t n = 0;
+             for (WendleSplineGenerator* g : Under<WendleSplineGenerator>(l->gameObject())) n += g->gameObject()->name() == "TrackFromPortal";
+             return n;
+         },
+         [](Level* l) {
+             // Each frame's position and speed; a jump of more than 4 m in one frame is the portal's.
+             static std::map<Vessel*, std::pair<vb::Vector3, float>> last;
+             static std::map<Vessel*, bool> through;
+             for (Vessel* v : Under<Vessel>(l->gameObject())) {
+                 if (!v->Character() || !v->Rigidbody()) continue;
+                 const vb::Vector3 p = v->transform()->position();
+                 const float speed = v->Rigidbody()->velocity().magnitude();
+                 if (auto it = last.find(v); it != last.end() && (p - it->second.first).magnitude() > 4.0f)
+                     through[v] = it->second.second > 3.0f && speed > 0.8f * it->second.second &&
+                                  v->Rigidbody()->velocity().z > 0;
+                 last[v] = {p, speed};
+                 if (through[v] && v->Spline() && v->Spline()->gameObject()->name() == "TrackFromPortal") return true;
+             }
+             return false;
+         }},
         {"AIStart", "FUNFAIR_01",
          "the level's AI figure is named from the name table, flagged and dressed, and waits in the pool far from the road",
          [](Level* l) { return Under<AIStart>(l->gameObject()).size(); },
@@ -297,6 +320,8 @@ const std::vector<Placement>& Placements() {
                  CharacterDetails* tag = figure->Details();
                  if (!tag || tag->ShownName() != figure->Name() || tag->Flag().empty()) return false;
                  if (!figure->Outfit() || !figure->Outfit()->RigReady()) return false;
+                 // While it waits it is switched off, its rig's bodies out of the physics world.
+                 if (!controller->Waiting() || figure->gameObject()->activeInHierarchy()) return false;
                  // Out of the way of every level's road (each map's first level starts at the origin).
                  if (!l->PlayerStart() ||
                      (figure->transform()->position() - l->PlayerStart()->transform()->position()).magnitude() < 500.0f)

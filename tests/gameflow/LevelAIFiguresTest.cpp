@@ -9,6 +9,8 @@
 #include "character/AIStart.h"
 #include "character/Character.h"
 #include "character/CharacterOutfit.h"
+#include "character/HumanoidOutfit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -69,6 +71,8 @@ TEST_F(LevelAIFiguresTest, AIStartsOfTheActiveLevelMakeNamedDressedFiguresFromTh
         seen.insert(figure->Name());
         ASSERT_NE(figure->Outfit(), nullptr);
         EXPECT_TRUE(figure->Outfit()->RigReady()) << "the AI figure wears no model";
+        EXPECT_TRUE(controller->Waiting()) << "a dressed figure waits switched off";
+        EXPECT_FALSE(figure->gameObject()->activeInHierarchy());
     }
     EXPECT_EQ(seen.size(), 3u) << "the names repeat";
     EXPECT_EQ(manager->AllCharacters().size(), 4u) << "three AI figures and the player's";
@@ -77,6 +81,34 @@ TEST_F(LevelAIFiguresTest, AIStartsOfTheActiveLevelMakeNamedDressedFiguresFromTh
     ActivateWithStarts(level, 2);
     ASSERT_EQ(manager->AIControllers().size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(manager->AIControllers()[i].get(), pool[i]);
+}
+
+// A waiting figure keeps nothing of its rig in the physics world; brought into play, its rig is on
+// again with its bodies where the figure stands, and it can be sent back to wait.
+TEST_F(LevelAIFiguresTest, AWaitingFigureIsSwitchedOffAndComesBackWhereItStands) {
+    ASSERT_NE(StartGame(), nullptr);
+    Level* level = Service<LevelController>::Get()->ActiveLevel();
+    ASSERT_NE(level, nullptr);
+    ActivateWithStarts(level, 1);
+    AIManager* manager = Service<AIManager>::Get();
+    ASSERT_EQ(manager->AIControllers().size(), 1u);
+    AIController* controller = manager->AIControllers().front().get();
+    Character* figure = controller->GetCharacter();
+    ASSERT_TRUE(figure && figure->Rig() && figure->Rig()->RagdollPelvis());
+    vb::Rigidbody* pelvis = figure->Rig()->RagdollPelvis();
+    ASSERT_TRUE(controller->Waiting());
+    EXPECT_FALSE(pelvis->gameObject()->activeInHierarchy()) << "the rig's bodies are still simulated";
+
+    controller->SetWaiting(false);
+    vb::Engine::StepFrames(3);
+    EXPECT_FALSE(controller->Waiting());
+    EXPECT_TRUE(pelvis->gameObject()->activeInHierarchy());
+    EXPECT_LT((pelvis->position() - figure->transform()->position()).magnitude(), 2.0f)
+        << "the rig's bodies are not where the figure stands";
+
+    controller->SetWaiting(true);
+    EXPECT_TRUE(controller->Waiting());
+    EXPECT_FALSE(pelvis->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -174,6 +174,16 @@ def vessel_level(key, vessel="CoasterVessel", model=0, style="Normal", hoop_z=44
     return d
 
 
+def vessel_portal_level(key, vessel="MinecartVessel", model=2, style="Normal", hoop_z=68.0, track=34.0, entry=28.0,
+                        exit_=34.0, height=1.0, **extra):
+    # A vessel level whose rail runs into a portal at `entry`: the cart comes out of the partner at
+    # `exit_`, on the rail beyond, and rides on to the rail's end, where the figure is thrown at the hoop.
+    d = dict(key=key, angle=28, medals=(1, 2, 3), hoop=(0, 0, hoop_z), start=(0, 0, 0), style=style,
+             mechanics=[("vesselportal", 20.2, track, height, vessel, model, entry, exit_)])
+    d.update(extra)
+    return d
+
+
 def slice_level(key, angle=28, crate=(0, 7.05, 6.1), size=(1.0, 1.0, 0.6), **extra):
     # The figure carries a blade instead of the ball (the level's kind hands it over). A crate stands
     # on a pole under the rising leap, where the blade the tucked figure holds low on its right
@@ -287,7 +297,9 @@ MAPS = [
                      kind="SurfaceColliderOnly"),
         bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
         cannon_level("ROOFTOPS_04", style="Glass", fire=17),
-        chain_level("ROOFTOPS_05", style="Glass", fire=17),
+        # A cart whose rail runs off one roof into a portal; it comes out over the next roof, still rolling
+        # (its hoop a metre and a half further on than the rail's default, found by playing it for bronze and for gold).
+        vessel_portal_level("ROOFTOPS_05", style="Glass", hoop_z=69.5),
         wormhole_level("ROOFTOPS_06", 30, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [

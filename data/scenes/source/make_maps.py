@@ -341,6 +341,29 @@ def track_along(s, parent, name, kind, height, zs, triggers):
     return tid
 
 
+def vessel_portal_ride(s, parent, start_z, length, height, next_target, vessel, model_index, entry_z, exit_z):
+    """A ride whose rail ends in a portal: the cart goes in with its rider and comes out of the partner
+    further on, on a second rail, at the speed it went in; that rail's end throws the rider on at the
+    next target. The gap between the rails is open air."""
+    z0, z1 = start_z - 5.0, start_z + length
+    track_along(s, parent, "TrackToPortal", "Railtrack", height, [z0, (z0 + entry_z) / 2, entry_z + 1.0], 10)
+    track_along(s, parent, "TrackFromPortal", "Railtrack", height, [exit_z - 1.0, (exit_z + z1) / 2, z1 + 4], 8)
+    r = s.prefab("Vessel", parent, (0, height + 0.87, start_z),
+                 overrides={("$root", "Vessel"): {"_vesselConfig": vessel},
+                            ("$root", "CapsuleCollider"): {"radius": 0.6, "height": 3.2}})
+    vmodels = [r[3], r[4], r[5], r[6]]
+    for o in s.objects:
+        if o["id"] in vmodels:
+            o["active"] = o["id"] == vmodels[model_index]
+    # The portals stand on the rails, their feet at the rails' height.
+    portal_pair(s, parent, (0, height + 2.0, entry_z), (0, height + 2.0 - 0.15, exit_z), next_target)
+    for i, (a, b) in enumerate(((start_z - 2, entry_z), (exit_z, z1 + 2))):
+        for k in range(int((b - a) / 6) + 1):
+            s.block("TrackPost%d_%d" % (i, k), parent, (0, height / 2 - 0.1, a + k * 6), (0.3, height - 0.2, 0.3),
+                    (0.35, 0.35, 0.4), collider=False)
+    return _detach(s, parent, height, z1, next_target, r[1])
+
+
 CUBE_VERTICES = [[x, y, z] for z in (-0.5, 0.5) for y in (-0.5, 0.5) for x in (-0.5, 0.5)]
 CUBE_TRIANGLES = [0, 6, 2, 0, 4, 6, 1, 3, 7, 1, 7, 5, 0, 1, 5, 0, 5, 4, 2, 7, 3, 2, 6, 7, 0, 3, 1, 0, 2, 3, 4, 5, 7,
                   4, 7, 6]
@@ -514,6 +537,8 @@ def level(s, map_id, index, spec, zone, look):
             nxt = portal_pair(s, lid, m[1], m[2], nxt)
         elif kind == "vessel":
             nxt = vessel_ride(s, lid, m[1], m[2], m[3], nxt, *m[4:])
+        elif kind == "vesselportal":
+            nxt = vessel_portal_ride(s, lid, m[1], m[2], m[3], nxt, *m[4:])
         elif kind == "slicecrate":
             crate = slice_crate(s, lid, m[1], m[2], look, goal=True)
             if spec.get("charge"):
