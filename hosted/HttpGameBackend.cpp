@@ -130,6 +130,8 @@ void HttpGameBackend::Post(const std::string& path, const Json& body, bool sessi
     request.method = "POST";
     request.url = _baseUrl + path;
     request.headers = {{"Content-Type", "application/json"}};
+    // Each request names its own session, so that several players' clients can share one server.
+    if (session) request.headers.push_back({"Authorization", "Bearer " + _token});
     request.body = body.dump();
     std::weak_ptr<HttpGameBackend*> self = _self;
     WebClient::Send(request, [self, session, onOk, onFailure](const WebResult& result) {

@@ -36,8 +36,6 @@ ClansService::~ClansService() = default;
 
 void ClansService::Awake() { Service<ClansService>::Register(this); }
 
-void ClansService::Start() {}
-
 void ClansService::OnDestroy() { Service<ClansService>::Unregister(this); }
 
 GameBackend& ClansService::Backend() const { return _backend ? *_backend : GameBackend::Instance(); }
@@ -56,7 +54,6 @@ PellowClanPtr ClansService::CurrentClan() const {
 void ClansService::CallClanFunction(const std::string& functionName, const vb::Json& arguments,
                                     std::function<void(const PellowServerResponse&)> onReply,
                                     std::function<void(const PellowError&)> onFailure) {
-    vb::Log::Info("[Network] " + functionName);
     GameBackend& backend = Backend();
     if (!backend.IsLoggedIn()) {
         if (onFailure) onFailure(PellowError(PellowErrorCode::Unknown, cMustBeLoggedIn));
@@ -98,6 +95,7 @@ void ClansService::CreateClan(const std::string& name, const std::string& descri
                           {"language", vb::Localization::CurrentLanguageCode()},
                           {"clanType", static_cast<int>(type)},
                           {"requiredLevel", requiredLevel}};
+    vb::Log::Info("[Network] ClanCreated");
     vb::Ref<ClansService> self(this);
     CallClanFunction(
         "ClanCreated", arguments,
