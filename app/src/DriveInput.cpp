@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace Velbrook {
 
@@ -40,6 +41,15 @@ void DriveInput::Read() {
     bool cut = false;  // the line passed the limit: the rest of it up to its newline is dropped
     char buf[4096];
     while (!_stop) {
+        // Lines not taken yet hold the reading back: a flood of input waits in its pipe, not here.
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            if (_lines.size() >= cMaxWaitingLines) {
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+        }
         // A short wait, so that the thread sees the stop without a byte to read.
         pollfd p{_fd, POLLIN, 0};
         int ready = ::poll(&p, 1, 50);

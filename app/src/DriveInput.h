@@ -11,8 +11,12 @@ namespace Velbrook {
 // Lines from a file descriptor (the driver's standard input), read on a thread of its own so that
 // the frame loop never waits for them. A line longer than `maxBytes` is handed over cut to
 // maxBytes + 1 bytes, so that its reader can refuse it; a final line without its newline counts.
+// At most cMaxWaitingLines lines wait to be taken.
 class DriveInput {
 public:
+    // Lines read and not taken; the reading waits while this many are.
+    static constexpr size_t cMaxWaitingLines = 256;
+
     DriveInput(int fd, size_t maxBytes);
     ~DriveInput();
     DriveInput(const DriveInput&) = delete;

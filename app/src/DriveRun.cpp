@@ -40,7 +40,10 @@ int RunDrive(const CommandLine& options) {
         for (int frame = 0; !vb::Engine::quitRequested(); ++frame) {
             if (options.frames >= 0 && frame >= options.frames) break;
             const auto frameStart = Clock::now();
-            while (auto line = input.Next()) session.Feed(*line);
+            // Only a few lines at a time: the rest wait in the input, however many were sent.
+            while (session.Waiting() < 16)
+                if (auto line = input.Next()) session.Feed(*line);
+                else break;
             if (input.Ended()) session.EndOfInput();
             session.Update();
             if (session.Finished()) {
