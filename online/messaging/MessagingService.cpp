@@ -151,8 +151,10 @@ void MessagingService::GetPlayerProfile(const std::string& titlePlayerId,
             profile->ProfileCache().GetPlayerFromCache(
                 titlePlayerId,
                 [titlePlayerId, done](std::shared_ptr<PellowProfile> found) {
-                    if (found) (*done)({titlePlayerId, found->MasterPlayerID(), found->DisplayName()});
-                    else (*done)({titlePlayerId, {}, titlePlayerId});
+                    if (found && !found->DisplayName().empty())
+                        (*done)({titlePlayerId, found->MasterPlayerID(), found->DisplayName()});
+                    else
+                        (*done)({titlePlayerId, {}, titlePlayerId});
                 },
                 [titlePlayerId, done](const PellowError&) { (*done)({titlePlayerId, {}, titlePlayerId}); });
             return;
