@@ -345,4 +345,84 @@ void FakeGameBackend::UpdatePlayerStatistics(const std::vector<std::pair<std::st
             [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
 }
 
+void FakeGameBackend::GetGroup(const EntityKey& group, std::function<void(const GroupRecord&)> onSuccess,
+                               OnError onFailure) {
+    calls.push_back("GetGroup " + group.Id);
+    Respond("GetGroup",
+            [this, group, onSuccess, onFailure] {
+                auto it = groups.find(group.Id);
+                if (it == groups.end()) {
+                    if (onFailure) onFailure({BackendErrorCode::AccountNotFound, "No group has that id"});
+                    return;
+                }
+                if (onSuccess) onSuccess(it->second);
+            },
+            [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
+}
+
+void FakeGameBackend::AddMembers(const EntityKey& group, const std::vector<EntityKey>& members,
+                                 std::function<void()> onSuccess, OnError onFailure) {
+    std::string text;
+    for (const EntityKey& m : members) text += " " + m.Type + ":" + m.Id;
+    calls.push_back("AddMembers " + group.Id + text);
+    Respond("AddMembers",
+            [this, group, members, onSuccess, onFailure] {
+                auto it = groups.find(group.Id);
+                if (it == groups.end()) {
+                    if (onFailure) onFailure({BackendErrorCode::AccountNotFound, "No group has that id"});
+                    return;
+                }
+                for (const EntityKey& m : members) {
+                    sharedGroups[group.Id].Members.push_back(m.Id);
+                    memberships[m.Id].push_back({group.Id, it->second.GroupName});
+                    ++it->second.MemberCount;
+                }
+                if (onSuccess) onSuccess();
+            },
+            [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
+}
+
+void FakeGameBackend::ApplyToGroup(const EntityKey& group, std::function<void()> onSuccess, OnError onFailure) {
+    calls.push_back("ApplyToGroup " + group.Id);
+    Respond("ApplyToGroup",
+            [this, group, onSuccess, onFailure] {
+                if (!groups.count(group.Id)) {
+                    if (onFailure) onFailure({BackendErrorCode::AccountNotFound, "No group has that id"});
+                    return;
+                }
+                applications.emplace_back(group.Id, loginResult.EntityId);
+                if (onSuccess) onSuccess();
+            },
+            [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
+}
+
+void FakeGameBackend::GetSharedGroupData(const std::string& sharedGroupId, bool getMembers,
+                                         std::function<void(const SharedGroupData&)> onSuccess, OnError onFailure) {
+    calls.push_back("GetSharedGroupData " + sharedGroupId);
+    Respond("GetSharedGroupData",
+            [this, sharedGroupId, getMembers, onSuccess, onFailure] {
+                auto it = sharedGroups.find(sharedGroupId);
+                if (it == sharedGroups.end() && !groups.count(sharedGroupId)) {
+                    if (onFailure) onFailure({BackendErrorCode::AccountNotFound, "No group has that id"});
+                    return;
+                }
+                SharedGroupData data = it != sharedGroups.end() ? it->second : SharedGroupData{};
+                if (!getMembers) data.Members.clear();
+                if (onSuccess) onSuccess(data);
+            },
+            [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
+}
+
+void FakeGameBackend::ListMembership(const EntityKey& entity,
+                                     std::function<void(const std::vector<GroupMembership>&)> onSuccess,
+                                     OnError onFailure) {
+    calls.push_back("ListMembership " + entity.Type + ":" + entity.Id);
+    Respond("ListMembership",
+            [this, entity, onSuccess] {
+                auto it = memberships.find(entity.Id);
+                if (onSuccess) onSuccess(it != memberships.end() ? it->second : std::vector<GroupMembership>{});
+            },
+            [onFailure](const BackendError& e) { if (onFailure) onFailure(e); });
+}
+
 }  // namespace vb::hosted

@@ -96,6 +96,17 @@ public:
     void UnlinkAndroidDeviceID(std::function<void()> onSuccess, OnError onFailure) override;
     void LoginWithGoogleAccount(const std::string& serverAuthCode, std::function<void()> onSuccess,
                                 OnError onFailure) override;
+    // Groups from `groups` (by id; unknown: AccountNotFound). Adding members puts each into the
+    // group's shared data (`sharedGroups`) and `memberships`; applying is kept in `applications`.
+    void GetGroup(const EntityKey& group, std::function<void(const GroupRecord&)> onSuccess,
+                  OnError onFailure) override;
+    void AddMembers(const EntityKey& group, const std::vector<EntityKey>& members, std::function<void()> onSuccess,
+                    OnError onFailure) override;
+    void ApplyToGroup(const EntityKey& group, std::function<void()> onSuccess, OnError onFailure) override;
+    void GetSharedGroupData(const std::string& sharedGroupId, bool getMembers,
+                            std::function<void(const SharedGroupData&)> onSuccess, OnError onFailure) override;
+    void ListMembership(const EntityKey& entity, std::function<void(const std::vector<GroupMembership>&)> onSuccess,
+                        OnError onFailure) override;
 
     // Adds an item to the inventory with a fresh instance id, which it returns.
     std::string GrantItem(const std::string& itemId, const std::string& itemClass = {});
@@ -143,6 +154,10 @@ public:
     std::vector<ItemInstance> inventory;
     std::map<std::string, std::vector<ItemInstance>> containerContents;  // by container item id
     std::map<std::string, FunctionHandler> functions;                    // by function name
+    std::map<std::string, GroupRecord> groups;                           // by group id
+    std::map<std::string, SharedGroupData> sharedGroups;                 // by group id
+    std::map<std::string, std::vector<GroupMembership>> memberships;     // by entity id
+    std::vector<std::pair<std::string, std::string>> applications;       // group id, applicant
     // A function without a handler answers this.
     Answer unhandledFunction = Answer::Error(BackendErrorCode::CloudScriptError, "no such function");
     // Every call as "Name" or "Name {parameters}", in order.

@@ -40,6 +40,36 @@ struct FriendEntry {
     Json Profile = Json::object();
 };
 
+// An entity of the backend: a player ("title_player_account") or a group ("group").
+struct EntityKey {
+    std::string Id;
+    std::string Type;
+};
+
+// A group (a clan) as the backend keeps it: its key and name, and what the server adds to it.
+struct GroupRecord {
+    EntityKey Group;
+    std::string GroupName;
+    std::string Description;
+    std::string BadgeID;
+    std::string ClanType;
+    int RequiredLevel = 0;
+    std::string Language;
+    int MemberCount = 0;
+};
+
+// One group an entity belongs to.
+struct GroupMembership {
+    std::string GroupId;
+    std::string GroupName;
+};
+
+// A group's shared data: its members' title-player ids in joining order, and its key-value data.
+struct SharedGroupData {
+    std::vector<std::string> Members;
+    std::map<std::string, std::string> Data;
+};
+
 // The hosted game backend as the game calls it: login state, title data, entity objects, cloud
 // functions, inventory and the account calls. Every request answers through exactly one of its
 // callbacks, on the main thread. The program ships with the offline backend (never logged in, every
@@ -126,6 +156,20 @@ public:
                                         OnError onFailure) = 0;
     virtual void LinkGameServicesAccount(const std::string& serverAuthCode, bool force, std::function<void()> onSuccess,
                                          OnError onFailure) = 0;
+
+    // Groups. The group's record; adds entities to a group (players add only themselves); applies
+    // to join a group; a group's shared data (with its member list when `getMembers`); the groups an
+    // entity belongs to.
+    virtual void GetGroup(const EntityKey& group, std::function<void(const GroupRecord&)> onSuccess,
+                          OnError onFailure) = 0;
+    virtual void AddMembers(const EntityKey& group, const std::vector<EntityKey>& members,
+                            std::function<void()> onSuccess, OnError onFailure) = 0;
+    virtual void ApplyToGroup(const EntityKey& group, std::function<void()> onSuccess, OnError onFailure) = 0;
+    virtual void GetSharedGroupData(const std::string& sharedGroupId, bool getMembers,
+                                    std::function<void(const SharedGroupData&)> onSuccess, OnError onFailure) = 0;
+    virtual void ListMembership(const EntityKey& entity,
+                                std::function<void(const std::vector<GroupMembership>&)> onSuccess,
+                                OnError onFailure) = 0;
 
     // The backend the game talks to: the offline one unless another was set.
     static GameBackend& Instance();

@@ -39,6 +39,28 @@ EntityProfile ProfileFrom(const Json& p) {
     return profile;
 }
 
+int Int(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+Json KeyJson(const EntityKey& key) { return {{"id", key.Id}, {"type", key.Type}}; }
+
+// A group record as the server sends it; false when it names no group.
+bool GroupFrom(const Json& j, GroupRecord& group) {
+    auto key = j.find("Group");
+    if (key == j.end() || !key->is_object() || Text(*key, "Id").empty()) return false;
+    group.Group = {Text(*key, "Id"), Text(*key, "Type")};
+    group.GroupName = Text(j, "GroupName");
+    group.Description = Text(j, "Description");
+    group.BadgeID = Text(j, "BadgeID");
+    group.ClanType = Text(j, "ClanType");
+    group.RequiredLevel = Int(j, "RequiredLevel");
+    group.Language = Text(j, "Language");
+    group.MemberCount = Int(j, "MemberCount");
+    return true;
+}
+
 std::vector<ItemInstance> ItemsFrom(const Json& list) {
     std::vector<ItemInstance> items;
     if (!list.is_array()) return items;
@@ -108,6 +130,8 @@ void HttpGameBackend::Post(const std::string& path, const Json& body, bool sessi
     request.method = "POST";
     request.url = _baseUrl + path;
     request.headers = {{"Content-Type", "application/json"}};
+    // Each request names its own session, so that several players' clients can share one server.
+    if (session) request.headers.push_back({"Authorization", "Bearer " + _token});
     request.body = body.dump();
     std::weak_ptr<HttpGameBackend*> self = _self;
     WebClient::Send(request, [self, session, onOk, onFailure](const WebResult& result) {
@@ -416,6 +440,75 @@ void HttpGameBackend::LinkGameServicesAccount(const std::string& serverAuthCode,
     Post("/v1/link/server-code", {{"serverAuthCode", serverAuthCode}, {"forceLink", force}}, true,
          [onSuccess](const Json&) {
              if (onSuccess) onSuccess();
+         },
+         std::move(onFailure));
+}
+
+void HttpGameBackend::GetGroup(const EntityKey& group, std::function<void(const GroupRecord&)> onSuccess,
+                               OnError onFailure) {
+    Post("/v1/group/get", {{"group", KeyJson(group)}}, true,
+         [onSuccess, onFailure](const Json& j) {
+             GroupRecord record;
+             if (!GroupFrom(j, record)) {
+                 if (onFailure) onFailure(Unreadable("The reply names no group"));
+                 return;
+             }
+             if (onSuccess) onSuccess(record);
+         },
+         std::move(onFailure));
+}
+
+void HttpGameBackend::AddMembers(const EntityKey& group, const std::vector<EntityKey>& members,
+                                 std::function<void()> onSuccess, OnError onFailure) {
+    Json list = Json::array();
+    for (const EntityKey& m : members) list.push_back(KeyJson(m));
+    Post("/v1/group/add-members", {{"group", KeyJson(group)}, {"members", list}}, true,
+         [onSuccess](const Json&) {
+             if (onSuccess) onSuccess();
+         },
+         std::move(onFailure));
+}
+
+void HttpGameBackend::ApplyToGroup(const EntityKey& group, std::function<void()> onSuccess, OnError onFailure) {
+    Post("/v1/group/apply", {{"group", KeyJson(group)}}, true,
+         [onSuccess](const Json&) {
+             if (onSuccess) onSuccess();
+         },
+         std::move(onFailure));
+}
+
+void HttpGameBackend::GetSharedGroupData(const std::string& sharedGroupId, bool getMembers,
+                                         std::function<void(const SharedGroupData&)> onSuccess, OnError onFailure) {
+    Post("/v1/group/members", {{"sharedGroupId", sharedGroupId}}, true,
+         [onSuccess, getMembers](const Json& j) {
+             SharedGroupData data;
+             if (auto members = j.find("Members"); getMembers && members != j.end() && members->is_array())
+                 for (const Json& m : *members)
+                     if (m.is_string()) data.Members.push_back(m.get<std::string>());
+             if (auto entries = j.find("Data"); entries != j.end() && entries->is_object())
+                 for (auto it = entries->begin(); it != entries->end(); ++it)
+                     if (it->is_string()) data.Data[it.key()] = it->get<std::string>();
+             if (onSuccess) onSuccess(data);
+         },
+         std::move(onFailure));
+}
+
+void HttpGameBackend::ListMembership(const EntityKey& entity,
+                                     std::function<void(const std::vector<GroupMembership>&)> onSuccess,
+                                     OnError onFailure) {
+    Post("/v1/group/memberships", {{"entity", KeyJson(entity)}}, true,
+         [onSuccess, onFailure](const Json& j) {
+             auto list = j.find("Groups");
+             if (list == j.end() || !list->is_array()) {
+                 if (onFailure) onFailure(Unreadable("The reply carries no group list"));
+                 return;
+             }
+             std::vector<GroupMembership> groups;
+             for (const Json& g : *list) {
+                 GroupRecord record;
+                 if (g.is_object() && GroupFrom(g, record)) groups.push_back({record.Group.Id, record.GroupName});
+             }
+             if (onSuccess) onSuccess(groups);
          },
          std::move(onFailure));
 }

@@ -8,8 +8,9 @@
 namespace vb::hosted {
 
 // The game backend on a velbrook-server (server/PROTOCOL.md), spoken to through the web client.
-// A login keeps the session token as a default header of the server's origin only; a 401 ends the
-// session (logged out). Replies that are cut, not JSON, not the object expected, larger than their
+// A login keeps the session token as a default header of the server's origin only, and every request
+// of the session carries its own token too (clients of several players may share one server); a 401
+// ends the session (logged out). Replies that are cut, not JSON, not the object expected, larger than their
 // limit, or a connection that fails fail with ConnectionError and nothing is stored; the server's
 // own refusals keep its backend code and message.
 class HttpGameBackend : public GameBackend {
@@ -73,6 +74,16 @@ public:
                                 OnError onFailure) override;
     void LinkGameServicesAccount(const std::string& serverAuthCode, bool force, std::function<void()> onSuccess,
                                  OnError onFailure) override;
+    // The group routes (/v1/group/...).
+    void GetGroup(const EntityKey& group, std::function<void(const GroupRecord&)> onSuccess,
+                  OnError onFailure) override;
+    void AddMembers(const EntityKey& group, const std::vector<EntityKey>& members, std::function<void()> onSuccess,
+                    OnError onFailure) override;
+    void ApplyToGroup(const EntityKey& group, std::function<void()> onSuccess, OnError onFailure) override;
+    void GetSharedGroupData(const std::string& sharedGroupId, bool getMembers,
+                            std::function<void(const SharedGroupData&)> onSuccess, OnError onFailure) override;
+    void ListMembership(const EntityKey& entity, std::function<void(const std::vector<GroupMembership>&)> onSuccess,
+                        OnError onFailure) override;
 
 private:
     using OnJson = std::function<void(const Json&)>;

@@ -86,4 +86,21 @@ void OfflineGameBackend::LinkGameServicesAccount(const std::string&, bool, std::
     Fail(onFailure);
 }
 
+void OfflineGameBackend::GetGroup(const EntityKey&, std::function<void(const GroupRecord&)>, OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::AddMembers(const EntityKey&, const std::vector<EntityKey>&, std::function<void()>,
+                                    OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::ApplyToGroup(const EntityKey&, std::function<void()>, OnError onFailure) { Fail(onFailure); }
+void OfflineGameBackend::GetSharedGroupData(const std::string&, bool, std::function<void(const SharedGroupData&)>,
+                                            OnError onFailure) {
+    Fail(onFailure);
+}
+void OfflineGameBackend::ListMembership(const EntityKey&, std::function<void(const std::vector<GroupMembership>&)>,
+                                        OnError onFailure) {
+    Fail(onFailure);
+}
+
 }  // namespace vb::hosted

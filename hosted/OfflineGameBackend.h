@@ -51,6 +51,16 @@ public:
                                 OnError onFailure) override;
     void LinkGameServicesAccount(const std::string& serverAuthCode, bool force, std::function<void()> onSuccess,
                                  OnError onFailure) override;
+    // Groups fail as everything else does.
+    void GetGroup(const EntityKey& group, std::function<void(const GroupRecord&)> onSuccess,
+                  OnError onFailure) override;
+    void AddMembers(const EntityKey& group, const std::vector<EntityKey>& members, std::function<void()> onSuccess,
+                    OnError onFailure) override;
+    void ApplyToGroup(const EntityKey& group, std::function<void()> onSuccess, OnError onFailure) override;
+    void GetSharedGroupData(const std::string& sharedGroupId, bool getMembers,
+                            std::function<void(const SharedGroupData&)> onSuccess, OnError onFailure) override;
+    void ListMembership(const EntityKey& entity, std::function<void(const std::vector<GroupMembership>&)> onSuccess,
+                        OnError onFailure) override;
 
     static BackendError Unreachable();
 };

@@ -34,11 +34,11 @@ void Notice(RequestContext& c, const std::string& clanId, int type) {
     for (auto& id : Channels::Subscribers(c.Db, channel)) c.Wake.push_back(id);
 }
 
-// "Open", "Private", "OnApplication", or their numbers 0, 1, 2.
+// "Open", "OnApplication", "Private", or the game's numbers for them: 0, 1, 2.
 std::optional<std::string> ClanType(const json& params) {
     auto found = params.find("clanType");
     if (found == params.end() || found->is_null()) return "Open";
-    static const char* names[] = {"Open", "Private", "OnApplication"};
+    static const char* names[] = {"Open", "OnApplication", "Private"};
     if (found->is_number_integer()) {
         auto n = found->get<int64_t>();
         if (n < 0 || n > 2) return std::nullopt;

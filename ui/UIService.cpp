@@ -25,6 +25,9 @@
 #include "ui/menu/MainTabMenu.h"
 #include "ui/menu/StoreViewModel.h"
 #include "ui/screens/SettingsViewModel.h"
+#include "ui/clans/ClansTabViewModel.h"
+#include "ui/social/FriendsTabViewModel.h"
+#include "ui/social/SocialViewModel.h"
 #include "ui/widgets/NotificationService.h"
 
 namespace Pellow {
@@ -176,10 +179,19 @@ ViewModel* UIService::GetViewModelFromType(MainTabMenuType type) const {
         case MainTabMenuType::Events: return stack->GetViewModel<EventsViewModel>();
         case MainTabMenuType::Settings: return stack->GetViewModel<SettingsViewModel>();
         case MainTabMenuType::Equipment: return stack->GetViewModel<EquipmentViewModel>();
-        // The social screen is not built yet: the stack has none.
-        case MainTabMenuType::Social: return nullptr;
+        case MainTabMenuType::Social: return stack->GetViewModel<SocialViewModel>();
     }
     vb::Log::Error("No type set up for MainTabMenu '" + std::to_string(static_cast<int>(type)) + "'");
+    return nullptr;
+}
+
+ViewModel* UIService::GetViewModelFromSocialType(SocialTabs type) const {
+    ::Pellow::ViewStack* stack = ViewStack();
+    switch (type) {
+        case SocialTabs::Friends: return stack ? stack->GetViewModel<FriendsTabViewModel>() : nullptr;
+        case SocialTabs::Clans: return stack ? stack->GetViewModel<ClansTabViewModel>() : nullptr;
+    }
+    vb::Log::Error("No type set up for MainTabMenu '" + vb::EnumToString(type) + "'");
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/titledata/TDFeatureState.h"
 #include "ui/TransitionType.h"
 #include "ui/menu/MainTabMenuType.h"
+#include "ui/social/SocialTabs.h"
 #include "ui/ViewStack.h"
 
 namespace vb {
@@ -65,6 +66,8 @@ public:
     std::optional<TDFeatureState> GetFeatureStateForMenuType(MainTabMenuType type) const;
     // The screen of a main tab from the root stack; nothing when the stack has none.
     ViewModel* GetViewModelFromType(MainTabMenuType type) const;
+    // The screen of a social sub-tab from the root stack; nothing (logged for a value outside the tabs).
+    ViewModel* GetViewModelFromSocialType(SocialTabs type) const;
     // The tab bar's background grows by the banner's height while a banner shows.
     void OnBannerAdDisplayed();
     void OnBannerAdClosed();

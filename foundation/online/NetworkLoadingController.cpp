@@ -161,7 +161,7 @@ vb::Routine NetworkLoadingController::PlayfabClanCheckRoutine() {
     auto answered = std::make_shared<bool>(false);
     auto groups = std::make_shared<std::vector<ClansService::GroupMembership>>();
     clans.GetGroupMemberships(
-        {"title_player_account", ClientPlayerInfo::TitlePlayerID()},
+        {ClientPlayerInfo::TitlePlayerID(), "title_player_account"},
         [answered, groups](const std::vector<ClansService::GroupMembership>& list) {
             *groups = list;
             *answered = true;
@@ -169,8 +169,19 @@ vb::Routine NetworkLoadingController::PlayfabClanCheckRoutine() {
         [answered](const vb::hosted::BackendError&) { *answered = true; });
     auto hasAnswer = [answered] { return *answered; };
     co_await vb::WaitUntil(std::move(hasAnswer));
-    // The clan cache and the local player's clan belong to the social services, not in this build.
-    if (!groups->empty()) vb::Log::Info("Player is in clan '" + groups->front().GroupId + "'");
+    if (groups->empty() || !_clanService) co_return;
+    // The first group is the player's clan; the cache fetches it once and keeps it.
+    auto found = std::make_shared<bool>(false);
+    vb::Ref<ClansService> service(_clanService.get());
+    const bool cached = _clanService->ClanCache()->GetClanFromCache(
+        groups->front().GroupId,
+        [found, service](const PellowClanPtr& clan) {
+            if (service) service->SetClanForLocalPlayer(clan);
+            *found = true;
+        },
+        [found](const PellowError&) { *found = true; });
+    auto hasClan = [found] { return *found; };
+    if (!cached) co_await vb::WaitUntil(std::move(hasClan));
 }
 
 vb::Routine NetworkLoadingController::CheckForFacebookLogin() {

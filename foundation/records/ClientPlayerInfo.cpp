@@ -6,6 +6,7 @@
 #include "foundation/services/Service.h"
 #include "online/backend/PellowProfile.h"
 #include "online/backend/ProfileService.h"
+#include "online/social/PellowClan.h"
 
 namespace Pellow {
 
@@ -45,6 +46,23 @@ bool ClientPlayerInfo::IsConnectedToFB() const {
     if (!_userAccountInfo || !_userAccountInfo->is_object()) return false;
     auto fb = _userAccountInfo->find("FacebookInfo");
     return fb != _userAccountInfo->end() && fb->is_object() && fb->contains("FacebookId");
+}
+
+void ClientPlayerInfo::SetProfile(std::shared_ptr<::Pellow::PellowProfile> profile) {
+    if (!profile) return;
+    _profile = std::move(profile);
+    if (_pellowClan) _profile->SetClan(_pellowClan->ClanID());
+}
+
+void ClientPlayerInfo::SetClan(PellowClanPtr clan) {
+    if (!clan) return LeftClan();
+    _pellowClan = std::move(clan);
+    if (_profile) _profile->SetClan(_pellowClan->ClanID());
+}
+
+void ClientPlayerInfo::LeftClan() {
+    _pellowClan.reset();
+    if (_profile) _profile->LeftClan();
 }
 
 }  // namespace Pellow

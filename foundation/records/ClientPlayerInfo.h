@@ -11,7 +11,9 @@
 namespace Pellow {
 
 class ClientInventory;
+class PellowClan;
 class PellowProfile;
+using PellowClanPtr = std::shared_ptr<PellowClan>;
 class IItemConfigSource;
 
 // The local player as the rest of the game sees it: the two backend ids and the holders of the save
@@ -52,9 +54,15 @@ public:
     ::Pellow::PellowProfile* Profile() const { return _profile.get(); }
     const std::shared_ptr<::Pellow::PellowProfile>& SharedProfile() const { return _profile; }
     // The backend's copy of the own profile, as the profile cache holds it, becomes the own profile.
-    void SetProfile(std::shared_ptr<::Pellow::PellowProfile> profile) {
-        if (profile) _profile = std::move(profile);
-    }
+    // The player's clan stays with it.
+    void SetProfile(std::shared_ptr<::Pellow::PellowProfile> profile);
+
+    // The player's clan, or nothing.
+    const PellowClanPtr& Clan() const { return _pellowClan; }
+    // Keeps the clan and marks the own profile as in it (nothing: as LeftClan).
+    void SetClan(PellowClanPtr clan);
+    // No clan any more; the own profile is told.
+    void LeftClan();
     // The account information names a linked social-network account.
     bool IsConnectedToFB() const;
 
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<::Pellow::ClientReadOnlyPlayerData> _clientReadOnlyPlayerData;
     std::unique_ptr<::Pellow::ClientInventory> _clientInventory;
     std::shared_ptr<::Pellow::PellowProfile> _profile;
+    PellowClanPtr _pellowClan;
     std::optional<vb::Json> _userAccountInfo;
     std::optional<vb::Json> _playerProfileModel;
 };

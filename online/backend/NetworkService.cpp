@@ -152,6 +152,12 @@ void NetworkService::OnConnectionAnswer(ConnectionType answer) {
     vb::StartRoutine(this, TryEnableOnlineModeRoutine());
 }
 
+void NetworkService::SetOnlineModeForTests(bool online) {
+    if (_inOnlineMode == online) return;
+    _inOnlineMode = online;
+    OnOnlineModeChanged.Invoke(online);
+}
+
 vb::Routine NetworkService::TryEnableOnlineModeRoutine() {
     try {
         auto* network = _loadingController ? _loadingController->NetworkLoadingController() : nullptr;

@@ -43,6 +43,9 @@ public:
     void TryEnableOnlineMode();
     // Leaves online mode (raising the change) when in it.
     void ForceOfflineMode();
+    // Switches online mode as a finished login would, raising the change (tests and harnesses that
+    // bind a fake backend; the game itself goes online only through TryEnableOnlineMode).
+    void SetOnlineModeForTests(bool online);
     // Starts checks (continuing at the checker's intervals); `onComplete` hears the first answer:
     // connected for a connection or a walled garden, disconnected otherwise.
     void CheckConnection(std::function<void(ConnectionType)> onComplete);

@@ -83,6 +83,39 @@ TEST_F(ServerClanRulesTest, JoinClanNeedsRoomAnOpenClanAndTheLevel) {
     }
 }
 
+TEST_F(ServerClanRulesTest, TheGamesTypeNumbersAndLevelsDecideWhoJoins) {
+    // The game sends its type as 0 Open, 1 OnApplication, 2 Private, and a level of 0 to 10.
+    struct Row {
+        json type;
+        json level;
+        const char* kept;  // nullptr: refused at creation
+        bool joins;
+    };
+    const Row rows[] = {
+        {0, 0, "Open", true},          {1, 0, "OnApplication", false}, {2, 0, "Private", false},
+        {0, 1, "Open", true},          {0, 2, "Open", false},          {0, 10, "Open", false},
+        {3, 0, nullptr, false},        {-1, 0, nullptr, false},        {0, 11, nullptr, false},
+        {0, -1, nullptr, false},       {"Closed", 0, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        const std::string label = row.type.dump() + "/" + row.level.dump();
+        auto owner = NewPlayer();
+        auto created = api.Function(owner, "ClanCreated", {{"clanName", "Typed"}, {"clanType", row.type}, {"requiredLevel", row.level}});
+        if (!row.kept) {
+            EXPECT_EQ(Api::Code(created), 1) << label;
+            EXPECT_TRUE(api.Post("/v1/group/memberships", json::object(), owner.Token).Body["Groups"].empty()) << label;
+            continue;
+        }
+        ASSERT_EQ(Api::Code(created), 0) << label << ": " << created.dump();
+        const std::string clanId = created["data"].get<std::string>();
+        EXPECT_EQ(Group(owner, clanId)["ClanType"], row.kept) << label;
+        EXPECT_EQ(Group(owner, clanId)["RequiredLevel"], row.level) << label;
+        auto joined = api.Function(NewPlayer(), "JoinClan", {{"clanID", clanId}});
+        EXPECT_EQ(Api::Code(joined), row.joins ? 0 : 1) << label;
+        EXPECT_EQ(Group(owner, clanId)["MemberCount"], row.joins ? 2 : 1) << label;
+    }
+}
+
 TEST_F(ServerClanRulesTest, LeaveClanNeedsMembershipAndTheLastToLeaveEndsTheClan) {
     auto owner = NewPlayer(), member = NewPlayer(), stranger = NewPlayer();
     std::string clanId = CreateClan(owner, json::object());

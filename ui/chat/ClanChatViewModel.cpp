@@ -5,6 +5,8 @@
 #include "foundation/loading/LoadingController.h"
 #include "foundation/services/Service.h"
 #include "online/social/SeenService.h"
+#include "ui/clans/ClanInfoArea.h"
+#include "ui/clans/ClansTabViewModel.h"
 
 namespace Pellow {
 
@@ -17,6 +19,19 @@ void ClanChatViewModel::Serialize(vb::FieldIO& io) {
     io("_chatContainer", _chatContainer);
     io("_chatInputArea", _chatInputArea);
     io("_clanInfoArea", _clanInfoArea);
+}
+
+ClanInfoArea* ClanChatViewModel::InfoArea() const {
+    return _clanInfoArea ? _clanInfoArea->GetComponent<ClanInfoArea>() : nullptr;
+}
+
+void ClanChatViewModel::Show(const PellowClanPtr& clan, ClansTabViewModel* owner) {
+    _owner = owner;
+    _clan = clan;
+    if (!clan) return;
+    ViewModel::Show();
+    if (auto* info = InfoArea()) info->Init(clan);
+    Show(clan->ChannelID());
 }
 
 void ClanChatViewModel::Show(const std::string& clanChannelID) {

@@ -259,6 +259,8 @@ def make_main_menu():
     make_mail_popups(d, canvas)
     make_friends_screens(d, canvas)
     make_chat_screens(d, canvas)
+    make_social_screens(d, canvas)
+    make_clan_screens(d, canvas)
     menu.set("MainMenuViewModel", _containerInventoryUI=CONTAINERS[0])
     d.write("scenes/UIMainMenu.json")
 
@@ -693,9 +695,7 @@ def make_chat_screens(d, canvas):
     lst = chat_list(c, container)
     bar = chat_input_bar(c, container)
     header = chat_header(c, screen)
-    info = c.obj("ClanInfoArea", header, FULL)
-    icon(c, info, "user", 80, rect((0, 0.5), pos=(110, 0), size=(120, 120)), ORANGE)
-    label(c, info, "team-chat", "TEAM CHAT", 64, rect((0, 0), (1, 1), size=(-440, 0)), fit=36)
+    info = clan_info_area(c, header)
     screen.add("ClanChatViewModel", _chatScroller=lst["ChatScroller"], _chatContainer=container.id,
                _chatInputArea=bar["ChatInputArea"], _clanInfoArea=info.id)
     c.write("prefabs/ClanChatScreen.json")
@@ -703,6 +703,223 @@ def make_chat_screens(d, canvas):
     for prefab in ("FriendChatScreen", "ClanChatScreen"):
         o = d.obj(prefab.replace("Screen", "ViewModel"), canvas, None, active=False)
         o.o["prefab"] = prefab
+
+
+# ---- social tab and clans ----
+
+SOCIAL_TABS_HEIGHT = 150
+BADGE_SPRITES = "textures/clans/"
+CLAN_CELL = 150
+
+
+def sprite(name):
+    return {"texture": BADGE_SPRITES + name + ".png"}
+
+
+def clan_badge(d, parent, name, r, selectable=False):
+    """A clan's badge: the chosen marker behind it, the background and the icon, each with a gleam of
+    its own shape that the badge switches on for a shiny badge."""
+    b = d.obj(name, parent, r, [image("#00000001", selectable)])
+    marker = d.obj("ActiveMarker", b, rect((0, 0), (1, 1), size=(24, 24)), [image(ORANGE)], active=False)
+    back = d.obj("Background", b, FULL, [image(WHITE)])
+    back.set("Image", sprite=sprite("clan_background_default"), preserveAspect=True)
+    back_gleam = d.obj("Gleam", back, FULL, [image("#FFFFFF00")])
+    back_gleam.set("Image", sprite=sprite("clan_background_default"), preserveAspect=True)
+    back_gleam.add("UIShineEffect", enabled=False, _gleam=back_gleam["Image"])
+    ico = d.obj("Icon", b, rect((0.2, 0.2), (0.8, 0.8), size=(0, 0)), [image(WHITE)])
+    ico.set("Image", sprite=sprite("clan_icon_default"), preserveAspect=True)
+    ico_gleam = d.obj("Gleam", ico, FULL, [image("#FFFFFF00")])
+    ico_gleam.set("Image", sprite=sprite("clan_icon_default"), preserveAspect=True)
+    ico_gleam.add("UIShineEffect", enabled=False, _gleam=ico_gleam["Image"], _interval=2.5, _duration=0.5)
+    fields = {}
+    if selectable:
+        b.add("Button", targetGraphic=b["Image"])
+        fields["_button"] = b["Button"]
+    b.add("ClanBadge", _clanBackground=back["Image"], _clanIcon=ico["Image"], _backgroundShiny=back_gleam["UIShineEffect"],
+          _iconShiny=ico_gleam["UIShineEffect"], _activeMarker=marker.id, **fields)
+    return b
+
+
+def clan_info_area(d, header):
+    """The clan chat's header: badge, name and description, and the dropdown of info, report and leave."""
+    info = d.obj("ClanInfoArea", header, FULL)
+    badge = clan_badge(d, info, "ClanBadge", rect((0, 0.5), pos=(110, 0), size=(150, 150)))
+    name = d.obj("ClanName", info, rect((0, 0.5), pos=(220, 34), size=(640, 80), pivot=(0, 0.5)),
+                 [text("", 56, WHITE, "MiddleLeft", fit=32)])
+    desc = d.obj("ClanDescription", info, rect((0, 0.5), pos=(220, -40), size=(640, 70), pivot=(0, 0.5)),
+                 [text("", 34, GREY, "MiddleLeft", fit=22)])
+    more = button(d, info, "OptionsButton", rect((1, 0.5), pos=(-100, 0), size=(130, 130)))
+    icon(d, more, "menu", 64)
+    panel = d.obj("Options", info, rect((1, 0), pos=(-200, 0), size=(360, 330), pivot=(0.5, 1)),
+                  [image("#0B1230F0", True)], active=False)
+    entries = []
+    for i, colour in enumerate([GREY, RED, ORANGE]):
+        entry = button(d, panel, "Entry%d" % (i + 1), rect((0.5, 1), pos=(0, -60 - i * 105), size=(340, 95)), colour)
+        caption = d.obj("Label", entry, FULL, [text("", 44, NAVY if colour == GREY else WHITE)])
+        entry.add("UIButton", _buttonText=caption["Text"], _button=entry["Button"], _image=entry["Image"])
+        entries.append(entry["UIButton"])
+    panel.add("UIDropdownButton", _dropdownContainer=panel.id, _dropdownButtons=entries)
+    info.add("ClanInfoArea", _clanBadge=badge["ClanBadge"], _clanNameText=name["Text"], _clanDescriptionText=desc["Text"],
+             _clanDropdown=panel["UIDropdownButton"], _dropdownButton=more["Button"])
+    return info
+
+
+def make_social_screens(d, canvas):
+    """The social main tab: its Clans and Friends sub-tab buttons over the container the sub-tab
+    screens are moved into, and the offline panel over them."""
+    screen = d.obj("SocialViewModel", canvas, FULL, [image(NAVY, True)], active=False)
+    bar = d.obj("SubTabs", screen, rect((0, 1), (1, 1), pos=(0, -SOCIAL_TABS_HEIGHT / 2), size=(0, SOCIAL_TABS_HEIGHT)),
+                [image("#101A3C")])
+    container = d.obj("Container", screen, rect((0, 0), (1, 1), pos=(0, -SOCIAL_TABS_HEIGHT / 2),
+                                                size=(0, -SOCIAL_TABS_HEIGHT)))
+    buttons = []
+    # Listed by tab value: Clans, then Friends.
+    for i, (kind, term, caption, ic) in enumerate([("Clans", "clans", "Clans", "medal"),
+                                                   ("Friends", "friends", "Friends", "user")]):
+        b = d.obj(kind + "TabButton", bar, rect((0.25 + 0.5 * i, 0.5), size=(500, 120)), [image(WHITE, True)])
+        b.add("Button", targetGraphic=b["Image"])
+        b.add("CanvasGroup", alpha=0.6)
+        inner = d.obj("Inner", b, rect((0, 0), (1, 1), size=(-12, -12)), [image(BUTTON)])
+        icon(d, inner, ic, 56, rect((0, 0.5), pos=(80, 0), size=(90, 90)))
+        label(d, inner, term, caption, 52, rect((0, 0), (1, 1), pos=(40, 0), size=(-160, 0)), fit=28)
+        b.add("GreyscaleEffect", enabled=False)
+        b.add("SocialTabButton", _menuType=kind, _buttonImage=b["Image"], _greyscaleEffect=b["GreyscaleEffect"],
+              _container=container["RectTransform"], _selectedColor=ORANGE, _unselectedColor="#2B3A6B")
+        buttons.append(b["SocialTabButton"])
+    menu = d.obj("SocialTabMenu", screen, rect(size=(0, 0)))
+    menu.add("SocialTabMenu", _defaultTab="Friends", _menuContainer=container["RectTransform"], _tabButtons=buttons)
+    offline = d.obj("OfflinePanel", screen, rect((0, 0), (1, 1), pos=(0, -SOCIAL_TABS_HEIGHT / 2),
+                                                 size=(0, -SOCIAL_TABS_HEIGHT)), [image("#0B1230F4", True)])
+    icon(d, offline, "wifi", 200, rect((0.5, 0.5), pos=(0, 260), size=(300, 260)), GREY)
+    label(d, offline, "offline", "Offline!", 80, rect((0.5, 0.5), pos=(0, 60), size=(900, 120)), ORANGE)
+    label(d, offline, "social-offline-body", "Friends and clans need a connection to the game's server.", 44,
+          rect((0.5, 0.5), pos=(0, -100), size=(860, 200)), GREY, wrap=True)
+    screen.add("SocialViewModel", _tabMenu=menu["SocialTabMenu"], _offlinePanel=offline.id)
+
+
+def make_clan_screens(d, canvas):
+    """The clans sub-tab with its own view stack (the suggested clans, and the main canvas's clan chat
+    that it takes over), the clan information popup, the creation form and the badge chooser."""
+    tab = d.obj("ClansTabViewModel", canvas, FULL, active=False)
+    own = d.obj("ViewStack", tab, FULL)
+    own.add("ViewStack")
+    find = d.obj("FindClansViewModel", own, FULL, [image(NAVY, True)], active=False)
+    label(d, find, "clans", "Clans", 84, rect((0.5, 1), pos=(0, -100), size=(900, 120)), ORANGE)
+    create = button(d, find, "CreateClanButton", rect((0.5, 1), pos=(-90, -250), size=(640, 140)), GREEN)
+    icon(d, create, "pencil", 60, rect((0, 0.5), pos=(80, 0), size=(90, 90)))
+    label(d, create, "create-clan", "CREATE CLAN", 56, rect((0, 0), (1, 1), pos=(40, 0), size=(-160, 0)), fit=30)
+    refresh = button(d, find, "RefreshButton", rect((0.5, 1), pos=(340, -250), size=(140, 140)))
+    icon(d, refresh, "reset", 70)
+    label(d, find, "suggested-clans", "Suggested clans", 44, rect((0.5, 1), pos=(0, -380), size=(1000, 60)), GREY,
+          align="MiddleLeft")
+    area = d.obj("SuggestedClans", find, rect((0, 0), (1, 1), pos=(0, -100), size=(-80, -620)), active=False)
+    viewport = d.obj("Viewport", area, FULL, [("RectMask2D", {})])
+    content = d.obj("Content", viewport, rect((0, 1), (1, 1), size=(0, 0), pivot=(0.5, 1)))
+    cell = d.obj("ClanCell", area, rect((0, 1), (1, 1), size=(0, CLAN_CELL), pivot=(0.5, 1)), active=False)
+    row = d.obj("Row", cell, rect((0, 0), (1, 1), size=(0, -12)), [image(BUTTON, True)])
+    row.add("Button", targetGraphic=row["Image"])
+    badge = clan_badge(d, row, "ClanBadge", rect((0, 0.5), pos=(80, 0), size=(116, 116)))
+    name = d.obj("ClanName", row, rect((0, 1), pos=(160, -40), size=(620, 60), pivot=(0, 0.5)),
+                 [text("", 46, WHITE, "MiddleLeft", fit=28)])
+    desc = d.obj("ClanDescription", row, rect((0, 0), pos=(160, 42), size=(620, 60), pivot=(0, 0.5)),
+                 [text("", 32, GREY, "MiddleLeft", fit=20)])
+    icon(d, row, "user", 44, rect((1, 0.5), pos=(-170, 0), size=(60, 60)), GREY)
+    members = d.obj("MemberCount", row, rect((1, 0.5), pos=(-70, 0), size=(130, 60)), [text("", 40, WHITE, "MiddleRight")])
+    row.add("ClanCellView", _clanName=name["Text"], _clanDescription=desc["Text"], _clanMemberCount=members["Text"],
+            _clanBadge=badge["ClanBadge"], _button=row["Button"])
+    area.add("ScrollRect", content=content["RectTransform"], viewport=viewport["RectTransform"], horizontal=False,
+             vertical=True, movementType="Elastic")
+    area.add("RecycledList", cellTemplate=cell.id, cellHeight=CLAN_CELL, spacing=0)
+    area.add("ClanScroller", _clanScroller=area["RecycledList"], _friendCellViewTemplate=row["ClanCellView"])
+    spinner = d.obj("LoadingClans", find, rect(pos=(0, 0), size=(900, 300)), active=False)
+    icon(d, spinner, "reset", 140, rect(pos=(0, 60), size=(200, 200)), GREY)
+    label(d, spinner, "finding-clans", "Finding clans...", 48, rect(pos=(0, -100), size=(900, 90)), GREY)
+    none = d.obj("NoSuggestedClans", find, rect(pos=(0, 0), size=(900, 400)), active=False)
+    icon(d, none, "medal", 180, rect(pos=(0, 100), size=(260, 240)), GREY)
+    label(d, none, "no-clans-found", "No clans to suggest right now", 48, rect(pos=(0, -90), size=(900, 90)), GREY)
+    label(d, none, "no-clans-found-body", "Try again, or create your own clan.", 38, rect(pos=(0, -170), size=(900, 70)),
+          GREY)
+    find.add("FindClansViewModel", _clanScroller=area["ClanScroller"], _loadingClansSpinner=spinner.id,
+             _noSuggestedClansArea=none.id, _suggestedClansArea=area.id, _createClanButton=create["Button"],
+             _refreshButton=refresh["Button"])
+    # The clan chat is the main canvas's clan chat screen (make_chat_screens), which the tab takes into its stack.
+    tab.add("ClansTabViewModel", _viewStack=own["ViewStack"], _viewModels=[find["FindClansViewModel"]])
+
+    # A clan's information and its join button.
+    root, holder = popup(d, canvas, "ClanViewModel", "ClanViewModel", (900, 1100), "clan", "CLAN")
+    badge = clan_badge(d, holder, "ClanBadge", rect((0.5, 1), pos=(0, -380), size=(280, 280)))
+    name = d.obj("ClanName", holder, rect((0.5, 1), pos=(0, -590), size=(800, 100)), [text("", 64, WHITE, fit=32)])
+    desc = d.obj("ClanDescription", holder, rect((0.5, 1), pos=(0, -740), size=(780, 180)),
+                 [text("", 40, GREY, wrap=True)])
+    join = button(d, holder, "JoinButton", rect((0.5, 0), pos=(0, 130), size=(520, 140)), GREEN)
+    label(d, join, "join-clan", "JOIN", 60)
+    root.set("ClanViewModel", _clanName=name["Text"], _clanDescription=desc["Text"], _clanBadge=badge["ClanBadge"],
+             _joinButton=join["Button"])
+
+    # The creation form.
+    root, holder = popup(d, canvas, "ClanCreateViewModel", "ClanCreateViewModel", (960, 1640), "create-clan",
+                         "CREATE CLAN")
+    badge = clan_badge(d, holder, "ClanBadge", rect((0.5, 1), pos=(-300, -330), size=(200, 200)))
+    change = button(d, holder, "ChangeBadgeButton", rect((0.5, 1), pos=(120, -330), size=(460, 120)))
+    label(d, change, "choose-badge", "CHOOSE BADGE", 44, fit=26)
+    title = input_field(d, holder, "ClanTitleInput", rect((0.5, 1), pos=(0, -520), size=(840, 120)), "clan-name",
+                        "Clan name")
+    title.set("InputField", characterLimit=24)
+    desc = input_field(d, holder, "ClanDescriptionInput", rect((0.5, 1), pos=(0, -680), size=(840, 150)),
+                       "clan-description", "Description", 42)
+    desc.set("InputField", characterLimit=120)
+    label(d, holder, "clan-type", "Who can join", 40, rect((0.5, 1), pos=(0, -810), size=(840, 60)), GREY,
+          align="MiddleLeft")
+    types = {}
+    for i, (kind, term, caption, ic) in enumerate([("Open", "clan-open", "OPEN", "globe"),
+                                                   ("OnApplication", "clan-on-application", "APPLY", "envelope"),
+                                                   ("Private", "clan-private", "PRIVATE", "lock")]):
+        t = button(d, holder, "Type" + kind, rect((0.5, 1), pos=(-290 + 290 * i, -920), size=(270, 130)))
+        icon(d, t, ic, 44, rect((0.5, 1), pos=(0, -38), size=(60, 60)))
+        label(d, t, term, caption, 38, rect((0.5, 0), pos=(0, 34), size=(250, 50)), fit=22)
+        types[kind] = t
+    label(d, holder, "clan-required-level", "Required level", 40, rect((0.5, 1), pos=(-170, -1080), size=(500, 60)),
+          GREY, align="MiddleLeft")
+    down = button(d, holder, "LevelDown", rect((0.5, 1), pos=(170, -1080), size=(110, 110)))
+    icon(d, down, "back", 52)
+    level = d.obj("RequiredLevel", holder, rect((0.5, 1), pos=(290, -1080), size=(120, 100)), [text("0", 56)])
+    up = button(d, holder, "LevelUp", rect((0.5, 1), pos=(410, -1080), size=(110, 110)))
+    icon(d, up, "next", 52)
+    cancel = button(d, holder, "CancelButton", rect((0.5, 0), pos=(-220, 130), size=(380, 140)), RED)
+    label(d, cancel, "cancel", "CANCEL", 52, fit=28)
+    make = button(d, holder, "CreateButton", rect((0.5, 0), pos=(220, 130), size=(380, 140)), GREEN)
+    label(d, make, "create", "CREATE", 52, fit=28)
+    root.set("ClanCreateViewModel", _clanTitleInputField=title["InputField"],
+             _clanDescriptionInputField=desc["InputField"], _clanBadge=badge["ClanBadge"],
+             _clanTypeOpenImage=types["Open"]["Image"], _clanTypeOnApplicationImage=types["OnApplication"]["Image"],
+             _clanTypePrivateImage=types["Private"]["Image"], _createClanButton=make["Button"],
+             _clanRequiredLevelText=level["Text"], _selectedTypeColour=ORANGE, _unselectedTypeColour=BUTTON,
+             _badgeButton=change["Button"], _clanTypeOpenButton=types["Open"]["Button"],
+             _clanTypeOnApplicationButton=types["OnApplication"]["Button"], _clanTypePrivateButton=types["Private"]["Button"],
+             _levelIncreaseButton=up["Button"], _levelDecreaseButton=down["Button"], _cancelButton=cancel["Button"])
+
+    # The badge chooser: a grid of every badge, built from the template when the popup is made.
+    root, holder = popup(d, canvas, "ClanBadgeSelectPopup", "ClanBadgeSelectPopup", (900, 1200), "choose-badge",
+                         "CHOOSE BADGE")
+    scroll = d.obj("Badges", holder, rect((0.5, 1), pos=(0, -620), size=(800, 760)))
+    viewport = d.obj("Viewport", scroll, FULL, [("RectMask2D", {})])
+    grid = d.obj("Content", viewport, rect((0, 1), (1, 1), size=(0, 760), pivot=(0.5, 1)))
+    grid.add("GridLayoutGroup", cellSize=[220, 220], spacing=[50, 50], childAlignment="UpperCenter")
+    scroll.add("ScrollRect", content=grid["RectTransform"], viewport=viewport["RectTransform"], horizontal=False,
+               vertical=True, movementType="Elastic")
+    template = clan_badge(d, holder, "BadgeTemplate", rect(size=(220, 220)), selectable=True)
+    template.o["active"] = False
+    ok = button(d, holder, "OKButton", rect((0.5, 0), pos=(0, 130), size=(480, 140)), GREEN)
+    label(d, ok, "ok", "OK", 60)
+    root.set("ClanBadgeSelectPopup", _clanBadge=template["ClanBadge"], _scrollContent=grid.id, _okButton=ok["Button"])
+
+
+def make_social_standin_scenes():
+    """The social and clan screens live in the main menu's scene: these scenes hold only their canvas."""
+    for name in ("UISocial", "UIClansPopups"):
+        d = Doc()
+        d.obj("Canvas", None, None, [("Canvas", {})])
+        d.write("scenes/%s.json" % name)
 
 
 # ---- equipment ----
@@ -1056,3 +1273,4 @@ if __name__ == "__main__":
     make_equipment_scene()
     make_daily_rewards_popup()
     make_daily_rewards_scene()
+    make_social_standin_scenes()

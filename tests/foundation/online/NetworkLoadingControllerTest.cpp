@@ -16,7 +16,9 @@
 #include "foundation/records/ClientPlayerInfo.h"
 #include "online/backend/NetworkService.h"
 #include "online/backend/ProfileService.h"
+#include "online/backend/PellowProfile.h"
 #include "online/social/ClansService.h"
+#include "online/social/PellowClan.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Pellow::test {
@@ -181,6 +183,48 @@ TEST_F(NetworkLoadingControllerTest, ALoginThatFailsIsTriedAgainEveryFiveSeconds
     ConnectToRemoteServicesAgain(chain);
     for (int i = 0; i < 6 * 60; ++i) vb::Engine::Step();
     EXPECT_EQ(server.Count("LoginWithDevice"), tries);
+}
+
+TEST_F(NetworkLoadingControllerTest, AnExistingAccountOnlineTakesItsFirstGroupAsItsClan) {
+    struct Row {
+        const char* name;
+        std::vector<vb::hosted::GroupMembership> groups;
+        const char* clan;  // the player's clan afterwards, or nullptr
+    };
+    const Row rows[] = {
+        {"two groups", {{"C1A0000000000001", "Rovers"}, {"C1A0000000000002", "Others"}}, "C1A0000000000001"},
+        {"no group", {}, nullptr},
+        {"group not found", {{"C1A0000000000009", "Gone"}}, nullptr},
+    };
+    for (const Row& row : rows) {
+        vb::Engine::Reset();
+        vb::StoredSettings::UseInMemory();
+        vb::hosted::FakeGameBackend server;
+        server.Install();
+        server.loggedIn = false;
+        server.loginResult.PlayFabId = "AAAAAAAAAAAAAAAA";
+        server.loginResult.EntityId = "BBBBBBBBBBBBBBBB";
+        server.memberships["BBBBBBBBBBBBBBBB"] = row.groups;
+        server.groups["C1A0000000000001"] = {{"C1A0000000000001", "group"}, "Rovers"};
+        server.groups["C1A0000000000002"] = {{"C1A0000000000002", "group"}, "Others"};
+        auto* chain = MakeServices(true);
+        _network->SetStatus(NetworkStatus::Connected);
+        EXPECT_EQ(Connect(chain), std::optional<bool>(true)) << row.name;
+        EXPECT_EQ(server.Count("ListMembership title_player_account:BBBBBBBBBBBBBBBB"), 1) << row.name;
+        EXPECT_EQ(server.Count("GetGroup"), row.groups.empty() ? 0 : 1) << row.name;
+        ClientPlayerInfo& info = *_profile->ClientPlayerInfo();
+        if (row.clan) {
+            ASSERT_TRUE(info.Clan()) << row.name;
+            EXPECT_EQ(info.Clan()->ClanID(), row.clan);
+            EXPECT_EQ(info.Clan()->ClanName(), "Rovers");
+            EXPECT_TRUE(info.Profile()->InClan());
+            EXPECT_EQ(info.Profile()->ClanID(), row.clan);
+        } else {
+            EXPECT_FALSE(info.Clan()) << row.name;
+            EXPECT_FALSE(info.Profile()->InClan()) << row.name;
+        }
+        GameBackend::SetInstance(&_backend);
+    }
 }
 
 }  // namespace
