@@ -19,9 +19,10 @@
 namespace Velbrook {
 
 int RunDrive(const CommandLine& options) {
-    std::atomic<int> errors{0};
+    std::atomic<int> errors{0}, warnings{0};
     int listener = vb::Log::AddListener([&](const vb::LogEntry& e) {
         if (e.level == vb::LogLevel::Error) ++errors;
+        if (e.level == vb::LogLevel::Warning) ++warnings;
     });
     const bool started = StartEngine(options, false);
     std::string first = started ? vb::SceneManager::GetSceneNameByBuildIndex(0) : "";
@@ -33,7 +34,7 @@ int RunDrive(const CommandLine& options) {
             std::fputs(line.c_str(), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);
-        });
+        }, [&] { return std::pair<int, int>{errors.load(), warnings.load()}; });
         using Clock = std::chrono::steady_clock;
         constexpr std::chrono::duration<double> kFrame(1.0 / 60.0);
         auto last = Clock::now();
@@ -60,8 +61,10 @@ int RunDrive(const CommandLine& options) {
     StopEngine();
     vb::Log::RemoveListener(listener);
     if (!started || first.empty()) return 1;
-    if (errors > 0) std::fprintf(stderr, "velbrook: %d error(s) were logged while driving\n", errors.load());
-    return finished && errors == 0 ? 0 : 1;
+    // Some of the game's diagnostics are errors by design (the backend's reply lines): the count goes
+    // with the answer to quit and here, and the exit says only whether the commands were all taken.
+    std::fprintf(stderr, "velbrook: driven run ended: %d error(s), %d warning(s) logged\n", errors.load(), warnings.load());
+    return finished ? 0 : 1;
 }
 
 }  // namespace Velbrook

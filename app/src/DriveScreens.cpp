@@ -13,11 +13,19 @@
 #include "ui/GenericPopup.h"
 #include "ui/ViewStack.h"
 #include "ui/chat/ChatRows.h"
+#include "ui/menu/MainMenuTabButton.h"
+#include "ui/menu/MainTabMenu.h"
+#include "ui/chat/ChatScroller.h"
+#include "ui/chat/ClanChatViewModel.h"
+#include "ui/clans/ClansTabViewModel.h"
 #include "ui/chat/NotificationBadge.h"
 #include "ui/social/FriendCellView.h"
 #include "ui/social/FriendsListViewModel.h"
 #include "ui/social/FriendsTabViewModel.h"
 #include "ui/social/ProfileButtonWidget.h"
+#include "ui/social/SocialTabButton.h"
+#include "ui/social/SocialTabMenu.h"
+#include "ui/social/SocialViewModel.h"
 
 namespace Velbrook::drive {
 
@@ -41,11 +49,38 @@ std::optional<Pellow::UIService::ConfirmationPopup> PopupWatch::Take() {
     return popup;
 }
 
-Pellow::FriendsTabViewModel* OpenFriendsList() {
+Pellow::ViewModel* OpenSocialTab(Pellow::SocialTabs which) {
     auto* stack = Stack();
-    auto* tab = stack ? stack->GetViewModelAndPushToTop<Pellow::FriendsTabViewModel>() : nullptr;
-    if (!tab) return nullptr;
-    tab->Show();
+    auto* social = stack ? stack->GetViewModel<Pellow::SocialViewModel>() : nullptr;
+    auto* menu = social ? social->TabMenu() : nullptr;
+    if (!menu) return nullptr;
+    // The tab bar's social tab, the bar brought up first as the game does on going back to the menu
+    // (a new player starts in the tutorial's level, where the bar is hidden).
+    if (auto* bar = UI()->MainTabMenu(); bar && !social->gameObject()->activeInHierarchy()) {
+        bar->Show();
+        for (auto* button : bar->LiveTabButtons())
+            if (button->MenuViewModel() == social) button->OnPressed();
+    }
+    social->Show();
+    for (auto* button : menu->TabButtons()) {
+        if (button->MenuType() != which) continue;
+        // A tab already chosen was shown with the social tab.
+        if (!button->ActiveTab()) button->OnPressed();
+        return button->MenuViewModel();
+    }
+    return nullptr;
+}
+
+Pellow::FriendsTabViewModel* OpenFriendsList() {
+    auto* tab = dynamic_cast<Pellow::FriendsTabViewModel*>(OpenSocialTab(Pellow::SocialTabs::Friends));
+    if (!tab) {
+        // Screens without the social tab: the friends tab on its own.
+        auto* stack = Stack();
+        tab = stack ? stack->GetViewModel<Pellow::FriendsTabViewModel>() : nullptr;
+        if (!tab) return nullptr;
+        tab->transform()->SetAsLastSibling();
+        tab->Show();
+    }
     tab->OpenFriendsList();
     return tab;
 }
@@ -76,6 +111,30 @@ std::vector<std::string> BubbleTexts(const vb::GameObject* root) {
     std::vector<std::string> texts;
     for (auto* bubble : bubbles) texts.push_back(bubble->MessageText()->text());
     return texts;
+}
+
+std::vector<std::string> NoticeTexts(const vb::GameObject* root) {
+    std::vector<Pellow::ChatClanNotification*> notices;
+    if (root)
+        for (auto* notice : root->GetComponentsInChildren<Pellow::ChatClanNotification>())
+            if (notice->DisplayText()) notices.push_back(notice);
+    std::stable_sort(notices.begin(), notices.end(), [](auto* a, auto* b) {
+        return a->transform()->position().y > b->transform()->position().y;
+    });
+    std::vector<std::string> texts;
+    for (auto* notice : notices) texts.push_back(notice->DisplayText()->text());
+    return texts;
+}
+
+Pellow::ClansTabViewModel* ClansTab() {
+    auto* stack = Stack();
+    return stack ? stack->GetViewModel<Pellow::ClansTabViewModel>() : nullptr;
+}
+
+Pellow::ClanChatViewModel* OpenClanChat() {
+    auto* tab = ClansTab();
+    auto* chat = tab ? tab->ClanChat() : nullptr;
+    return chat && chat->gameObject()->activeInHierarchy() && chat->Clan() ? chat : nullptr;
 }
 
 int SocialBadge(std::string& source) {

@@ -13,6 +13,7 @@
 #include "foundation/online/NetworkLoadingController.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "foundation/services/Service.h"
+#include "gameflow/GameController.h"
 #include "online/backend/PellowProfile.h"
 #include "online/backend/ProfileService.h"
 #include "online/messaging/MessagingService.h"
@@ -56,7 +57,8 @@ json RowTexts(const Pellow::ChatScroller& scroller) {
 
 }  // namespace
 
-DriveSession::DriveSession(bool online, Answer answer) : _online(online), _answer(std::move(answer)) {}
+DriveSession::DriveSession(bool online, Answer answer, std::function<std::pair<int, int>()> logged)
+    : _online(online), _answer(std::move(answer)), _logged(std::move(logged)) {}
 
 DriveSession::~DriveSession() = default;
 
@@ -64,6 +66,28 @@ void DriveSession::Feed(const std::string& line) { _lines.push_back(line); }
 
 bool DriveSession::NeedsServer(const DriveCommand& c) const {
     return c.verb != DriveCommand::Verb::Whoami && c.verb != DriveCommand::Verb::Quit;
+}
+
+bool DriveSession::AtMenu() {
+    auto* game = Service<Pellow::GameController>::Get();
+    if (!game) return true;
+    // The start-up ends by going straight into a level: that comes a frame or two after the loading.
+    if (!_menuAsked && !game->IsGameInProgress()) {
+        if (_readySince == Clock::time_point{}) _readySince = Clock::now();
+        if (Clock::now() - _readySince < std::chrono::seconds(3)) return false;
+        _menuAsked = true;  // no level began: the menu is up
+        *_menuReset = true;
+    }
+    if (game->IsGameInProgress() && !_menuAsked) {
+        _menuAsked = true;
+        auto reset = _menuReset;
+        game->OnResetGame.Subscribe([reset] { *reset = true; });
+        game->RestartGame(true);
+    }
+    // The reset that ends the switch takes the tab bar to its default tab: the screens are the
+    // player's only after it.
+    if (_menuAsked && !*_menuReset) return false;
+    return !game->IsGameInProgress() && !(UI() && UI()->TransitionScreenActive());
 }
 
 bool DriveSession::Ready() const {
@@ -99,14 +123,15 @@ void DriveSession::Update() {
         std::optional<std::string> done;
         if (!run.poll) {
             if (run.command.verb == DriveCommand::Verb::Quit) {
-                _answer(DriveAnswer("quit", true));
+                auto [errors, warnings] = _logged ? _logged() : std::pair<int, int>{0, 0};
+                _answer(DriveAnswer("quit", true, {{"errors", errors}, {"warnings", warnings}}));
                 _current.reset();
                 _finished = true;
                 return;
             }
             if (!_online && NeedsServer(run.command)) {
                 done = DriveFailure(run.command.name, "this run plays offline: no game server was given (--backend)");
-            } else if (Ready()) {
+            } else if (Ready() && (!NeedsServer(run.command) || AtMenu())) {
                 done = Begin(run.command, run.poll);
             }
         }

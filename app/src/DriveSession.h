@@ -25,7 +25,8 @@ public:
     static constexpr std::chrono::seconds cCommandSeconds{20};
 
     // `online`: the run plays with a game server (offline, the social commands fail at once).
-    DriveSession(bool online, Answer answer);
+    // `logged`: the errors and warnings logged so far, for the answer to quit.
+    DriveSession(bool online, Answer answer, std::function<std::pair<int, int>()> logged = nullptr);
     ~DriveSession();
 
     // A line of the script, as read.
@@ -61,14 +62,21 @@ private:
 
     // Online, signed in, the start-up's network steps done and the screens loaded.
     bool Ready() const;
+    // At the main menu, with no level in play: a level in play (a new player starts in the
+    // tutorial's) is left once, as finishing a level does, for the menu.
+    bool AtMenu();
     bool NeedsServer(const DriveCommand& c) const;
 
     bool _online;
     Answer _answer;
+    std::function<std::pair<int, int>()> _logged;
     std::deque<std::string> _lines;
     std::optional<Running> _current;
     bool _inputEnded = false;
     bool _finished = false;
+    bool _menuAsked = false;
+    Clock::time_point _readySince{};
+    std::shared_ptr<bool> _menuReset = std::make_shared<bool>(false);  // the level left for the menu has reset
     // Toasts already taken by a wait, by kind.
     std::map<int, size_t> _toastsTaken;
     // Clan notices already taken by a wait, by clan channel.

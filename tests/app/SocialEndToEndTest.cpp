@@ -107,7 +107,7 @@ int Count(const json& texts, const std::string& text) {
     return n;
 }
 
-TEST(SocialEndToEndTest, TwoPlayersBefriendChatAndSeeEachOthersProfilesThroughTheScreens) {
+TEST(SocialEndToEndTest, TwoPlayersBefriendChatShareAClanAndSeeEachOthersProfilesThroughTheScreens) {
     const auto began = std::chrono::steady_clock::now();
     TempDir serverFolder;
     const std::string shipped = std::string(VB_SOURCE_DATA_DIR) + "/../server/data";
@@ -144,6 +144,35 @@ TEST(SocialEndToEndTest, TwoPlayersBefriendChatAndSeeEachOthersProfilesThroughTh
     EXPECT_EQ(Count(opened.value("shown", json::array()), text), 1) << opened.dump();
     EXPECT_EQ(b.Do("wait badge 0").value("value", -1), 0);
 
+    // A makes a clan and is in it at once; B finds it among the suggestions and joins from its card.
+    const json made = a.Do("create-clan Rovers We roam far");
+    EXPECT_EQ(made.value("clan", ""), "Rovers");
+    EXPECT_EQ(made.value("inClan", false), true);
+    const json mine = a.Do("open-clans");
+    EXPECT_EQ(mine.value("inClan", false), true) << mine.dump();
+    EXPECT_EQ(mine.value("clan", ""), "Rovers");
+    const json found = b.Do("open-clans");
+    EXPECT_EQ(found.value("inClan", true), false) << found.dump();
+    bool suggested = false;
+    for (auto& clan : found.value("suggestions", json::array())) suggested = suggested || clan.value("name", "") == "Rovers";
+    EXPECT_TRUE(suggested) << found.dump();
+    const json joined = b.Do("join-clan Rovers");
+    EXPECT_EQ(joined.value("clan", ""), "Rovers");
+    EXPECT_EQ(joined.value("inClan", false), true);
+    EXPECT_EQ(joined.value("clanId", ""), made.value("clanId", "?"));
+
+    // B's join notice shows in both players' clan chats.
+    for (Player* p : {&a, &b}) {
+        json notice = json::object();
+        for (int i = 0; i < 4 && notice.value("sender", "") != meB.value("titleId", "?"); ++i) notice = p->Do("wait clan-notice");
+        EXPECT_EQ(notice.value("type", ""), "join") << notice.dump();
+        EXPECT_EQ(notice.value("sender", ""), meB.value("titleId", "?")) << notice.dump();
+        EXPECT_EQ(notice.value("clan", ""), "Rovers");
+        bool named = false;
+        for (auto& text : notice.value("shown", json::array())) named = named || text.get<std::string>().find("'Bea'") != std::string::npos;
+        EXPECT_TRUE(named) << notice.dump();
+    }
+
     const json profile = a.Do("open-profile " + idB);
     EXPECT_EQ(profile.value("name", ""), "Bea");
     EXPECT_EQ(profile.value("style", ""), "Friend");
@@ -151,6 +180,17 @@ TEST(SocialEndToEndTest, TwoPlayersBefriendChatAndSeeEachOthersProfilesThroughTh
 
     EXPECT_EQ(a.Quit(), 0) << a.Tail();
     EXPECT_EQ(b.Quit(), 0) << b.Tail();
+    // Neither game logged an error beyond the diagnostics the game writes at error level by design
+    // (a backend function's reply lines, a message met twice, a profile fetched).
+    const std::regex diagnostic(
+        R"(^\[error\] (The \w+ function took \d+ to complete|Result: |response |Got a message that is the exact same timetoken|Getting profile model from server).*)");
+    for (Player* p : {&a, &b}) {
+        std::istringstream log(p->Log());
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("[error]", 0) == 0) {
+                EXPECT_TRUE(std::regex_match(line, diagnostic)) << line;
+            }
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - began, 60s);
 
     // The server's log names requests only: no token, no credential, no message text.
@@ -159,7 +199,9 @@ TEST(SocialEndToEndTest, TwoPlayersBefriendChatAndSeeEachOthersProfilesThroughTh
     const std::regex requestLine(R"(^(GET|POST|PUT|DELETE) /[A-Za-z0-9/_.-]* \d{3} [0-9.]+ms$)");
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("listening on ", 0) != 0) EXPECT_TRUE(std::regex_match(line, requestLine)) << line;
+        if (line.rfind("listening on ", 0) != 0) {
+            EXPECT_TRUE(std::regex_match(line, requestLine)) << line;
+        }
     for (const std::string& secret : {text, std::string("hello"), velbrook::server::testing::Base64(text), std::string("Bearer")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
