@@ -101,7 +101,8 @@ struct Client {
 };
 
 void BM_FiftyPlayersJoinAndLeaveFiveClans(benchmark::State& state) {
-    vb::Log::SetEchoLevel(vb::LogLevel::Warning);
+    // The clan service logs every reply at error level; fifty players' worth would drown the figures.
+    vb::Log::SetEcho(false);
     vb::Engine::Reset();
     vb::StoredSettings::UseInMemory();
     const fs::path root = fs::temp_directory_path() / "vb-bench-clans";

@@ -36,8 +36,6 @@ ClansService::~ClansService() = default;
 
 void ClansService::Awake() { Service<ClansService>::Register(this); }
 
-void ClansService::Start() {}
-
 void ClansService::OnDestroy() { Service<ClansService>::Unregister(this); }
 
 GameBackend& ClansService::Backend() const { return _backend ? *_backend : GameBackend::Instance(); }

@@ -30,7 +30,6 @@ public:
     ~ClansService() override;
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     ::Pellow::SuggestedClans* SuggestedClans() { return _suggestedClans.get(); }

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "foundation/services/Service.h"
+#include "foundation/utils/SharedGameConsts.h"
 #include "ui/UISounds.h"
 #include "ui/UIService.h"
 #include "ui/ViewStack.h"
@@ -39,8 +40,9 @@ void ClanCellView::SetData(const ClanCellViewData& data) {
     if (!_pellowClan) return;
     SetPlainText(_clanName.get(), _pellowClan->ClanName());
     SetPlainText(_clanDescription.get(), _pellowClan->ClanDescription());
+    // The clan's members out of the most a clan can hold.
     if (_clanMemberCount)
-        _clanMemberCount->SetText(std::to_string(_pellowClan->MemberCount()) + "/" + std::to_string(cMaxClanMembers));
+        _clanMemberCount->SetText(std::to_string(_pellowClan->MemberCount()) + "/" + std::to_string(SharedGameConsts::MAX_CLAN_MEMEBERS));
     if (_clanBadge) _clanBadge->Init(_pellowClan->ClanBadgeConfig());
 }
 

@@ -17,9 +17,6 @@ class ClanCellViewData;
 // the clan's information popup.
 class ClanCellView : public vb::Component {
 public:
-    // A clan's members out of the most a clan can hold.
-    static constexpr int cMaxClanMembers = 25;
-
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;
 

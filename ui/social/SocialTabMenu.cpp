@@ -8,6 +8,8 @@
 #include "foundation/services/Service.h"
 #include "ui/UIService.h"
 #include "ui/ViewModel.h"
+#include "ui/social/FriendsListViewModel.h"
+#include "ui/social/FriendsTabViewModel.h"
 #include "ui/social/SocialTabButton.h"
 
 namespace Pellow {
@@ -27,6 +29,14 @@ std::vector<SocialTabButton*> SocialTabMenu::TabButtons() const {
     return out;
 }
 
+void SocialTabMenu::KeepInside(ViewModel* screen) {
+    // The start-up moves every screen it finds, nested ones too, onto the interface's stack: the
+    // friends tab's list goes back inside the tab, so that it shows only where the tab does.
+    if (auto* friends = dynamic_cast<FriendsTabViewModel*>(screen))
+        if (auto* list = friends->FriendsList(); list && list->transform()->parent() != friends->transform())
+            list->transform()->SetParent(friends->transform(), false);
+}
+
 void SocialTabMenu::Show() {
     if (!_initiated) Init();
     if (!_activeTab) return;
@@ -42,6 +52,7 @@ void SocialTabMenu::Init() {
         ViewModel* screen = _uiManager ? _uiManager->GetViewModelFromSocialType(button->MenuType()) : nullptr;
         if (screen && _menuContainer) {
             screen->transform()->SetParent(_menuContainer->transform(), false);
+            KeepInside(screen);
             if (auto* r = screen->GetComponent<vb::RectTransform>()) {
                 r->SetAnchors({0, 0}, {1, 1});
                 r->SetOffsetMin({0, 0});

@@ -13,6 +13,7 @@ namespace Pellow {
 
 class SocialTabButton;
 class UIService;
+class ViewModel;
 
 // The social tab's sub-tab menu: places the friends and clans screens into its container and switches
 // between them with its buttons.
@@ -29,6 +30,8 @@ public:
     bool Initiated() const { return _initiated; }
 
 private:
+    static void KeepInside(ViewModel* screen);
+
     SocialTabs _defaultTab = SocialTabs::Friends;
     vb::Ref<vb::RectTransform> _menuContainer;
     std::vector<vb::Ref<SocialTabButton>> _tabButtons;

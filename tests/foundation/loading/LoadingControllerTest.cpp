@@ -72,9 +72,10 @@ TEST_F(LoadingControllerTest, StartUpLogsItsStepsInOrderAndEndsWithPlayBegun) {
     // Every screen of the three interface scenes sits in the view stack; the emptied scenes are gone.
     auto* ui = Service<UIService>::Get();
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(ui->ViewStack()->viewModels().size(), 26u)
+    EXPECT_EQ(ui->ViewStack()->viewModels().size(), 32u)
         << "with the rating prompt built inside level-complete, the two chats, and the friends tab (its list), the "
-           "invite, add-by-id, profile, report, block and remove popups";
+           "invite, add-by-id, profile, report, block and remove popups, the social tab, the clans tab (its find-clans "
+           "screen), the clan card, the creation form and the badge chooser";
     for (const char* scene : UILoadingController::cStartUpScenes)
         EXPECT_EQ(vb::SceneManager::GetSceneByName(scene), nullptr) << scene;
     EXPECT_EQ(controller->UILoadingController()->uiScenesLoaded(), 3);

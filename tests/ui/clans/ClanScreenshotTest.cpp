@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/render/Renderer.h"
+#include "foundation/titledata/PellowTitleData.h"
+#include "foundation/titledata/TitleDataService.h"
+#include "gameflow/GameController.h"
+#include "ui/menu/MainMenuTabButton.h"
+#include "ui/menu/MainTabMenu.h"
 #include "tests/support/UiShots.h"
 #include "tests/ui/clans/ClanScreensFixture.h"
 #include "ui/clans/ClanBadge.h"
@@ -97,6 +105,49 @@ TEST_F(ClanScreenshotTest, TheSocialTabAndTheClanScreens) {
         Seconds(0.3f);
         vb::Renderer::Shutdown();
     }
+}
+
+// The shipped title data's tab bar has the social tab, which opens on its Friends sub-tab.
+TEST_F(ClanScreenshotTest, TheShippedTabBarReachesTheSocialTab) {
+    std::ifstream file(std::string(VB_SOURCE_DATA_DIR) + "/titledata.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto saved = std::make_shared<PellowTitleData>(TitleDataService::PellowTitleData());
+    auto shipped = std::make_shared<PellowTitleData>();
+    ASSERT_TRUE(PellowTitleData::CreateFromJson(text.str(), *shipped));
+    TitleDataService::SetPellowTitleData(shipped);
+    vb::GameObject::Create("Game")->AddComponent<GameController>();
+    MainTabMenu* bar = ui->MainTabMenu();
+    ASSERT_NE(bar, nullptr);
+    bar->Init();
+    bar->Show();
+    vb::Engine::Step();
+    MainMenuTabButton* socialButton = nullptr;
+    for (MainMenuTabButton* b : bar->LiveTabButtons())
+        if (b->MenuType() == MainTabMenuType::Social) socialButton = b;
+    ASSERT_NE(socialButton, nullptr);
+    auto* social = stack->GetViewModel<SocialViewModel>();
+    EXPECT_EQ(socialButton->MenuViewModel(), social);
+    socialButton->OnPressed();
+    Seconds(1);
+    EXPECT_EQ(bar->ActiveTab(), socialButton);
+    EXPECT_TRUE(social->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(social->OfflinePanel()->activeSelf());
+    ASSERT_NE(social->TabMenu()->ActiveTab(), nullptr);
+    EXPECT_EQ(social->TabMenu()->ActiveTab()->MenuType(), SocialTabs::Friends);
+    EXPECT_TRUE(stack->GetViewModel<FriendsTabViewModel>()->gameObject()->activeInHierarchy());
+    for (auto [w, h] : vb::test::kShotSizes) {
+        if (!vb::test::OpenGLRenderer(w, h)) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
+        vb::Engine::Step();
+        std::vector<uint8_t> pixels;
+        vb::test::CaptureCanvases("tab_bar_social_" + std::to_string(w) + "x" + std::to_string(h) + ".png", pixels);
+        // The Friends sub-tab button's orange frame at the top right.
+        vb::Color frame = vb::test::PixelAtPhoneUnits(pixels, w, h, 810 - 248, 75, true);
+        EXPECT_GT(frame.r, 0.8f);
+        EXPECT_LT(frame.b, 0.3f);
+        vb::Renderer::Shutdown();
+    }
+    TitleDataService::SetPellowTitleData(saved);
 }
 
 }  // namespace

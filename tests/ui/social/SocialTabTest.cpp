@@ -139,6 +139,22 @@ TEST_F(SocialTabTest, ADisabledButtonIsGreyAndOnlySaysSo) {
     EXPECT_FALSE(grey->enabled());
 }
 
+TEST_F(SocialTabTest, TheFriendsListStaysInsideTheTabThatTheStartUpMovedItOutOf) {
+    // The start-up puts nested screens on the interface's stack too, which moves them under it.
+    auto* friends = stack->GetViewModel<FriendsTabViewModel>();
+    ASSERT_NE(friends, nullptr);
+    FriendsListViewModel* list = friends->FriendsList();
+    ASSERT_NE(list, nullptr);
+    stack->PushViewModel(list);
+    ASSERT_EQ(list->transform()->parent(), stack->transform());
+    ASSERT_NE(ShowSocial(), nullptr);
+    EXPECT_EQ(list->transform()->parent(), friends->transform());
+    EXPECT_TRUE(list->gameObject()->activeInHierarchy());
+    // Hidden with the social tab, as when a level starts.
+    social->Hide();
+    EXPECT_FALSE(list->gameObject()->activeInHierarchy());
+}
+
 TEST_F(SocialTabTest, TheInterfaceServiceFindsEachSubTabsScreenAndNamesAnUnknownOne) {
     struct Case {
         SocialTabs type;
