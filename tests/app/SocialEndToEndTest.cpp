@@ -156,6 +156,12 @@ TEST(SocialEndToEndTest, TwoPlayersBefriendChatShareAClanAndSeeEachOthersProfile
     bool suggested = false;
     for (auto& clan : found.value("suggestions", json::array())) suggested = suggested || clan.value("name", "") == "Rovers";
     EXPECT_TRUE(suggested) << found.dump();
+    const json unknown = b.Ask("join-clan Nobody Here");
+    EXPECT_EQ(unknown.value("ok", true), false);
+    EXPECT_EQ(unknown.value("error", ""), "no suggested clan of that name");
+    const json again = a.Ask("create-clan Rovers2 Another one");
+    EXPECT_EQ(again.value("ok", true), false);
+    EXPECT_EQ(again.value("error", ""), "the player is in a clan already");
     const json joined = b.Do("join-clan Rovers");
     EXPECT_EQ(joined.value("clan", ""), "Rovers");
     EXPECT_EQ(joined.value("inClan", false), true);
