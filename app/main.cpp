@@ -6,6 +6,7 @@
 
 #include "app/src/CommandLine.h"
 #include "app/src/DataCheck.h"
+#include "app/src/DriveRun.h"
 #include "app/src/HeadlessRun.h"
 #include "app/src/WindowRun.h"
 #include "engine/core/Application.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         std::printf("velbrook: data check of %s: %zu problem(s)\n", dataDir.c_str(), problems.size());
         return problems.empty() ? 0 : 1;
     }
+    if (options.drive) return RunDrive(options);
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     // Without a display and without options there is nothing to look at: the bot plays the demo.
     if (args.empty() && !display) options.demo = true;

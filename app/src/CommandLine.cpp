@@ -45,6 +45,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.demo = true;
         } else if (a == "--house-ads") {
             c.houseAds = true;
+        } else if (a == "--drive") {
+            c.drive = true;
         } else if (a == "--autoplay") {
             c.autoplay = true;
         } else if (a == "--levels") {
@@ -107,6 +109,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.errors.push_back("unknown option " + a);
         }
     }
+    // The driver is a developer's tool for scripted sessions, with nothing else playing.
+    if (c.drive) {
+        if (!c.developer) c.errors.push_back("--drive is a developer tool: it needs --developer");
+        if (!c.headless) c.errors.push_back("--drive runs headless: it needs --headless");
+        for (auto [on, name] : {std::pair{c.autoplay, "--autoplay"}, {c.demo, "--demo"}, {!c.input.empty(), "--input"},
+                                {!c.screenshot.empty(), "--screenshot"}, {c.checkData, "--check-data"}})
+            if (on) c.errors.push_back(std::string("--drive cannot be combined with ") + name);
+    }
     // A script that cannot be played is refused before anything starts, naming its line.
     if (!c.input.empty()) {
         vb::InputScript script;
@@ -135,7 +145,10 @@ std::string CommandLine::Usage() {
            "  --developer          developer tools (options panel, log console, design aids)\n"
            "  --house-ads          adverts from the house network, shown in the game window (adverts on)\n"
            "  --url URL            the address the game was opened with (a deep link)\n"
-           "  --backend URL        play online with the game server at URL (https, or http on this machine)\n";
+           "  --backend URL        play online with the game server at URL (https, or http on this machine)\n"
+           "  --drive              with --headless and --developer: commands on standard input, one a line\n"
+           "                       (whoami, rename, add-friend, accept, chat, create-clan, join-clan,\n"
+           "                       open-clans, open-profile, wait, quit), one JSON answer a line\n";
 }
 
 }  // namespace Velbrook

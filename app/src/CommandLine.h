@@ -13,6 +13,7 @@ struct CommandLine {
     bool help = false;
     bool autoplay = false;
     bool houseAds = false;  // the house advertisement network instead of the unreachable one
+    bool drive = false;     // headless, developer only: commands on standard input, answers on standard output
     int autoplayLevels = -1;        // -1: until the end of the campaign's levels (or the frame limit)
     std::string autoplayMedal = "gold";  // the medal the bot flips for: bronze, silver or gold
     int width = 720, height = 1280;  // the window's or the offscreen frame's size (portrait)

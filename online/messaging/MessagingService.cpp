@@ -1,5 +1,6 @@
 #include "online/messaging/MessagingService.h"
 
+#include <memory>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -143,6 +144,21 @@ void MessagingService::GetPlayerProfile(const std::string& titlePlayerId,
         auto& friends = profile->ClientPlayerFriends().Friends();
         if (auto it = friends.find(titlePlayerId); it != friends.end() && it->second)
             return onProfile({titlePlayerId, it->second->MasterPlayerID(), it->second->DisplayName()});
+        // Not a friend (an invite's sender, a clan member): the profile cache has the name, or fetches
+        // it; only when that fails does the id stand in for it.
+        if (!titlePlayerId.empty()) {
+            auto done = std::make_shared<std::function<void(const SenderProfile&)>>(std::move(onProfile));
+            profile->ProfileCache().GetPlayerFromCache(
+                titlePlayerId,
+                [titlePlayerId, done](std::shared_ptr<PellowProfile> found) {
+                    if (found && !found->DisplayName().empty())
+                        (*done)({titlePlayerId, found->MasterPlayerID(), found->DisplayName()});
+                    else
+                        (*done)({titlePlayerId, {}, titlePlayerId});
+                },
+                [titlePlayerId, done](const PellowError&) { (*done)({titlePlayerId, {}, titlePlayerId}); });
+            return;
+        }
     }
     onProfile({titlePlayerId, {}, titlePlayerId});
 }

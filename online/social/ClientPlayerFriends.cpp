@@ -238,8 +238,9 @@ void ClientPlayerFriends::AcceptFriendInvite(const std::string& id, std::functio
                          data->UpdateFriendStatus(FriendStatus::Friend);
                      _friends[profile->TitlePlayerID()] = profile;
                  }
-                 OnFriendsRefreshed.Invoke();
+                 // The channel first: the redrawn rows' badges look the new friend's channel up.
                  Channels().RefreshChannels();
+                 OnFriendsRefreshed.Invoke();
                  Signals().NotifyPlayerOfFriendInviteAccepted(id);
                  RefreshSeenInvites();
              }

@@ -31,6 +31,7 @@ public:
     ::Pellow::ProfileStyle ProfileStyle() const { return _profileStyle; }
     vb::Text* TitleText() const { return _titleText.get(); }
     vb::Text* PlayerID() const { return _playerID.get(); }
+    vb::Text* UsernameText() const { return _usernameText.get(); }
     vb::GameObject* AddFriendButton() const;
     vb::GameObject* ChatButton() const;
     vb::GameObject* InviteSentButton() const;

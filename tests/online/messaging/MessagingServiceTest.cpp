@@ -241,6 +241,34 @@ TEST_F(MessagingServiceTest, WithoutAPlayerRecordEveryMailCountsUnreadAndBadgesS
     TitleDataService::SetPellowTitleData(nullptr);
 }
 
+// A toast's or a row's sender who is not a friend (an invite's sender, a clan member) is named by
+// their profile, fetched when needed; only a player the backend cannot name shows as their id.
+TEST_F(MessagingServiceTest, APlayerWhoIsNotAFriendIsNamedByTheirProfile) {
+    AddFriend("D000000000000004", "TD00000000000004", "Dee", FriendRecord::Status::Unconfirmed);
+    vb::hosted::EntityProfile eve{"TE00000000000005", "title_player_account", {}, "E000000000000005"};
+    eve.Objects = std::map<std::string, vb::hosted::EntityObject>{
+        {"readonly", {"readonly", nlohmann::json{{"DisplayName", "Eve"}}.dump()}}};
+    backend.profiles[eve.EntityId] = eve;
+    struct Case {
+        std::string title, master, name;
+    };
+    const Case cases[] = {
+        {cFriendTitle, cFriendMaster, "Ada"},
+        {"TD00000000000004", "D000000000000004", "Dee"},
+        {"TE00000000000005", "E000000000000005", "Eve"},
+        {"TX00000000000009", "", "TX00000000000009"},
+    };
+    for (const Case& c : cases) {
+        std::optional<SenderProfile> named;
+        messaging->GetPlayerProfile(c.title, [&named](const SenderProfile& p) { named = p; });
+        Frames(4);
+        ASSERT_TRUE(named) << c.title;
+        EXPECT_EQ(named->DisplayName, c.name);
+        EXPECT_EQ(named->MasterPlayerId, c.master);
+        EXPECT_EQ(named->TitlePlayerId, c.title);
+    }
+}
+
 TEST_F(MessagingServiceTest, SocialToastsShowOneAfterAnotherAndFeedbackWhileOneShowsIsDropped) {
     SenderProfile ada {cFriendTitle, cFriendMaster, "ABCDEFGHIJKLM"};
     notifications->ShowChatNotification(ada, "123456789012345678901");

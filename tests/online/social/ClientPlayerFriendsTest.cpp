@@ -173,9 +173,15 @@ TEST_F(ClientPlayerFriendsTest, AcceptingFilesTheInviteAsAFriendAndTellsEveryone
         SCOPED_TRACE(id);
         links.calls.clear();
         int raised = 0;
-        auto listener = Friends().OnFriendsRefreshed.Subscribe([&] { ++raised; });
+        // The new friend's channel exists by the time the lists redraw (their rows' badges look it up).
+        std::vector<std::string> callsWhenRaised;
+        auto listener = Friends().OnFriendsRefreshed.Subscribe([&] {
+            ++raised;
+            callsWhenRaised = links.calls;
+        });
         EXPECT_EQ(Outcome([&](auto ok, auto fail) { Friends().AcceptFriendInvite(id, ok, fail); }), "ok");
         EXPECT_EQ(raised, 1);
+        EXPECT_EQ(callsWhenRaised, (std::vector<std::string>{"refresh"}));
         EXPECT_EQ(links.calls, (std::vector<std::string>{"refresh", std::string("accepted ") + id}));
         Friends().OnFriendsRefreshed.Unsubscribe(listener);
     }
