@@ -137,7 +137,9 @@ TEST(SocialEndToEndTest, TwoPlayersBefriendChatShareAClanAndSeeEachOthersProfile
     const json toast = b.Do("wait chat");
     EXPECT_EQ(toast.value("text", ""), text);
     EXPECT_EQ(toast.value("id", ""), idA);
-    EXPECT_EQ(b.Do("wait badge 1").value("value", -1), 1);
+    const json badge = b.Do("wait badge 1");
+    EXPECT_EQ(badge.value("value", -1), 1);
+    EXPECT_EQ(badge.value("source", ""), "badge") << "read from the social tab's badge on screen";
 
     const json opened = b.Do("chat " + idA);
     EXPECT_EQ(Count(opened.value("messages", json::array()), text), 1) << opened.dump();

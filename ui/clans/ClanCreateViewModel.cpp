@@ -219,12 +219,15 @@ void ClanCreateViewModel::OnCreateClanPressed() {
     vb::Log::Info("Attempting to create clan = Title: " + _clanTitle + ", Description: " + _clanDescription +
                   ", Badge: " + badgeId + ", Type: " + std::to_string(static_cast<int>(_selectedClanType)) +
                   ", Required Level: " + std::to_string(_clanRequiredLevel));
-    if (!_clansService) return;
+    // The form shows no spinner while it waits: a second tap before the answer must not send again.
+    if (!_clansService || _creating) return;
+    _creating = true;
     vb::Ref<ClanCreateViewModel> self(this);
     _clansService->CreateClan(
         _clanTitle, _clanDescription, badgeId, _selectedClanType, _clanRequiredLevel,
         [self] {
             if (!self) return;
+            self->_creating = false;
             self->Hide();
             // The creator is in the new clan at once: the clans tab shows its chat.
             ClansService* clans = self->_clansService;
@@ -235,6 +238,7 @@ void ClanCreateViewModel::OnCreateClanPressed() {
         },
         [self](const PellowError& error) {
             if (!self) return;
+            self->_creating = false;
             if (!self->_uiManager) self->_uiManager = Service<UIService>::Get();
             if (!self->_uiManager) return;
             // A reply without a message (one too large to read) still says why, by its code.

@@ -92,6 +92,7 @@ private:
     UIService* _uiManager = nullptr;
     std::string _clanTitle;
     std::string _clanDescription;
+    bool _creating = false;  // a creation sent and not yet answered
 };
 
 }  // namespace Pellow

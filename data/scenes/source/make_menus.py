@@ -194,6 +194,8 @@ def make_tab_bar():
         soon = d.obj("ComingSoon", raised, rect((0.5, 1), pos=(0, -14), size=(200, 40)),
                      [text("SOON", 28, ORANGE), ("LocalizedText", {"term": "coming-soon"})], active=False)
         grey = d.obj("Greyscale", b, rect(size=(0, 0)))
+        if type_ == "Social":
+            notification_badge(d, raised, "Social")  # unread friend messages and unanswered invites
         b.add("GreyscaleEffect")
         b.add("MainMenuTabButton", _menuType=type_, _lockedIcon=lock["RectTransform"],
               _container=raised["RectTransform"], _icon=ico["RectTransform"], _highlightImage=hl["Image"],
@@ -816,6 +818,8 @@ def make_social_screens(d, canvas):
         inner = d.obj("Inner", b, rect((0, 0), (1, 1), size=(-12, -12)), [image(BUTTON)])
         icon(d, inner, ic, 56, rect((0, 0.5), pos=(80, 0), size=(90, 90)))
         label(d, inner, term, caption, 52, rect((0, 0), (1, 1), pos=(40, 0), size=(-160, 0)), fit=28)
+        if kind == "Friends":
+            notification_badge(d, b, "FriendsTab")
         b.add("GreyscaleEffect", enabled=False)
         b.add("SocialTabButton", _menuType=kind, _buttonImage=b["Image"], _greyscaleEffect=b["GreyscaleEffect"],
               _container=container["RectTransform"], _selectedColor=ORANGE, _unselectedColor="#2B3A6B")

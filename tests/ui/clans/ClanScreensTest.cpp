@@ -268,7 +268,11 @@ TEST_F(ClanScreensTest, CreatingNeedsATitleFirstThenADescriptionAndSendsTypeAndL
     form->ClanTypeOnPrivateSelected();
     form->ClanRequiredLevelIncrease();
     form->ClanRequiredLevelIncrease();
+    backend.HoldAnswers(true);  // answered later, as over the network
     form->OnCreateClanPressed();
+    form->OnCreateClanPressed();  // a double tap before the answer sends once
+    backend.HoldAnswers(false);
+    backend.ReleaseAll();
     vb::Engine::StepFrames(2);
     ASSERT_EQ(FunctionCalls("ClanCreated"), 1);
     vb::Json sent;
@@ -308,6 +312,7 @@ TEST_F(ClanScreensTest, AFailedCreationShowsTheErrorsMessageAndKeepsTheForm) {
         Type(form->DescriptionField(), "We roll");
         form->OnCreateClanPressed();
         vb::Engine::StepFrames(2);
+        EXPECT_EQ(FunctionCalls("ClanCreated"), static_cast<int>(&c - cases.data()) + 1) << "a failure lets the form send again";
         ASSERT_NE(LastDialog(), nullptr);
         EXPECT_EQ(LastDialog()->title, "Error");
         EXPECT_EQ(LastDialog()->body, c.body);
