@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace vb {
@@ -30,6 +31,9 @@ std::optional<GlyphAtlas::Place> GlyphAtlas::Add(const uint8_t* rgba, int size) 
     Shared& s = S();
     const int cell = size + 2;  // with its border
     if (!s.enabled || size <= 0 || cell > kSize) return std::nullopt;
+    // Sharing saves draws; where nothing is drawn (headless, unless draws are counted) the fonts keep
+    // their own small textures rather than the shared texture's 16 MB.
+    if (!Renderer::drawsPixels() && !Renderer::drawListsWithoutPixels()) return std::nullopt;
     if (s.cursorX + cell > kSize) {
         s.shelfY += s.shelfHeight;
         s.shelfHeight = 0;

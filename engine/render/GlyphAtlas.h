@@ -20,7 +20,8 @@ public:
         int x = 0, y = 0;  // the image's bottom-left texel in the shared texture
     };
     // Copies a square RGBA image (rows from the bottom) into the shared texture; nothing when it no
-    // longer fits (the font then keeps a texture of its own) or while sharing is off.
+    // longer fits (the font then keeps a texture of its own), while sharing is off, or on a backend
+    // that neither draws pixels nor counts draws.
     static std::optional<Place> Add(const uint8_t* rgba, int size);
     // Whether fonts rasterised from now on share the texture (on by default; off to compare).
     static void SetEnabled(bool on);
