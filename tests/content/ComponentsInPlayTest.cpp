@@ -56,7 +56,7 @@
 #include "mechanics/WendleSplineGenerator.h"
 #include "mechanics/WendleSplineHolder.h"
 #include "foundation/config/VesselConfig.h"
-#include "tests/foundation/loading/StartUpFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace Pellow::test {
 namespace {
@@ -347,43 +347,21 @@ const std::vector<Placement>& Placements() {
 }
 
 // The shipped game started headless at a main-campaign level, the bot playing it.
-class ComponentsInPlayTest : public StartUpFixture, public ::testing::WithParamInterface<std::string> {
+class ComponentsInPlayTest : public ShippedGameFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
-        StartUpFixture::SetUp();
-        Velbrook::CommandLine options;
-        options.dataDir = VB_SOURCE_DATA_DIR;
-        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-components-" + GetParam() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save);
-        options.saveDir = save.string();
-        ASSERT_TRUE(Velbrook::StartEngine(options, false));
-        ASSERT_NE(StartGame(), nullptr);
+        ShippedGameFixture::SetUp();
+        StartShipped("components-" + GetParam());
+        if (HasFatalFailure()) return;
         levels = Service<LevelController>::Get();
         game = Service<GameController>::Get();
         ASSERT_NE(levels, nullptr);
         ASSERT_NE(game, nullptr);
     }
-    void TearDown() override {
-        Velbrook::StopEngine();
-        StartUpFixture::TearDown();
-        std::filesystem::remove_all(save);
-    }
-    // The main campaign's level number of a key, every slot counted (the wormhole's too).
-    static int LevelNumber(const std::string& key) {
-        CampaignLevelsConfig* main = ConfigFinder::Instance()->CampaignsConfig()->MainCampaign;
-        int n = 0;
-        for (const MapConfig* map : main->Maps)
-            for (int i = 0; i < map->LevelCount; ++i) {
-                ++n;
-                if (i < static_cast<int>(map->LevelKeys.size()) && map->LevelKeys[i] == key) return n;
-            }
-        return 0;
-    }
     Level* Active() const { return levels->ActiveLevel(); }
 
     LevelController* levels = nullptr;
     GameController* game = nullptr;
-    std::filesystem::path save;
 };
 
 // Every component of the table stands in its level and acts while the bot plays that level to a win;

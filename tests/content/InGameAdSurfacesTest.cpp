@@ -27,7 +27,7 @@
 #include "kit/ingameads/BLGoogleImmersiveAd3DPlacement.h"
 #include "kit/ingameads/BLIGAdPlacementWithRemoteConfig.h"
 #include "kit/ingameads/BLIGAdsManager.h"
-#include "tests/foundation/loading/StartUpFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace Pellow::test {
 namespace {
@@ -38,43 +38,20 @@ using ServiceLocator::Service;
 // giving "312": the screen-measured board shows, fills and counts its impression while the bot plays
 // the level to a win. With VB_SHOTS_DIR the run is drawn offscreen at both portrait sizes and a frame
 // with the hoarding in view is kept.
-class InGameAdSurfacesTest : public StartUpFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+class InGameAdSurfacesTest : public ShippedGameFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void SetUp() override {
-        StartUpFixture::SetUp();
+        ShippedGameFixture::SetUp();
         auto [w, h] = GetParam();
-        Velbrook::CommandLine options;
-        options.dataDir = VB_SOURCE_DATA_DIR;
-        options.houseAds = true;
-        options.width = w;
-        options.height = h;
         const char* shots = std::getenv("VB_SHOTS_DIR");
-        if (shots && *shots) {
-            shotsDir = shots;
-            options.screenshot = shotsDir + "/unused.png";  // draws every frame offscreen
-        } else if (w != 540) {
-            GTEST_SKIP() << "the second size only draws pictures (VB_SHOTS_DIR)";
-        }
-        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-adsurfaces-" + std::to_string(w) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save);
-        options.saveDir = save.string();
-        ASSERT_TRUE(Velbrook::StartEngine(options, false));
-        ASSERT_NE(StartGame(), nullptr);
-    }
-    void TearDown() override {
-        Velbrook::StopEngine();
-        StartUpFixture::TearDown();
-        std::filesystem::remove_all(save);
-    }
-    static int LevelNumber(const std::string& key) {
-        CampaignLevelsConfig* main = ConfigFinder::Instance()->CampaignsConfig()->MainCampaign;
-        int n = 0;
-        for (const MapConfig* map : main->Maps)
-            for (int i = 0; i < map->LevelCount; ++i) {
-                ++n;
-                if (i < static_cast<int>(map->LevelKeys.size()) && map->LevelKeys[i] == key) return n;
-            }
-        return 0;
+        if (shots && *shots) shotsDir = shots;
+        else if (w != 540) GTEST_SKIP() << "the second size only draws pictures (VB_SHOTS_DIR)";
+        StartShipped("adsurfaces-" + std::to_string(w), [&](Velbrook::CommandLine& options) {
+            options.houseAds = true;
+            options.width = w;
+            options.height = h;
+            if (!shotsDir.empty()) options.screenshot = shotsDir + "/unused.png";  // draws every frame offscreen
+        });
     }
     // Starts GYM_01 from the main campaign and answers its one courtside hoarding.
     Brightloop::BLIGAdPlacementWithRemoteConfig* OpenGym() {
@@ -102,7 +79,6 @@ protected:
         std::printf("screenshot %s\n", path.c_str());
     }
     std::string shotsDir;
-    std::filesystem::path save;
 };
 
 TEST_P(InGameAdSurfacesTest, TheGymsHoardingShowsTheConfiguredNetworkWhileTheBotPlays) {

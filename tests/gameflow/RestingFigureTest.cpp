@@ -21,7 +21,7 @@
 #include "gameflow/LevelController.h"
 #include "gameflow/PlayerController.h"
 #include "gameflow/RestingFigureCheck.h"
-#include "tests/foundation/loading/StartUpFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 #include "ui/screens/FailedViewModel.h"
 #include "ui/screens/InGameViewModel.h"
 
@@ -48,36 +48,16 @@ const Obstacle kObstacles[] = {
 
 void PrintTo(const Obstacle& o, std::ostream* os) { *os << o.name << " in " << o.level; }
 
-class RestingFigureTest : public StartUpFixture, public ::testing::WithParamInterface<Obstacle> {
+class RestingFigureTest : public ShippedGameFixture, public ::testing::WithParamInterface<Obstacle> {
 protected:
     void SetUp() override {
-        StartUpFixture::SetUp();
-        Velbrook::CommandLine options;
-        options.dataDir = VB_SOURCE_DATA_DIR;
-        save = std::filesystem::path(::testing::TempDir()) / (std::string("velbrook-resting-") + GetParam().name);
-        std::filesystem::remove_all(save);
-        options.saveDir = save.string();
-        ASSERT_TRUE(Velbrook::StartEngine(options, false));
-        ASSERT_NE(StartGame(), nullptr);
+        ShippedGameFixture::SetUp();
+        StartShipped(std::string("resting-") + GetParam().name);
+        if (HasFatalFailure()) return;
         levels = Service<LevelController>::Get();
         game = Service<GameController>::Get();
         ASSERT_NE(levels, nullptr);
         ASSERT_NE(game, nullptr);
-    }
-    void TearDown() override {
-        Velbrook::StopEngine();
-        StartUpFixture::TearDown();
-        std::filesystem::remove_all(save);
-    }
-    static int LevelNumber(const std::string& key) {
-        CampaignLevelsConfig* main = ConfigFinder::Instance()->CampaignsConfig()->MainCampaign;
-        int n = 0;
-        for (const MapConfig* map : main->Maps)
-            for (int i = 0; i < map->LevelCount; ++i) {
-                ++n;
-                if (i < static_cast<int>(map->LevelKeys.size()) && map->LevelKeys[i] == key) return n;
-            }
-        return 0;
     }
     template <class T> static bool Showing() {
         for (T* screen : vb::GameObject::FindObjectsOfType<T>())
@@ -87,7 +67,6 @@ protected:
 
     LevelController* levels = nullptr;
     GameController* game = nullptr;
-    std::filesystem::path save;
 };
 
 // The bot plays into the obstacle: the figure comes to rest on it alive, and a little later the attempt

@@ -30,7 +30,7 @@
 #include "liveops/AnalyticsService.h"
 #include "rendering/portals/Portal.h"
 #include "rendering/cameras/MainCameraController.h"
-#include "tests/foundation/loading/StartUpFixture.h"
+#include "tests/support/ShippedGameFixture.h"
 
 namespace Pellow::test {
 namespace {
@@ -46,29 +46,24 @@ std::string Describe(const vb::Vector3& v) {
 // The shipped game with the wormhole shown, started at the last slot of the main campaign's first map.
 // VB_SHOTS_DIR names a folder for offscreen pictures of the flight through the tunnel (VB_SHOTS_SIZE,
 // e.g. 720x1280, their size; 540x960 by default); without it nothing is drawn.
-class WormholeMapEndTest : public StartUpFixture {
+class WormholeMapEndTest : public ShippedGameFixture {
 protected:
     void SetUp() override {
-        StartUpFixture::SetUp();
+        ShippedGameFixture::SetUp();
         AnalyticsService::ABTestShowWormhole = true;
-        // The program's own start-up, headless, on the shipped data and a save folder of its own.
-        Velbrook::CommandLine options;
-        options.dataDir = VB_SOURCE_DATA_DIR;
-        save = std::filesystem::path(::testing::TempDir()) / ("velbrook-wormhole-map-end-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save);
-        options.saveDir = save.string();
-        if (const char* dir = std::getenv("VB_SHOTS_DIR"); dir && *dir) {
-            shots = dir;
-            std::filesystem::create_directories(shots);
-            if (const char* size = std::getenv("VB_SHOTS_SIZE"))
-                std::sscanf(size, "%dx%d", &options.width, &options.height);
-            else
-                options.width = 540, options.height = 960;
-            options.screenshot = shots + "/unused.png";  // asks for the offscreen renderer
-            sizeName = std::to_string(options.width) + "x" + std::to_string(options.height);
-        }
-        ASSERT_TRUE(Velbrook::StartEngine(options, false));
-        ASSERT_NE(StartGame(), nullptr);
+        StartShipped("wormhole-map-end", [&](Velbrook::CommandLine& options) {
+            if (const char* dir = std::getenv("VB_SHOTS_DIR"); dir && *dir) {
+                shots = dir;
+                std::filesystem::create_directories(shots);
+                if (const char* size = std::getenv("VB_SHOTS_SIZE"))
+                    std::sscanf(size, "%dx%d", &options.width, &options.height);
+                else
+                    options.width = 540, options.height = 960;
+                options.screenshot = shots + "/unused.png";  // asks for the offscreen renderer
+                sizeName = std::to_string(options.width) + "x" + std::to_string(options.height);
+            }
+        });
+        if (HasFatalFailure()) return;
         levels = Service<LevelController>::Get();
         game = Service<GameController>::Get();
         ASSERT_NE(levels, nullptr);
@@ -77,9 +72,7 @@ protected:
     }
     void TearDown() override {
         AnalyticsService::ABTestShowWormhole = false;
-        Velbrook::StopEngine();
-        StartUpFixture::TearDown();
-        std::filesystem::remove_all(save);
+        ShippedGameFixture::TearDown();
     }
     std::string ActiveKey() const { return levels->ActiveLevel() ? levels->ActiveLevel()->UniqueLevelKey() : ""; }
     void Shot(const std::string& name) {
@@ -91,7 +84,6 @@ protected:
 
     LevelController* levels = nullptr;
     GameController* game = nullptr;
-    std::filesystem::path save;
     std::string shots, sizeName;
 };
 
