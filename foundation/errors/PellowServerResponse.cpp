@@ -5,23 +5,12 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/JsonFile.h"
+#include "foundation/utils/JsonMembers.h"
 
 namespace Pellow {
 
 namespace {
-bool SameKey(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return i == a.size() && !b[i];
-}
-
-// The member whose key matches without case (the first one), or null.
-const vb::Json* Member(const vb::Json& object, const char* key) {
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (SameKey(it.key(), key)) return &it.value();
-    return nullptr;
-}
+const vb::Json* Member(const vb::Json& object, const char* key) { return MemberIgnoringCase(object, key); }
 
 // A nullable integer member: absent or mistyped keeps the default, null clears it.
 std::optional<int> NullableInt(const vb::Json& object, const char* key, std::optional<int> fallback) {

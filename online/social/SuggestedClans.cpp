@@ -10,6 +10,7 @@
 #include "foundation/online/BackendFunction.h"
 #include "foundation/records/ClientPlayerInfo.h"
 #include "foundation/services/Service.h"
+#include "foundation/utils/JsonMembers.h"
 #include "online/backend/PellowProfile.h"
 #include "online/backend/ProfileService.h"
 #include "online/social/ClansService.h"
@@ -17,23 +18,13 @@
 namespace Pellow {
 
 namespace {
-bool SameKey(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return i == a.size() && !b[i];
-}
-
 // The member (matched without case) as text; false for a kind that cannot be text.
 bool TextMember(const vb::Json& object, const char* key, std::string& out) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!SameKey(it.key(), key)) continue;
-        const vb::Json& v = it.value();
-        if (v.is_string()) out = v.get<std::string>();
-        else if (v.is_number()) out = v.dump();
-        else if (!v.is_null()) return false;
-        return true;
-    }
+    const vb::Json* v = MemberIgnoringCase(object, key);
+    if (!v || v->is_null()) return true;
+    if (v->is_string()) out = v->get<std::string>();
+    else if (v->is_number()) out = v->dump();
+    else return false;
     return true;
 }
 }  // namespace
