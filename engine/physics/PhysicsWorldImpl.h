@@ -59,7 +59,17 @@ template <class T> void EraseFrom(std::vector<T*>& list, T* item) {
 
 // Friend-free access to the component internals the Bullet callbacks need.
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools of 4096 contact manifolds and 4096 collision algorithms are written
+    // through in full when made, which keeps about 4.4 MB resident that a level never uses. When a
+    // pool runs out the dispatcher allocates each further one on its own (its
+    // CD_DISABLE_CONTACTPOOL_DYNAMIC_ALLOCATION flag is off), so a smaller pool only caps the memory.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
