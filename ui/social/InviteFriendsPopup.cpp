@@ -46,8 +46,8 @@ void InviteFriendsPopup::Awake() {
         {_emailButton.get(), &InviteFriendsPopup::OnInviteEmailPressed},
         {_smsButton.get(), &InviteFriendsPopup::OnInviteSMSPressed},
     };
-    for (auto [button, handler] : shares)
-        if (button) button->onClick.AddListener([this, handler] { (this->*handler)(); });
+    for (const auto& share : shares)
+        if (share.first) share.first->onClick.AddListener([this, handler = share.second] { (this->*handler)(); });
 }
 
 void InviteFriendsPopup::Invite(bool isClanInvite) {
