@@ -17,6 +17,7 @@
 #include "online/backend/ProfileService.h"
 #include "online/messaging/MessagingService.h"
 #include "online/social/ClansService.h"
+#include "tests/support/ErrorOutcome.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/widgets/NotificationService.h"
 
@@ -72,11 +73,7 @@ protected:
     template <typename Op>
     std::string Outcome(Op op) {
         std::string outcome = "none";
-        op([&] { outcome = "ok"; }, [&](const PellowError& e) {
-            outcome = e.PellowErrorCode ? "game " + std::to_string(static_cast<int>(*e.PellowErrorCode))
-                                        : "backend " + std::to_string(static_cast<int>(e.BackendErrorCode.value_or(
-                                                           vb::hosted::BackendErrorCode::Success)));
-        });
+        op([&] { outcome = "ok"; }, [&](const PellowError& e) { outcome = ErrorOutcome(e); });
         return outcome;
     }
     void Join() {

@@ -13,6 +13,7 @@
 #include "online/backend/ProfileService.h"
 #include "online/social/IChannelRefresher.h"
 #include "online/social/IFriendSignals.h"
+#include "tests/support/ErrorOutcome.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Pellow::test {
@@ -91,11 +92,7 @@ protected:
     template <typename Op>
     std::string Outcome(Op op) {
         std::string outcome = "none";
-        op([&] { outcome = "ok"; }, [&](const PellowError& e) {
-            outcome = e.PellowErrorCode ? "game " + std::to_string(static_cast<int>(*e.PellowErrorCode))
-                                        : "backend " + std::to_string(static_cast<int>(e.BackendErrorCode.value_or(
-                                                           vb::hosted::BackendErrorCode::Success)));
-        });
+        op([&] { outcome = "ok"; }, [&](const PellowError& e) { outcome = ErrorOutcome(e); });
         vb::Engine::StepFrames(2);
         return outcome;
     }
