@@ -88,7 +88,9 @@ std::string AnalyticsPlatformPlayfab::EventBody(const AnalyticsProperties* prope
         for (auto& [key, value] : _superProperties) body[PlayfabStyleKey(key)] = ToJson(value);
         for (auto& [key, value] : *properties) body[PlayfabStyleKey(key)] = ToJson(value);
     }
-    return body.dump();
+    // A text that is not UTF-8 (a log line naming a file, say) is written with replacement characters
+    // rather than failing the event.
+    return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void AnalyticsPlatformPlayfab::TrackEvent(const std::string& eventName, const AnalyticsProperties* properties) {

@@ -26,11 +26,13 @@
 #include "gameflow/PlayerController.h"
 #include "gameflow/developer/SROptions.h"
 #include "hosted/GameAnalyticsService.h"
+#include "hosted/MakerRemoteConfig.h"
 #include "kit/analytics/BLAnalyticsManager.h"
 #include "kit/monetisation/BLAnalytics.h"
 #include "kit/monetisation/BLUserConsent.h"
 #include "liveops/Analytics.h"
 #include "liveops/AnalyticsConfig.h"
+#include "liveops/MonetizationService.h"
 #include "liveops/Murrow_RC.h"
 #include "rendering/GraphicsController.h"
 #include "rendering/RenderTextureService.h"
@@ -247,7 +249,22 @@ void AnalyticsService::StoreCohortAndRestart(const std::string& cohort) {
         vb::Log::Error("[AnalyticsService] No loading controller to restart the game with the new cohort");
 }
 
-void AnalyticsService::OnABTestingManagerInit(bool) { ApplyRemoteSwitches(Murrow_RC::HasInt, Murrow_RC::GetInt); }
+void AnalyticsService::OnABTestingManagerInit(bool) {
+    // The boolean switches come as "true" or "false", which the maker's whole-number reading refuses:
+    // they are read from the server's value itself. Without one (the configuration unreachable) each
+    // switch keeps its value.
+    vb::hosted::MakerRemoteConfig* rc = vb::hosted::MakerRemoteConfig::DefaultInstance();
+    auto isTripleCoins = [](const std::string& key) { return key == cABTestShowTripleCoinsKey; };
+    ApplyRemoteSwitches(
+        [&](const std::string& key) {
+            if (isTripleCoins(key)) return Murrow_RC::HasInt(key);
+            return rc && rc->GetValue(key).source() == vb::hosted::MakerConfigValue::Source::Remote;
+        },
+        [&](const std::string& key) {
+            if (isTripleCoins(key)) return Murrow_RC::GetInt(key);
+            return rc && rc->GetValue(key).BooleanValue() ? 1 : 0;
+        });
+}
 
 void AnalyticsService::ApplyRemoteSwitches(const std::function<bool(const std::string&)>& has,
                                            const std::function<int(const std::string&)>& get) {
@@ -382,12 +399,14 @@ void AnalyticsService::TrackLevelFinished() {
                                   {"Flip Count", f.Flips()}});
 }
 
-void AnalyticsService::TrackLevelRetry(const std::string& restartButtonLocation) {
+void AnalyticsService::TrackLevelRetry() {
     AnalyticsService* self = Current();
     if (!self) return;
     self->PushSuperProperties();
     LevelFacts f;
-    self->Send("Level Retry", {{"Restart Button Location", restartButtonLocation},
+    MonetizationService* monetization = Service<MonetizationService>::Get();
+    self->Send("Level Retry", {{"Restart Button Location",
+                                monetization ? monetization->LastAdCheckedFromAction() : std::string()},
                                {"Average FPS", f.AverageFPS()},
                                {"Can Continue", f.CanContinue()},
                                {"Level Key", f.Key()}});
@@ -468,8 +487,23 @@ void AnalyticsService::TrackBonusLevelRewarded(const std::string& action, const 
           {{"Bonus Campaign ID", campaignID}, {"Bonus Level", std::to_string(level)}, {"Ad Display Action", action}});
 }
 
+namespace {
+// The first `limit` characters of a UTF-8 text: a cut inside a character would leave a text that the
+// back ends' JSON refuses.
+std::string FirstCharacters(const std::string& text, size_t limit) {
+    size_t characters = 0, end = 0;
+    for (; end < text.size(); ++end) {
+        const bool continuation = (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+        if (continuation) continue;
+        if (characters == limit) break;
+        ++characters;
+    }
+    return text.substr(0, end);
+}
+}  // namespace
+
 void AnalyticsService::TrackLumetException(const std::string& exceptionText, const std::string& location) {
-    Track("Mg Exception", {{"Location", location}, {"Exception", exceptionText.substr(0, cExceptionTextLimit)}});
+    Track("Mg Exception", {{"Location", location}, {"Exception", FirstCharacters(exceptionText, cExceptionTextLimit)}});
 }
 
 // ---- the engine's error lines ----
@@ -504,11 +538,15 @@ void AnalyticsService::TrackErrorNow(const vb::LogEntry& entry) {
     // one failing platform would loop for ever.
     if (_sendingError || entry.level != vb::LogLevel::Error) return;
     _sendingError = true;
+    // The engine logs an exception that escaped a callback or a routine as an error line of its own
+    // form; the back ends count those apart from ordinary errors.
+    const bool exception = entry.text.starts_with("Exception in ");
+    const AnalyticsEnum type = exception ? AnalyticsEnum{"Exception", 4} : AnalyticsEnum{"Error", 0};
     PushSuperProperties();
-    Send("ConsoleError", {{"Type", std::string("Error")},
+    Send("ConsoleError", {{"Type", type.name},
                           {"Log String", entry.text},
                           {"StackTrace", std::string()},
-                          {"LogType", AnalyticsEnum{"Error", 0}}});
+                          {"LogType", type}});
     _sendingError = false;
 }
 

@@ -80,7 +80,8 @@ public:
     void SwtichToControlGroup();
     // Adds the cohort switches to the developer options once (until the application quits normally).
     void SetupABSwitchOptions();
-    // Reads the three switches from the maker's remote configuration.
+    // Reads the three switches from the maker's remote configuration: a boolean switch from any value
+    // the server sent ("true" or "false"), the triple-coins value from a whole number.
     void OnABTestingManagerInit(bool status);
     // The switches from a remote configuration that has the key (`has`) and its value (`get`; a boolean
     // switch is on for any value but 0).
@@ -99,8 +100,8 @@ public:
     static void TrackGraphicsQualityChanged(GraphicsQuality quality);
     static void TrackLevelComplete();
     static void TrackLevelFinished();
-    // `restartButtonLocation`: the advertisement action the retry button checked.
-    static void TrackLevelRetry(const std::string& restartButtonLocation);
+    // "Restart Button Location" is the action of the monetization service's last accepted banner.
+    static void TrackLevelRetry();
     static void TrackLevelSkipped();
     static void TrackLevelTripleCoins();
     static void TrackZoneComplete(const MapConfig& map);
@@ -112,6 +113,7 @@ public:
     // The offer and the reward both arrive as "Bonus Level Rewarded"; only the reward has a level.
     static void TrackBonusLevelOffered(const std::string& campaignID);
     static void TrackBonusLevelRewarded(const std::string& adDisplayAction, const std::string& campaignID, int level);
+    // The exception's first 128 characters (never half a character of a UTF-8 text).
     static void TrackLumetException(const std::string& exceptionText, const std::string& location);
     // An engine log line; only errors are sent, as "ConsoleError".
     static void TrackError(const vb::LogEntry& entry);

@@ -14,6 +14,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/AssetDatabase.h"
 #include "foundation/config/MonetizationConfig.h"
+#include "foundation/services/Service.h"
+#include "liveops/Analytics.h"
+#include "liveops/AnalyticsPlatformAdjust.h"
+#include "liveops/AnalyticsPlatformPlayfab.h"
+#include "liveops/MonetizationService.h"
 #include "hosted/MediationSdk.h"
 #include "tests/support/RecordingAnalytics.h"
 
@@ -58,6 +63,17 @@ TEST(AnalyticsEndToEndTest, TheBotsThreeLevelsReachTheRecorderInOrderWithPlayTim
     // The house network's record of this run (it stays installed for the process).
     const auto& all = vb::hosted::MediationSdk::Instance().calls();
     calls.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(callsBefore, all.size())), all.end());
+    // The banner the attempts asked for.
+    Pellow::MonetizationService* monetization = Pellow::ServiceLocator::Service<Pellow::MonetizationService>::Get();
+    const std::string bannerAction = monetization ? monetization->LastAdCheckedFromAction() : "<no service>";
+    // The game's dispatcher: the attribution platform, then the backend platform, then the recorder.
+    std::vector<std::string> platforms;
+    if (auto* dispatcher = Pellow::ServiceLocator::Service<Pellow::Analytics>::Get())
+        for (Pellow::AnalyticsPlatform* p : dispatcher->Platforms())
+            platforms.push_back(dynamic_cast<Pellow::AnalyticsPlatformAdjust*>(p)     ? "attribution"
+                                : dynamic_cast<Pellow::AnalyticsPlatformPlayfab*>(p) ? "backend"
+                                : p == &recorder                                     ? "recorder"
+                                                                                     : "other");
     StopEngine();
     ads->ShowAds = adsWere;
     ads->ShowBannerAds = bannersWere;
@@ -75,6 +91,10 @@ TEST(AnalyticsEndToEndTest, TheBotsThreeLevelsReachTheRecorderInOrderWithPlayTim
     };
     size_t loadStart = at("Load Start", 0), loadEnd = at("Load End", 0);
     ASSERT_LT(loadStart, loadEnd);
+    // The render-texture pool's two heights, as the start-up left them.
+    EXPECT_NE(recorder.events[loadEnd].Text("Render Texture Max"), "0");
+    EXPECT_NE(recorder.events[loadEnd].Text("Render Texure Min"), "0");
+    EXPECT_FALSE(recorder.events[loadStart].hasProperties);
     size_t cursor = loadEnd;
     int lastSeconds = -1;
     for (int level = 0; level < 3; ++level) {
@@ -97,6 +117,8 @@ TEST(AnalyticsEndToEndTest, TheBotsThreeLevelsReachTheRecorderInOrderWithPlayTim
     for (const std::string& c : calls)
         if (c.rfind("ShowBanner", 0) == 0) ++banners;
     EXPECT_GE(banners, 1);
+    EXPECT_EQ(bannerAction, "Begin Game");
+    EXPECT_EQ(platforms, (std::vector<std::string>{"attribution", "backend", "recorder"}));
 }
 
 }  // namespace

@@ -79,5 +79,17 @@ TEST_F(AnalyticsCohortSwitchTest, EachCohortHasASwitchThatRestartsTheGameInIt) {
     EXPECT_EQ(AnalyticsService::ActiveABTestCohort.value_or(""), "control-group");
 }
 
+TEST_F(AnalyticsCohortSwitchTest, SwitchesLeftByARunThatDidNotQuitAreNotAddedAgainAndAQuitClearsTheMark) {
+    // The last run ended without quitting: its mark is still stored.
+    vb::StoredSettings::SetString(AnalyticsService::cSetABOptionsKey, "true");
+    ASSERT_NE(StartGame(), nullptr);
+    ASSERT_NE(SROptions::Current(), nullptr);
+    int count = 0;
+    for (const auto& option : SROptions::Current()->options().options()) count += option.category == "Default";
+    EXPECT_EQ(count, 0);
+    vb::Engine::SendApplicationQuit();
+    EXPECT_EQ(vb::StoredSettings::GetString(AnalyticsService::cSetABOptionsKey), "false");
+}
+
 }  // namespace
 }  // namespace Pellow::test

@@ -8,7 +8,9 @@
 #include "engine/storage/StoredSettings.h"
 #include "gameflow/GameController.h"
 #include "hosted/AttributionSdk.h"
+#include "engine/core/Engine.h"
 #include "hosted/FakeGameBackend.h"
+#include "hosted/OfflineGameBackend.h"
 #include "kit/monetisation/BLUserConsent.h"
 #include "liveops/Analytics.h"
 #include "liveops/AnalyticsConfig.h"
@@ -77,6 +79,11 @@ TEST_F(AnalyticsPlatformsTest, BackendNamesAndBodiesMergeTheSuperProperties) {
     EXPECT_EQ(playfab->EventBody(&failed),
               R"({"FailsOnLevel":2,"ABCohort":"leantojump","Level":4,"ObjectHit":"Spikes","TargetNumber":1})");
     EXPECT_EQ(playfab->EventBody(nullptr), "{}") << "an event without properties carries no super properties";
+    // A log line that is not UTF-8 still makes an event, with a replacement character.
+    const AnalyticsProperties line{{"Log String", std::string("cannot open caf\xC3")}};
+    std::string body;
+    EXPECT_NO_THROW(body = playfab->EventBody(&line));
+    EXPECT_NE(body.find("\"LogString\":\"cannot open caf\xEF\xBF\xBD\""), std::string::npos) << body;
 }
 
 TEST_F(AnalyticsPlatformsTest, TheBackendPlatformLogsInOnlyOnceConsentAllowsAnalytics) {
@@ -114,6 +121,35 @@ TEST_F(AnalyticsPlatformsTest, TheBackendPlatformLogsInOnlyOnceConsentAllowsAnal
         EXPECT_EQ(Calls("WritePlayerEvent {jumped"), c.analyticsAccepted ? 1 : 0);
         vb::DestroyImmediate(go);
     }
+}
+
+TEST_F(AnalyticsPlatformsTest, TheOfflineBackendRefusesThePlatformsCallsAndTheFakeAnswersThem) {
+    struct Outcome {
+        int successes = 0, failures = 0;
+    };
+    auto callAll = [](vb::hosted::GameBackend& b, Outcome& o) {
+        auto ok = [&o] { ++o.successes; };
+        auto fail = [&o](const vb::hosted::BackendError& e) {
+            EXPECT_EQ(e.Error, vb::hosted::BackendErrorCode::ServiceUnavailable);
+            ++o.failures;
+        };
+        b.LoginWithAndroidDeviceID("device", true, ok, fail);
+        b.WritePlayerEvent("level_begin", "{}", ok, fail);
+        b.UpdatePlayerStatistics({{"level", 1}}, ok, fail);
+    };
+    vb::hosted::OfflineGameBackend offline;
+    Outcome refused;
+    callAll(offline, refused);
+    EXPECT_EQ(refused.successes, 0);
+    EXPECT_EQ(refused.failures, 3);
+    EXPECT_FALSE(offline.IsLoggedIn());
+
+    Outcome answered;
+    callAll(backend, answered);
+    vb::Engine::StepFrames(2);
+    EXPECT_EQ(answered.successes, 3);
+    EXPECT_TRUE(backend.IsLoggedIn());
+    EXPECT_EQ(Calls("LoginWithAndroidDeviceID {device, create}"), 1);
 }
 
 TEST_F(AnalyticsPlatformsTest, AFailedWriteIsLoggedOnceAndNotWrittenAgain) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -8,8 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
+#include "foundation/config/ConfigFinder.h"
 #include "foundation/time/TimeTracker.h"
 #include "liveops/Analytics.h"
+#include "liveops/AnalyticsConfig.h"
 #include "liveops/AnalyticsService.h"
 #include "liveops/Murrow_RC.h"
 #include "liveops/MP_MurrowObject.h"
@@ -95,6 +99,14 @@ TEST_F(AnalyticsServiceTest, TheCatalogueNamesAndCutsAsTheBackEndsExpect) {
     EXPECT_EQ(recorder.Last("Mg Exception")->Text("Location"), "ShowBannerAd");
     AnalyticsService::TrackLumetException("short", "ShowBannerAd");
     EXPECT_EQ(recorder.Last("Mg Exception")->Text("Exception"), "short");
+    // Characters, not bytes: a two-byte letter is never cut in half.
+    std::string accented, first128;
+    for (int i = 0; i < 200; ++i) accented += "\xC3\xA9";
+    for (int i = 0; i < 128; ++i) first128 += "\xC3\xA9";
+    AnalyticsService::TrackLumetException("x" + accented, "ShowBannerAd");
+    EXPECT_EQ(recorder.Last("Mg Exception")->Text("Exception"), "x" + first128.substr(0, first128.size() - 2));
+    AnalyticsService::TrackLumetException(accented, "ShowBannerAd");
+    EXPECT_EQ(recorder.Last("Mg Exception")->Text("Exception"), first128);
 
     // The offer and the reward share a name; only the reward has a level and an action.
     AnalyticsService::TrackBonusLevelOffered("bonus-1");
@@ -114,6 +126,44 @@ TEST_F(AnalyticsServiceTest, TheCatalogueNamesAndCutsAsTheBackEndsExpect) {
     EXPECT_EQ(recorder.Last("Zone Complete")->Find("Zone"), nullptr);
 }
 
+// A user's locale with a decimal comma, for the program's streams.
+struct CommaDecimals : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(AnalyticsServiceTest, NumberTextsKeepTheirPointInACommaLocale) {
+    RecordingAnalyticsPlatform recorder;
+    AnalyticsService* service = RecordingAnalyticsPlatform::EnsureService();
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    service->TrackLoadEnd(1234.5f);
+    AnalyticsService::TrackRewardedAdViewed("Failed Screen Skip", 0.0125, "net");
+    std::locale::global(previous);
+    EXPECT_EQ(recorder.Last("Load End")->Text("Load Time"), "1234.5");
+    EXPECT_EQ(recorder.Last("Rewarded Ad Viewed")->Text("Ad Revenue"), "0.0125");
+}
+
+TEST_F(AnalyticsServiceTest, AStoredEmptyCohortIsNeverDrawnAgain) {
+    // A configuration that would put everybody who draws into its one cohort.
+    AnalyticsConfig* config = ConfigFinder::Instance()->AnalyticsConfig();
+    ASSERT_NE(config, nullptr);
+    const std::vector<std::string> cohorts = config->ABTestCohorts();
+    const int pool = config->MaximumABPercentagePoolPerCohort();
+    config->SetABTestCohorts({"leantojump"}, 100);
+    AnalyticsService* service = RecordingAnalyticsPlatform::EnsureService();
+    vb::StoredSettings::SetString(AnalyticsService::cHaveSetABGroupKey, "true");
+    vb::StoredSettings::SetString(AnalyticsService::cActiveABGroupKey, "");
+    for (int start = 0; start < 5; ++start) service->TrackLoadStart();
+    EXPECT_FALSE(AnalyticsService::IsParticipatingInABTest());
+    EXPECT_EQ(vb::StoredSettings::GetString(AnalyticsService::cActiveABGroupKey, "unset"), "");
+    // Without the stored draw the same configuration does draw.
+    vb::StoredSettings::DeleteKey(AnalyticsService::cHaveSetABGroupKey);
+    service->TrackLoadStart();
+    EXPECT_EQ(AnalyticsService::ActiveABTestCohort.value_or(""), "leantojump");
+    config->SetABTestCohorts(cohorts, pool);
+}
+
 TEST_F(AnalyticsServiceTest, DistanceFromPerfectMeasuresFromTheEdgeOfTheRange) {
     struct Case {
         float perfect, launched, range, distance;
@@ -123,6 +173,11 @@ TEST_F(AnalyticsServiceTest, DistanceFromPerfectMeasuresFromTheEdgeOfTheRange) {
             << c.perfect << " " << c.launched << " " << c.range;
     }
 }
+
+class ThrowingComponent : public vb::Component {
+public:
+    void Update() override { throw std::runtime_error("broken"); }
+};
 
 TEST_F(AnalyticsServiceTest, OnlyErrorLinesAreSentAndLinesFromOtherThreadsWaitForTheMainThread) {
     RecordingAnalyticsPlatform recorder;
@@ -136,14 +191,25 @@ TEST_F(AnalyticsServiceTest, OnlyErrorLinesAreSentAndLinesFromOtherThreadsWaitFo
     EXPECT_EQ(recorder.Last("ConsoleError")->Text("Log String"), "the main thread's error");
     EXPECT_EQ(recorder.Last("ConsoleError")->Text("LogType"), "Error");
 
+    // An exception that escapes a component's frame is an exception, not an ordinary error.
+    vb::GameObject* thrower = vb::GameObject::Create("Thrower");
+    thrower->AddComponent<ThrowingComponent>();
+    vb::Engine::Step();
+    vb::DestroyImmediate(thrower);
+    ASSERT_EQ(recorder.Count("ConsoleError"), 2);
+    EXPECT_EQ(recorder.Last("ConsoleError")->Text("Type"), "Exception");
+    EXPECT_EQ(recorder.Last("ConsoleError")->Text("LogType"), "Exception");
+    EXPECT_NE(recorder.Last("ConsoleError")->Text("Log String").find("broken"), std::string::npos);
+
     std::thread worker([] { vb::Log::Error("a worker's error"); });
     worker.join();
-    EXPECT_EQ(recorder.Count("ConsoleError"), 1) << "not sent from the worker's thread";
+    EXPECT_EQ(recorder.Count("ConsoleError"), 2) << "not sent from the worker's thread";
     vb::Engine::Step();
-    ASSERT_EQ(recorder.Count("ConsoleError"), 2);
+    ASSERT_EQ(recorder.Count("ConsoleError"), 3);
     EXPECT_EQ(recorder.Last("ConsoleError")->Text("Log String"), "a worker's error");
+    EXPECT_EQ(recorder.Last("ConsoleError")->Text("Type"), "Error");
     vb::Engine::Step();
-    EXPECT_EQ(recorder.Count("ConsoleError"), 2);
+    EXPECT_EQ(recorder.Count("ConsoleError"), 3);
 }
 
 // A platform whose every event fails and logs an error about it.

@@ -79,6 +79,28 @@ TEST_F(MonetizationServiceTest, TheBannerNeedsAdvertsBannersAndReadyMediation) {
     EXPECT_FALSE(service->BannerAdDisplayed());
 }
 
+TEST_F(MonetizationServiceTest, ARetryReportsTheLastAcceptedBannersActionNotTheInterstitials) {
+    RecordingAnalyticsPlatform recorder;
+    RecordingAnalyticsPlatform::EnsureService();
+    Start();
+    ASSERT_TRUE(RunUntil([] { return BLMediationManager::Instance()->IsInitialized(); }));
+    AnalyticsService::TrackLevelRetry();
+    EXPECT_EQ(recorder.Last("Level Retry")->Text("Restart Button Location"), "") << "no banner asked for yet";
+    service->Init();
+    service->ShowBannerAd("Begin Game");
+    service->ShowInterstitialAd("Failed Screen");
+    AnalyticsService::TrackLevelRetry();
+    const auto* retry = recorder.Last("Level Retry");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->Text("Restart Button Location"), "Begin Game");
+    // A banner the mediation refuses leaves the last accepted action in place.
+    service->SetBannerMediation([](const std::string&) { throw std::runtime_error("no banner view"); });
+    service->ShowBannerAd("Another Action");
+    AnalyticsService::TrackLevelRetry();
+    EXPECT_EQ(recorder.Last("Level Retry")->Text("Restart Button Location"), "Begin Game");
+    EXPECT_EQ(recorder.Count("Level Retry"), 3);
+}
+
 TEST_F(MonetizationServiceTest, MediationReadyAfterInitStillLetsTheNextBannerThrough) {
     sdk.initializeAfter = std::nullopt;
     Start();
@@ -93,6 +115,25 @@ TEST_F(MonetizationServiceTest, MediationReadyAfterInitStillLetsTheNextBannerThr
     vb::Engine::Step();
     EXPECT_EQ(displayed, 1);
     EXPECT_EQ(BannerShows(), 1);
+}
+
+TEST_F(MonetizationServiceTest, TheSdkModulesStartCountsWhenTheManagerStaysUnfinished) {
+    // An optional child of the manager failing leaves the manager unfinished while the SDK module has
+    // started: its report is enough. The manager's own command slot is left as it was.
+    sdk.initializeAfter = std::nullopt;
+    Start();
+    const bool slotWasSet = manager->Callbacks().InitializeAds.IsSet();
+    service->Init();
+    EXPECT_EQ(manager->Callbacks().InitializeAds.IsSet(), slotWasSet);
+    ASSERT_FALSE(service->IsInitialized());
+    max->Callbacks().OnInitialized.Invoke(false);
+    EXPECT_FALSE(service->IsInitialized()) << "a failed start is not readiness";
+    max->Callbacks().OnInitialized.Invoke(true);
+    ASSERT_TRUE(service->IsInitialized());
+    EXPECT_FALSE(manager->IsInitialized());
+    service->ShowBannerAd("Begin Game");
+    EXPECT_EQ(displayed, 1);
+    EXPECT_EQ(service->LastAdCheckedFromAction(), "Begin Game");
 }
 
 TEST_F(MonetizationServiceTest, ABannerRequestThatThrowsIsReportedAndCountsAsNothing) {

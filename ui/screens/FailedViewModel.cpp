@@ -73,8 +73,7 @@ static void Leave(std::function<void()> then) {
 
 void FailedViewModel::OnRetryPressed() {
     if (Busy()) return;
-    MonetizationService* monetization = ScreenFlow::Monetization();
-    AnalyticsService::TrackLevelRetry(monetization ? monetization->LastAdCheckedFromAction() : std::string());
+    AnalyticsService::TrackLevelRetry();
     ScreenFlow::SetGameInProgress(false);
     Leave([] {
         ScreenFlow::RestartGame(false);

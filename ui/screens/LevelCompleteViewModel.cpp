@@ -610,8 +610,7 @@ vb::Routine LevelCompleteViewModel::WaitAndContinue() {
 
 void LevelCompleteViewModel::OnRetryPressed() {
     if (Busy()) return;
-    MonetizationService* monetization = ScreenFlow::Monetization();
-    AnalyticsService::TrackLevelRetry(monetization ? monetization->LastAdCheckedFromAction() : std::string());
+    AnalyticsService::TrackLevelRetry();
     ScreenFlow::SetGameInProgress(false);
     UIService* ui = ScreenFlow::UI();
     auto restart = [] { ScreenFlow::RestartGame(false); };

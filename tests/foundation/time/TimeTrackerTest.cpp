@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -158,6 +163,19 @@ TEST_F(TimeTrackerTest, AnUnreadableStoredDateIsAbsentRewrittenAndLogged) {
         EXPECT_EQ(vb::StoredSettings::GetString(TimeTracker::cFirstAppLoadTimeKey),
                   TimeTracker::FormatTime((kStart + vb::TimeSpan::FromHours(3)).ToLocalTime()));
     }
+    // The other two dates alike: a bad previous start or day reference is the current start.
+    for (const char* key : {TimeTracker::cLastAppLoadTimeKey, TimeTracker::cLastDayAppLoadTimeKey}) {
+        vb::StoredSettings::UseInMemory();
+        StartAt(0);
+        vb::StoredSettings::SetString(key, "01/03/2026 09:00");
+        vb::LogCapture log;
+        TimeTracker* t = StartAt(30);
+        EXPECT_TRUE(log.Contains(std::string(key) + " does not read as a date", vb::LogLevel::Warning)) << key;
+        EXPECT_EQ(vb::StoredSettings::GetString(key),
+                  TimeTracker::FormatTime((kStart + vb::TimeSpan::FromHours(30)).ToLocalTime()))
+            << key;
+        EXPECT_EQ(t->GetSecondsSinceInstall(), 30 * 3600) << key;
+    }
 }
 
 TEST_F(TimeTrackerTest, PlayTimeKeepsGrowingAfterTwoHundredHours) {
@@ -177,6 +195,38 @@ TEST_F(TimeTrackerTest, CountersAreStoredUnderTheirNameAsGiven) {
     store->SetValue("level_fails", 7);
     EXPECT_EQ(store->GetValue("level_fails"), 7);
     EXPECT_EQ(store->GetValue(odd), 2);
+}
+
+// The same on the database itself, across a close and a reopen: names and texts go in as bound values.
+TEST_F(TimeTrackerTest, QuotedNamesAndTextsRoundTripThroughTheDatabase) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("velbrook-vs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path db = dir / "settings.db";
+    const std::string name = "x'); DELETE FROM settings; --";
+    const std::string quoted = "say \"hi\" it's 'quoted'";
+    const std::string date = "2026-03-01T09:00:00.0000000+00:00'; DROP TABLE settings; --";
+    ASSERT_TRUE(vb::StoredSettings::Open(db));
+    auto* store = vb::GameObject::Create("Analytics")->AddComponent<AnalyticsValueStore>();
+    store->IncrementValue(name);
+    store->IncrementValue(quoted);
+    store->IncrementValue(quoted);
+    vb::StoredSettings::SetString(TimeTracker::cLastAppLoadTimeKey, date);
+    vb::StoredSettings::SetString(quoted, quoted);
+    ASSERT_TRUE(vb::StoredSettings::Save());
+    vb::StoredSettings::Close();
+
+    ASSERT_TRUE(vb::StoredSettings::Open(db));
+    EXPECT_EQ(store->GetValue(name), 1);
+    EXPECT_EQ(store->GetValue(quoted), 2);
+    EXPECT_EQ(vb::StoredSettings::GetInt("vs-" + name, -1), 1);
+    EXPECT_EQ(vb::StoredSettings::GetString(TimeTracker::cLastAppLoadTimeKey), date);
+    EXPECT_EQ(vb::StoredSettings::GetString(quoted), quoted);
+    EXPECT_EQ(vb::StoredSettings::Keys().size(), 4u);
+    vb::StoredSettings::Close();
+    vb::StoredSettings::UseInMemory();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
