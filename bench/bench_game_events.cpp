@@ -44,7 +44,19 @@ void BM_TrackedEventToTwoPlatforms(benchmark::State& state) {
     vb::Engine::Reset();
     vb::AssetDatabase::SetDataRoot(VB_SOURCE_DATA_DIR);
     vb::SceneManager::SetDataRoot(VB_SOURCE_DATA_DIR);
+    // 0: settings in memory; 1: the game's settings database in a file, as a player's device has it.
+    const bool onDisk = state.range(0) == 1;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vb-bench-event-db-" + std::to_string(::getpid()));
     vb::StoredSettings::UseInMemory();
+    if (onDisk) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (!vb::StoredSettings::Open(dir / "settings.db")) {
+            state.SkipWithError("the settings database did not open");
+            return;
+        }
+    }
     Brightloop::BLUserConsent::Reset();
     vb::hosted::FakeAttributionSdk sdk;
     vb::hosted::FakeGameBackend backend;
@@ -80,9 +92,19 @@ void BM_TrackedEventToTwoPlatforms(benchmark::State& state) {
     AnalyticsPlatformPlayfab::SetDeviceReachable(false);
     vb::Engine::Reset();
     vb::hosted::GameBackend::SetInstance(nullptr);
+    if (onDisk) {
+        vb::StoredSettings::UseInMemory();
+        std::filesystem::remove_all(dir);
+    }
 }
 // Five repetitions: the median is the figure to compare with the 0.1 ms budget.
-BENCHMARK(BM_TrackedEventToTwoPlatforms)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TrackedEventToTwoPlatforms)
+    ->ArgName("settings_file")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The events of each frame, as the game handed them to the dispatcher.
 class FrameEvents : public AnalyticsPlatform {
