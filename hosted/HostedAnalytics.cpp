@@ -36,6 +36,12 @@ void HostedAnalytics::SetUserProperty(const std::string& name, const std::string
     _userProperties.emplace_back(name, value);
 }
 
+const std::string* HostedAnalytics::UserProperty(const std::string& name) const {
+    for (const auto& p : _userProperties)
+        if (p.first == name) return &p.second;
+    return nullptr;
+}
+
 int HostedAnalytics::Count(const std::string& name) const {
     return static_cast<int>(
         std::count_if(_events.begin(), _events.end(), [&](const HostedEvent& e) { return e.name == name; }));

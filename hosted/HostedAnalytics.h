@@ -31,10 +31,13 @@ public:
     bool CollectionEnabled() const { return _collection; }
     virtual void LogEvent(const std::string& name, const HostedParameters& parameters);
     virtual void SetUserProperty(const std::string& name, const std::string& value);
+    // The user property's value; nothing when it was never set.
+    const std::string* UserProperty(const std::string& name) const;
 
     const std::deque<HostedEvent>& Events() const { return _events; }
     int Count(const std::string& name) const;
     void ClearEvents() { _events.clear(); }
+    void ClearUserProperties() { _userProperties.clear(); }
 
     // The service the game talks to: the shipped one unless another was set.
     static HostedAnalytics& Instance();

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Clipboard.h"
+#include "hosted/HostedAnalytics.h"
 #include "hosted/PushMessaging.h"
 #include "liveops/MP_QATracker.h"
 
@@ -70,6 +71,7 @@ vb::Routine MurrowFCM::GetTokenAsync() {
     }
     _installationId = _fcmToken;
     _installationIdSet = true;
+    vb::hosted::HostedAnalytics::Instance().SetUserProperty("installation_id", _fcmToken);
     // Re-read: the test may have run while the request was out.
     qa = MP_QATracker::instance();
     if (vb::Application::isDebugBuild() || (qa && qa->is_QA())) vb::Clipboard::SetText(_fcmToken);

@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/StoredSettings.h"
+#include "hosted/AdOfferSdk.h"
 #include "liveops/AdsController.h"
 #include "liveops/MP_MurrowObject.h"
 #include "liveops/MeticaManager.h"
+#include "liveops/MonetizationService.h"
 #include "liveops/Murrow_RC_Vars.h"
 #include "tests/kit/monetisation/MediationFixture.h"
 
@@ -193,6 +195,91 @@ TEST_F(AdsControllerTest, TheAdOfferSettingsSetTheFourValuesAndOnlyAGoodRunSaves
     reread.LoadFromStoredSettings();
     EXPECT_EQ(reread.IS_cooldown, "45");
     EXPECT_EQ(reread.show_IS_every_Y, "3");
+}
+
+// Each bad pacing text or stamp is one error for the check that meets it, and no interstitial.
+TEST_F(AdsControllerTest, BadPacingTextsAndStampsRefuseWithOneErrorAndShowNothing) {
+    AtLevel(8);
+    struct Case {
+        const char* name;
+        const char* atLevel;
+        const char* cooldown;
+        const char* every;
+    };
+    const Case cases[] = {
+        {"from level \"3a\"", "3a", "0", "0"},
+        {"cooldown \" \"", "0", " ", "0"},
+        {"cooldown \"1e3\"", "0", "1e3", "0"},
+        {"every \"2.5\"", "0", "0", "2.5"},
+        {"every beyond 32 bits", "0", "0", "99999999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPacing(c.atLevel, c.cooldown, c.every);
+        ASSERT_TRUE(RunUntil([] { return BLMediation::IsInterstitialReady(); }));
+        const int before = Shows();
+        vb::LogCapture log;
+        ads->ShowInterstitial();
+        Run(0.5f);
+        EXPECT_EQ(Shows(), before);
+        EXPECT_EQ(log.CountLevel(vb::LogLevel::Error), 1);
+        ads->ShowInterstitial();
+        EXPECT_EQ(log.CountLevel(vb::LogLevel::Error), 2) << "one error per check";
+    }
+    SetPacing("0", "30", "0");
+    now = vb::DateTime(2024, 3, 7, 14, 5, 9, 0, vb::DateTimeKind::Local);
+    for (const char* stamp : {"", "2024-03-07 14:05:09", "2024-02-30-10-00-00", "2024-03-07-14-05-9",
+                              "2024-03-07-24-00-00", "x2024-03-07-14-05-09"}) {
+        SCOPED_TRACE(std::string("stamp \"") + stamp + "\"");
+        vb::LogCapture log;
+        EXPECT_FALSE(hub->Cooldown_ready(stamp, 30));
+        EXPECT_EQ(log.CountLevel(vb::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("Invalid date format", vb::LogLevel::Error));
+    }
+    // A well-formed stamp long past passes.
+    EXPECT_TRUE(hub->Cooldown_ready("2001-01-01-00-00-00", 30));
+}
+
+// With the ad/offer layer's adverts on, its interstitial is asked for and, with none ready there, a
+// load: the mediation is not asked even with one ready.
+TEST_F(AdsControllerTest, WithTheAdOfferLayerOnItsChannelAloneIsAskedForInterstitials) {
+    vb::hosted::FakeAdOfferSdk service;
+    service.enabled = true;
+    service.loadsFill = false;
+    vb::GameObject::Create("MeticaManager")->AddComponent<MeticaManager>();
+    vb::Engine::Step();
+    Brightloop::BLRemoteConfig::Callbacks().OnInitialized.Invoke(true);
+    vb::Engine::StepFrames(2);
+    ASSERT_TRUE(MeticaManager::IsMeticaAdsEnabled());
+    ASSERT_TRUE(BLMediation::IsInterstitialReady());
+    AtLevel(8);
+    service.ClearCalls();
+    ads->ShowInterstitial();
+    Run(1);
+    EXPECT_EQ(Shows(), 0) << "the mediation's ready interstitial is not shown";
+    EXPECT_GE(service.CountCalls("LoadInterstitial"), 1);
+    EXPECT_EQ(service.CountCalls("ShowInterstitial"), 0);
+
+    service.interstitialReady = true;
+    service.ClearCalls();
+    ads->ShowInterstitial();
+    Run(0.2f);
+    EXPECT_EQ(service.CountCalls("ShowInterstitial"), 1);
+    EXPECT_EQ(Shows(), 0);
+}
+
+// The shop's rewarded adverts (through the monetization service) reach the mediation by the router, on
+// the default placement even where "HighValueAds" is on.
+TEST_F(AdsControllerTest, TheShopsRewardedGoesThroughTheRouterOnTheDefaultPlacement) {
+    auto* monetization = vb::GameObject::Create("Monetization")->AddComponent<MonetizationService>();
+    vb::Engine::Step();
+    Remote("HighValueAds", BLRemoteValue(true));
+    sdk.ScriptShow("rv", {false, true, 0.2f});
+    std::vector<bool> answers;
+    monetization->ShowRewarded([&](bool ok) { answers.push_back(ok); });
+    Run(1.0f);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(LastShow(), "ShowAd REWARDED rv default");
 }
 
 }  // namespace

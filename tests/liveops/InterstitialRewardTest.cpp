@@ -173,5 +173,41 @@ TEST_F(InterstitialRewardTest, LeftShiftAndIStartTheCountdown) {
     EXPECT_EQ(Shows("INTER"), 1);
 }
 
+// Two countdowns close together share the one waiting panel: the first to end hides it, each asks for
+// its own interstitial, and each closed interstitial pays once.
+TEST_F(InterstitialRewardTest, TwoCountdownsShareThePanelAndEachClosedInterstitialPaysOnce) {
+    // No channel can show: the panel stays for the whole first wait and goes when the first routine ends.
+    ads->internetReachability = AdsController::InternetReachability::NotReachable;
+    hub->rc_config()->offline_ads_enabled = true;
+    vb::LogCapture log;
+    reward->ShowInterstitialReward();
+    Run(0.5f);
+    reward->ShowInterstitialReward();
+    Run(2.7f);  // 3.2 s: the first has asked
+    EXPECT_EQ(log.Count("failed to show interstitial"), 1);
+    EXPECT_TRUE(loading->activeSelf());
+    Run(1.7f);  // 4.9 s: the second has asked too; the first routine is nearly over
+    EXPECT_EQ(log.Count("failed to show interstitial"), 2) << "each countdown asked";
+    EXPECT_TRUE(loading->activeSelf());
+    Run(0.2f);  // 5.1 s: the first routine has ended, the second has not
+    EXPECT_FALSE(loading->activeSelf()) << "the first routine to end hides the shared panel";
+    Run(1.0f);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_EQ(wallet->SoftCurrency(), coinsBefore) << "nothing shown, nothing paid";
+
+    // Both shown: one payment per closed interstitial.
+    ads->internetReachability = AdsController::InternetReachability::ReachableViaLocalAreaNetwork;
+    ASSERT_TRUE(RunUntil([] { return BLMediation::IsInterstitialReady(); }));
+    reward->ShowInterstitialReward();
+    Run(0.2f);
+    reward->ShowInterstitialReward();
+    Run(3.0f);
+    ASSERT_EQ(Shows("INTER"), 1);
+    Run(6.0f);
+    const int shown = Shows("INTER");
+    EXPECT_GE(shown, 1);
+    EXPECT_EQ(wallet->SoftCurrency() - coinsBefore, 7 * shown);
+}
+
 }  // namespace
 }  // namespace Pellow::test

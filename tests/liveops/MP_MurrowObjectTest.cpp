@@ -8,6 +8,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Log.h"
+#include "engine/input/Browser.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/web/WebClient.h"
 #include "liveops/MP_BubbleAnimation.h"
@@ -172,6 +174,8 @@ TEST_F(MP_MurrowObjectTest, TheInternetCheckOpensAndClosesThePopupAgainstALocalP
     ASSERT_TRUE(RunUntil([&] { return bubble()->lastClip() == "Bubble_Close"; }, 6));
     // Until the close clip has hidden it the popup stays, and a failed check meanwhile does not reopen it.
     EXPECT_TRUE(popup()->activeSelf());
+    hub->Open_Force_Internet();  // what a failed check's answer does
+    EXPECT_EQ(bubble()->lastClip(), "Bubble_Close") << "the closing popup is not opened again";
     ASSERT_TRUE(RunUntil([&] { return !popup()->activeSelf(); }, 2));
     EXPECT_FALSE(hub->mainCanvas()->enabled());
 }
@@ -203,6 +207,31 @@ TEST_F(MP_MurrowObjectTest, WithoutACheckAddressNothingIsAskedAndOneWarningSaysS
     EXPECT_EQ(hub->internetChecksStarted(), 0);
     EXPECT_EQ(log.CountLevel(vb::LogLevel::Warning), 1);
     EXPECT_FALSE(popup()->activeSelf());
+}
+
+// The forced-update popup's store button opens the store page over https through the kit's store
+// handler; the platform's "market:" link would be refused by the browser.
+TEST_F(MP_MurrowObjectTest, TheStoreButtonOpensTheStorePageOverHttps) {
+    std::vector<std::string> launched;
+    vb::Browser::SetLauncher([&](const std::string& url) {
+        launched.push_back(url);
+        return true;
+    });
+    vb::Browser::ClearHistory();
+    VarsManager* vars = hub->forceUpdatePopup()->GetComponent<VarsManager>();
+    ASSERT_NE(vars, nullptr);
+    ASSERT_TRUE(vars->btn1);
+    hub->Init();
+    hub->Init();  // every run's Init wires the button afresh, once
+    vars->btn1->onClick.Invoke();
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].rfind("https://", 0), 0u) << launched[0];
+    EXPECT_NE(launched[0].find("id=" + vb::Application::identifier()), std::string::npos) << launched[0];
+    vb::LogCapture log;
+    EXPECT_FALSE(vb::Browser::OpenURL("market://details?id=" + vb::Application::identifier()));
+    EXPECT_TRUE(log.Contains("Refused to open an address that is not http or https", vb::LogLevel::Warning));
+    EXPECT_EQ(launched.size(), 1u);
+    vb::Browser::SetLauncher(nullptr);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ public:
         Murrow_RC::ResetForTests();
         Brightloop::BLUserConsent::Reset();
         hostedAnalytics.ClearEvents();
+        hostedAnalytics.ClearUserProperties();
         Brightloop::BLFirebaseDependencyChecker::ResetForTests();
         service.ResetScript();
         dependencies.Script(vb::hosted::DependencyStatus::Available);

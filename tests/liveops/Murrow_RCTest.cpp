@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
+#include "liveops/MeticaManager.h"
 #include "tests/liveops/MakerRemoteConfigFixture.h"
 
 namespace Pellow::test {
@@ -224,6 +225,47 @@ TEST_F(Murrow_RCTest, ABadStoredRecordIsLoggedAndTheRestApplies) {
         EXPECT_EQ(record().IS_reward_coins, c.coins);
         EXPECT_EQ(record().IS_cooldown, c.cooldown);
         EXPECT_EQ(Stored(), c.text) << "kept until the next good save";
+    }
+}
+
+// The ad/offer layer's pacing applies at once, but only a later good run's save keeps it; the
+// server's own pacing keys are registered, never copied.
+TEST_F(Murrow_RCTest, AdOfferPacingIsKeptOnlyByALaterGoodRunsSave) {
+    for (bool good : {false, true}) {
+        SCOPED_TRACE(good ? "a good run" : "a failed run");
+        TearDown();
+        SetUp();
+        if (good)
+            service.ScriptSuccess({{"IS_cooldown", "99"}, {"show_IS_every_Y", "7"}});
+        else
+            service.ScriptOutcome(Outcome::Failure);
+        CreateObjects();
+        AdSettings s;
+        s.IS_cooldown = 45;
+        s.show_IS_at_level_X = 4;
+        s.show_IS_every_Y = 3;
+        s.reset_cooldown_rwrd = true;
+        MeticaManager::OnAdSettingsUpdated.Invoke(s);
+        EXPECT_EQ(record().IS_cooldown, "45");
+        EXPECT_EQ(record().show_IS_at_level_X, "4");
+        EXPECT_EQ(record().show_IS_every_Y, "3");
+        EXPECT_TRUE(record().reset_cooldown_rwrd);
+        EXPECT_FALSE(vb::StoredSettings::HasKey(Murrow_RC_Vars::StoredKey)) << "the hand-over saves nothing";
+        Brightloop::BLUserConsent::Complete();
+        Brightloop::BLFirebaseDependencyChecker::Instance()->StartChecking();
+        RunUntilEnded();
+        ASSERT_EQ(ended, std::vector<bool>{good});
+        EXPECT_EQ(record().IS_cooldown, "45") << "the server's value is never copied";
+        EXPECT_EQ(record().show_IS_every_Y, "3");
+        if (!good) {
+            EXPECT_FALSE(vb::StoredSettings::HasKey(Murrow_RC_Vars::StoredKey));
+            continue;
+        }
+        vb::Json stored = vb::Json::parse(Stored());
+        EXPECT_EQ(stored["IS_cooldown"], "45");
+        EXPECT_EQ(stored["show_IS_at_level_X"], "4");
+        EXPECT_EQ(stored["show_IS_every_Y"], "3");
+        EXPECT_EQ(stored["reset_cooldown_rwrd"], true);
     }
 }
 

@@ -59,6 +59,9 @@ TEST_F(QaPushLayoutTest, TheTokenIsKeptAndHandedOnWithoutEverBeingLoggedWhole) {
     EXPECT_EQ(fcm->fcm_token(), token);
     EXPECT_TRUE(fcm->installationIdSet());
     EXPECT_EQ(fcm->installationIdProperty(), token);
+    const std::string* property = hostedAnalytics.UserProperty("installation_id");
+    ASSERT_NE(property, nullptr) << "the hosted analytics service holds the token";
+    EXPECT_EQ(*property, token);
     // Copied only on debug builds (this device is no QA device).
     EXPECT_EQ(vb::Clipboard::GetText() == token, vb::Application::isDebugBuild());
 
@@ -78,6 +81,9 @@ TEST_F(QaPushLayoutTest, ATokenDeliveredEarlyIsUsedAndAFaultedRequestSetsNothing
     RunUntilEnded();
     vb::Engine::StepFrames(5);
     EXPECT_EQ(MurrowFCM::Instance()->installationIdProperty(), "early-token-0001");
+    ASSERT_NE(hostedAnalytics.UserProperty("installation_id"), nullptr);
+    EXPECT_EQ(*hostedAnalytics.UserProperty("installation_id"), "early-token-0001");
+    EXPECT_EQ(push.tokenRequests(), 0) << "a token delivered before the step is used without asking";
 
     TearDown();
     SetUp();
@@ -89,6 +95,7 @@ TEST_F(QaPushLayoutTest, ATokenDeliveredEarlyIsUsedAndAFaultedRequestSetsNothing
     vb::Engine::StepFrames(5);
     EXPECT_TRUE(log.Contains("Failed to get FCM token: no channel", vb::LogLevel::Error));
     EXPECT_FALSE(MurrowFCM::Instance()->installationIdSet());
+    EXPECT_EQ(hostedAnalytics.UserProperty("installation_id"), nullptr);
 }
 
 TEST_F(QaPushLayoutTest, TheNotificationPermissionIsGrantedSoNothingIsAsked) {

@@ -70,6 +70,8 @@ TEST_F(RewardOverlayScreenshotTest, TheRouterUsesTheHubsOverlayWithBothOrientati
     ASSERT_NE(reward, nullptr);
     ASSERT_NE(AdsController::Instance(), nullptr);
     EXPECT_EQ(AdsController::Instance()->ISReward(), reward);
+    EXPECT_EQ(AdsController::Instance()->internetReachability, AdsController::InternetReachability::NotReachable)
+        << "a desktop build has no reachability to report, which counts as offline";
     const ISRewardObjects& o = reward->obj();
     for (const void* p : {static_cast<const void*>(o.loadingAdPanel.get()), static_cast<const void*>(o.finishedAdPanel.get()),
                           static_cast<const void*>(o.coinsISRewardTxt.get()), static_cast<const void*>(o.coinsISRewardTxt2.get()),

@@ -5,6 +5,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "foundation/config/CampaignsConfig.h"
+#include "foundation/config/ConfigFinder.h"
 #include "foundation/loading/LoadingScreenViewModel.h"
 #include "foundation/titledata/TitleDataService.h"
 #include "gameflow/tutorial/TutorialLevel.h"
@@ -161,6 +163,32 @@ TEST_F(MakerReadersTest, EndLevelInATutorialRunsOnlyTheHubsCheck) {
     EXPECT_EQ(attribution, 0);
     EXPECT_FALSE(log.Contains("Event lvl"));
     MP_MurrowObject::SetConnectivityUrlForTests({});
+}
+
+// The pacing judges the game controller's level for the player: in a campaign that does not show its
+// level progress (the tutorial) that is 0 up to its second level.
+TEST_F(MakerReadersTest, ThePacingReadsTheTutorialsFirstTwoLevelsAsLevelZero) {
+    MakeLevel(1, 2, 3, LevelAward::Bronze);
+    ClientEntityData holder;
+    PlayMainCampaignAt(1, holder, levels);
+    record().show_IS_at_level_X = "1";
+    record().IS_cooldown = "0";
+    record().show_IS_every_Y = "0";
+    CampaignsConfig* campaigns = ConfigFinder::Instance()->CampaignsConfig();
+    struct Case {
+        bool tutorial;
+        int progress;
+        int level;
+    };
+    for (Case c : {Case{true, 1, 0}, Case{true, 2, 0}, Case{true, 3, 3}, Case{false, 1, 1}, Case{false, 2, 2}}) {
+        SCOPED_TRACE((c.tutorial ? "tutorial, progress " : "main, progress ") + std::to_string(c.progress));
+        levels->SetActiveCampaign(c.tutorial ? campaigns->TutorialCampaign : campaigns->MainCampaign);
+        ScreenFlow::Campaigns()->SetActiveCampaignProgress(c.progress);
+        EXPECT_EQ(hub->Get_Actual_Level(), c.level);
+        vb::LogCapture log;
+        EXPECT_EQ(hub->MP_Can_Show_Inter(), c.level >= 1);
+        EXPECT_TRUE(log.Contains("QA_ShowInter_Condition1 : " + std::to_string(c.level) + " / 1"));
+    }
 }
 
 }  // namespace
