@@ -241,5 +241,17 @@ TEST_F(ImmersiveAdsTest, APlacementsMaterialReadFromItsSceneGoesToTheLoadedAd) {
     vb::hosted::ImmersiveAdsSdk::SetInstance(&sdk);
 }
 
+TEST_F(ImmersiveAdsTest, TheShippedSdkStartsAndEveryLoadFails) {
+    vb::hosted::ImmersiveAdsSdk::SetInstance(nullptr);
+    BLGoogleImmersiveAd3DPlacement* p = Board(Ratio::Ratio_4x5);
+    std::vector<int64_t> failed;
+    manager->Callbacks().OnAdRequestFailed.Subscribe([&](int64_t id) { failed.push_back(id); });
+    StartModule();
+    vb::Engine::StepFrames(3);
+    EXPECT_TRUE(module->IsInitialized());
+    EXPECT_EQ(failed, (std::vector<int64_t>{p->gameObject()->GetInstanceID()}));
+    EXPECT_EQ(p->InGameAd(), nullptr);
+}
+
 }  // namespace
 }  // namespace Brightloop::test
