@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "kit/consent/BLGdprDisplaySimpleWithSettings.h"
@@ -257,6 +261,44 @@ TEST_F(ConsentFlowTest, ADamagedOrUnanswerableDesignIsLeftOutNamedAndTheFlowStil
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(Stored("hasGdprConsent", goodOneToo ? 1 : 0));
         EXPECT_EQ(BLUserConsent::HasFullConsent(), goodOneToo);
+    }
+}
+
+TEST_F(ConsentFlowTest, OnlyAHeadlessRunWithoutAScriptAnswersThePopupByItself) {
+    struct Case {
+        const char* name;
+        bool headless, script;
+        bool answersItself;
+    };
+    for (Case c : {Case{"headless, no script", true, false, true}, Case{"headless, a script", true, true, false},
+                   Case{"a window", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        BLGDPRDisplayAbstract::SetAutoAnswer(std::nullopt);  // as the run decides
+        vb::Application::Options before;
+        before.dataDir = vb::Application::dataPath();
+        before.saveDir = vb::Application::persistentDataPath();
+        before.headless = vb::Application::isHeadless();
+        before.developer = vb::Application::isDeveloper();
+        vb::Application::Options options = before;
+        options.headless = c.headless;
+        vb::Application::Configure(options);
+        if (c.script) {
+            auto script = std::make_unique<vb::InputScript>();
+            std::string error;
+            ASSERT_TRUE(script->Parse("frame 100000 tap 1 1\n", error)) << error;
+            vb::Engine::Module<vb::InputModule>().SetScript(std::move(script));
+        }
+        GeolocationServer geo(R"({"countryCode":"DE"})");
+        vb::LogCapture log;
+        Build();
+        Start(120);
+        EXPECT_EQ(completions, c.answersItself ? 1 : 0);
+        EXPECT_EQ(Popup() != nullptr, !c.answersItself) << "the popup waits for its player";
+        EXPECT_EQ(log.Contains("answered as a player pressing Agree"), c.answersItself);
+        vb::Engine::Module<vb::InputModule>().SetScript(nullptr);
+        vb::Application::Configure(before);
     }
 }
 
