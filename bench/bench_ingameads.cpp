@@ -69,10 +69,11 @@ void BM_FrameWithInGameAds(benchmark::State& state) {
     if (live) {
         immersive.Install();
         adverty.Install();
-        Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsConfig", Brightloop::BLRemoteValue(std::string("3124")));
-        Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsBackfillRefreshRate", Brightloop::BLRemoteValue(int32_t{1}));
         vb::GameObject* manager = Under(root, "InGameAds");
         manager->AddComponent<Brightloop::BLIGAdsManager>();
+        // Overridden once the manager has registered its defaults.
+        Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsConfig", Brightloop::BLRemoteValue(std::string("3124")));
+        Brightloop::BLRemoteConfig::OverrideDefaultValue("InGameAdsBackfillRefreshRate", Brightloop::BLRemoteValue(int32_t{1}));
         Under(manager, "GoogleImmersiveAds")->AddComponent<Brightloop::BLGoogleImmersiveAds>();
         vb::GameObject* advertyObject = Under(manager, "Adverty");
         advertyObject->AddComponent<Brightloop::BLAdvertyLoader>();
@@ -80,8 +81,19 @@ void BM_FrameWithInGameAds(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) Surface(i);
     }
     vb::Engine::Step();
+    Brightloop::BLRemoteConfig::Callbacks().OnInitialized.Invoke(true);  // the surfaces read their configuration
     Brightloop::BLUserConsent::Complete();
     vb::Engine::StepFrames(120);  // placeholders loaded, shown, first checks done
+    // A live run whose surfaces show nothing would measure nothing.
+    int shown = 0, ready = 0;
+    for (auto* chooser : vb::GameObject::FindObjectsOfType<Brightloop::BLIGAdPlacementWithRemoteConfig>()) {
+        vb::GameObject* active = chooser->ActivePlacement();
+        shown += active && active->activeInHierarchy();
+        ready += active && Brightloop::BLIGAdPlacementWithRemoteConfig::IsAdReady(active->GetInstanceID());
+    }
+    state.counters["surfaces_shown"] = shown;
+    state.counters["surfaces_ready"] = ready;
+    if (live && shown != 3) state.SkipWithError("the surfaces show no placement");
     for (auto _ : state) vb::Engine::Step();
     vb::hosted::ImmersiveAdsSdk::SetInstance(nullptr);
     vb::hosted::AdvertySdk::SetInstance(nullptr);

@@ -61,6 +61,7 @@
 #include "gameflow/Level.h"
 #include "kit/analytics/BLFirebaseDependencyChecker.h"
 #include "kit/core/BLRemoteConfig.h"
+#include "kit/ingameads/BLIGAdPlacementWithRemoteConfig.h"
 #include "foundation/config/CampaignsConfig.h"
 #include "foundation/config/ConfigFinder.h"
 #include "foundation/loading/LoadingController.h"
@@ -612,6 +613,12 @@ void BM_InGameAdSurfaces(benchmark::State& state, const std::string& config) {
             vb::Engine::Step(vb::Engine::kHeadlessFrameTime);
         Velbrook::Autoplay bot("gold", -1);
         std::vector<double> cpu = PlayAdSurfaceFrames(bot, 600);
+        // A configured hoarding that shows nothing would measure nothing.
+        int shown = 0;
+        for (auto* chooser : vb::GameObject::FindObjectsOfType<Brightloop::BLIGAdPlacementWithRemoteConfig>())
+            shown += chooser->ActivePlacement() && chooser->ActivePlacement()->activeInHierarchy();
+        state.counters["surfaces_shown"] = shown;
+        if (config != "0" && shown == 0) state.SkipWithError("the hoarding shows no placement");
         state.SetIterationTime(Sum(cpu));
         state.counters["frames"] = static_cast<double>(cpu.size());
         state.counters["cpu_median_ms"] = Percentile(cpu, 0.5) * 1e3;

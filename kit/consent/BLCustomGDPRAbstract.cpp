@@ -1,5 +1,7 @@
 #include "kit/consent/BLCustomGDPRAbstract.h"
 
+#include <thread>
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,10 +17,25 @@ void BLCustomGDPRAbstract::OnAwake() {
     BLGdprAbstract::OnAwake();
     vb::Component* host = Host();
     for (const std::string& name : _gdprWindowPrefabs) {
+        // The prefab's own errors (its file and field) are logged as it is read; any of them
+        // rejects the design rather than showing a popup built from guesses.
+        int errors = 0;
+        const std::thread::id self = std::this_thread::get_id();
+        int listener = vb::Log::AddListener([&errors, self](const vb::LogEntry& e) {
+            if (e.level == vb::LogLevel::Error && std::this_thread::get_id() == self) ++errors;
+        });
         vb::GameObject* go = vb::SceneFile::InstantiatePrefab(name, host->transform());
+        vb::Log::RemoveListener(listener);
         BLGDPRDisplayAbstract* design = go ? go->GetComponentInChildren<BLGDPRDisplayAbstract>(true) : nullptr;
-        if (!design) {
-            vb::Log::Error("data/prefabs/" + name + ".json: gdprWindows: not a consent popup design; it is left out");
+        std::string why;
+        if (!design)
+            why = "not a consent popup design";
+        else if (errors > 0)
+            why = "the design has errors";
+        else if (!design->Answerable())
+            why = "the design has no button that answers it";
+        if (!why.empty()) {
+            vb::Log::Error("data/prefabs/" + name + ".json: gdprWindows: " + why + "; it is left out");
             if (go) vb::DestroyImmediate(go);
             continue;
         }
@@ -30,7 +47,7 @@ BLGDPRDisplayAbstract* BLCustomGDPRAbstract::ChooseDesign(int display) {
     BLGDPRDisplayAbstract* first = nullptr;
     for (const auto& ref : gdprWindows) {
         BLGDPRDisplayAbstract* design = ref.get();
-        if (!design) continue;
+        if (!design || !design->Answerable()) continue;
         if (design->RemoteConfigValue == display) return design;
         if (!first) first = design;
     }

@@ -26,6 +26,9 @@ public:
     void ShowGDPR();
     void ValidateGDPR();
     bool shown() const { return _shown; }
+    // Whether a player can answer it: a design without the controls to answer would keep the flow
+    // waiting for good, so it is never shown.
+    virtual bool Answerable() const = 0;
 
     // Whether shown popups answer themselves (nothing: as the run decides).
     static void SetAutoAnswer(std::optional<bool> answer);

@@ -21,6 +21,7 @@ public:
 
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;
+    bool Answerable() const override { return static_cast<bool>(confirmChoicesButton); }
 
 protected:
     void OnShow() override;

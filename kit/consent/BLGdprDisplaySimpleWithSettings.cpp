@@ -30,6 +30,11 @@ void BLGdprDisplaySimpleWithSettings::Awake() {
         });
 }
 
+bool BLGdprDisplaySimpleWithSettings::Answerable() const {
+    if (!firstFrame) return BLGdprDisplaySimple::Answerable();
+    return AgreeButton || (SettingsButton && secondFrame && BLGdprDisplaySimple::Answerable());
+}
+
 void BLGdprDisplaySimpleWithSettings::OnShow() {
     if (firstFrame) firstFrame->SetActive(true);
     if (secondFrame) secondFrame->SetActive(false);

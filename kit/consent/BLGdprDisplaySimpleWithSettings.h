@@ -20,6 +20,8 @@ public:
 
     void Serialize(vb::FieldIO& io) override;
     void Awake() override;
+    // It opens on its first frame when it has one: Agree answers there, or Settings leads to confirm.
+    bool Answerable() const override;
 
 protected:
     void OnShow() override;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Transform.h"
@@ -66,6 +67,17 @@ private:
     std::thread _thread;
 };
 
+// A tracking implementation whose player says no, as a platform with a real tracking permission may.
+class RefusingATT : public BLModuleAbstract<RefusingATT, BLATTCallbacks, BLDeviceATTSettings, BLATTAbstract> {
+public:
+    std::string EventName() const override { return "RefusingATT"; }
+    std::string RemoteConfigKey() const override { return "BLRefusingATT"; }
+
+protected:
+    BLATTCallbacks& AttCallbacks() override { return Callbacks(); }
+    void Request() override { ATTAnswered(false); }
+};
+
 // The kit's consent branch (core, remote values, consent manager, GDPR manager with the kit popup and
 // the consent-form module, tracking managers) over a scripted consent-form service. Popups answer
 // only as a test tells them; remote values are set between Build and Start.
@@ -85,6 +97,8 @@ protected:
         AddSettings<BLATTPrePopupSettings>("BLATTPrePopupSettings", "bl_att_prepopup", "ATTPrePopup", "1.0.0");
         AddSettings<BLDeviceATTSettings>("BLDeviceATTSettings", "bl_device_att", "DeviceATT", "1.0.0");
         completions = 0;
+        refuseTracking = false;
+        designsFromScene = false;
     }
     void TearDown() override {
         BLGDPRDisplayAbstract::SetAutoAnswer(std::nullopt);
@@ -111,17 +125,31 @@ protected:
         consent = consentObject->AddComponent<BLUserConsentManager>();
         vb::GameObject* gdprObject = Under(consentObject, "GDPR");
         gdpr = gdprObject->AddComponent<BLGDPRManager>();
-        custom = Under(gdprObject, "CustomGDPR")->AddComponent<BLCustomGDPR>();
-        for (const std::string& name : designs) {
-            vb::GameObject* go = vb::SceneFile::InstantiatePrefab(name, custom->transform());
-            if (auto* d = go ? go->GetComponentInChildren<BLGDPRDisplayAbstract>(true) : nullptr)
-                custom->gdprWindows.emplace_back(d);
+        if (designsFromScene) {
+            // As the kit's scene gives them: prefab names the module reads and makes when it wakes.
+            vb::GameObject* customObject = Under(gdprObject, "CustomGDPR");
+            customObject->SetActive(false);
+            custom = customObject->AddComponent<BLCustomGDPR>();
+            const nlohmann::ordered_json fields{{"gdprWindows", designs}};
+            vb::FieldIO reader = vb::FieldIO::Reader(fields, "Brightloop.json");
+            custom->Serialize(reader);
+            customObject->SetActive(true);
+        } else {
+            custom = Under(gdprObject, "CustomGDPR")->AddComponent<BLCustomGDPR>();
+            for (const std::string& name : designs) {
+                vb::GameObject* go = vb::SceneFile::InstantiatePrefab(name, custom->transform());
+                if (auto* d = go ? go->GetComponentInChildren<BLGDPRDisplayAbstract>(true) : nullptr)
+                    custom->gdprWindows.emplace_back(d);
+            }
         }
         ump = Under(gdprObject, "GoogleUMP")->AddComponent<BLGoogleUMP>();
         prePopup = Under(consentObject, "ATTPrePopup")->AddComponent<BLATTPrePopupManager>();
         vb::GameObject* attObject = Under(consentObject, "ATT");
         att = attObject->AddComponent<BLATTManager>();
-        Under(attObject, "DeviceATT")->AddComponent<BLDeviceATT>();
+        if (refuseTracking)
+            Under(attObject, "RefusingATT")->AddComponent<RefusingATT>();
+        else
+            Under(attObject, "DeviceATT")->AddComponent<BLDeviceATT>();
         BLRemoteConfig::OverrideDefaultValue("BLLogLevel", BLRemoteValue(int32_t{1}));
         BLUserConsent::OnComplete().Subscribe(consent, [this] { ++completions; });
         analytics.Listen();
@@ -170,6 +198,8 @@ protected:
     BLATTPrePopupManager* prePopup = nullptr;
     BLATTManager* att = nullptr;
     int completions = 0;
+    bool refuseTracking = false;    // set before Build
+    bool designsFromScene = false;  // set before Build
 };
 
 }  // namespace Brightloop::test

@@ -6,12 +6,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "kit/consent/BLGdprDisplaySimpleWithSettings.h"
@@ -182,6 +188,120 @@ TEST_F(ConsentFlowTest, ADisplayValueWithoutADesignShowsTheFirstAndWithoutAnyDes
     EXPECT_TRUE(log.Contains("NoSuchConsentDesign", vb::LogLevel::Error)) << "the missing prefab is named";
 }
 
+// A data folder that is the shipped one but for two damaged popup designs beside the good ones: one
+// with a field of the wrong kind, one without its confirm button.
+class DamagedDesignsFolder {
+public:
+    DamagedDesignsFolder() {
+        namespace fs = std::filesystem;
+        const fs::path shipped = VB_SOURCE_DATA_DIR;
+        root = fs::temp_directory_path() / ("vb-consent-designs-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "prefabs");
+        for (const auto& entry : fs::directory_iterator(shipped))
+            if (entry.path().filename() != "prefabs") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(shipped / "prefabs"))
+            if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), root / "prefabs" / entry.path().filename());
+            else
+                fs::copy_file(entry.path(), root / "prefabs" / entry.path().filename());
+        auto damage = [&](const char* from, const char* to, const std::function<void(nlohmann::ordered_json&)>& change) {
+            nlohmann::ordered_json doc = nlohmann::ordered_json::parse(std::ifstream(shipped / "prefabs" / from));
+            for (auto& object : doc["objects"])
+                for (auto& component : object["components"])
+                    if (component.value("type", "").rfind("BLGdprDisplay", 0) == 0) change(component);
+            std::ofstream(root / "prefabs" / to) << doc.dump(1);
+        };
+        damage("BLGdprDisplaySimpleWithSettings.json", "WrongKindDesign.json",
+               [](nlohmann::ordered_json& c) { c["RemoteConfigValue"] = "zero"; });
+        damage("BLGdprDisplaySimple.json", "NoConfirmDesign.json", [](nlohmann::ordered_json& c) {
+            c.erase("confirmChoicesButton");
+            c["RemoteConfigValue"] = 0;
+        });
+        vb::AssetDatabase::SetDataRoot(root.string());
+    }
+    ~DamagedDesignsFolder() {
+        vb::AssetDatabase::SetDataRoot(VB_SOURCE_DATA_DIR);
+        std::filesystem::remove_all(root);
+    }
+
+private:
+    std::filesystem::path root;
+};
+
+TEST_F(ConsentFlowTest, ADamagedOrUnanswerableDesignIsLeftOutNamedAndTheFlowStillCompletes) {
+    for (bool goodOneToo : {true, false}) {
+        SCOPED_TRACE(goodOneToo ? "with a good design" : "damaged designs only");
+        TearDown();
+        SetUp();
+        DamagedDesignsFolder folder;
+        GeolocationServer geo(R"({"countryCode":"BE"})");
+        vb::LogCapture log;
+        designsFromScene = true;
+        std::vector<std::string> designs{"WrongKindDesign", "NoConfirmDesign"};
+        if (goodOneToo) designs.push_back("BLGdprDisplaySimple");
+        Build(designs);
+        EXPECT_TRUE(log.Contains("WrongKindDesign.json", vb::LogLevel::Error));
+        EXPECT_TRUE(log.Contains("RemoteConfigValue", vb::LogLevel::Error)) << "the field is named";
+        EXPECT_TRUE(log.Contains("WrongKindDesign.json: gdprWindows: the design has errors; it is left out", vb::LogLevel::Error));
+        EXPECT_TRUE(log.Contains("NoConfirmDesign.json: gdprWindows: the design has no button that answers it; it is left out",
+                                 vb::LogLevel::Error));
+        ASSERT_EQ(custom->gdprWindows.size(), goodOneToo ? 1u : 0u);
+        Start();
+        if (goodOneToo) {
+            ASSERT_NE(Popup(), nullptr);
+            EXPECT_EQ(Popup()->RemoteConfigValue, 1) << "the good design, though it answers another GdprDisplay";
+            auto* d = dynamic_cast<BLGdprDisplaySimple*>(Popup());
+            ASSERT_NE(d, nullptr);
+            for (vb::Toggle* t : {d->acceptTargetedAdvertising.get(), d->acceptAnalytics.get(), d->isAboveAgeLimit.get()})
+                t->SetIsOn(true);
+            d->confirmChoicesButton->Press();
+            Run(5);
+        }
+        EXPECT_EQ(completions, 1);
+        EXPECT_TRUE(Stored("hasGdprConsent", goodOneToo ? 1 : 0));
+        EXPECT_EQ(BLUserConsent::HasFullConsent(), goodOneToo);
+    }
+}
+
+TEST_F(ConsentFlowTest, OnlyAHeadlessRunWithoutAScriptAnswersThePopupByItself) {
+    struct Case {
+        const char* name;
+        bool headless, script;
+        bool answersItself;
+    };
+    for (Case c : {Case{"headless, no script", true, false, true}, Case{"headless, a script", true, true, false},
+                   Case{"a window", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        BLGDPRDisplayAbstract::SetAutoAnswer(std::nullopt);  // as the run decides
+        vb::Application::Options before;
+        before.dataDir = vb::Application::dataPath();
+        before.saveDir = vb::Application::persistentDataPath();
+        before.headless = vb::Application::isHeadless();
+        before.developer = vb::Application::isDeveloper();
+        vb::Application::Options options = before;
+        options.headless = c.headless;
+        vb::Application::Configure(options);
+        if (c.script) {
+            auto script = std::make_unique<vb::InputScript>();
+            std::string error;
+            ASSERT_TRUE(script->Parse("frame 100000 tap 1 1\n", error)) << error;
+            vb::Engine::Module<vb::InputModule>().SetScript(std::move(script));
+        }
+        GeolocationServer geo(R"({"countryCode":"DE"})");
+        vb::LogCapture log;
+        Build();
+        Start(120);
+        EXPECT_EQ(completions, c.answersItself ? 1 : 0);
+        EXPECT_EQ(Popup() != nullptr, !c.answersItself) << "the popup waits for its player";
+        EXPECT_EQ(log.Contains("answered as a player pressing Agree"), c.answersItself);
+        vb::Engine::Module<vb::InputModule>().SetScript(nullptr);
+        vb::Application::Configure(before);
+    }
+}
+
 TEST_F(ConsentFlowTest, SubFlowsRunInOrderAndTheOrderTurnsWithGdprBeforeAttZero) {
     for (int gdprFirst : {1, 0}) {
         SCOPED_TRACE(gdprFirst);
@@ -191,9 +311,14 @@ TEST_F(ConsentFlowTest, SubFlowsRunInOrderAndTheOrderTurnsWithGdprBeforeAttZero)
         Build();
         Remote("GdprBeforeAtt", gdprFirst);
         std::vector<std::string> done;
-        gdpr->Callbacks().OnInitialized.Subscribe([&](bool) { done.push_back("GDPR"); });
-        prePopup->Callbacks().OnInitialized.Subscribe([&](bool) { done.push_back("ATTPrePopup"); });
-        att->Callbacks().OnInitialized.Subscribe([&](bool) { done.push_back("ATT"); });
+        std::vector<int64_t> frames;  // the frame of each completion
+        auto note = [&](const char* name) {
+            done.push_back(name);
+            frames.push_back(vb::Time::frameCount());
+        };
+        gdpr->Callbacks().OnInitialized.Subscribe([&](bool) { note("GDPR"); });
+        prePopup->Callbacks().OnInitialized.Subscribe([&](bool) { note("ATTPrePopup"); });
+        att->Callbacks().OnInitialized.Subscribe([&](bool) { note("ATT"); });
         EXPECT_TRUE(BLUserConsent::IsAttCompliant());
         Start();
         ASSERT_NE(Popup(), nullptr) << "tracking is compliant here, so GDPR still asks";
@@ -208,6 +333,46 @@ TEST_F(ConsentFlowTest, SubFlowsRunInOrderAndTheOrderTurnsWithGdprBeforeAttZero)
                                   : (std::vector<std::string>{"ATTPrePopup", "ATT", "GDPR"}));
         EXPECT_EQ(completions, 1);
         EXPECT_TRUE(BLUserConsent::IsAttCompliant());
+        // The tracking steps answer in the frame they are started: with GDPR first, the frame of the
+        // answer; otherwise both in one frame before the popup.
+        ASSERT_EQ(frames.size(), 3u);
+        if (gdprFirst) {
+            EXPECT_EQ(frames[1], frames[0]);
+            EXPECT_EQ(frames[2], frames[0]);
+        } else {
+            EXPECT_EQ(frames[1], frames[0]);
+            EXPECT_LT(frames[1], frames[2]);
+        }
+    }
+}
+
+TEST_F(ConsentFlowTest, ARefusedTrackingAnswerSkipsGdprOnlyWhenTrackingComesFirstAndMayNotAsk) {
+    struct Case {
+        int gdprBeforeAtt, gdprIfAttRefused;
+        bool asks;
+    };
+    for (Case c : {Case{0, 0, false}, Case{0, 1, true}, Case{1, 0, true}}) {
+        SCOPED_TRACE(std::to_string(c.gdprBeforeAtt) + std::to_string(c.gdprIfAttRefused));
+        TearDown();
+        SetUp();
+        refuseTracking = true;
+        GeolocationServer geo(R"({"countryCode":"DE"})");
+        vb::LogCapture log;
+        Build();
+        Remote("GdprBeforeAtt", c.gdprBeforeAtt);
+        Remote("GdprIfAttRefused", c.gdprIfAttRefused);
+        Start();
+        EXPECT_EQ(Popup() != nullptr, c.asks);
+        EXPECT_EQ(log.Contains("ATT refused : GDPR refused automatically"), !c.asks);
+        if (c.asks) {
+            PressAgree();
+            EXPECT_TRUE(Stored("hasGdprConsent", 1));
+        } else {
+            EXPECT_TRUE(NothingStored()) << "the player answered nothing";
+        }
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(BLUserConsent::IsAttCompliant());
+        EXPECT_FALSE(BLUserConsent::HasFullConsent()) << "no tracking, no full consent";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "kit/consent/BLGdprDisplaySimpleWithSettings.h"
 #include "tests/kit/core/KitFixture.h"
 #include "tests/support/UiShots.h"
@@ -65,10 +66,16 @@ TEST_F(ConsentScreensScreenshotTest, BothDesignsAtBothSizes) {
         vb::Destroy(agree->gameObject());
         auto* force = Show<BLGdprDisplaySimple>("BLGdprDisplaySimple");
         ASSERT_NE(force, nullptr);
-        vb::Engine::Step();
+        vb::Engine::StepFrames(12);  // the confirm button's tint settles
         vb::test::CaptureCanvases("consent-force-" + size + ".png", _pixels);
         vb::Color unticked = At(w, h, 540 - 380 + 60, 960 - 100);
         EXPECT_GT(unticked.r, 0.7f) << "the pale empty box: a forced choice starts off";
+        EXPECT_GT(At(w, h, 300, 960 + 400).r, 0.4f) << "the confirm button is faded while it cannot be pressed";
+        for (vb::Toggle* t : {force->acceptTargetedAdvertising.get(), force->acceptAnalytics.get(), force->isAboveAgeLimit.get()})
+            t->SetIsOn(true);
+        vb::Engine::StepFrames(12);
+        vb::test::CaptureCanvases("consent-force-ticked-" + size + ".png", _pixels);
+        EXPECT_LT(At(w, h, 300, 960 + 400).r, 0.3f) << "and green once every choice is on";
         vb::Destroy(force->gameObject());
         vb::Engine::Step();
         vb::Renderer::Shutdown();

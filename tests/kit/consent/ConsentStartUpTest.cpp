@@ -75,7 +75,7 @@ TEST_F(ConsentStartUpTest, AFreshStartAsksOverTheLoadingScreenAndGoesOnOnceAnswe
 
 #ifdef VB_VELBROOK_BIN
 // Two runs of the program on one save folder: the first is asked and its input script presses Agree,
-// the second is not asked.
+// the second is not asked; without a script a fresh start agrees by itself.
 TEST(ConsentProgramTest, TheScriptedAgreeIsKeptAndASecondStartDoesNotAsk) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("velbrook-consent-" + std::to_string(::getpid()));
@@ -98,10 +98,20 @@ TEST(ConsentProgramTest, TheScriptedAgreeIsKeptAndASecondStartDoesNotAsk) {
     EXPECT_NE(log1.find("Consent popup shown"), std::string::npos);
     EXPECT_EQ(log1.find("answered as a player pressing Agree"), std::string::npos) << "the script answered";
     EXPECT_NE(log1.find("Loading ended after"), std::string::npos) << log1.substr(0, 4000);
+    EXPECT_NE(log1.find("Is Targeted Advertising Accepted ? : True"), std::string::npos) << "the answer is full consent";
+    EXPECT_LT(log1.find("Consent popup shown"), log1.find("Loading ended after")) << "asked while loading";
     auto [second, log2] = run("", "second.txt");
     EXPECT_EQ(second, 0);
     EXPECT_EQ(log2.find("Consent popup shown"), std::string::npos) << "a second start does not ask";
     EXPECT_NE(log2.find("Loading ended after"), std::string::npos);
+    EXPECT_NE(log2.find("GDPR already responded - Accepted"), std::string::npos) << "the kept answer";
+    // Without a script there is no player: the headless run agrees as one would, and says so.
+    fs::remove_all(dir / "save");
+    auto [third, log3] = run("", "third.txt");
+    EXPECT_EQ(third, 0) << log3;
+    EXPECT_NE(log3.find("Consent popup shown"), std::string::npos);
+    EXPECT_NE(log3.find("answered as a player pressing Agree"), std::string::npos);
+    EXPECT_NE(log3.find("Loading ended after"), std::string::npos);
     fs::remove_all(dir);
 }
 #endif

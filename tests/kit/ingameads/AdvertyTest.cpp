@@ -118,5 +118,19 @@ TEST_F(AdvertyTest, AnActivatedPlacementIsLoadedAndTheLevelCameraIsMeasuredOnce)
     EXPECT_EQ(checks, 1);
 }
 
+TEST_F(AdvertyTest, TheShippedSdkStartsAndEveryPlacementFailsToRegister) {
+    vb::hosted::AdvertySdk::SetInstance(nullptr);
+    vb::GameObject* board = vb::GameObject::Create("Board");
+    board->AddComponent<BLAdvertyPlacement>();
+    std::vector<int64_t> failed;
+    manager->Callbacks().OnAdRequestFailed.Subscribe([&](int64_t id) { failed.push_back(id); });
+    StartModule();
+    vb::Engine::StepFrames(3);
+    EXPECT_TRUE(adverty->IsInitialized());
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.front(), board->GetInstanceID());
+    EXPECT_FALSE(manager->AdsReady.at(board->GetInstanceID()));
+}
+
 }  // namespace
 }  // namespace Brightloop::test

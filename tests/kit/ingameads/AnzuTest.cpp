@@ -193,5 +193,21 @@ TEST_F(AnzuTest, TheHouseNetworkPlaysEveryChannelAndReportsItsImpression) {
     vb::hosted::AnzuSdk::SetInstance(nullptr);
 }
 
+TEST_F(AnzuTest, TheShippedSdkStartsAndEveryChannelIsEmpty) {
+    vb::hosted::AnzuSdk::SetInstance(nullptr);
+    std::vector<int64_t> failed;
+    manager->Callbacks().OnAdRequestFailed.Subscribe([&](int64_t id) { failed.push_back(id); });
+    StartModule();
+    EXPECT_TRUE(anzu->IsInitialized()) << "started, as a device without a connection";
+    vb::GameObject* go = vb::GameObject::Create("Channel");
+    go->SetActive(false);
+    go->AddComponent<vb::hosted::AnzuAd>();
+    go->AddComponent<BLAnzuPlacement>();
+    go->SetActive(true);
+    vb::Engine::StepFrames(3);
+    EXPECT_EQ(failed, (std::vector<int64_t>{go->GetInstanceID()}));
+    EXPECT_EQ(analytics.Count("InGameAdImpression"), 0);
+}
+
 }  // namespace
 }  // namespace Brightloop::test

@@ -180,5 +180,18 @@ TEST_F(GadsmeTest, TheHouseNetworkFillsAPlacementAndReportsItsImpression) {
     vb::hosted::GadsmeSdk::SetInstance(nullptr);
 }
 
+TEST_F(GadsmeTest, TheShippedSdkStartsAndEveryPlacementFails) {
+    vb::hosted::GadsmeSdk::SetInstance(nullptr);
+    std::vector<int64_t> failed;
+    manager->Callbacks().OnAdRequestFailed.Subscribe([&](int64_t id) { failed.push_back(id); });
+    StartModule();
+    vb::Engine::StepFrames(3);
+    EXPECT_TRUE(gadsme->IsInitialized()) << "started, as a device without a connection";
+    vb::hosted::GadsmePlacement* board = Board();
+    vb::Engine::StepFrames(3);
+    EXPECT_EQ(failed, (std::vector<int64_t>{board->gameObject()->GetInstanceID()}));
+    EXPECT_FALSE(manager->AdsReady.at(board->gameObject()->GetInstanceID()));
+}
+
 }  // namespace
 }  // namespace Brightloop::test

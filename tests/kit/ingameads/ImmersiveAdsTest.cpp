@@ -241,5 +241,40 @@ TEST_F(ImmersiveAdsTest, APlacementsMaterialReadFromItsSceneGoesToTheLoadedAd) {
     vb::hosted::ImmersiveAdsSdk::SetInstance(&sdk);
 }
 
+TEST_F(ImmersiveAdsTest, TheShippedSdkStartsAndEveryLoadFails) {
+    vb::hosted::ImmersiveAdsSdk::SetInstance(nullptr);
+    BLGoogleImmersiveAd3DPlacement* p = Board(Ratio::Ratio_4x5);
+    std::vector<int64_t> failed;
+    manager->Callbacks().OnAdRequestFailed.Subscribe([&](int64_t id) { failed.push_back(id); });
+    StartModule();
+    vb::Engine::StepFrames(3);
+    EXPECT_TRUE(module->IsInitialized());
+    EXPECT_EQ(failed, (std::vector<int64_t>{p->gameObject()->GetInstanceID()}));
+    EXPECT_EQ(p->InGameAd(), nullptr);
+}
+
+TEST_F(ImmersiveAdsTest, TheHouseNetworkDrawsABoardOfTheRequestedAspectAndReportsEveryEvent) {
+    vb::hosted::HouseImmersiveAdsSdk house;
+    house.Install();
+    int displayed = 0;
+    manager->Callbacks().OnAdDisplayed.Subscribe([&] { ++displayed; });
+    BLGoogleImmersiveAd3DPlacement* board = Board(Ratio::Ratio_16x5);
+    StartModule();
+    vb::GameObject* ad = board->InGameAd();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_TRUE(manager->AdsReady.at(board->gameObject()->GetInstanceID())) << "loaded";
+    EXPECT_EQ(displayed, 1);
+    ASSERT_GT(ad->transform()->childCount(), 0);
+    vb::Vector3 quad = ad->transform()->GetChild(0)->localScale();
+    EXPECT_FLOAT_EQ(quad.x / quad.y, 16.0f / 5.0f) << "a quad of the requested aspect";
+    EXPECT_EQ(analytics.Count("InGameAdImpression"), 0);
+    vb::Engine::StepFrames(70);
+    EXPECT_EQ(analytics.Count("InGameAdImpression"), 1) << "seen for a second";
+    ASSERT_NE(board->loader(), nullptr);
+    house.Click(*board->loader());
+    EXPECT_EQ(analytics.Count("InGameAdClicked"), 1) << "a tap on the board";
+    vb::hosted::ImmersiveAdsSdk::SetInstance(&sdk);
+}
+
 }  // namespace
 }  // namespace Brightloop::test

@@ -189,6 +189,8 @@ TEST_F(InGameAdsFrameworkTest, APlayerWithoutInGameAdsGetsNoNetworkStarted) {
     vb::Engine::Step();
     EXPECT_EQ(network->started, 0);
     EXPECT_EQ(network->GetInitializationStatus(), InitializationStatus::COMPLETED);
+    Surface("21", {1, 2});
+    EXPECT_EQ(Shown(), 2) << "the surface still shows its first placement object";
 }
 
 }  // namespace
