@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "ui/chat/NotificationBadge.h"
 #include "ui/widgets/FeedbackNotification.h"
+#include "foundation/online/MessagingConnect.h"
 #include "tests/online/messaging/MessagingFixture.h"
 
 namespace Pellow::test {
@@ -387,6 +388,22 @@ TEST_F(MessagingRoutingTest, APayloadFromAFriendNamingAThirdPlayerAsSenderIsDrop
     ASSERT_EQ(notifications->shownSocial().size() + notifications->QueuedCount(), 1u);
     EXPECT_EQ(log.Count("cannot have sent it as 'TC00000000000003'"), 1);
     EXPECT_EQ(log.Count("cannot have sent it as '" + std::string(cLocalTitle) + "'"), 1);
+}
+
+// Without a server address or a session there is no messaging client at all; the game sends nothing.
+TEST_F(MessagingRoutingTest, NoAddressOrNoSessionMeansNoMessagingClient) {
+    const std::vector<std::optional<vb::hosted::MessagingConnection>> cases = {
+        std::nullopt,
+        vb::hosted::MessagingConnection {"", cLocalMaster, "token"},
+        vb::hosted::MessagingConnection {"http://127.0.0.1:9", cLocalMaster, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ConnectMessaging(c));
+        EXPECT_EQ(messaging->Client(), nullptr);
+        EXPECT_FALSE(messaging->ConnectedToPubnub());
+    }
+    messaging->RefreshChannels();
+    EXPECT_EQ(messaging->Channels().size(), 2u) << "the channels are known all the same";
 }
 
 TEST_F(MessagingRoutingTest, ASecondRefreshSubscribesTheSameNamesAgain) {
