@@ -262,10 +262,14 @@ TEST_F(ChatScreensTest, ReturnSendsEscapeStopsTypingWithoutSendingAndASecondEsca
     EXPECT_FALSE(Bar()->KeyboardRaised());
     EXPECT_FALSE(Bar()->TypingLine()->activeSelf());
 
-    // Return on an empty line sends nothing.
+    // Return on an empty line sends nothing, and the list goes back down all the same.
+    const float down = ListY();
     Bar()->OnMessagePressed();
     Key(vb::KeyCode::Return);
     EXPECT_EQ(broker->CallsOf("publish").size(), 1u);
+    EXPECT_FALSE(Bar()->KeyboardRaised());
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(ListY(), down);
 
     // A tap elsewhere stops typing and sends nothing.
     Bar()->OnMessagePressed();
