@@ -69,6 +69,9 @@ struct OpenChat {
         messaging->RefreshChannels();
         scroller->Show(channel);
         vb::Engine::StepFrames(4);
+        // The measuring font is loaded by the time a chat opens in the game (the menus' texts have
+        // been laid out with it): not a cost of the first timed frame.
+        scroller->CalculateTextMessageHeight("warm up");
     }
     ~OpenChat() { vb::Engine::Reset(); }
     void Publish(int i) {

@@ -46,8 +46,9 @@ void MessageHandler::ProcessMessage(const vb::hosted::MessagingEvent& message) {
         vb::Log::Error("Dropped a message on '" + message.Channel + "' whose publisher cannot have sent it as '" + sender + "'");
         return;
     }
+    std::string text;  // decoded once, for the limit and the toast
     if (payload.contains(SharedMessagingUtils::PN_PAYLOAD_MESSAGE_KEY)) {
-        std::string text = SharedMessagingUtils::DecodeMessage(MemberText(payload[SharedMessagingUtils::PN_PAYLOAD_MESSAGE_KEY]));
+        text = SharedMessagingUtils::DecodeMessage(MemberText(payload[SharedMessagingUtils::PN_PAYLOAD_MESSAGE_KEY]));
         if (SharedMessagingUtils::Utf16Length(text) > static_cast<size_t>(SharedMessagingUtils::MAX_TEXT_MESSAGE_LENGTH)) {
             vb::Log::Error("Dropped a message on '" + message.Channel + "' longer than " +
                            std::to_string(SharedMessagingUtils::MAX_TEXT_MESSAGE_LENGTH) + " characters");
@@ -60,7 +61,7 @@ void MessageHandler::ProcessMessage(const vb::hosted::MessagingEvent& message) {
     }
     if (!channel->NewMessage(sender, message)) return;
     if (type == MessageType::ChatTextMessage) {
-        ChatMessageHandler(sender, payload);
+        ToastChatMessage(sender, std::move(text));
         OnReceivedChatMessage.Invoke(message);
     } else if (type == MessageType::JoinClan || type == MessageType::LeaveClan) {
         OnReceivedChatMessage.Invoke(message);
@@ -71,6 +72,10 @@ void MessageHandler::ChatMessageHandler(const std::string& senderPlayerTitleID, 
     std::string text;
     if (payload.contains(SharedMessagingUtils::PN_PAYLOAD_MESSAGE_KEY))
         text = SharedMessagingUtils::DecodeMessage(MemberText(payload[SharedMessagingUtils::PN_PAYLOAD_MESSAGE_KEY]));
+    ToastChatMessage(senderPlayerTitleID, std::move(text));
+}
+
+void MessageHandler::ToastChatMessage(const std::string& senderPlayerTitleID, std::string text) {
     if (senderPlayerTitleID == ClientPlayerInfo::TitlePlayerID() || !_service) return;
     _service->GetPlayerProfile(senderPlayerTitleID, [text](const SenderProfile& profile) {
         if (auto* notifications = ServiceLocator::Service<NotificationService>::Get())

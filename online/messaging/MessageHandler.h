@@ -19,6 +19,8 @@ public:
     void ProcessMessage(const vb::hosted::MessagingEvent& message);
     // Toasts a text message from someone else.
     void ChatMessageHandler(const std::string& senderPlayerTitleID, const nlohmann::json& payload);
+    // The chat toast for a text already decoded; none for the player's own.
+    void ToastChatMessage(const std::string& senderPlayerTitleID, std::string text);
 
     vb::Event<const vb::hosted::MessagingEvent&> OnReceivedChatMessage;
 

@@ -79,6 +79,7 @@ std::string SharedMessagingUtils::EncodeMessage(std::string_view message) {
 bool SharedMessagingUtils::DecodeBase64(std::string_view text, std::string& bytes) {
     bytes.clear();
     if (text.size() % 4 != 0) return false;
+    bytes.reserve(text.size() / 4 * 3);
     for (size_t i = 0; i < text.size(); i += 4) {
         bool last = i + 4 == text.size();
         int s[4];
@@ -159,6 +160,9 @@ std::string SharedMessagingUtils::ToUtf8(std::u16string_view utf16) {
 }
 
 std::string SharedMessagingUtils::SanitizeUtf8(std::string_view utf8) {
+    // Plain ASCII, most chat, is valid as it stands.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -168,7 +172,12 @@ std::string SharedMessagingUtils::SanitizeUtf8(std::string_view utf8) {
     return out;
 }
 
-size_t SharedMessagingUtils::Utf16Length(std::string_view utf8) { return ToUtf16(utf8).size(); }
+size_t SharedMessagingUtils::Utf16Length(std::string_view utf8) {
+    // Counted as ToUtf16 would write it, without writing it.
+    size_t units = 0;
+    for (size_t i = 0; i < utf8.size();) units += NextCodePoint(utf8, i) >= 0x10000 ? 2 : 1;
+    return units;
+}
 
 std::string SharedMessagingUtils::Ellipsize(std::string_view utf8, size_t units) {
     std::u16string text = ToUtf16(utf8);

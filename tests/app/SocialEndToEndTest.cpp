@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 #include <regex>
 #include <sstream>
 
@@ -46,12 +48,15 @@ std::string SocialTitleData(const std::string& folder) {
 // One player: the game driven headless over its standard input, on a save folder of its own.
 class Player {
 public:
-    Player(const std::string& name, const std::string& serverUrl)
-        : _log(_save.path + "/stderr.log"),
+    // `save`: the save folder of an earlier run of the same player, or none for a new one.
+    Player(const std::string& name, const std::string& serverUrl, std::shared_ptr<TempDir> save = nullptr)
+        : _save(save ? std::move(save) : std::make_shared<TempDir>()),
+          _log(_save->path + "/stderr.log"),
           _program({VB_VELBROOK_BIN, "--headless", "--drive", "--developer", "--data-dir", VB_SOURCE_DATA_DIR, "--save-dir",
-                    _save.path, "--backend", serverUrl},
+                    _save->path, "--backend", serverUrl},
                    _log),
           _name(name) {}
+    std::shared_ptr<TempDir> SaveFolder() const { return _save; }
 
     // Sends the command and reads its answer (the next line of output), which must be JSON naming
     // the command; an empty object when none came in time.
@@ -95,7 +100,7 @@ public:
     vb::test::PipedProgram& Program() { return _program; }
 
 private:
-    TempDir _save;
+    std::shared_ptr<TempDir> _save;
     std::string _log;
     vb::test::PipedProgram _program;
     std::string _name;
@@ -212,6 +217,39 @@ TEST(SocialEndToEndTest, TwoPlayersBefriendChatShareAClanAndSeeEachOthersProfile
         }
     for (const std::string& secret : {text, std::string("hello"), velbrook::server::testing::Base64(text), std::string("Bearer")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+// A message sent while the player's game was closed is counted when it starts again: the start-up
+// asks the server how many messages each chat had since the player last looked at it.
+TEST(SocialEndToEndTest, AMessageSentWhileTheGameWasClosedShowsOnTheBadgeWhenItStartsAgain) {
+    TempDir serverFolder;
+    const std::string shipped = std::string(VB_SOURCE_DATA_DIR) + "/../server/data";
+    vb::test::BackendServer server({"--title-data", SocialTitleData(serverFolder.path), "--content", shipped + "/content"});
+    Player a("A", server.Url());
+    auto b = std::make_unique<Player>("B", server.Url());
+    ASSERT_TRUE(a.Program().Started() && b->Program().Started());
+    const std::string idA = a.Do("whoami", 40s).value("id", ""), idB = b->Do("whoami", 40s).value("id", "");
+    ASSERT_EQ(idA.size(), 16u);
+    a.Do("add-friend " + idB);
+    b->Do("wait invite");
+    b->Do("accept " + idA);
+    a.Do("wait accepted");
+    b->Do("chat " + idA);  // B looks at the (empty) chat: its last-seen time is stored
+    EXPECT_EQ(b->Do("wait badge 0").value("value", -1), 0);
+    auto save = b->SaveFolder();
+    EXPECT_EQ(b->Quit(), 0) << b->Tail();
+    b.reset();
+
+    std::this_thread::sleep_for(1100ms);  // last-seen times are whole seconds
+    a.Do("chat " + idB + " while you were away");
+    b = std::make_unique<Player>("B", server.Url(), save);
+    ASSERT_TRUE(b->Program().Started());
+    EXPECT_EQ(b->Do("whoami", 40s).value("id", ""), idB) << "the same player";
+    const json badge = b->Do("wait badge 1");
+    EXPECT_EQ(badge.value("value", -1), 1) << b->Tail();
+    EXPECT_EQ(badge.value("source", ""), "badge");
+    EXPECT_EQ(a.Quit(), 0) << a.Tail();
+    EXPECT_EQ(b->Quit(), 0) << b->Tail();
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "tests/ui/MenuScreensFixture.h"
 #include "ui/mail/MailMessageBox.h"
 #include "ui/mail/MailPopup.h"
+#include "online/social/SeenService.h"
+#include "ui/chat/NotificationBadge.h"
 #include "ui/mail/ViewMailPopup.h"
 #include "ui/menu/MainMenuViewModel.h"
 #include "ui/rewards/RewardBox.h"
@@ -510,4 +512,45 @@ TEST_F(MailScreensTest, AReplyThatDoesNotListTheMessageOrIsNoListPaysNothing) {
     }
 }
 
+}  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+// The main menu's mail button shows how many messages are unread, counted again whenever the mail
+// list closes.
+TEST_F(MailScreensTest, TheMailButtonsBadgeCountsUnreadMailWhenTheListCloses) {
+    vb::GameObject::Create("Seen")->AddComponent<SeenService>();
+    vb::Engine::Step();
+    NotificationBadge* badge = nullptr;
+    for (NotificationBadge* b : vb::GameObject::FindObjectsOfType<NotificationBadge>(true))
+        if (b->Type() == SeenType::Mail) badge = b;
+    ASSERT_NE(badge, nullptr) << "the mail button has a badge";
+    stack->GetViewModel<MainMenuViewModel>()->Show();
+    vb::Engine::Step();
+    // The button is hidden in this build; shown, its badge listens.
+    badge->gameObject()->parentObject()->SetActive(true);
+    ASSERT_TRUE(badge->gameObject()->activeInHierarchy());
+    SetMail({Message("m1", May(1), Later()), Message("m2", May(2), Later())});
+    list->Show();
+    vb::Engine::Step();
+    list->OnClosePressed();
+    Seconds(0.5f);
+    EXPECT_TRUE(badge->Container()->activeSelf());
+    EXPECT_EQ(badge->CountText()->text(), "2");
+
+    list->Show();
+    vb::Engine::Step();
+    for (MailMessageBox* box : ShownBoxes()) {
+        box->GetComponent<vb::Button>()->onClick.Invoke();
+        viewer->OnClosePressed();
+        vb::Engine::Step();
+    }
+    list->OnClosePressed();
+    Seconds(0.5f);
+    EXPECT_FALSE(badge->Container()->activeSelf()) << "both read";
+    EXPECT_EQ(badge->CountText()->text(), "0");
+}
+
+}  // namespace
 }  // namespace Pellow::test

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -184,7 +186,8 @@ void ChatScroller::LateUpdate() {
 }
 
 float ChatScroller::CalculateTextMessageHeight(const std::string& message) const {
-    if (!_measure) return 100.0f;
+    // An empty box has no lines, so no height of its own.
+    if (!_measure || message.empty()) return 100.0f;
     // One wrapped layout at the bubble's width, in the measuring box's size and spacing; peer text
     // is plain.
     float size = static_cast<float>(_measure->fontSize());
@@ -207,7 +210,15 @@ float ChatScroller::CanvasHeightOf(const vb::Vector3& world) const {
     vb::Canvas* canvas = ui ? ui->Canvas() : nullptr;
     vb::RectTransform* canvasRect = ui ? ui->CanvasRectTransform() : nullptr;
     float half = canvasRect ? canvasRect->rect().height * 0.5f : 0.0f;
-    return CanvasPositioningExtensions::WorldToCanvasPosition(game ? game->GUICamera() : nullptr, canvas, world).y + half;
+    // Interface objects are placed in the pixels of what their canvas is drawn into: the screen, or
+    // the interface camera's part of it. So a corner becomes a viewport point through that rectangle,
+    // not through the camera's projection, which is for objects of the world.
+    const vb::Camera* camera = game ? game->GUICamera() : nullptr;
+    vb::Rect pixels = camera ? camera->pixelRect()
+                             : vb::Rect {0, 0, static_cast<float>(vb::Screen::width()), static_cast<float>(vb::Screen::height())};
+    if (pixels.width <= 0 || pixels.height <= 0) return half;
+    vb::Vector3 viewport {(world.x - pixels.x) / pixels.width, (world.y - pixels.y) / pixels.height, 0};
+    return CanvasPositioningExtensions::ViewportToCanvasPosition(canvas, viewport).y + half;
 }
 
 void ChatScroller::AdjustChatPositionForKeyboard(float k) {

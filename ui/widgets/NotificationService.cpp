@@ -98,8 +98,9 @@ vb::Routine NotificationService::ShowRoutine(std::string text) {
     co_await vb::WaitForSeconds(cDelaySeconds);
     if (_feedbackNotification) _feedbackNotification->Show(text);
     co_await vb::WaitForSeconds(cShowSeconds);
+    // Free at once: a waiting social toast may start while this one still slides out (a new show
+    // stops the slide first).
     if (_feedbackNotification) _feedbackNotification->Hide();
-    co_await vb::WaitForSeconds(0.5f);
     _busy = false;
 }
 

@@ -604,8 +604,10 @@ def chat_bubble(d, row, name, own):
     b = d.obj(name, row, rect((side, 0), (side, 1), pos=(-40 if own else 40, 0), size=(CHAT_BUBBLE_WIDTH, -16),
                               pivot=(side, 0.5)), [image(OWN_BLUE if own else OTHER_GREY)], active=False)
     ink = WHITE if own else INK
-    name_text = d.obj("Name", b, rect((0, 1), (1, 1), pos=(0, -34), size=(-40, 44)), [text("", 30, ink, "UpperLeft")])
-    time_text = d.obj("Time", b, rect((0, 1), (1, 1), pos=(0, -34), size=(-40, 44)),
+    # The name and the age keep clear of the avatar on the bubble's outer corner.
+    clear = -12 if own else 12
+    name_text = d.obj("Name", b, rect((0, 1), (1, 1), pos=(clear, -34), size=(-64, 44)), [text("", 30, ink, "UpperLeft")])
+    time_text = d.obj("Time", b, rect((0, 1), (1, 1), pos=(clear, -34), size=(-64, 44)),
                       [text("", 24, ink, "UpperRight")])
     message = d.obj("Message", b, rect((0.5, 0), (0.5, 1), pos=(0, -26), size=(CHAT_TEXT_WIDTH, -68)),
                     [text("", 36, ink, "MiddleLeft", wrap=True)])

@@ -9,6 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/web/WebClient.h"
 #include "foundation/online/MessagingConnect.h"
@@ -21,6 +24,8 @@
 #include "online/social/SeenService.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/chat/ChatScroller.h"
+#include "ui/chat/FriendChatViewModel.h"
 #include "ui/widgets/NotificationService.h"
 
 namespace Pellow::test {
@@ -166,6 +171,18 @@ TEST_F(HttpMessagingServerTest, FriendsMeetOnTheServerAndAnUnreadCountSurvivesAR
     ASSERT_EQ(history.size(), 50u);
     EXPECT_EQ(SharedMessagingUtils::DecodeMessage(history.front().Entry["msg"].get<std::string>()), "11");
     EXPECT_EQ(SharedMessagingUtils::DecodeMessage(history.back().Entry["msg"].get<std::string>()), "60");
+    // The friend chat's list shows those 50, oldest first.
+    auto* ui = vb::GameObject::Create("UI");
+    ui->AddComponent<vb::RectTransform>();
+    ui->AddComponent<vb::Canvas>();
+    vb::GameObject* screen = vb::SceneFile::InstantiatePrefab("FriendChatScreen", ui->transform());
+    ASSERT_NE(screen, nullptr);
+    ChatScroller* scroller = screen->GetComponent<FriendChatViewModel>()->Scroller();
+    scroller->Init();
+    scroller->Show(Channel());
+    ASSERT_TRUE(Until([&] { return scroller->Rows().size() == 50u; }));
+    EXPECT_EQ(scroller->Rows().front()->Message, "11");
+    EXPECT_EQ(scroller->Rows().back()->Message, "60");
 
     // B looks at the chat, goes away; A writes twice; B comes back.
     Until([&] { return received.size() >= 60; });

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "ui/chat/NotificationBadge.h"
+#include "ui/widgets/FeedbackNotification.h"
+#include "foundation/online/MessagingConnect.h"
 #include "tests/online/messaging/MessagingFixture.h"
 
 namespace Pellow::test {
@@ -293,6 +297,138 @@ TEST_F(MessagingServiceTest, SocialToastsShowOneAfterAnotherAndFeedbackWhileOneS
     EXPECT_FALSE(notifications->IsShowingNotification());
     notifications->ShowFeedbackNotification("shown");
     EXPECT_EQ(notifications->shownTexts(), (std::vector<std::string> {"shown"}));
+}
+
+}  // namespace
+}  // namespace Pellow::test
+
+namespace Pellow::test {
+namespace {
+
+using vb::hosted::MessagingEvent;
+
+class MessagingRoutingTest : public MessagingFixture {};
+
+// What each incoming chat message leads to: kept in its channel, the list's event, a toast, an unseen.
+TEST_F(MessagingRoutingTest, EachMessageIsRecordedAnnouncedToastedAndCountedAsItsKindAndSenderSay) {
+    Connect();
+    int events = 0;
+    messaging->MessageHandler()->OnReceivedChatMessage.Subscribe([&](const MessagingEvent&) { ++events; });
+    struct Case {
+        const char* what;
+        std::string publisher;
+        nlohmann::json payload;
+        bool recorded, event, toast, unseen;
+    };
+    const std::vector<Case> cases = {
+        {"a friend's text", cFriendMaster, ChatOf(cFriendTitle, "hi"), true, true, true, true},
+        {"the player's own text from another device", cLocalMaster, ChatOf(cLocalTitle, "mine"), true, true, false, false},
+        // Kept and counted as any friend's message, but neither listed nor toasted.
+        {"a type that is no number", cFriendMaster, {{"messagetype", "x"}, {"playerid", cFriendTitle}}, true, false, false, true},
+        {"an emoji", cFriendMaster, {{"messagetype", "2"}, {"playerid", cFriendTitle}}, true, false, false, true},
+        {"a number as the type", cFriendMaster, {{"messagetype", 1}, {"playerid", cFriendTitle}, {"msg", "aGk="}}, true, true, true, true},
+    };
+    int64_t token = 17'100'000'000'000'000;
+    size_t history = 0;
+    for (auto& c : cases) {
+        const int eventsBefore = events, unseenBefore = seen->UnreadFriendChatMessages();
+        const size_t toastsBefore = notifications->shownSocial().size() + notifications->QueuedCount();
+        messaging->OnEvent({MessagingEvent::Kind::Message, FriendChannel(), c.payload, token += 10'000'001, nullptr, c.publisher});
+        Frames();
+        if (c.recorded) ++history;
+        EXPECT_EQ(messaging->FindChannel(FriendChannel())->History().size(), history) << c.what;
+        EXPECT_EQ(events - eventsBefore, c.event ? 1 : 0) << c.what;
+        EXPECT_EQ(notifications->shownSocial().size() + notifications->QueuedCount() - toastsBefore, c.toast ? 1u : 0u) << c.what;
+        EXPECT_EQ(seen->UnreadFriendChatMessages() - unseenBefore, c.unseen ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(MessagingRoutingTest, SignalsOnOtherPlayersChannelsOrFromBlockedPlayersStartNothing) {
+    Connect();
+    const std::string stranger = "D000000000000004", strangerTitle = "TD00000000000004";
+    AddFriend(stranger, strangerTitle, "Dee", FriendRecord::Status::Unconfirmed);
+    struct Case {
+        const char* what;
+        std::string channel;
+        bool blocked;
+        size_t toasts;
+    };
+    const std::vector<Case> cases = {
+        {"another player's personal channel", SharedMessagingUtils::GetPersonalChannelID(cFriendMaster), false, 0},
+        {"from a blocked player", SharedMessagingUtils::GetPersonalChannelID(cLocalMaster), true, 0},
+        {"the player's own channel", SharedMessagingUtils::GetPersonalChannelID(cLocalMaster), false, 1},
+    };
+    for (auto& c : cases) {
+        vb::LogCapture log;
+        profile->ClientPlayerFriends().SetBlockedPlayers(c.blocked ? std::set<std::string> {stranger} : std::set<std::string> {});
+        const auto refreshes = std::count(backend.calls.begin(), backend.calls.end(), "GetFriendsList");
+        messaging->OnEvent({MessagingEvent::Kind::Signal, c.channel, nlohmann::json::array({strangerTitle, "2"}), 1, nullptr, stranger});
+        Frames(4);
+        EXPECT_EQ(notifications->shownSocial().size() + notifications->QueuedCount(), c.toasts) << c.what;
+        EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "GetFriendsList") - refreshes, static_cast<long>(c.toasts)) << c.what << ": a refresh only for the own channel";
+        if (!c.blocked) EXPECT_TRUE(log.Contains("Signal Received: channel = '" + c.channel + "'")) << c.what;
+    }
+}
+
+// Two players on the broker: what Ada's game publishes naming someone else as its sender reaches B's
+// game and goes no further; Ada's own text does.
+TEST_F(MessagingRoutingTest, APayloadFromAFriendNamingAThirdPlayerAsSenderIsDropped) {
+    Connect();
+    auto ada = broker->Connect(cFriendMaster);
+    ada->Subscribe({FriendChannel()}, true);
+    vb::LogCapture log;
+    ada->Publish(FriendChannel(), ChatOf("TC00000000000003", "this was Cal, honest"), nullptr, nullptr);
+    ada->Publish(FriendChannel(), ChatOf(cLocalTitle, "this was you"), nullptr, nullptr);
+    ada->Publish(FriendChannel(), ChatOf(cFriendTitle, "this was me"), nullptr, nullptr);
+    Frames(3);
+    const auto& history = messaging->FindChannel(FriendChannel())->History();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(SharedMessagingUtils::DecodeMessage(history[0].Entry["msg"].get<std::string>()), "this was me");
+    EXPECT_EQ(seen->UnreadFriendChatMessages(), 1);
+    ASSERT_EQ(notifications->shownSocial().size() + notifications->QueuedCount(), 1u);
+    EXPECT_EQ(log.Count("cannot have sent it as 'TC00000000000003'"), 1);
+    EXPECT_EQ(log.Count("cannot have sent it as '" + std::string(cLocalTitle) + "'"), 1);
+}
+
+// Without a server address or a session there is no messaging client at all; the game sends nothing.
+TEST_F(MessagingRoutingTest, NoAddressOrNoSessionMeansNoMessagingClient) {
+    const std::vector<std::optional<vb::hosted::MessagingConnection>> cases = {
+        std::nullopt,
+        vb::hosted::MessagingConnection {"", cLocalMaster, "token"},
+        vb::hosted::MessagingConnection {"http://127.0.0.1:9", cLocalMaster, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ConnectMessaging(c));
+        EXPECT_EQ(messaging->Client(), nullptr);
+        EXPECT_FALSE(messaging->ConnectedToPubnub());
+    }
+    messaging->RefreshChannels();
+    EXPECT_EQ(messaging->Channels().size(), 2u) << "the channels are known all the same";
+}
+
+TEST_F(MessagingRoutingTest, ASecondRefreshSubscribesTheSameNamesAgain) {
+    Connect();
+    messaging->RefreshChannels();
+    auto subscribes = broker->CallsOf("subscribe");
+    ASSERT_EQ(subscribes.size(), 2u);
+    EXPECT_EQ(subscribes[0].Channels, subscribes[1].Channels);
+    EXPECT_EQ(subscribes[1].Channels.size(), 2u) << "the personal and the friend channel";
+}
+
+// A feedback toast frees the queue once it starts to slide out, 1.6 s after it was asked for.
+TEST_F(MessagingRoutingTest, AQueuedSocialToastStartsAsARunningFeedbackToastSlidesOut) {
+    notifications->ShowFeedbackNotification("Saved");
+    Seconds(0.5f);
+    notifications->ShowChatNotification({cFriendTitle, cFriendMaster, "Ada"}, "hi");
+    Seconds(1.05f);  // 1.55 s after the request
+    EXPECT_TRUE(notifications->shownSocial().empty()) << "waits for the feedback toast";
+    Seconds(0.1f);   // 1.65 s
+    ASSERT_EQ(notifications->shownSocial().size(), 1u);
+    EXPECT_TRUE(notifications->ChatToast()->gameObject()->activeSelf());
+    EXPECT_TRUE(notifications->Feedback()->gameObject()->activeSelf()) << "the feedback toast is still sliding out";
+    Seconds(0.5f);
+    EXPECT_FALSE(notifications->Feedback()->gameObject()->activeSelf());
+    EXPECT_TRUE(notifications->ChatToast()->gameObject()->activeSelf());
 }
 
 }  // namespace

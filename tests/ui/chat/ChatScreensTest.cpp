@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
@@ -20,6 +21,7 @@
 #include "foundation/time/TimeService.h"
 #include "foundation/titledata/PellowTitleData.h"
 #include "foundation/titledata/TitleDataService.h"
+#include "gameflow/GameController.h"
 #include "hosted/FakeMessagingBroker.h"
 #include "online/backend/ProfileService.h"
 #include "online/messaging/MessagingService.h"
@@ -36,6 +38,7 @@
 #include "ui/chat/EmoteButton.h"
 #include "ui/chat/EmotesSelectPanel.h"
 #include "ui/chat/FriendChatViewModel.h"
+#include "ui/chat/HideChatMenu.h"
 #include "engine/ui/RecycledList.h"
 
 namespace Pellow::test {
@@ -259,10 +262,14 @@ TEST_F(ChatScreensTest, ReturnSendsEscapeStopsTypingWithoutSendingAndASecondEsca
     EXPECT_FALSE(Bar()->KeyboardRaised());
     EXPECT_FALSE(Bar()->TypingLine()->activeSelf());
 
-    // Return on an empty line sends nothing.
+    // Return on an empty line sends nothing, and the list goes back down all the same.
+    const float down = ListY();
     Bar()->OnMessagePressed();
     Key(vb::KeyCode::Return);
     EXPECT_EQ(broker->CallsOf("publish").size(), 1u);
+    EXPECT_FALSE(Bar()->KeyboardRaised());
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(ListY(), down);
 
     // A tap elsewhere stops typing and sends nothing.
     Bar()->OnMessagePressed();
@@ -364,6 +371,57 @@ TEST_F(ChatScreensTest, TheBackButtonLeavesThroughTheCallbackAndLeavingStopsList
     vb::Engine::Step();
     EXPECT_EQ(friendChat->Scroller()->Rows().size(), 0u) << "a hidden chat appends nothing";
     EXPECT_EQ(seen->GetUnseenCountForType(SeenType::FriendsChat), 1);
+}
+
+// The interface camera is the one the canvas is drawn with; the lift reads the list's corners through
+// it, so a canvas drawn by a camera into part of the screen lifts the list as one over the screen does.
+TEST_F(ChatScreensTest, TheLiftReadsCornersThroughTheCameraTheInterfaceIsDrawnWith) {
+    auto* game = vb::GameObject::Create("Game")->AddComponent<GameController>();
+    OpenFriendChat();
+    vb::Canvas* canvas = ui->Canvas();
+    ChatScroller* scroller = friendChat->Scroller();
+    EXPECT_EQ(game->GUICamera(), nullptr) << "a canvas over the screen has no camera";
+    auto* camera = vb::GameObject::Create("InterfaceCamera")->AddComponent<vb::Camera>();
+    camera->SetRect({0, 0.25f, 1, 0.75f});  // the top three quarters of the screen
+    canvas->SetRenderMode(vb::Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    vb::Canvas::ForceUpdateCanvases();
+    vb::Engine::Step();
+    ASSERT_EQ(game->GUICamera(), camera);
+    const float canvasHeight = ui->CanvasRectTransform()->rect().height;
+    auto corners = ui->CanvasRectTransform()->GetWorldCorners();
+    EXPECT_NEAR(scroller->CanvasHeightOf(corners[0]), 0.0f, 0.5f);
+    EXPECT_NEAR(scroller->CanvasHeightOf(corners[1]), canvasHeight, 0.5f);
+
+    const float initial = ListY();
+    const float k = 700;
+    scroller->AdjustChatPositionForKeyboard(k);
+    Seconds(0.4f);
+    EXPECT_GT(ListY(), initial);
+    auto* rect = scroller->GetComponent<vb::RectTransform>();
+    EXPECT_NEAR(scroller->CanvasHeightOf(rect->GetWorldCorners()[0]), k + 25.0f, 1.0f) << "the list clears the keyboard by 25";
+    scroller->AdjustChatPositionForKeyboard(0);
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(ListY(), initial);
+
+    auto* other = vb::GameObject::Create("Other")->AddComponent<vb::Camera>();
+    game->SetGUICamera(other);
+    EXPECT_EQ(game->GUICamera(), other) << "a camera given to the game controller wins";
+    canvas->SetRenderMode(vb::Canvas::RenderMode::ScreenSpaceOverlay);
+    canvas->SetWorldCamera(nullptr);
+}
+
+TEST_F(ChatScreensTest, TheChatsBackControlLeavesThroughTheBackCallbackOnlyWhenThereIsOne) {
+    stack->HideAll();
+    stack->GetViewModelAndPushToTop<FriendChatViewModel>()->Show(FriendChannel(), {kFriendTitle, kFriendMaster, "Ada"}, nullptr);
+    vb::GameObject* back = vb::GameObject::FindWithTag(AndroidNavigation::cCloseTag);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetComponent<HideChatMenu>(), nullptr) << "the header's back control is the chat's hide control";
+    back->GetComponent<HideChatMenu>()->HideChatWindow();  // no way back given: nothing happens
+    EXPECT_TRUE(friendChat->gameObject()->activeSelf());
+    OpenFriendChat();
+    back->GetComponent<HideChatMenu>()->HideChatWindow();
+    EXPECT_EQ(backs, 1);
 }
 
 }  // namespace

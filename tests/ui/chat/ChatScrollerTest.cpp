@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/render/Renderer.h"
@@ -9,6 +12,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RecycledList.h"
 #include "engine/ui/ScrollRect.h"
@@ -16,6 +20,8 @@
 #include "tests/online/messaging/MessagingFixture.h"
 #include "tests/support/UiShots.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "foundation/time/DateTimeUtils.h"
 #include "ui/chat/ChatInputArea.h"
 #include "ui/chat/ChatRows.h"
 #include "ui/chat/FriendChatViewModel.h"
@@ -244,6 +250,128 @@ TEST_F(ChatScrollerTest, ShowingAFriendChatClearsItsCountAndTheInputBarSendsTrim
     EXPECT_EQ(SharedMessagingUtils::DecodeMessage(sent[1].Payload["msg"].get<std::string>()), "see you on level 12");
     EXPECT_EQ(sent[1].Payload["playerid"], cLocalTitle);
     EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(ChatScrollerTest, ATextRowIsAHundredPlusItsLinesAndAnEmptyOneAHundred) {
+    const float one = scroller->CalculateTextMessageHeight("short");
+    const float line = one - 100.0f;
+    EXPECT_GT(line, 10.0f);
+    EXPECT_FLOAT_EQ(scroller->CalculateTextMessageHeight("W"), one) << "any one line";
+    EXPECT_FLOAT_EQ(scroller->CalculateTextMessageHeight("one\ntwo"), 100.0f + 2 * line);
+    EXPECT_FLOAT_EQ(scroller->CalculateTextMessageHeight("one\ntwo\nthree"), 100.0f + 3 * line);
+    EXPECT_FLOAT_EQ(scroller->CalculateTextMessageHeight(""), 100.0f);
+    // At the bubble's width a long text wraps: more than one line, whole lines.
+    float wrapped = scroller->CalculateTextMessageHeight(std::string(120, 'w'));
+    EXPECT_GT(wrapped, one);
+    float lines = (wrapped - 100.0f) / line;
+    EXPECT_NEAR(lines, std::round(lines), 0.01f);
+}
+
+TEST_F(ChatScrollerTest, AnUnknownRowShowsNothingAndSaysSo) {
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "hi"));
+    Frames();
+    scroller->Show(FriendChannel());
+    Frames(4);
+    ChatCellView* view = nullptr;
+    for (int c = 0; c < scroller->List()->cellCount() && !view; ++c) view = scroller->List()->Cell(c)->GetComponent<ChatCellView>();
+    ASSERT_NE(view, nullptr);
+    vb::LogCapture log;
+    auto unknown = std::make_shared<ChatCellViewData>(
+        ChatCellViewData::FromHistory({7, {{"messagetype", "9x"}, {"playerid", cFriendTitle}}, nullptr, cFriendMaster}));
+    EXPECT_EQ(unknown->CellHeight, 0.0f);
+    view->SetData(unknown);
+    EXPECT_TRUE(log.Contains("Unknown message type in ChatCellView!", vb::LogLevel::Error));
+    EXPECT_FALSE(view->OwnBubble()->gameObject()->activeSelf());
+    EXPECT_FALSE(view->OtherBubble()->gameObject()->activeSelf());
+    EXPECT_FALSE(view->ClanNotice()->gameObject()->activeSelf());
+}
+
+TEST_F(ChatScrollerTest, DisablingTheListDuringTheCoverFadeStopsTheFade) {
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "hi"));
+    Frames();
+    scroller->Show(FriendChannel());
+    auto* cover = scroller->LoadingOverlay()->GetComponent<vb::CanvasGroup>();
+    for (int i = 0; i < 30 && cover->alpha() >= 0.99f; ++i) Frames(1);
+    Frames(2);  // part way through the 0.2 s fade
+    const float stoppedAt = cover->alpha();
+    ASSERT_LT(stoppedAt, 0.99f) << "the fade began";
+    ASSERT_GT(stoppedAt, 0.01f) << "and has not ended";
+    scroller->gameObject()->SetActive(false);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(cover->alpha(), stoppedAt);
+    EXPECT_FALSE(scroller->Listening());
+}
+
+TEST_F(ChatScrollerTest, AFriendsMessageCountsWhileTheirChatIsOpenAndTheNextShowClearsIt) {
+    chat->Show(FriendChannel(), {cFriendTitle, cFriendMaster, "Ada"}, nullptr);
+    Frames(4);
+    const size_t historyLoads = broker->CallsOf("history").size();
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "while you look"));
+    Frames();
+    EXPECT_EQ(scroller->Rows().size(), 1u) << "the open chat shows it";
+    EXPECT_EQ(seen->UnreadFriendChatMessages(), 1) << "and it counts all the same";
+    EXPECT_EQ(messaging->FindChannel(FriendChannel())->UnseenMessageCount(), 1);
+    chat->Show(FriendChannel(), {cFriendTitle, cFriendMaster, "Ada"}, nullptr);
+    Frames(4);
+    EXPECT_EQ(seen->UnreadFriendChatMessages(), 0);
+    EXPECT_EQ(broker->CallsOf("history").size(), historyLoads + 1) << "every show loads the history";
+    EXPECT_EQ(chat->initCount(), 1);
+}
+
+// The bubble's age and its bounce read the game's clock against the message's own time, whatever
+// zone the machine is set to.
+TEST_F(ChatScrollerTest, AgesAndTheBounceReadTheSameInEveryZone) {
+    vb::Localization::Load(std::string(VB_SOURCE_DATA_DIR) + "/localization");
+    vb::Localization::SetCurrentLanguage("en");
+    TimeService::UseRealTime();
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "three hours ago"));
+    Frames();
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    auto shownBubble = [this]() -> ChatBubbleMessage* {
+        for (int c = 0; c < scroller->List()->cellCount(); ++c)
+            if (auto* view = scroller->List()->Cell(c)->GetComponent<ChatCellView>())
+                if (view->OtherBubble()->gameObject()->activeInHierarchy()) return view->OtherBubble();
+        return nullptr;
+    };
+    for (const char* zone : {"UTC0", "JST-9"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        TimeService::UseRealTime();
+        scroller->Show(FriendChannel());
+        Frames(4);
+        ChatBubbleMessage* bubble = shownBubble();
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->TimeText()->text(), vb::Localization::Get("just-now"));
+        EXPECT_TRUE(scroller->Rows()[0]->HasAnimatedIn) << "a message of a moment ago bounces";
+        TimeService::SetDebugTime(vb::DateTime::UtcNow().AddTicks(3LL * 3600 * SharedMessagingUtils::cTicksPerSecond + 60LL * SharedMessagingUtils::cTicksPerSecond));
+        scroller->Show(FriendChannel());
+        Frames(4);
+        bubble = shownBubble();
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->TimeText()->text(), vb::Localization::Format("hours-ago", 3.0));
+        EXPECT_FALSE(scroller->Rows()[0]->HasAnimatedIn) << "three hours old: no bounce";
+    }
+    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    tzset();
+    vb::Localization::Reset();
+}
+
+TEST_F(ChatScrollerTest, APeersMarkupShowsAsTheyTypedIt) {
+    broker->PublishAs(cFriendMaster, FriendChannel(), ChatOf(cFriendTitle, "<b>bold</b> <color=#ff0000>red</color>"));
+    Frames();
+    scroller->Show(FriendChannel());
+    Frames(4);
+    ChatBubbleMessage* bubble = nullptr;
+    for (int c = 0; c < scroller->List()->cellCount() && !bubble; ++c)
+        if (auto* view = scroller->List()->Cell(c)->GetComponent<ChatCellView>())
+            if (view->OtherBubble()->gameObject()->activeInHierarchy()) bubble = view->OtherBubble();
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(bubble->MessageText(), nullptr);
+    EXPECT_EQ(bubble->MessageText()->text(), "<b>bold</b> <color=#ff0000>red</color>");
+    EXPECT_FALSE(bubble->MessageText()->supportRichText());
+    EXPECT_FALSE(bubble->NameText()->supportRichText());
 }
 
 }  // namespace
