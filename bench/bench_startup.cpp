@@ -4,7 +4,9 @@
 // process start, library loading, data reading and the whole loading sequence. Goal: under 0.5 s.
 // Online (`--backend` to a velbrook-server on 127.0.0.1, started here with the shipped server title
 // data and its two title files), each start-up is a new account's: login, records, title data and
-// the two files. Goal: at most 300 ms more than the offline fresh start-up's median.
+// the two files. Goal: at most 300 ms more than the offline fresh start-up's median. Each repetition
+// starts its own server just before the game, as `scripts/play` does, so a server that is slow to come
+// up (or busy coming up) counts against the start-up.
 // A fresh folder is asked for consent: without a script the headless run agrees by itself; the
 // scripted case answers with a tap on Agree, as a player would.
 #include <benchmark/benchmark.h>

@@ -8,6 +8,7 @@
 
 #include "server/AccountRoutes.h"
 #include "server/FunctionRoutes.h"
+#include "server/GrowingThreadPool.h"
 #include "server/HttpError.h"
 #include "server/JsonBody.h"
 #include "server/MessagingRoutes.h"
@@ -28,9 +29,10 @@ GameServer::GameServer(const ServerOptions& options) : _state(options), _http(st
     for (auto& [referrer, referred] : options.Referrals)
         _state.Db.Exec("INSERT OR IGNORE INTO referrals(referrer, referred) VALUES(?, ?)", {referrer, referred});
 
-    // Ordinary calls and held polls each have their own threads, so polls never starve calls.
+    // Ordinary calls and held polls each have their own threads, so polls never starve calls; the
+    // threads start as connections need them.
     size_t threads = static_cast<size_t>(options.Workers + options.PollSlots);
-    _http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    _http->new_task_queue = [threads] { return new GrowingThreadPool(threads); };
     _http->set_payload_max_length(cBodyLimit);
     // Headers and body go out in separate writes: without this each reply waits for a delayed ACK.
     _http->set_tcp_nodelay(true);

@@ -78,6 +78,9 @@ public:
     // avatar service) and unloads the rest of the scene.
     static vb::Routine LoadAvatarGenerator();
     void OnConsentApplied();
+    // Waits while online mode is being switched on, at most `cOnlineWaitSeconds` of unscaled time;
+    // ends at once without a server address.
+    static vb::Routine WaitForOnlineMode();
 
     // Names of the scenes loaded when a restart began.
     std::vector<std::string> allScenes;
@@ -87,7 +90,6 @@ private:
     vb::Routine MainSceneLoad();
     vb::Routine LoadWormholeScene();
     vb::Routine AllScenesLoadedDelay();
-    vb::Routine WaitForOnlineMode();
     vb::Routine PostTryEnableOnlineMode();
     vb::Routine InitiateLevelController();
     void LoadingComplete();

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tests/support/BackendServer.h"
 #include "tests/support/ProgramRun.h"
@@ -75,6 +77,30 @@ TEST(OnlineRunTest, EachSaveFolderLogsInAsItsOwnAccountAndComesBackToIt) {
     const std::string otherMaster = Stored(second.path, "playerMasterID");
     EXPECT_EQ(otherMaster.size(), 16u);
     EXPECT_NE(otherMaster, master);
+}
+
+// What the bot reports level by level ("level 1 tutorial (TUTORIAL_01): won after ...").
+std::vector<std::string> LevelLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("level ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST(OnlineRunTest, TheBotWinsTheSameOnlineAsOffline) {
+    const std::string shipped = std::string(VB_SOURCE_DATA_DIR) + "/../server/data";
+    vb::test::BackendServer server({"--title-data", shipped + "/titledata.json", "--content", shipped + "/content"});
+    TempDir offline, online;
+    const std::string bot = " --headless --autoplay --levels 7 --data-dir " + std::string(VB_SOURCE_DATA_DIR) + " --save-dir ";
+    auto alone = vb::test::RunCommand(std::string(VB_VELBROOK_BIN) + bot + offline.path + " 2>&1");
+    auto served = vb::test::RunCommand(std::string(VB_VELBROOK_BIN) + bot + online.path + " --backend " + server.Url() + " 2>&1");
+    EXPECT_EQ(alone.code, 0) << alone.output;
+    EXPECT_EQ(served.code, 0) << served.output;
+    EXPECT_EQ(LevelLines(alone.output).size(), 7u) << alone.output;
+    EXPECT_EQ(LevelLines(served.output), LevelLines(alone.output));
+    EXPECT_NE(served.output.find("Connected to all services complete!"), std::string::npos) << served.output;
+    EXPECT_EQ(Stored(online.path, "playerMasterID").size(), 16u);
 }
 
 TEST(OnlineRunTest, WithoutAnAddressNothingConnectsAnywhere) {

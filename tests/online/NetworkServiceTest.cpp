@@ -5,13 +5,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/web/WebClient.h"
 #include "hosted/FakeGameBackend.h"
+#include "engine/core/Log.h"
+#include "foundation/loading/LoadingController.h"
 #include "online/backend/NetworkService.h"
+#include "online/backend/ProfileService.h"
 #include "online/backend/WebReachabilityChecker.h"
 #include "tests/online/FakeReachabilityChecker.h"
 #include "tests/support/BackendServer.h"
@@ -93,6 +97,89 @@ TEST_F(NetworkServiceTest, WithoutAnAddressNothingIsCheckedOrEnabled) {
     EXPECT_FALSE(network->InOnlineMode());
     EXPECT_FALSE(network->HasConnectivity());
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(NetworkServiceTest, WithAnAddressTheFirstCheckDecidesHowOnlineModeIsSwitchedOn) {
+    struct Case {
+        const char* name;
+        NetworkStatus status;
+        bool loggedIn;
+        const char* line;     // logged after the answer
+        const char* outcome;  // logged once the steps have ended
+        vb::LogLevel outcomeLevel;
+        bool online;
+    };
+    const std::vector<Case> cases = {
+        {"no connection", NetworkStatus::NotReachable, true, "TryEnableOnlineMode: No connection so not enabling online mode)",
+         "TryEnableOnlineMode: No connection so not enabling online mode)", vb::LogLevel::Error, false},
+        {"logged in", NetworkStatus::Connected, true, "Enabling online mode for already logged in user..",
+         "Enabling Online Mode", vb::LogLevel::Info, true},
+        // The start-up's chain belongs to the loading controller; without one the steps end in an error.
+        {"not logged in", NetworkStatus::WalledGarden, false, "Enabling online mode for not logged in user..",
+         "TryEnableOnlineModeRoutine Error In Coroutine = ", vb::LogLevel::Error, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vb::Engine::Reset();
+        events.clear();
+        NetworkService* network = Make("http://127.0.0.1:1");
+        backend.loggedIn = c.loggedIn;
+        backend.calls.clear();
+        auto* profile = network->gameObject()->AddComponent<ProfileService>();
+        vb::LogCapture log;
+        vb::Engine::Step();  // Start: the first check goes out
+        profile->Init();
+        EXPECT_EQ(checker->starts, 1);
+        EXPECT_TRUE(network->EnablingOnlineMode());
+        checker->Finish(c.status);
+        for (int i = 0; i < 10; ++i) vb::Engine::Step();
+        EXPECT_TRUE(log.Contains(c.line));
+        EXPECT_TRUE(log.Contains(c.outcome, c.outcomeLevel));
+        EXPECT_FALSE(network->EnablingOnlineMode());
+        EXPECT_EQ(network->InOnlineMode(), c.online);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "online"), c.online ? 1 : 0);
+        if (c.online) {
+            EXPECT_EQ(backend.Count("GetPlayerCombinedInfo"), 1);
+            EXPECT_EQ(backend.Count("GetFriendsList"), 1);
+        }
+        // Asked again while on (or after the steps ended without), a second check starts only when off.
+        network->TryEnableOnlineMode();
+        EXPECT_EQ(checker->starts, c.online ? 1 : 2);
+    }
+}
+
+TEST_F(NetworkServiceTest, TheStartUpWaitsForOnlineModeOnlyWithAnAddressAndAtMostFifteenSeconds) {
+    struct Case {
+        const char* name;
+        std::string address;
+        int answerFrame;  // the frame the check answers "no connection"; 0: never
+        int framesWaited;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"no address", "", 0, 0, false},
+        {"an answer after half a second", "http://127.0.0.1:1", 30, 30, false},
+        {"no answer", "http://127.0.0.1:1", 0, 15 * 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vb::Engine::Reset();
+        NetworkService* network = Make(c.address);
+        vb::Engine::Step();  // Start: with an address the check goes out
+        EXPECT_EQ(network->EnablingOnlineMode(), !c.address.empty());
+        vb::LogCapture log;
+        auto wait = vb::StartRoutine(network, LoadingController::WaitForOnlineMode());
+        int frames = 0;
+        while (vb::IsRunning(wait) && frames < 20 * 60) {
+            vb::Engine::Step();
+            ++frames;
+            if (frames == c.answerFrame) checker->Finish(NetworkStatus::NotReachable);
+        }
+        // One frame either way: the routine notices the end on the frame after it.
+        EXPECT_NEAR(frames, c.framesWaited, 1);
+        EXPECT_EQ(log.Contains("Online mode was not on within 15 s; playing on while it connects", vb::LogLevel::Warning),
+                  c.warned);
+    }
 }
 
 TEST_F(NetworkServiceTest, CheckConnectionAnswersTheFirstResult) {

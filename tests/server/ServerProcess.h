@@ -24,6 +24,7 @@ public:
     // SIGTERM, then waits; returns the exit status.
     int Stop();
     int Port() const { return _port; }
+    pid_t Pid() const { return _pid; }
     const std::string& Folder() const { return _folder; }
     // The folder is removed with this object, also when it was given.
     void OwnFolder() { _ownsFolder = true; }

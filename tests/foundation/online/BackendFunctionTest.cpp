@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "foundation/online/BackendFunction.h"
 #include "hosted/FakeGameBackend.h"
 
@@ -35,7 +36,10 @@ TEST(BackendFunctionTest, LoggedOutNothingIsSentAndTheCallerHearsWhy) {
     backend.loggedIn = false;
     for (const char* name : {"DeleteAccount", "UpdateDisplayName", "ClaimReferalReward", "BlockPlayer"}) {
         SCOPED_TRACE(name);
+        vb::LogCapture log;
         const Outcome out = Call(name);
+        // The request is named on the network channel even when the guard stops it.
+        EXPECT_EQ(log.Count(std::string("[Network] ") + name), 1);
         EXPECT_EQ(out.successes, 0);
         ASSERT_EQ(out.failures.size(), 1u);
         EXPECT_EQ(out.failures[0].PellowErrorCode, PellowErrorCode::Unknown);

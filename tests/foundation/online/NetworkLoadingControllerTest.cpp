@@ -12,8 +12,10 @@
 #include "foundation/online/NetworkLoadingController.h"
 #include "foundation/titledata/TitleDataService.h"
 #include "hosted/FakeGameBackend.h"
+#include "hosted/FakeSocialNetworkKit.h"
 #include "hosted/OfflineGameBackend.h"
 #include "foundation/records/ClientPlayerInfo.h"
+#include "online/backend/FacebookManager.h"
 #include "online/backend/NetworkService.h"
 #include "online/backend/ProfileService.h"
 #include "online/backend/PellowProfile.h"
@@ -223,6 +225,45 @@ TEST_F(NetworkLoadingControllerTest, AnExistingAccountOnlineTakesItsFirstGroupAs
             EXPECT_FALSE(info.Clan()) << row.name;
             EXPECT_FALSE(info.Profile()->InClan()) << row.name;
         }
+        GameBackend::SetInstance(&_backend);
+    }
+}
+
+TEST_F(NetworkLoadingControllerTest, AnExistingAccountWithSocialDetailsSignsInWithThemAndOneWithoutDoesNot) {
+    struct Row {
+        const char* name;
+        vb::Json accountInfo;
+        const char* line;
+        int socialSignIns;  // the social kit holds a token: the backend is asked with it
+    };
+    const Row rows[] = {
+        {"linked", {{"PlayFabId", "AAAAAAAAAAAAAAAA"}, {"FacebookInfo", {{"FacebookId", "10001"}}}},
+         "Found Facebook Info.. logging in", 1},
+        {"not linked", {{"PlayFabId", "AAAAAAAAAAAAAAAA"}}, "No Facebook login details for this player on playfab", 0},
+        {"social details without an id", {{"PlayFabId", "AAAAAAAAAAAAAAAA"}, {"FacebookInfo", vb::Json::object()}},
+         "No Facebook login details for this player on playfab", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vb::Engine::Reset();
+        vb::StoredSettings::UseInMemory();
+        vb::hosted::FakeGameBackend server;
+        server.Install();
+        server.loggedIn = false;
+        server.loginResult.PlayFabId = "AAAAAAAAAAAAAAAA";
+        server.loginResult.EntityId = "BBBBBBBBBBBBBBBB";
+        server.loginResult.InfoResultPayload = {{"AccountInfo", row.accountInfo}};
+        vb::hosted::FakeSocialNetworkKit kit;
+        kit.Install();
+        kit.currentToken = "EAAGtoken";
+        auto* chain = MakeServices(true);
+        chain->gameObject()->AddComponent<FacebookManager>();
+        _network->SetStatus(NetworkStatus::Connected);
+        vb::LogCapture log;
+        EXPECT_EQ(Connect(chain), std::optional<bool>(true));
+        EXPECT_TRUE(log.Contains(row.line));
+        EXPECT_EQ(server.Count("LoginWithSocialToken"), row.socialSignIns);
+        EXPECT_EQ(log.Count("EAAGtoken"), 0);
         GameBackend::SetInstance(&_backend);
     }
 }

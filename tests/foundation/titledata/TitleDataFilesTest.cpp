@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <httplib.h>
 
 #include <filesystem>
@@ -144,7 +146,17 @@ TEST_F(TitleDataFilesTest, MissingAndNewerFilesAreFetchedAndStoredOnesKept) {
         EXPECT_EQ(fetched, c.fetched);
         EXPECT_EQ(files.StoredFiles(), c.held);
         EXPECT_FALSE(files.DownloadingNewFiles());
-        for (const auto& [entry, body] : c.held) EXPECT_EQ(ReadFile(folder / entry.substr(0, entry.find('_'))), body);
+        for (const auto& [entry, body] : c.held) {
+            EXPECT_EQ(ReadFile(folder / entry.substr(0, entry.find('_'))), body);
+            // Found by its own name wherever it sits among the entries.
+            EXPECT_EQ(files.GetLocalFile(entry.substr(0, entry.find('_'))).value_or(""), body);
+        }
+        // Only the index that does not read is warned about.
+        EXPECT_EQ(std::any_of(warnings.begin(), warnings.end(),
+                              [](const std::string& w) { return w.find("index of stored files does not read") != std::string::npos; }),
+                  c.index == "{not json")
+            << ::testing::PrintToString(warnings);
+        warnings.clear();
     }
     // The index now names what is stored; a check with it fetches nothing.
     served.clear();

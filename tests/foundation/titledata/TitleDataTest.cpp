@@ -9,6 +9,7 @@
 #include "foundation/config/LocalPellowTitleData.h"
 #include "foundation/services/Service.h"
 #include "foundation/titledata/PellowTitleData.h"
+#include "foundation/titledata/TitleDataFiles.h"
 #include "foundation/titledata/TitleDataService.h"
 #include "hosted/GameBackend.h"
 #include "hosted/OfflineGameBackend.h"
@@ -38,6 +39,34 @@ void ExpectNewRecordFeatures(const PTDFeatures& f) {
     EXPECT_TRUE(f.ProfileFeatures.UseProfiles);
     EXPECT_FALSE(f.ProfileFeatures.AllowNameChange);
     EXPECT_FALSE(f.EconomyFeatures.HasSoftCurrency);
+}
+
+// The game server's own title data (what `scripts/play` serves): online, it replaces the built-in
+// record whole, so it has to carry what gives coins a use and a source.
+TEST(PellowTitleDataTest, TheServersTitleDataOpensTheStoreEquipmentDailyRewardsAndMail) {
+    const std::string folder = std::string(VB_SOURCE_DATA_DIR) + "/../server/data";
+    PellowTitleData record;
+    std::string error;
+    ASSERT_TRUE(PellowTitleData::CreateFromJson(ReadFile(folder + "/titledata.json"), record, &error)) << error;
+    EXPECT_EQ(record.Features.MajorFeatures.Store.State, FeatureState::Live);
+    EXPECT_EQ(record.Features.MajorFeatures.Equipment.State, FeatureState::Live);
+    EXPECT_TRUE(record.Features.DailyRewardsEnabled);
+    const vb::DateTime now = vb::DateTime::UtcNow();
+    int running = 0;
+    for (const PTDDailyRewardEvent& e : record.DailyRewardEvents)
+        if (!(now < e.ValidFromUTC) && now < e.ValidUntilUTC && !e.Days.empty()) ++running;
+    EXPECT_EQ(running, 1);
+    int gifts = 0;
+    for (const PTDMailMessage& m : record.Mail.Messages)
+        if (now < m.TimeExpires.Time && m.Gifts && !m.Gifts->empty()) ++gifts;
+    EXPECT_GE(gifts, 1);
+    ASSERT_EQ(record.GameData.PTDFiles.size(), 2u);
+    for (const auto& file : record.GameData.PTDFiles) {
+        const std::string name = file.FileName.value_or(""), version = file.FileVersion.value_or("");
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(TitleDataFiles::SafeFileName(name));
+        EXPECT_FALSE(ReadFile(folder + "/content/" + name + "_" + version + file.FileExtension.value_or("")).empty());
+    }
 }
 
 TEST(PellowTitleDataTest, AnEntryWithoutFeaturesKeepsEveryFeatureDefault) {
