@@ -458,6 +458,10 @@ void GameController::StartAttempt() {
     vb::Time::RestartFixedSteps();
     _timeOfLevelStart = vb::Time::exactTime();
     ::Pellow::Level* level = ActiveLevel();
+    // The wormhole stands in the world only on a map's last level, whose entrance shows its tunnel:
+    // a map that loaded (its last level's entrance calling it up) or an offer before must not leave it
+    // standing, as its colliders reorder the contacts the figure meets.
+    if (::Pellow::Wormhole* wormhole = _wormhole.get()) wormhole->gameObject()->SetActive(level && level->EndsInWormhole());
     _canonicalLevelKey = level ? level->UniqueLevelKey() : std::string();
     _canonicalLevel = Level();
     vb::Random::InitState(LevelSeed(_canonicalLevelKey));
