@@ -276,8 +276,9 @@ MAPS = [
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
         # The pad throws the figure short of the ring, as the bonus levels' pads do: thrown at the ring
         # itself, the bounce's steep fall met the rim and won only on a chance turn (the third attempt,
-        # from any history). So too the quarry's and the funfair's pad levels, the funfair's gem level
-        # and the cart levels of the rooftops, the quarry and the funfair.
+        # from any history). So too the funfair's pad level, its gem level and the cart levels of the
+        # rooftops, the quarry and the funfair. (The quarry's keg level keeps its throw at the ring: the
+        # figure's fall through it lights the keg, whose blast is the level.)
         dict(trampoline_level("GYM_03"), dunk_aim=DUNK_AIM),
         slide_level("GYM_04", 53.0, 20),
         cannon_level("GYM_05", fire=17),
@@ -314,8 +315,7 @@ MAPS = [
         # A powder keg under the ring, lit by the figure's feet on the way in: its blast lifts the figure.
         dict(trampoline_level("QUARRY_03", style="Wood"),
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 9.0, 11.0)),
-                        ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6), ("keg", (0, 0, 32.0 + RING_FORWARD))],
-             dunk_aim=DUNK_AIM),
+                        ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6), ("keg", (0, 0, 32.0 + RING_FORWARD))]),
         bounced(smash_level("QUARRY_04", 30, tower=3.0, props=True, wall_aim=(0, 1.5, 0)), shift=-1.0),
         vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0,
                      dunk_aim=DUNK_AIM),
