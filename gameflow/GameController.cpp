@@ -51,6 +51,7 @@
 #include "online/backend/NetworkService.h"
 #include "gameflow/LevelTarget.h"
 #include "mechanics/Boombox.h"
+#include "mechanics/PlayRandom.h"
 #include "mechanics/PlayerStart.h"
 #include "rendering/RenderTextureService.h"
 #include "rendering/cameras/MainCameraController.h"
@@ -453,7 +454,7 @@ void GameController::StartAttempt() {
     // or a screen shown over it, would have let its idle run on), the physics steps start afresh from
     // this frame, and the world goes back to its canonical order. Its retries go on from there, so
     // that attempt n of a level is the same whatever came before the level. The random numbers start
-    // afresh from the level's own seed.
+    // afresh from the level's own seed, the engine's and the stream play draws from.
     ResetCharacterToLevelStart();
     vb::Time::RestartFixedSteps();
     _timeOfLevelStart = vb::Time::exactTime();
@@ -465,6 +466,7 @@ void GameController::StartAttempt() {
     _canonicalLevelKey = level ? level->UniqueLevelKey() : std::string();
     _canonicalLevel = Level();
     vb::Random::InitState(LevelSeed(_canonicalLevelKey));
+    PlayRandom::Start(LevelSeed(_canonicalLevelKey));
     vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
 }
 
