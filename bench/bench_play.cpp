@@ -725,7 +725,8 @@ void BM_Campaign200Levels(benchmark::State& state) {
         ResetPeakResident();
         Velbrook::CommandLine options = Options("campaign-200");
         // The bot is there from the first frame, as `velbrook --headless --autoplay` has it, and reads
-        // the loading sequence's frames too.
+        // the loading sequence's frames too; the start stands for a new process, also after other cases.
+        Brightloop::BLFirebaseDependencyChecker::ResetForTests();
         if (!Velbrook::StartEngine(options, false)) {
             Velbrook::StopEngine();
             state.SkipWithError("the engine did not start");

@@ -51,6 +51,7 @@
 #include "online/backend/NetworkService.h"
 #include "gameflow/LevelTarget.h"
 #include "mechanics/Boombox.h"
+#include "mechanics/PlayRandom.h"
 #include "mechanics/PlayerStart.h"
 #include "rendering/RenderTextureService.h"
 #include "rendering/cameras/MainCameraController.h"
@@ -453,14 +454,19 @@ void GameController::StartAttempt() {
     // or a screen shown over it, would have let its idle run on), the physics steps start afresh from
     // this frame, and the world goes back to its canonical order. Its retries go on from there, so
     // that attempt n of a level is the same whatever came before the level. The random numbers start
-    // afresh from the level's own seed.
+    // afresh from the level's own seed, the engine's and the stream play draws from.
     ResetCharacterToLevelStart();
     vb::Time::RestartFixedSteps();
     _timeOfLevelStart = vb::Time::exactTime();
     ::Pellow::Level* level = ActiveLevel();
+    // The wormhole stands in the world only on a map's last level, whose entrance shows its tunnel:
+    // a map that loaded (its last level's entrance calling it up) or an offer before must not leave it
+    // standing, as its colliders reorder the contacts the figure meets.
+    if (::Pellow::Wormhole* wormhole = _wormhole.get()) wormhole->gameObject()->SetActive(level && level->EndsInWormhole());
     _canonicalLevelKey = level ? level->UniqueLevelKey() : std::string();
     _canonicalLevel = Level();
     vb::Random::InitState(LevelSeed(_canonicalLevelKey));
+    PlayRandom::Start(LevelSeed(_canonicalLevelKey));
     vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
 }
 

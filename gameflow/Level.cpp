@@ -153,6 +153,12 @@ void Level::FindPortals() {
         if (auto* exit = dynamic_cast<Portal*>(wormhole->Portal())) _levelPortals.emplace_back(exit);
 }
 
+bool Level::EndsInWormhole() const {
+    for (Portal* portal : gameObject()->GetComponentsInChildren<Portal>(true))
+        if (portal->IsLinkedToWormhole()) return true;
+    return false;
+}
+
 void Level::SetLevelPortals(std::vector<Portal*> portals) {
     _levelPortals.clear();
     for (Portal* p : portals) _levelPortals.emplace_back(p);

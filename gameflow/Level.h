@@ -108,6 +108,8 @@ public:
     // The portals under the level (inactive ones too), then the wormhole's portal when one of them
     // links to it; known once activated.
     const std::vector<vb::Ref<Portal>>& LevelPortals() const { return _levelPortals; }
+    // Whether a portal under the level (an inactive one too) leads into the wormhole: the map ends here.
+    bool EndsInWormhole() const;
     void SetLevelPortals(std::vector<Portal*> portals);
     // Marks which portals draw this frame: those the camera sees from their front, then those seen
     // through them, up to the recursion limit (the deeper ones as seen through portals only).

@@ -2,7 +2,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
+#include "mechanics/PlayRandom.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
@@ -48,9 +48,9 @@ void Backboard::Smash() {
         body->gameObject()->SetActive(true);
         body->SetIsKinematic(false);
         vb::Vector3 direction =
-            (transform()->forward() + vb::Random::insideUnitSphere() * 0.2f).normalized();
-        body->SetVelocity(direction * force * vb::Random::Range(0.2f, 1.0f));
-        body->SetAngularVelocity(vb::Random::insideUnitSphere() * angular);
+            (transform()->forward() + PlayRandom::Generator().insideUnitSphere() * 0.2f).normalized();
+        body->SetVelocity(direction * force * PlayRandom::Generator().Range(0.2f, 1.0f));
+        body->SetAngularVelocity(PlayRandom::Generator().insideUnitSphere() * angular);
         vb::Draw::Ray(body->transform()->position(), direction, vb::Color::blue(), 3.0f);
     }
     _smashed = true;

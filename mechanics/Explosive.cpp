@@ -4,7 +4,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
+#include "mechanics/PlayRandom.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
@@ -87,9 +87,9 @@ void Explosive::Explode() {
         if (!body) continue;
         if (_removeConstraintsOnAffectedObjects) body->SetConstraints(vb::RigidbodyConstraints::None);
         vb::Vector3 impulse = ImpulseFor(body->worldCenterOfMass());
-        impulse *= 1.0f + vb::Random::Range(0.0f, _randomMaxMarginMultiplier);
+        impulse *= 1.0f + PlayRandom::Generator().Range(0.0f, _randomMaxMarginMultiplier);
         body->AddForce(impulse, vb::ForceMode::Impulse);
-        const float spin = _angularForce * (1.0f + vb::Random::Range(0.0f, _randomMaxMarginMultiplier));
+        const float spin = _angularForce * (1.0f + PlayRandom::Generator().Range(0.0f, _randomMaxMarginMultiplier));
         body->AddTorque(body->transform()->right() * spin, vb::ForceMode::Impulse);
     }
     if (_explosionParticles) _explosionParticles->Play();

@@ -1,7 +1,7 @@
 #include "mechanics/RandomForce.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
+#include "mechanics/PlayRandom.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,9 +17,9 @@ void RandomForce::CheckData(std::vector<std::string>& problems) const {
 void RandomForce::OnEnable() {
     vb::Rigidbody* body = GetComponent<vb::Rigidbody>();
     if (!body) return;
-    vb::Vector3 p = vb::Random::insideUnitSphere();
+    vb::Vector3 p = PlayRandom::Generator().insideUnitSphere();
     body->AddForce({p.x * cForce, vb::Mathf::Clamp01(p.y) * cForce, p.z * cForce}, vb::ForceMode::Acceleration);
-    body->AddTorque(vb::Random::insideUnitSphere() * cSpin, vb::ForceMode::Acceleration);
+    body->AddTorque(PlayRandom::Generator().insideUnitSphere() * cSpin, vb::ForceMode::Acceleration);
 }
 
 }  // namespace Pellow

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "mechanics/PlayRandom.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Plane.h"
@@ -242,9 +242,9 @@ vb::Routine Sliceable::PushApartRoutine(vb::Ref<Sliceable> positiveRef, vb::Ref<
     const vb::Vector3 comA = a->worldCenterOfMass(), comB = b->worldCenterOfMass();
     const vb::Vector3 toA = NormalisedOrZero(comA - comB), toB = NormalisedOrZero(comB - comA);
     a->SetVelocity(vb::Vector3(toA.x, 0, toA.z) * push);
-    a->SetAngularVelocity(vb::Random::onUnitSphere() * spin);
+    a->SetAngularVelocity(PlayRandom::Generator().onUnitSphere() * spin);
     b->SetVelocity(vb::Vector3(toB.x, 0, toB.z) * push);
-    b->SetAngularVelocity(vb::Random::onUnitSphere() * spin);
+    b->SetAngularVelocity(PlayRandom::Generator().onUnitSphere() * spin);
     if (bonus) {
         vb::GameObject* trailA = positive->FlameTrailsObject();
         vb::GameObject* trailB = negative->FlameTrailsObject();

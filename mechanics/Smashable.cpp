@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "mechanics/PlayRandom.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
@@ -97,7 +97,7 @@ void Smashable::Smash() {
             if (offset.magnitude() > 0.00001f) direction = offset.normalized();
         }
         const float strength =
-            vb::Random::Range(_forceMultiplier - _forceRandomThreshold, _forceMultiplier + _forceRandomThreshold);
+            PlayRandom::Generator().Range(_forceMultiplier - _forceRandomThreshold, _forceMultiplier + _forceRandomThreshold);
         shard->Shoot(direction * strength);
     }
     if (_particles) _particles->Play();

@@ -2,7 +2,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "mechanics/PlayRandom.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -50,7 +50,7 @@ void VehicleDamage::Explode() {
     vehicle->SetDriveable(false);
     if (vb::Rigidbody* body = vehicle->RigidBody()) {
         body->AddForce(vb::Vector3::up() * 400.0f, vb::ForceMode::Acceleration);
-        body->AddTorque(vb::Random::insideUnitSphere() * 400.0f, vb::ForceMode::Acceleration);
+        body->AddTorque(PlayRandom::Generator().insideUnitSphere() * 400.0f, vb::ForceMode::Acceleration);
     }
 }
 

@@ -189,7 +189,8 @@ TEST(CampaignRepeatTest, LevelsPlayTheSameFreshOrReachedAfterOthers) {
 // - The two runs report the same, line by line.
 // - Each level's first attempt moves the figure's pelvis and its ball the same, to the bit, over its
 //   first 120 physics steps, started fresh or reached after everything before it in any of the loops
-//   (a bonus level: on every visit as on its first).
+//   (the offer level and the bonus levels: on every visit as when the offer comes up straight after
+//   the main campaign's first level on a save that has just reached it). Every shipped level is met.
 // It plays for about a minute in parallel processes: CMakeLists.txt runs it as a test of its own
 // (content.three_loops).
 TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhateverCameBefore) {
@@ -211,6 +212,10 @@ TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhatever
     for (int l = 2; l <= static_cast<int>(loop.size()) + 2; ++l) fresh.push_back(l);
     // The tutorial's last level has no old counter of its own: it is reached from the one before it.
     script += "(" + Game(SaveAt(root / "tutorial-last", 2), root / "tutorial-last.trace", "--levels 2") + " > /dev/null 2>&1) &\n";
+    // The offer and the bonus levels at their shortest history: offered after the main campaign's first
+    // level on a save that has just reached it.
+    script += "(" + Game(SaveAt(root / "bonus-early", 3, true), root / "bonus-early.trace", "--levels 2") +
+              " > /dev/null 2>&1) &\n";
     for (size_t i = 0; i < fresh.size(); i += 4) {
         script += "(";
         for (size_t j = i; j < i + 4 && j < fresh.size(); ++j) {
@@ -264,8 +269,13 @@ TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhatever
     if (!tutorial.empty())
         for (const Visit& v : ReadTrace(root / "tutorial-last.trace"))
             if (v.key == tutorial.back()) freshVisits.emplace(v.key, v);
+    std::map<std::string, Visit> earlyBonusVisits;
+    for (const Visit& v : ReadTrace(root / "bonus-early.trace"))
+        if ((v.key == "WORMHOLE_OFFER" || v.key.rfind("BONUS_", 0) == 0) && v.steps.size() == 120)
+            earlyBonusVisits.emplace(v.key, v);
+    const std::vector<std::string> bonusLevels = PlayedLevelKeys("BonusCampaign");
+    for (const std::string& key : bonusLevels) EXPECT_TRUE(earlyBonusVisits.count(key)) << key << " after the first level";
     std::set<std::string> compared;
-    std::map<std::string, Visit> firstBonusVisit;
     std::vector<Visit> visits = ReadTrace(root / "a.trace");
     // The run ends once the level after its last is up: that level's first steps are cut short.
     if (!visits.empty() && visits.back().steps.size() < 120) visits.pop_back();
@@ -274,7 +284,9 @@ TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhatever
         ASSERT_EQ(v.steps.size(), 120u);
         const Visit* reference = nullptr;
         if (bonusKeys.count(v.key) || v.key == "WORMHOLE_OFFER") {
-            reference = &firstBonusVisit.emplace(v.key, v).first->second;
+            auto it = earlyBonusVisits.find(v.key);
+            ASSERT_NE(it, earlyBonusVisits.end()) << "not played straight after the first level";
+            reference = &it->second;
         } else {
             auto it = freshVisits.find(v.key);
             ASSERT_NE(it, freshVisits.end()) << "no fresh start played it";
@@ -290,6 +302,8 @@ TEST(CampaignRepeatTest, DISABLED_ThreeLoopsForGoldPlayEveryLevelTheSameWhatever
     }
     for (const std::string& key : tutorial) EXPECT_TRUE(compared.count(key)) << key;
     for (const std::string& key : loop) EXPECT_TRUE(compared.count(key)) << key;
+    for (const std::string& key : bonusLevels) EXPECT_TRUE(compared.count(key)) << key << " taken from an offer in the loops";
+    EXPECT_TRUE(compared.count("WORMHOLE_OFFER"));
     fs::remove_all(root);
 }
 

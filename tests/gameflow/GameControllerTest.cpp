@@ -5,6 +5,7 @@
 
 #include "character/Character.h"
 #include "character/CharacterFlipCounter.h"
+#include "engine/core/Random.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "foundation/config/ConfigFinder.h"
@@ -190,6 +191,39 @@ TEST_F(GameControllerTest, FinishingTheTutorialSwitchesToTheMainCampaign) {
     ASSERT_GE(StepUntil([&] { return game->IsGameInProgress(); }), 0.0f);
     EXPECT_EQ(keyAtReset, "FLOW_A1");
     EXPECT_EQ(campaigns->GetActiveCampaignProgress(), 1);
+}
+
+// A level's first attempt draws the same random numbers (shards, sparks, forces) whatever was drawn
+// before it; another level draws its own.
+TEST_F(GameControllerTest, ALevelsFirstAttemptDrawsTheSameRandomNumbersWhateverCameBefore) {
+    StartUp();
+    struct Begun {
+        std::string key;
+        std::vector<float> draws;
+    };
+    std::vector<Begun> begun;
+    game->OnGameBegin.Subscribe([&] {
+        std::vector<float> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(vb::Random::value());
+        begun.push_back({ActiveKey(), draws});
+    });
+    auto playOn = [&] { ASSERT_GE(StepUntil([&] { return game->IsGameInProgress(); }), 0.0f); };
+    vb::Random::InitState(7);
+    game->BeginGame();
+    // On to the next level, and back to the first after other numbers were drawn.
+    game->LevelComplete();
+    game->ContinueNextLevel(false);
+    playOn();
+    vb::Random::InitState(1234);
+    for (int i = 0; i < 5; ++i) vb::Random::value();
+    game->SetLevelAndRestart(1);
+    playOn();
+    ASSERT_EQ(begun.size(), 3u);
+    EXPECT_EQ(begun[0].key, "FLOW_A1");
+    EXPECT_EQ(begun[1].key, "FLOW_A2");
+    EXPECT_EQ(begun[2].key, "FLOW_A1");
+    EXPECT_EQ(begun[2].draws, begun[0].draws);
+    EXPECT_NE(begun[1].draws, begun[0].draws);
 }
 
 // ---- best flips ----

@@ -176,5 +176,40 @@ TEST_F(WormholeMapEndTest, TheLastLevelsLeapFliesThroughTheTunnelIntoTheNextMap)
     EXPECT_EQ(game->Level(), first->LevelCount + 1);
 }
 
+// The wormhole's colliders stand in the physics world only on a map's last level, whose entrance shows
+// its tunnel: a map that has just loaded calls it up (its last level's entrance does), and a level
+// played with it standing would meet its contacts in another order than when reached without.
+TEST_F(WormholeMapEndTest, ALevelsFirstAttemptHasTheWormholeStandingOnlyOnAMapsLastLevel) {
+    CampaignsConfig* campaigns = ConfigFinder::Instance()->CampaignsConfig();
+    ASSERT_TRUE(campaigns && campaigns->MainCampaign);
+    CampaignLevelsConfig* main = campaigns->MainCampaign;
+    ASSERT_GE(main->Maps.size(), 2u);
+    const MapConfig* first = main->Maps[0];
+    const MapConfig* second = main->Maps[1];
+    Wormhole* wormhole = vb::GameObject::FindObjectOfType<Wormhole>(true);
+    ASSERT_NE(wormhole, nullptr);
+    levels->SetActiveCampaign(main);
+    struct Case {
+        int level;
+        std::string key;
+        bool standing;
+    };
+    const Case cases[] = {
+        {first->LevelCount, first->LevelKeys[first->LevelCount - 1], true},  // the first map's last level
+        {first->LevelCount + 1, second->LevelKeys[0], false},                  // the second map, just loaded
+        {first->LevelCount + 2, second->LevelKeys[1], false},                  // a level of the same map
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        int begun = game->AttemptsBegun();
+        game->SetLevelAndRestart(c.level);
+        for (int i = 0; i < 600 && game->AttemptsBegun() == begun; ++i) vb::Engine::Step();
+        ASSERT_EQ(ActiveKey(), c.key);
+        ASSERT_TRUE(game->LastAttemptStartedLevel());
+        vb::Engine::Step();
+        EXPECT_EQ(wormhole->gameObject()->activeSelf(), c.standing);
+    }
+}
+
 }  // namespace
 }  // namespace Pellow::test

@@ -6,6 +6,7 @@
 #include "character/HeldProp.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/FieldIO.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -16,6 +17,7 @@
 #include "mechanics/BasketballHoopRefs.h"
 #include "mechanics/Backboard.h"
 #include "mechanics/ExplosiveHoop.h"
+#include "mechanics/PlayRandom.h"
 #include "rendering/cameras/CameraShakeCustom.h"
 #include "tests/mechanics/MechanicsFixture.h"
 
@@ -149,6 +151,29 @@ TEST_F(ExplosiveTest, RandomExtraStaysWithinTheMargin) {
         pushAndSpinDiffer |= std::fabs(push - spin) > 1e-3f;
     }
     EXPECT_TRUE(pushAndSpinDiffer);
+}
+
+// The random extra is drawn from play's own stream, started as a level's first attempt starts it: what
+// the interface draws from the engine's stream before the blast (more after a longer history) does not
+// change the blast.
+TEST_F(ExplosiveTest, TheRandomExtraIsTheSameWhateverElseDrewRandomNumbers) {
+    auto blast = [&](int otherDraws, float x) {
+        const Vector3 origin(x, 0, 0);
+        Explosive* charge = Charge(ForceApplicationType::Even, origin);
+        charge->SetRandomMaxMarginMultiplier(0.15f);
+        vb::Rigidbody* body = Crate("Crate", origin + Vector3(4, 0, 0));
+        vb::Engine::Step();
+        vb::Random::InitState(7);
+        PlayRandom::Start(7);
+        for (int i = 0; i < otherDraws; ++i) vb::Random::value();
+        charge->Explode();
+        return body->velocity();
+    };
+    const Vector3 alone = blast(0, 0);
+    const Vector3 afterOthers = blast(3, 100);
+    EXPECT_GT(alone.x, 6.0f / 10 * (1.0f + 1e-4f)) << "the extra is drawn";
+    EXPECT_EQ(afterOthers.x, alone.x);
+    EXPECT_EQ(afterOthers.y, alone.y);
 }
 
 TEST_F(ExplosiveTest, DistanceModeGivesNothingAtTheCentre) {

@@ -274,7 +274,12 @@ MAPS = [
                     ("hall", (0, 9, 20), (32, 18, 60), "Hall"), ("adsurface", (-7.5, 0, 22.0), 20),
                     shine=True, crown=True),
         cannoned(portal_level("GYM_02", 30, tower=2.0, gap=8.0), fire=19),
-        trampoline_level("GYM_03"),
+        # The pad throws the figure short of the ring, as the bonus levels' pads do: thrown at the ring
+        # itself, the bounce's steep fall met the rim and won only on a chance turn (the third attempt,
+        # from any history). So too the funfair's pad level, its gem level and the cart levels of the
+        # rooftops, the quarry and the funfair. (The quarry's keg level keeps its throw at the ring: the
+        # figure's fall through it lights the keg, whose blast is the level.)
+        dict(trampoline_level("GYM_03"), dunk_aim=DUNK_AIM),
         slide_level("GYM_04", 53.0, 20),
         cannon_level("GYM_05", fire=17),
         wormhole_level("GYM_06", 30),
@@ -298,8 +303,9 @@ MAPS = [
         bounced(portal_level("ROOFTOPS_03", 30, tower=1.0, lift=6.0, gap=10.0, base=2.5, style="Glass")),
         cannon_level("ROOFTOPS_04", style="Glass", fire=17),
         # A cart whose rail runs off one roof into a portal; it comes out over the next roof, still rolling
-        # (its hoop a metre and a half further on than the rail's default, found by playing it for bronze and for gold).
-        vessel_portal_level("ROOFTOPS_05", style="Glass", hoop_z=69.5),
+        # (its hoop a metre further on than the rail's default, found by playing it for bronze and for gold).
+        # The track's end throws the figure short of the ring, as in the quarry's and the funfair's cart levels.
+        vessel_portal_level("ROOFTOPS_05", style="Glass", hoop_z=69.0, dunk_aim=DUNK_AIM),
         wormhole_level("ROOFTOPS_06", 30, style="Glass"),
     ]),
     ("Quarry", "MapQuarry", [
@@ -311,7 +317,8 @@ MAPS = [
              mechanics=[("trampoline", (0, 0, 21.0), 19), ("gem", (0, 9.0, 11.0)),
                         ("levelcannon", (-14, 12, 40.0), (0, 90, 0), 0.5, 6), ("keg", (0, 0, 32.0 + RING_FORWARD))]),
         bounced(smash_level("QUARRY_04", 30, tower=3.0, props=True, wall_aim=(0, 1.5, 0)), shift=-1.0),
-        vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0),
+        vessel_level("QUARRY_05", vessel="MinecartVessel", model=2, style="Wood", hoop_z=68.0, track=34.0,
+                     dunk_aim=DUNK_AIM),
         wormhole_level("QUARRY_06", 30, style="Wood"),
     ]),
     ("Funfair", "MapFunfair", [
@@ -324,15 +331,17 @@ MAPS = [
                     ("balloons", (-11, 0, 12.0)), ("aistart", (-3.0, 0, 1.0), 20)),
         round_pillar(bounced(updraft_level("FUNFAIR_02", 5.0, 20.5, 10), shift=3.0)),
         dict(trampoline_level("FUNFAIR_03", style="Glass"), props=True,
-             mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])]),
+             mechanics=[("trampoline", (0, 0, 21.0), 19), ("coins", [(0, 9.5, 22.3), (0, 13.5, 23.1)])],
+             dunk_aim=DUNK_AIM),
         # A roller-coaster car on its red track, which carries the figure to the hoop (tuned to run as
         # fast as a mine cart, so that the throw off the track flies long enough for gold).
         vessel_level("FUNFAIR_04", vessel="FunfairCoasterVessel", model=0, style="Glass", hoop_z=64.0, track=34.0,
-                     kind="Rollercoaster", sign=True),
+                     kind="Rollercoaster", sign=True, dunk_aim=DUNK_AIM),
         # The gem stands a little early on the leap: at its middle, the gem turning from the attempt's
         # begin shatters into pieces that catch the tucking figure (found by playing the level).
-        bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
+        dict(bounced(direct("FUNFAIR_05", 30, tower=2.0, style="Glass",
                mechanics=[("gem", arc_points(30, 2.0, (0.45,))[0]), ("coins", arc_points(30, 2.0, (0.25, 0.75)))]), shift=-0.5),
+             dunk_aim=DUNK_AIM),
         wormhole_level("FUNFAIR_06", 30, style="Glass"),
     ]),
     ("Marina", "MapMarina", [

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -18,6 +20,8 @@ enum class History {
     Fresh,           // nothing
     OthersBefore,    // jointed bodies made before the scene and removed after it was made
     OthersBetween,   // jointed bodies made among the scene's own and removed before it starts
+    OthersKept,      // loose boxes made before the scene that stay, lying on its ground away from it
+                     // (another level's objects)
 };
 
 // A chain of jointed capsules dropped, tilted, onto a bouncy pad beside the ground: the bounce and the
@@ -65,7 +69,8 @@ protected:
     }
 
     // The bits of every link's pose after the scene, set up after `history`, ran from its start.
-    std::vector<float> Run(History history, bool canonical) {
+    // Without `orderedPairs`, the world meets its overlapping pairs in the pair cache's own order.
+    std::vector<float> Run(History history, bool canonical, bool orderedPairs = true) {
         Engine::Reset();
         Time::SetFixedDeltaTime(kStep);
         static PhysicMaterial bouncy;
@@ -81,6 +86,8 @@ protected:
             }
             Steps(3);
         }
+        if (history == History::OthersKept)
+            for (int i = 0; i < 5; ++i) Box("Kept" + std::to_string(i), {-9.0f + 1.2f * i, 0.6f + 0.4f * i, -6.0f}, {0.5f, 0.5f, 0.5f}, true);
         Ground();
         Box("Pad", {1.0f, 0.05f, 0}, {1.5f, 0.1f, 1.5f})->GetComponent<BoxCollider>()->SetSharedMaterial(&bouncy);
         Rigidbody* parent = nullptr;
@@ -98,6 +105,7 @@ protected:
         for (int i = 0; i < kLinks; ++i) Place(s.links[i], i);
         PhysicsWorld::Get().Sync();
         if (canonical) PhysicsWorld::Get().RestoreCanonicalOrder();
+        PhysicsWorld::Get().bulletWorld()->getDispatchInfo().m_deterministicOverlappingPairs = orderedPairs;
         Steps(150);
 
         std::vector<float> bits;
@@ -119,10 +127,18 @@ TEST_F(CanonicalOrderTest, AfterTheCanonicalOrderTheWorldForgetsWhatCameAndWentB
     // The chain has fallen and come to the ground (its links are no longer where they started).
     ASSERT_EQ(fresh.size(), static_cast<size_t>(kLinks * 7));
     EXPECT_LT(fresh[1], 1.0f);
-    for (History h : {History::OthersBefore, History::OthersBetween}) {
+    for (History h : {History::OthersBefore, History::OthersBetween, History::OthersKept}) {
         SCOPED_TRACE(static_cast<int>(h));
         EXPECT_TRUE(BitIdentical(Run(h, true), fresh));
     }
+}
+
+// Objects that stay in the world away from the scene (boxes lying on its ground) change the order in
+// which the pair cache holds the scene's own pairs: met in that order, they change the result, so the
+// test above catches a world that does not meet its pairs in their objects' order.
+TEST_F(CanonicalOrderTest, WithoutOrderedPairsObjectsElsewhereShow) {
+    const std::vector<float> fresh = Run(History::Fresh, true, false);
+    EXPECT_FALSE(BitIdentical(Run(History::OthersKept, true, false), fresh));
 }
 
 // The scene is chaotic enough to show the order: without the canonical order, what came before
