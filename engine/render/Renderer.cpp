@@ -56,11 +56,14 @@ struct State {
     Matrix4x4 shadowMatrix;
     float shadowTexel = 0;
     std::vector<DrawCommand> casters, casterScratch;
+    // The runs of merged scenery's indices the shadow map's casters draw (one list a batch).
+    std::vector<std::vector<IndexRange>> casterRanges;
     bool listsWithoutPixels = false;
     bool countFragments = false;
     float lodPixelError = kLodPixelError;
     float shadowLodTexels = kShadowLodTexels;
     bool instancing = true;
+    bool shadowFaceCulling = true;
     std::vector<const RenderTexture*> targetsDrawn;  // this frame's, for RenderStats::targets (nothing: the screen)
     Camera* culling = nullptr;  // the camera whose pre-cull hooks run
     // The camera whose image is being drawn in steps before its own pass (Renderer::BeginComposing).
@@ -171,8 +174,9 @@ void GatherInstances(std::vector<Sorted>& list, bool depthOnly, Gathers gathers,
     for (size_t i = 0; i < list.size(); ++i) {
         const DrawCommand& c = list[i].cmd;
         if (gathers(list[i])) {
+            // Mirrored placements apart in the shadow map too: its closed solids cull by their winding.
             const InstanceKey key{c.mesh, c.submesh, !depthOnly && c.receiveShadows, !depthOnly && c.tinted,
-                                  !depthOnly && Mirrored(c.model), depthOnly ? 0.0f : c.inset};
+                                  Mirrored(c.model), depthOnly ? 0.0f : c.inset};
             auto head = std::find_if(heads.begin(), heads.end(), [&](const auto& h) {
                 return h.first == key && SameMaterial(*out[h.second].cmd.material, *c.material, depthOnly);
             });
@@ -198,6 +202,13 @@ void GatherInstances(std::vector<Sorted>& list, bool depthOnly, Gathers gathers,
         for (size_t i : members[j]) placements.push_back(list[i].cmd.model);
     }
     list.swap(out);
+}
+
+int TrianglesOf(const DrawCommand& cmd) {
+    if (!cmd.ranges) return static_cast<int>(cmd.mesh->GetIndices(cmd.submesh).size() / 3);
+    int indices = 0;
+    for (int i = 0; i < cmd.rangeCount; ++i) indices += cmd.ranges[i].count;
+    return indices / 3;
 }
 
 // The sun's shadow map fitted to `camera`'s view.
@@ -235,21 +246,62 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
         for (auto& c : s.casterScratch)
             if (c.mesh && c.material && CastsShadow(*c.material)) s.casters.push_back(c);
     }
+    // Merged scenery casts piece by piece: only the pieces that reach the view go in (and stretch
+    // the map's depth), each from its coarsest version within the texels allowed below.
+    struct BatchCaster {
+        const StaticBatch* batch;
+        std::vector<bool> reaches;  // by piece
+    };
+    std::vector<BatchCaster> batchCasters;
     for (const auto& batch : StaticBatching::batches()) {
         if (batch->empty() || !batch->castShadows() || !Layers::MaskContains(mask, batch->layer())) continue;
-        if (!reachesView(batch->bounds()) || !box.AddCaster(batch->bounds())) continue;
-        DrawCommand c = batch->Command();
-        if (!CastsShadow(*c.material)) continue;
-        s.casters.push_back(c);
-        ++s.stats.batchedCasters;
+        if (!CastsShadow(*batch->Command().material) || !reachesView(batch->bounds())) continue;
+        const Transform* anchor = batch->anchor();
+        const Matrix4x4 toWorld = anchor ? anchor->localToWorldMatrix() : Matrix4x4::identity();
+        BatchCaster caster{batch.get(), std::vector<bool>(batch->pieces().size(), false)};
+        bool any = false;
+        for (size_t i = 0; i < batch->pieces().size(); ++i) {
+            const StaticBatch::Piece& p = batch->pieces()[i];
+            if (p.versions.empty()) continue;
+            const Bounds b = anchor ? GeometryUtility::TransformBounds(p.box, toWorld) : p.box;
+            if (!reachesView(b) || !box.AddCaster(b)) continue;
+            caster.reaches[i] = any = true;
+        }
+        if (any) batchCasters.push_back(std::move(caster));
     }
     // Casters drawn from their coarser versions where those stand within a small part of a texel of
     // the shape (the plane's two triangles always): the map cannot hold what lies inside a texel, and
     // each triangle a software rasteriser bins into the map costs the submitting thread about the same
     // whatever its size (the figure's round limbs were three quarters of the map's triangles).
+    const float allowedInMap = s.shadowLodTexels * box.texelSize();
+    s.casterRanges.resize(batchCasters.size());
+    for (size_t k = 0; k < batchCasters.size(); ++k) {
+        const BatchCaster& bc = batchCasters[k];
+        const StaticBatch& batch = *bc.batch;
+        DrawCommand c = batch.Command();
+        const float anchorScale = batch.anchor() ? LargestScale(c.model) : 1.0f;
+        const StaticBatch::Piece* first = batch.pieces().data();
+        std::vector<IndexRange>& ranges = s.casterRanges[k];
+        ranges.clear();
+        const bool coarser = batch.Select([&](const StaticBatch::Piece& p) {
+            if (!bc.reaches[static_cast<size_t>(&p - first)]) return -1;
+            if (s.shadowLodTexels < 0) return 0;
+            for (size_t i = p.versionOfLod.size(); i-- > 0;)
+                if (p.versions[static_cast<size_t>(p.versionOfLod[i])].departure * anchorScale <= allowedInMap)
+                    return p.versionOfLod[i];
+            return 0;
+        }, anchorScale, ranges);
+        if (ranges.empty()) continue;
+        c.ranges = ranges.data();
+        c.rangeCount = static_cast<int>(ranges.size());
+        s.casters.push_back(c);
+        ++s.stats.batchedCasters;
+        if (coarser) ++s.stats.coarserCasters;
+    }
     if (s.shadowLodTexels >= 0) {
-        const float allowed = s.shadowLodTexels * box.texelSize();
+        const float allowed = allowedInMap;
         for (DrawCommand& c : s.casters) {
+            if (c.ranges) continue;  // merged scenery took its pieces' versions above
             if (!c.mesh || c.mesh->lods().empty()) continue;
             const float scale = LargestScale(c.model);
             const std::vector<Mesh::Lod>& lods = c.mesh->lods();
@@ -266,7 +318,7 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
         std::vector<Sorted> list;
         list.reserve(s.casters.size());
         for (const DrawCommand& c : s.casters) list.push_back({c, 0, 0});
-        GatherInstances(list, true, [](const Sorted&) { return true; }, placements);
+        GatherInstances(list, true, [](const Sorted& item) { return !item.cmd.ranges; }, placements);
         if (list.size() != s.casters.size()) {
             s.casters.clear();
             for (const Sorted& item : list) s.casters.push_back(item.cmd);
@@ -275,6 +327,7 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
     ShadowMapPass pass;
     pass.resolution = box.resolution;
     pass.viewProjection = box.viewProjection();
+    pass.cullsClosed = s.shadowFaceCulling;
     s.backend->DrawShadowMap(pass, s.casters);
     ++s.stats.shadowMaps;
     s.stats.shadowCasters += static_cast<int>(s.casters.size());
@@ -282,7 +335,7 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
         const int copies = c.instanced() ? c.instanceCount : 1;
         if (c.instanced()) s.stats.instancedCasters += 1;
         if (c.mesh && c.mesh->GetTopology(c.submesh) == MeshTopology::Triangles)
-            s.stats.casterTriangles += static_cast<int>(c.mesh->GetIndices(c.submesh).size() / 3) * copies;
+            s.stats.casterTriangles += TrianglesOf(c) * copies;
     }
     s.shadowMapDrawn = true;
     s.shadowGeneration = s.generation;
@@ -346,7 +399,7 @@ void CountDraw(State& s, const DrawCommand& cmd) {
         s.stats.instances += copies;
     }
     if (cmd.mesh && cmd.mesh->GetTopology(cmd.submesh) == MeshTopology::Triangles)
-        s.stats.triangles += static_cast<int>(cmd.mesh->GetIndices(cmd.submesh).size() / 3) * copies;
+        s.stats.triangles += TrianglesOf(cmd) * copies;
 }
 
 // One step of a composed image: the renderers from the camera's view, marking the stencil or putting
@@ -424,6 +477,7 @@ void Renderer::OnEngineReset() {
     S().lodPixelError = kLodPixelError;
     S().shadowLodTexels = kShadowLodTexels;
     S().instancing = true;
+    S().shadowFaceCulling = true;
     S().countFragments = false;
     S().backend->SetCountFragments(false);
     StaticBatching::Clear();
@@ -466,6 +520,8 @@ void Renderer::SetShadowLodTexels(float texels) { S().shadowLodTexels = texels; 
 float Renderer::shadowLodTexels() { return S().shadowLodTexels; }
 void Renderer::SetInstancing(bool on) { S().instancing = on; }
 bool Renderer::instancing() { return S().instancing; }
+void Renderer::SetShadowFaceCulling(bool on) { S().shadowFaceCulling = on; }
+bool Renderer::shadowFaceCulling() { return S().shadowFaceCulling; }
 void Renderer::SetDrawListsWithoutPixels(bool on) { S().listsWithoutPixels = on; }
 void Renderer::SetCountFragments(bool on) {
     S().countFragments = on;
@@ -728,7 +784,17 @@ void Renderer::RenderCamera(Camera& camera) {
         if (!rc->receiveShadows())
             for (size_t i = before; i < cmds.size(); ++i) cmds[i].receiveShadows = false;
     }
+    // Meshes drawn small from their coarser versions: at clip w of 1 a unit spans this many pixels.
+    const Matrix4x4& proj = pass.projection;
+    const float pixelsPerUnit = 0.5f * std::max(std::fabs(proj(0, 0)) * static_cast<float>(pass.viewport[2]),
+                                                std::fabs(proj(1, 1)) * static_cast<float>(pass.viewport[3]));
+    const Matrix4x4 viewProjection = pass.projection * pass.view;
+    // Merged scenery draws the pieces in view, each in the version it would take drawn alone, in
+    // one draw of runs of its indices.
+    std::vector<std::vector<IndexRange>> batchRanges(StaticBatching::batches().size());
+    size_t batchIndex = 0;
     for (const auto& batch : StaticBatching::batches()) {
+        std::vector<IndexRange>& ranges = batchRanges[batchIndex++];
         if (batch->empty()) continue;
         if (!Layers::MaskContains(mask, batch->layer())) {
             ++s.stats.maskedOut;
@@ -738,16 +804,30 @@ void Renderer::RenderCamera(Camera& camera) {
             ++s.stats.culled;
             continue;
         }
-        cmds.push_back(batch->Command());
+        DrawCommand c = batch->Command();
+        const Transform* anchor = batch->anchor();
+        const bool coarser = batch->Select([&](const StaticBatch::Piece& p) {
+            const Matrix4x4 model = anchor ? c.model * p.placement : p.placement;
+            const Bounds b = anchor ? GeometryUtility::TransformBounds(p.box, c.model) : p.box;
+            if (!GeometryUtility::TestPlanesAABB(planes, b)) {
+                ++s.stats.culled;
+                return -1;
+            }
+            if (s.lodPixelError <= 0 || p.mesh->lods().empty()) return 0;
+            const Mesh::Lod* lod = CoarserVersion(*p.mesh, p.slot, model, LargestScale(model), viewProjection,
+                                                  pixelsPerUnit, s.lodPixelError);
+            if (!lod) return 0;
+            return p.versionOfLod[static_cast<size_t>(lod - p.mesh->lods().data())];
+        }, anchor ? LargestScale(c.model) : 1.0f, ranges);
+        if (ranges.empty()) continue;
+        c.ranges = ranges.data();
+        c.rangeCount = static_cast<int>(ranges.size());
+        if (coarser) ++s.stats.coarser;
+        cmds.push_back(c);
     }
-    // Meshes drawn small from their coarser versions: at clip w of 1 a unit spans this many pixels.
     if (s.lodPixelError > 0) {
-        const Matrix4x4& p = pass.projection;
-        const float pixelsPerUnit = 0.5f * std::max(std::fabs(p(0, 0)) * static_cast<float>(pass.viewport[2]),
-                                                    std::fabs(p(1, 1)) * static_cast<float>(pass.viewport[3]));
-        const Matrix4x4 viewProjection = pass.projection * pass.view;
         for (DrawCommand& c : cmds) {
-            if (!c.mesh || c.mesh->lods().empty()) continue;
+            if (!c.mesh || c.mesh->lods().empty() || c.ranges) continue;
             const float scale = LargestScale(c.model);
             if (const Mesh::Lod* lod =
                     CoarserVersion(*c.mesh, c.submesh, c.model, scale, viewProjection, pixelsPerUnit, s.lodPixelError)) {

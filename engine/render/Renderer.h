@@ -98,6 +98,11 @@ public:
     // each on its own, for comparing.
     static void SetInstancing(bool on);
     static bool instancing();
+    // The sun's shadow map draws closed solids' faces turned to the light alone (Mesh::
+    // closedTriangles): the same map from half their triangles. On by default and after a reset;
+    // off draws both sides of everything, for comparing.
+    static void SetShadowFaceCulling(bool on);
+    static bool shadowFaceCulling();
     static void SetDrawListsWithoutPixels(bool on);
     // Counts each frame's fragments for RenderStats::overdraw: every pass then waits for its pixels,
     // so only for measuring. Off by default and after a reset.

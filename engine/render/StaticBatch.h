@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,13 @@ class Transform;
 // shadow mode changes leaves the batch for good and is drawn on its own again.
 class StaticBatch {
 public:
+    // One version of a piece in the merged mesh: its run of indices, how far it departs from the
+    // piece's shape (in the batch's units) and whether it closes a solid (Mesh::closedTriangles).
+    struct Version {
+        int first = 0, count = 0;
+        float departure = 0;
+        bool closed = false;
+    };
     struct Piece {
         Ref<MeshRenderer> renderer;
         int slot = 0;
@@ -37,6 +45,12 @@ public:
         Matrix4x4 placement;
         bool shown = false;  // in the merged mesh now
         float size = 0;      // the diagonal of its world box
+        // While shown: its box in the batch's space, and its versions in the merged mesh, the whole
+        // one first, then one for each of its mesh's coarser versions that departs somewhere;
+        // versionOfLod[i] is the version drawn for the mesh's lods()[i].
+        Bounds box;
+        std::vector<Version> versions;
+        std::vector<int> versionOfLod;
     };
 
     // `material`: the pieces' shared look with a white colour (the pieces' colours are in the vertices).
@@ -63,6 +77,11 @@ public:
     const std::vector<Piece>& pieces() const { return _pieces; }
     // The one draw, sorted by the middle of its box.
     DrawCommand Command() const;
+    // The runs of the merged mesh's indices a view draws: `choose` gives each shown piece's version
+    // (its index in Piece::versions), or -1 to leave it out. Appended to `out`, in the pieces' order,
+    // each with its version's departure times `insetScale` (the anchor's stretch) as its inset.
+    // Whether any piece took a coarser version.
+    bool Select(const std::function<int(const Piece&)>& choose, float insetScale, std::vector<IndexRange>& out) const;
 
 private:
     void Release(Piece& piece);
