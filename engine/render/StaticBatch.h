@@ -18,7 +18,9 @@ class Mesh;
 class MeshRenderer;
 class Transform;
 
-// Pieces of scenery that never move, merged into one mesh in world space and drawn in one draw: all
+// Pieces of scenery that never move, merged into one mesh in world space and drawn in one draw (of
+// the runs of its indices a view takes: the pieces in view, each whole or in one of its mesh's
+// coarser versions, which the merged mesh keeps after every piece whole): all
 // of them share a material but for its colour, which each piece's vertices carry (DrawCommand::
 // tinted), a layer, a shadow mode and a cell of space (StaticBatching). With an anchor, the pieces
 // are children of it that never move against it, merged in its space and drawn where it is. A piece that is turned off
