@@ -347,9 +347,31 @@ struct FrameCounts {
     int pixels = 0, differ = 0, offEdge = 0;
     // The interface (the overlay's quads): how many are drawn, their area and the fragments they
     // shade, in screens (every one blended).
-    int interfaceQuads = 0;
-    double interfaceArea = 0, interfaceFragments = 0;
+    int interfaceQuads = 0, interfaceSubmitted = 0;
+    double interfaceArea = 0, interfaceSubmittedArea = 0, interfaceFragments = 0;
+    // Wall time of the moment drawn and waited for, with and without the overlay's quads (ms, median).
+    double withInterfaceMs = 0, withoutInterfaceMs = 0;
 };
+
+double QuadArea(const vb::SpriteQuad& q) {
+    double area = 0;  // the shoelace formula over the four corners
+    for (int c = 0; c < 4; ++c)
+        area += q.corners[c].x * q.corners[(c + 1) % 4].y - q.corners[(c + 1) % 4].x * q.corners[c].y;
+    return std::fabs(area) * 0.5;
+}
+
+// The median wall time of drawing the moment again and waiting for its pixels.
+double RedrawMs() {
+    std::vector<double> t;
+    for (int i = 0; i < 7; ++i) {
+        auto t0 = Clock::now();
+        vb::Renderer::RenderFrame();
+        benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
+        t.push_back(std::chrono::duration<double>(Clock::now() - t0).count() * 1e3);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
 
 // Whether a pixel lies on an edge of the picture: some neighbour within a pixel differs from it.
 bool OnEdge(const std::vector<uint8_t>& px, int w, int h, int x, int y) {
@@ -438,13 +460,20 @@ FrameCounts CountFrame(const std::function<void()>& step, const std::string& nam
         const double screen = static_cast<double>(vb::Screen::width()) * vb::Screen::height();
         const std::vector<size_t> order = overlay.DrawOrder();
         out.interfaceQuads = static_cast<int>(order.size());
-        for (size_t i : order) {
-            const vb::SpriteQuad& q = overlay.items()[i].quad;
-            double area = 0;  // the shoelace formula over the four corners
-            for (int c = 0; c < 4; ++c)
-                area += q.corners[c].x * q.corners[(c + 1) % 4].y - q.corners[(c + 1) % 4].x * q.corners[c].y;
-            out.interfaceArea += std::fabs(area) * 0.5 / screen;
+        out.interfaceSubmitted = static_cast<int>(overlay.items().size());
+        for (size_t i : order) out.interfaceArea += QuadArea(overlay.items()[i].quad) / screen;
+        for (const auto& item : overlay.items()) out.interfaceSubmittedArea += QuadArea(item.quad) / screen;
+        out.withInterfaceMs = RedrawMs();
+        std::vector<vb::SpriteBatch::Item> kept = overlay.items();
+        overlay.Clear();
+        out.withoutInterfaceMs = RedrawMs();
+        for (const auto& item : kept) {  // back as they were, clip and grey
+            if (item.clipped) overlay.PushClip(item.clip);
+            overlay.SetGrayscale(item.grayscale);
+            overlay.DrawQuad(item.texture, item.quad, item.order);
+            if (item.clipped) overlay.PopClip();
         }
+        overlay.SetGrayscale(0);
         vb::Renderer::SetCountFragments(true);
         vb::Renderer::RenderFrame();
         const double with = vb::Renderer::lastFrameStats().overdraw;
@@ -473,8 +502,10 @@ void PrintCounts(const std::string& what, const FrameCounts& c) {
     if (c.pixels > 0)
         std::printf("%-16s pictures  %d pixels of %d differ (%.3f%%), %d of them by more than rounding off the edges\n",
                     what.c_str(), c.differ, c.pixels, 100.0 * c.differ / c.pixels, c.offEdge);
-    std::printf("%-16s interface %d quads drawn covering %.2f screens, %.2f screens of fragments shaded and blended\n",
-                what.c_str(), c.interfaceQuads, c.interfaceArea, c.interfaceFragments);
+    std::printf("%-16s interface %d quads drawn of %d (%.2f screens of %.2f), %.2f screens of fragments blended; "
+                "redrawn %.2f ms with it, %.2f ms without\n",
+                what.c_str(), c.interfaceQuads, c.interfaceSubmitted, c.interfaceArea, c.interfaceSubmittedArea,
+                c.interfaceFragments, c.withInterfaceMs, c.withoutInterfaceMs);
 }
 
 // The bot plays the whole loop headless; a second into play on each measured level (and two

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -26,16 +27,6 @@ const Mesh& MergedVersion(const Mesh& mesh, int slot) {
     for (const Mesh::Lod& lod : mesh.lods())
         if (lod.mesh && lod.departure <= 0 && slot < lod.mesh->subMeshCount()) best = lod.mesh.get();
     return *best;
-}
-
-// The largest factor by which a placement stretches lengths.
-float LargestScale(const Matrix4x4& m) {
-    float scale = 0;
-    for (int c = 0; c < 3; ++c) {
-        const Vector4 axis = m.GetColumn(c);
-        scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
-    }
-    return scale;
 }
 
 bool SamePlacement(const Matrix4x4& a, const Matrix4x4& b) { return std::equal(a.data(), a.data() + 16, b.data()); }
@@ -254,6 +245,41 @@ bool StaticBatch::Select(const std::function<int(const Piece&)>& choose, float i
             out.push_back({version.first, version.count, version.closed, inset});
     }
     return coarser;
+}
+
+bool StaticBatch::SelectInView(const std::array<Plane, 6>& planes, const Matrix4x4& viewProjection,
+                               float pixelsPerUnit, float lodPixelError, std::vector<IndexRange>& out,
+                               int& culled) const {
+    const Transform* anchor = _anchor.get();
+    const Matrix4x4 toWorld = anchor ? anchor->localToWorldMatrix() : Matrix4x4::identity();
+    return Select([&](const Piece& p) {
+        const Matrix4x4 model = anchor ? toWorld * p.placement : p.placement;
+        const Bounds b = anchor ? GeometryUtility::TransformBounds(p.box, toWorld) : p.box;
+        if (!GeometryUtility::TestPlanesAABB(planes, b)) {
+            ++culled;
+            return -1;
+        }
+        if (lodPixelError <= 0 || p.mesh->lods().empty()) return 0;
+        const Mesh::Lod* lod =
+            CoarserVersion(*p.mesh, p.slot, model, LargestScale(model), viewProjection, pixelsPerUnit, lodPixelError);
+        const size_t at = lod ? static_cast<size_t>(lod - p.mesh->lods().data()) : p.versionOfLod.size();
+        return at < p.versionOfLod.size() ? p.versionOfLod[at] : 0;
+    }, anchor ? LargestScale(toWorld) : 1.0f, out);
+}
+
+bool StaticBatch::SelectCasting(const std::vector<bool>& reaches, float allowed, std::vector<IndexRange>& out) const {
+    const Transform* anchor = _anchor.get();
+    const float anchorScale = anchor ? LargestScale(anchor->localToWorldMatrix()) : 1.0f;
+    const Piece* first = _pieces.data();
+    return Select([&](const Piece& p) {
+        const size_t i = static_cast<size_t>(&p - first);
+        if (i >= reaches.size() || !reaches[i]) return -1;
+        if (allowed < 0) return 0;
+        for (size_t l = p.versionOfLod.size(); l-- > 0;)
+            if (p.versions[static_cast<size_t>(p.versionOfLod[l])].departure * anchorScale <= allowed)
+                return p.versionOfLod[l];
+        return 0;
+    }, anchorScale, out);
 }
 
 DrawCommand StaticBatch::Command() const {

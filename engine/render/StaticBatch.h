@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Plane.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/RenderBackend.h"
 
@@ -79,10 +80,18 @@ public:
     const std::vector<Piece>& pieces() const { return _pieces; }
     // The one draw, sorted by the middle of its box.
     DrawCommand Command() const;
-    // The runs of the merged mesh's indices a view draws: `choose` gives each shown piece's version
-    // (its index in Piece::versions), or -1 to leave it out. Appended to `out`, in the pieces' order,
-    // each with its version's departure times `insetScale` (the anchor's stretch) as its inset.
-    // Whether any piece took a coarser version.
+    // The runs of the merged mesh's indices a camera draws (for Command's ranges): the pieces in its
+    // frustum (those out of it counted in `culled`), each in the version of its mesh it would take
+    // drawn alone (CoarserVersion, `lodPixelError` of 0 taking them whole). Whether any piece took
+    // a coarser version.
+    bool SelectInView(const std::array<Plane, 6>& planes, const Matrix4x4& viewProjection, float pixelsPerUnit,
+                      float lodPixelError, std::vector<IndexRange>& out, int& culled) const;
+    // The runs the sun's shadow map draws: the pieces marked in `reaches` (by index in pieces()),
+    // each from its coarsest version departing no more than `allowed` (below 0: whole).
+    bool SelectCasting(const std::vector<bool>& reaches, float allowed, std::vector<IndexRange>& out) const;
+    // The runs of the versions `choose` gives each shown piece (its index in Piece::versions, or -1
+    // to leave it out), appended to `out` in the pieces' order, each with its version's departure
+    // times `insetScale` (the anchor's stretch) as its inset. Whether any piece took a coarser version.
     bool Select(const std::function<int(const Piece&)>& choose, float insetScale, std::vector<IndexRange>& out) const;
 
 private:
