@@ -410,7 +410,7 @@ void Savings(bool on, float shadowLod) {
     vb::SpriteBatch::SetJoinsRuns(on);
     vb::Renderer::SetShadowLodTexels(on ? shadowLod : -1.0f);
     vb::Renderer::SetInstancing(on);
-    vb::Renderer::SetShadowFaceCulling(on);
+    vb::Renderer::SetLeanShadowMap(on);
 }
 
 // Draws a few frames offscreen at 540x960 (the backend switched in for them and out after) and keeps

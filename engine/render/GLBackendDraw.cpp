@@ -351,7 +351,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
         if (!cmd.mesh || !cmd.material) continue;
         GLMesh* mesh = s.MeshOf(*cmd.mesh);
         if (cmd.submesh < 0 || cmd.submesh >= static_cast<int>(mesh->ranges.size())) continue;
-        const auto& range = mesh->ranges[cmd.submesh];
+        const auto& range = (pass.lean && !mesh->depthRanges.empty() ? mesh->depthRanges : mesh->ranges)[cmd.submesh];
         if (range.count == 0 || range.mode != GL_TRIANGLES) continue;
         if (cmd.material != lastMaterial) cut = CutsSomething(*cmd.material);
         const DepthProgram* wanted = &s.depthPrograms[(cut ? 1 : 0) + (cmd.instanced() ? 2 : 0)];
@@ -385,7 +385,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
         const Matrix4x4& model = cmd.instanced() ? cmd.instances[0] : cmd.model;
         if (cmd.ranges) {
             // Merged scenery: its closed pieces' runs culled, the others both sides.
-            const bool culls = !cut && pass.cullsClosed;
+            const bool culls = !cut && pass.lean;
             if (culls) {
                 cull(true, Mirrored(model));
                 s.MultiDraw(GL_TRIANGLES, range.first, cmd.ranges, cmd.rangeCount, [](const IndexRange& r) { return r.closed; });
@@ -395,7 +395,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
                         [culls](const IndexRange& r) { return !culls || !r.closed; });
             continue;
         }
-        const int closed = cut || !pass.cullsClosed ? 0 : std::min(cmd.mesh->closedTriangles(cmd.submesh) * 3, range.count);
+        const int closed = cut || !pass.lean ? 0 : std::min(cmd.mesh->closedTriangles(cmd.submesh) * 3, range.count);
         auto draw = [&](int from, int count) {
             if (count <= 0) return;
             const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(range.first + from) * sizeof(uint32_t));

@@ -61,6 +61,8 @@ struct GLMesh {
         GLenum mode;
     };
     std::vector<Range> ranges;
+    // The same submeshes from welded indices (only for a settled mesh, Mesh::settled).
+    std::vector<Range> depthRanges;
 };
 
 struct GLTexture {

@@ -69,6 +69,8 @@ void Mesh::SetClosedTriangles(std::vector<int> perSubmesh) {
     _closedVersion = _version;
 }
 
+void Mesh::SetSettled() { _settledVersion = _version; }
+
 int Mesh::closedTriangles(int submesh) const {
     if (_closedVersion != _version || submesh < 0 || submesh >= static_cast<int>(_closed.size()) ||
         submesh >= subMeshCount())
@@ -325,6 +327,7 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     const bool solid = type != PrimitiveType::Plane && type != PrimitiveType::Quad;
     auto closeUp = [solid](Mesh& m) {
         if (solid) m.SetClosedTriangles({static_cast<int>(m.GetIndices(0).size() / 3)});
+        m.SetSettled();
     };
     std::shared_ptr<Mesh> mesh = BuildPrimitive(type, 0);
     closeUp(*mesh);

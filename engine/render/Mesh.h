@@ -77,6 +77,11 @@ public:
     // scenery); held, like the coarser versions, only for the mesh as it was given them.
     void SetClosedTriangles(std::vector<int> perSubmesh);
     int closedTriangles(int submesh) const;
+    // A mesh whose shape stays as it is for many frames (the primitives, merged scenery): the
+    // renderer may prepare more for it once (the shadow map's welded indices). Held only for the
+    // mesh as it was marked.
+    void SetSettled();
+    bool settled() const { return _settledVersion == _version; }
 
 private:
     struct SubMesh {
@@ -93,6 +98,7 @@ private:
     uint64_t _lodsVersion = 0;
     std::vector<int> _closed;
     uint64_t _closedVersion = 0;
+    uint64_t _settledVersion = 0;
 };
 
 }  // namespace vb

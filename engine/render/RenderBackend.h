@@ -63,8 +63,9 @@ struct RenderPass {
 struct ShadowMapPass {
     int resolution = 2048;    // square, in texels
     Matrix4x4 viewProjection; // world to the map's clip space (orthographic)
-    // Closed solids draw only their faces turned to the light (Mesh::closedTriangles).
-    bool cullsClosed = true;
+    // Closed solids draw only their faces turned to the light (Mesh::closedTriangles), and settled
+    // meshes from their positions' welded indices (Renderer::SetLeanShadowMap).
+    bool lean = true;
 };
 
 // A run of a submesh's indices (from the submesh's first), whether its triangles close solids

@@ -64,7 +64,7 @@ struct State {
     float lodPixelError = kLodPixelError;
     float shadowLodTexels = kShadowLodTexels;
     bool instancing = true;
-    bool shadowFaceCulling = true;
+    bool leanShadowMap = true;
     std::vector<const RenderTexture*> targetsDrawn;  // this frame's, for RenderStats::targets (nothing: the screen)
     Camera* culling = nullptr;  // the camera whose pre-cull hooks run
     // The camera whose image is being drawn in steps before its own pass (Renderer::BeginComposing).
@@ -221,7 +221,7 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
     ShadowMapPass pass;
     pass.resolution = box.resolution;
     pass.viewProjection = box.viewProjection();
-    pass.cullsClosed = s.shadowFaceCulling;
+    pass.lean = s.leanShadowMap;
     s.backend->DrawShadowMap(pass, s.casters);
     ++s.stats.shadowMaps;
     s.stats.shadowCasters += static_cast<int>(s.casters.size());
@@ -351,7 +351,7 @@ void Renderer::OnEngineReset() {
     S().lodPixelError = kLodPixelError;
     S().shadowLodTexels = kShadowLodTexels;
     S().instancing = true;
-    S().shadowFaceCulling = true;
+    S().leanShadowMap = true;
     S().countFragments = false;
     S().backend->SetCountFragments(false);
     StaticBatching::Clear();
@@ -394,8 +394,8 @@ void Renderer::SetShadowLodTexels(float texels) { S().shadowLodTexels = texels; 
 float Renderer::shadowLodTexels() { return S().shadowLodTexels; }
 void Renderer::SetInstancing(bool on) { S().instancing = on; }
 bool Renderer::instancing() { return S().instancing; }
-void Renderer::SetShadowFaceCulling(bool on) { S().shadowFaceCulling = on; }
-bool Renderer::shadowFaceCulling() { return S().shadowFaceCulling; }
+void Renderer::SetLeanShadowMap(bool on) { S().leanShadowMap = on; }
+bool Renderer::leanShadowMap() { return S().leanShadowMap; }
 void Renderer::SetDrawListsWithoutPixels(bool on) { S().listsWithoutPixels = on; }
 void Renderer::SetCountFragments(bool on) {
     S().countFragments = on;

@@ -212,6 +212,7 @@ void StaticBatch::Merge() {
     _mesh->SetSubMeshCount(2);
     _mesh->SetTriangles(std::move(triangles), 0);
     _mesh->SetTriangles(std::move(coarser), 1);
+    _mesh->SetSettled();
     _bounds = Bounds();
     if (anyBounds) {
         // The box of what is drawn, not of every vertex kept: the coarser versions lie within it.

@@ -240,11 +240,11 @@ TEST_F(StaticBatchGLTest, ClosedSolidsCastTheSameShadowsFromTheirFacesTurnedToTh
         // A mirrored solid leaning out over the road, its shadow on the ground and on its neighbours.
         Piece({kX + 1, 3, 16}, {-2, 0.4f, 3}, {0.7f, 0.7f, 0.9f, 1}, {20, 35, 10});
         StaticBatching::SetEnabled(batching);
-        Renderer::SetShadowFaceCulling(true);
+        Renderer::SetLeanShadowMap(true);
         const std::vector<uint8_t> culled = Frame();
-        Renderer::SetShadowFaceCulling(false);
+        Renderer::SetLeanShadowMap(false);
         const std::vector<uint8_t> bothSides = Frame();
-        Renderer::SetShadowFaceCulling(true);
+        Renderer::SetLeanShadowMap(true);
         StaticBatching::SetEnabled(true);
         Keep(std::string("culled-shadows-") + (batching ? "merged" : "alone"), culled, bothSides, kW, kH);
         int differ = 0;
