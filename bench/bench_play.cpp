@@ -16,13 +16,16 @@
 //   a portal level, the wormhole's offer level and the bonus screen): mesh, sprite and shadow-caster
 //   draws, state changes, triangles and overdraw, with the scenery and the interface's sprites merged
 //   and identical meshes instanced (StaticBatching, SpriteBatch::joinsRuns, Renderer::SetInstancing)
-//   and everything drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level);
+//   and everything drawn piece by piece (goal: at most 100 draws and an overdraw of at most 2.5 on every level),
+//   and the same moment drawn both ways compared pixel by pixel (goal: under 0.5 % of the pixels differ,
+//   all on edges; with VB_SHOTS_DIR set the pictures and their difference go there);
 // - peak memory (maximum resident set) of a headless run of a whole loop of the campaigns, as a child
 //   process (goal: at most 64 MB);
 // - the gym's first level with its in-game ad hoarding and the house networks, "InGameAdsConfig" "0"
 //   against "312" (goal: at most 0.05 ms a frame added).
 // Run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include <benchmark/benchmark.h>
+#include <stb_image_write.h>
 
 #include <spawn.h>
 #include <cstdlib>
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -339,11 +343,80 @@ bool Measured(const std::string& key) {
 
 struct FrameCounts {
     vb::RenderStats batched, unbatched;
+    // The counted frame's state drawn again with every saving and with none: pixels that differ,
+    // and those of them that differ by more than rounding away from any edge of the picture.
+    int pixels = 0, differ = 0, offEdge = 0;
+    // The interface (the overlay's quads): how many are drawn, their area and the fragments they
+    // shade, in screens (every one blended).
+    int interfaceQuads = 0, interfaceSubmitted = 0;
+    double interfaceArea = 0, interfaceSubmittedArea = 0, interfaceFragments = 0;
+    // Wall time of the moment drawn and waited for, with and without the overlay's quads (ms, median).
+    double withInterfaceMs = 0, withoutInterfaceMs = 0;
 };
+
+double QuadArea(const vb::SpriteQuad& q) {
+    double area = 0;  // the shoelace formula over the four corners
+    for (int c = 0; c < 4; ++c)
+        area += q.corners[c].x * q.corners[(c + 1) % 4].y - q.corners[(c + 1) % 4].x * q.corners[c].y;
+    return std::fabs(area) * 0.5;
+}
+
+// The median wall time of drawing the moment again and waiting for its pixels.
+double RedrawMs() {
+    std::vector<double> t;
+    for (int i = 0; i < 7; ++i) {
+        auto t0 = Clock::now();
+        vb::Renderer::RenderFrame();
+        benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
+        t.push_back(std::chrono::duration<double>(Clock::now() - t0).count() * 1e3);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Whether a pixel lies on an edge of the picture: some neighbour within a pixel differs from it.
+bool OnEdge(const std::vector<uint8_t>& px, int w, int h, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(int(px[(size_t(y) * w + x) * 4 + c]) - int(px[(size_t(ny) * w + nx) * 4 + c])));
+            if (d > 12) return true;
+        }
+    return false;
+}
+
+// With VB_SHOTS_DIR set, the two pictures and where they differ (red) go there.
+void KeepPictures(const std::string& name, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h) {
+    const char* dir = std::getenv("VB_SHOTS_DIR");
+    if (!dir) return;
+    std::vector<uint8_t> diff(a.size());
+    for (size_t i = 0; i < a.size() / 4; ++i) {
+        bool differs = false;
+        for (int c = 0; c < 3; ++c) differs = differs || a[i * 4 + c] != b[i * 4 + c];
+        for (int c = 0; c < 3; ++c) diff[i * 4 + c] = differs ? (c == 0 ? 255 : 0) : a[i * 4 + c] / 3;
+        diff[i * 4 + 3] = 255;
+    }
+    stbi_flip_vertically_on_write(1);
+    const std::string base = std::string(dir) + "/" + name;
+    stbi_write_png((base + "-merged.png").c_str(), w, h, 4, a.data(), w * 4);
+    stbi_write_png((base + "-unmerged.png").c_str(), w, h, 4, b.data(), w * 4);
+    stbi_write_png((base + "-difference.png").c_str(), w, h, 4, diff.data(), w * 4);
+}
+
+void Savings(bool on, float shadowLod) {
+    vb::StaticBatching::SetEnabled(on);
+    vb::SpriteBatch::SetJoinsRuns(on);
+    vb::Renderer::SetShadowLodTexels(on ? shadowLod : -1.0f);
+    vb::Renderer::SetInstancing(on);
+    vb::Renderer::SetLeanShadowMap(on);
+}
 
 // Draws a few frames offscreen at 540x960 (the backend switched in for them and out after) and keeps
 // the last one's counts, with the scenery merged and then drawn piece by piece.
-FrameCounts CountFrame(const std::function<void()>& step) {
+FrameCounts CountFrame(const std::function<void()>& step, const std::string& name) {
     FrameCounts out;
     vb::RendererOptions gl;
     gl.backend = vb::BackendKind::OpenGL;
@@ -352,10 +425,7 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     if (!vb::Renderer::Initialize(gl)) return out;
     const float shadowLod = vb::Renderer::shadowLodTexels();
     auto frame = [&](bool batching, bool fragments) {
-        vb::StaticBatching::SetEnabled(batching);
-        vb::SpriteBatch::SetJoinsRuns(batching);
-        vb::Renderer::SetShadowLodTexels(batching ? shadowLod : -1.0f);
-        vb::Renderer::SetInstancing(batching);
+        Savings(batching, shadowLod);
         vb::Renderer::SetCountFragments(fragments);
         step();
         vb::Renderer::SetCountFragments(false);
@@ -363,12 +433,59 @@ FrameCounts CountFrame(const std::function<void()>& step) {
     };
     for (int i = 0; i < 3; ++i) frame(true, false);  // uploads and shader programs
     out.batched = frame(true, true);
+    // The same moment drawn again both ways (the game not stepped between).
+    std::vector<uint8_t> merged, unmerged;
+    vb::Renderer::RenderFrame();
+    vb::Renderer::ReadScreenPixels(merged);
+    Savings(false, shadowLod);
+    vb::Renderer::RenderFrame();
+    vb::Renderer::ReadScreenPixels(unmerged);
+    if (merged.size() == unmerged.size() && !merged.empty()) {
+        const int w = vb::Screen::width(), h = vb::Screen::height();
+        out.pixels = w * h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (size_t(y) * w + x) * 4;
+                int d = 0;
+                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(merged[i + c]) - int(unmerged[i + c])));
+                if (d == 0) continue;
+                ++out.differ;
+                if (d > 8 && !OnEdge(unmerged, w, h, x, y)) ++out.offEdge;
+            }
+        KeepPictures(name, merged, unmerged, w, h);
+    }
+    // What the interface costs the rasteriser: the same moment with and without the overlay's quads.
+    Savings(true, shadowLod);
+    {
+        vb::SpriteBatch& overlay = vb::SpriteBatch::Overlay();
+        const double screen = static_cast<double>(vb::Screen::width()) * vb::Screen::height();
+        const std::vector<size_t> order = overlay.DrawOrder();
+        out.interfaceQuads = static_cast<int>(order.size());
+        out.interfaceSubmitted = static_cast<int>(overlay.items().size());
+        for (size_t i : order) out.interfaceArea += QuadArea(overlay.items()[i].quad) / screen;
+        for (const auto& item : overlay.items()) out.interfaceSubmittedArea += QuadArea(item.quad) / screen;
+        out.withInterfaceMs = RedrawMs();
+        std::vector<vb::SpriteBatch::Item> kept = overlay.items();
+        overlay.Clear();
+        out.withoutInterfaceMs = RedrawMs();
+        for (const auto& item : kept) {  // back as they were, clip and grey
+            if (item.clipped) overlay.PushClip(item.clip);
+            overlay.SetGrayscale(item.grayscale);
+            overlay.DrawQuad(item.texture, item.quad, item.order);
+            if (item.clipped) overlay.PopClip();
+        }
+        overlay.SetGrayscale(0);
+        vb::Renderer::SetCountFragments(true);
+        vb::Renderer::RenderFrame();
+        const double with = vb::Renderer::lastFrameStats().overdraw;
+        overlay.Clear();  // the next step's frame fills it again
+        vb::Renderer::RenderFrame();
+        out.interfaceFragments = with - vb::Renderer::lastFrameStats().overdraw;
+        vb::Renderer::SetCountFragments(false);
+    }
     frame(false, false);
     out.unbatched = frame(false, true);
-    vb::StaticBatching::SetEnabled(true);
-    vb::SpriteBatch::SetJoinsRuns(true);
-    vb::Renderer::SetShadowLodTexels(shadowLod);
-    vb::Renderer::SetInstancing(true);
+    Savings(true, shadowLod);
     vb::Renderer::Shutdown();
     return out;
 }
@@ -383,6 +500,13 @@ void PrintCounts(const std::string& what, const FrameCounts& c) {
     };
     line("merged", c.batched);
     line("unmerged", c.unbatched);
+    if (c.pixels > 0)
+        std::printf("%-16s pictures  %d pixels of %d differ (%.3f%%), %d of them by more than rounding off the edges\n",
+                    what.c_str(), c.differ, c.pixels, 100.0 * c.differ / c.pixels, c.offEdge);
+    std::printf("%-16s interface %d quads drawn of %d (%.2f screens of %.2f), %.2f screens of fragments blended; "
+                "redrawn %.2f ms with it, %.2f ms without\n",
+                what.c_str(), c.interfaceQuads, c.interfaceSubmitted, c.interfaceArea, c.interfaceSubmittedArea,
+                c.interfaceFragments, c.withInterfaceMs, c.withoutInterfaceMs);
 }
 
 // The bot plays the whole loop headless; a second into play on each measured level (and two
@@ -415,18 +539,20 @@ void BM_DrawCountsPerLevel(benchmark::State& state) {
             auto* bonus = vb::GameObject::FindObjectOfType<Pellow::BonusViewModel>();
             bonusFrames = bonus ? bonusFrames + 1 : 0;
             if (framesOn == 60 && Measured(key) && !counted.count(key)) {
-                counted[key] = CountFrame(step);
+                counted[key] = CountFrame(step, key);
                 PrintCounts(key, counted[key]);
             } else if (bonusFrames == 120 && !counted.count("bonus screen")) {
-                counted["bonus screen"] = CountFrame(step);
+                counted["bonus screen"] = CountFrame(step, "bonus-screen");
                 PrintCounts("bonus screen", counted["bonus screen"]);
             } else {
                 step();
             }
         }
-        int worst = 0, worstUnbatched = 0;
-        double overdraw = 0;
+        int worst = 0, worstUnbatched = 0, offEdge = 0;
+        double overdraw = 0, differ = 0;
         for (auto& [name, c] : counted) {
+            offEdge = std::max(offEdge, c.offEdge);
+            if (c.pixels > 0) differ = std::max(differ, 100.0 * c.differ / c.pixels);
             worst = std::max(worst, c.batched.draws());
             worstUnbatched = std::max(worstUnbatched, c.unbatched.draws());
             overdraw = std::max(overdraw, c.batched.overdraw);
@@ -435,6 +561,8 @@ void BM_DrawCountsPerLevel(benchmark::State& state) {
         state.counters["worst_draws"] = worst;
         state.counters["worst_draws_unmerged"] = worstUnbatched;
         state.counters["worst_overdraw"] = overdraw;
+        state.counters["worst_pixels_differ_pct"] = differ;
+        state.counters["worst_off_edge_pixels"] = offEdge;
         Velbrook::StopEngine();
         fs::remove_all(options.saveDir);
     }

@@ -1,5 +1,7 @@
 #include "engine/render/GLBackendImpl.h"
 
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -9,6 +11,19 @@
 namespace vb {
 
 using namespace gl;
+
+namespace {
+
+// The face a shadow map leaves out of a closed solid under a placement that keeps its winding.
+constexpr GLenum kShadowCulledFace = GL_BACK;
+
+bool Mirrored(const Matrix4x4& m) {
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+               m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0)) <
+           0;
+}
+
+}  // namespace
 
 MeshProgram* GLBackend::Impl::ProgramFor(ShaderKind kind, uint32_t features, std::string* failure) {
     const uint32_t key = static_cast<uint32_t>(kind) << 8 | features;
@@ -201,7 +216,32 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     }
     glBindVertexArray(mesh->vao);
     const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t));
-    if (instanced) {
+    if (cmd.ranges) {
+        // One draw for each inset among the runs, its shadow lookups pushed out by it; opaque
+        // under the depth test, their order makes no difference.
+        float insets[8];
+        int distinct = 0;
+        for (int i = 0; i < cmd.rangeCount; ++i) {
+            const float inset = cmd.ranges[i].inset;
+            if (std::find(insets, insets + distinct, inset) != insets + distinct) continue;
+            if (distinct == static_cast<int>(std::size(insets))) {
+                // More than that many: the rest go together, pushed out by the largest.
+                for (int j = i; j < cmd.rangeCount; ++j) insets[distinct - 1] = std::max(insets[distinct - 1], cmd.ranges[j].inset);
+                break;
+            }
+            insets[distinct++] = inset;
+        }
+        for (int k = 0; k < distinct; ++k) {
+            if (p.shadowMatrix >= 0 && s.pass.shadows) {
+                const float offset = s.pass.shadowNormalOffset + insets[k];
+                if (offset != p.shadowOffset) glUniform1f(p.shadowNormalOffset, p.shadowOffset = offset);
+            }
+            const bool last = k == distinct - 1;
+            s.MultiDraw(range.mode, range.first, cmd.ranges, cmd.rangeCount, [&](const IndexRange& r) {
+                return r.inset == insets[k] || (last && std::find(insets, insets + distinct, r.inset) == insets + distinct);
+            });
+        }
+    } else if (instanced) {
         s.LoadInstances(mesh->vao, cmd);
         glDrawElementsInstanced(range.mode, range.count, GL_UNSIGNED_INT, first, cmd.instanceCount);
         s.DropInstances();
@@ -236,6 +276,21 @@ void GLBackend::Impl::LoadInstances(GLuint vao, const DrawCommand& cmd) {
     }
 }
 
+void GLBackend::Impl::MultiDraw(GLenum mode, int submeshFirst, const IndexRange* ranges, int rangeCount,
+                                const std::function<bool(const IndexRange&)>& wanted) {
+    multiCounts.clear();
+    multiOffsets.clear();
+    for (int i = 0; i < rangeCount; ++i) {
+        const IndexRange& r = ranges[i];
+        if (r.count <= 0 || !wanted(r)) continue;
+        multiCounts.push_back(r.count);
+        multiOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(submeshFirst + r.first) * sizeof(uint32_t)));
+    }
+    if (multiCounts.empty()) return;
+    if (multiCounts.size() == 1) glDrawElements(mode, multiCounts[0], GL_UNSIGNED_INT, multiOffsets[0]);
+    else glMultiDrawElements(mode, multiCounts.data(), GL_UNSIGNED_INT, multiOffsets.data(), static_cast<GLsizei>(multiCounts.size()));
+}
+
 void GLBackend::Impl::DropInstances() {
     for (GLuint location = 4; location < 11; ++location) glDisableVertexAttribArray(location);
 }
@@ -266,9 +321,25 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    // Both sides drawn: single-sided quads and planes cast too. The slope-scaled offset keeps
-    // surfaces at a grazing angle to the light from shadowing themselves.
+    // Closed solids draw only the faces turned to the light: the nearest surface along any ray
+    // into a solid is one of them, so the map is the same, and a software rasteriser bins half the
+    // triangles. Everything else (single-sided quads and planes, what a cut opens) draws both sides.
+    // The slope-scaled offset keeps surfaces at a grazing angle to the light from shadowing themselves.
+    // The light's space turns the winding around from a camera's: its front faces are the camera's back.
+    bool culling = false, cullingFlipped = false;
     glDisable(GL_CULL_FACE);
+    glCullFace(kShadowCulledFace);
+    auto cull = [&](bool on, bool flipped) {
+        if (on != culling) {
+            if (on) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            culling = on;
+        }
+        if (on && flipped != cullingFlipped) {
+            glCullFace(flipped ? (kShadowCulledFace == GL_BACK ? GL_FRONT : GL_BACK) : kShadowCulledFace);
+            cullingFlipped = flipped;
+        }
+    };
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     // Each depth program takes the light's matrix when it is first bound in the pass.
@@ -280,7 +351,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
         if (!cmd.mesh || !cmd.material) continue;
         GLMesh* mesh = s.MeshOf(*cmd.mesh);
         if (cmd.submesh < 0 || cmd.submesh >= static_cast<int>(mesh->ranges.size())) continue;
-        const auto& range = mesh->ranges[cmd.submesh];
+        const auto& range = (pass.lean && !mesh->depthRanges.empty() ? mesh->depthRanges : mesh->ranges)[cmd.submesh];
         if (range.count == 0 || range.mode != GL_TRIANGLES) continue;
         if (cmd.material != lastMaterial) cut = CutsSomething(*cmd.material);
         const DepthProgram* wanted = &s.depthPrograms[(cut ? 1 : 0) + (cmd.instanced() ? 2 : 0)];
@@ -307,16 +378,41 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
             lastMaterial = cmd.material;
         }
         glBindVertexArray(mesh->vao);
-        const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t));
-        if (cmd.instanced()) {
-            s.LoadInstances(mesh->vao, cmd);
-            glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, first, cmd.instanceCount);
-            s.DropInstances();
-        } else {
-            glUniformMatrix4fv(program->model, 1, GL_FALSE, cmd.model.data());
-            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, first);
+        if (cmd.instanced()) s.LoadInstances(mesh->vao, cmd);
+        else glUniformMatrix4fv(program->model, 1, GL_FALSE, cmd.model.data());
+        // The closed triangles lead the submesh (Mesh::closedTriangles); a mirrored placement turns
+        // their winding (an instanced draw's placements all turn alike).
+        const Matrix4x4& model = cmd.instanced() ? cmd.instances[0] : cmd.model;
+        if (cmd.ranges) {
+            // Merged scenery: its closed pieces' runs culled, the others both sides.
+            const bool culls = !cut && pass.lean;
+            if (culls) {
+                cull(true, Mirrored(model));
+                s.MultiDraw(GL_TRIANGLES, range.first, cmd.ranges, cmd.rangeCount, [](const IndexRange& r) { return r.closed; });
+            }
+            cull(false, false);
+            s.MultiDraw(GL_TRIANGLES, range.first, cmd.ranges, cmd.rangeCount,
+                        [culls](const IndexRange& r) { return !culls || !r.closed; });
+            continue;
         }
+        const int closed = cut || !pass.lean ? 0 : std::min(cmd.mesh->closedTriangles(cmd.submesh) * 3, range.count);
+        auto draw = [&](int from, int count) {
+            if (count <= 0) return;
+            const void* first = reinterpret_cast<void*>(static_cast<uintptr_t>(range.first + from) * sizeof(uint32_t));
+            if (cmd.instanced()) glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, first, cmd.instanceCount);
+            else glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, first);
+        };
+        if (closed > 0) {
+            cull(true, Mirrored(model));
+            draw(0, closed);
+        }
+        if (closed < range.count) {
+            cull(false, false);
+            draw(closed, range.count - closed);
+        }
+        if (cmd.instanced()) s.DropInstances();
     }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     BindFramebufferCounted(s.screen.fbo);
 }

@@ -4,6 +4,7 @@
 // GLBackend sources only.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,8 @@ struct GLMesh {
         GLenum mode;
     };
     std::vector<Range> ranges;
+    // The same submeshes from welded indices (only for a settled mesh, Mesh::settled).
+    std::vector<Range> depthRanges;
 };
 
 struct GLTexture {
@@ -115,6 +118,11 @@ struct GLBackend::Impl {
     // step per instance); DropInstances unbinds them after the draw.
     void LoadInstances(GLuint vao, const DrawCommand& cmd);
     void DropInstances();
+    // The runs of a submesh's indices that `wanted` takes, in one draw (DrawCommand::ranges).
+    void MultiDraw(GLenum mode, int submeshFirst, const IndexRange* ranges, int rangeCount,
+                   const std::function<bool(const IndexRange&)>& wanted);
+    std::vector<GLsizei> multiCounts;
+    std::vector<const void*> multiOffsets;
 
     // The sky at the far plane where nothing has been drawn: depth tested, never written.
     // In a pass masked at level L, the pixels of the pass's region hold L or less, and the ones this

@@ -1,5 +1,8 @@
 #include "engine/render/GLBackendImpl.h"
 
+#include <cstring>
+#include <unordered_map>
+
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
@@ -176,6 +179,38 @@ GLMesh* GLBackend::Impl::MeshOf(const Mesh& m) {
         g.ranges.push_back({static_cast<int>(indices.size()), static_cast<int>(idx.size()),
                             m.GetTopology(s) == MeshTopology::Lines ? GLenum(GL_LINES) : GLenum(GL_TRIANGLES)});
         indices.insert(indices.end(), idx.begin(), idx.end());
+    }
+    // A settled mesh's indices again, each vertex standing for the first at its position: what
+    // the shadow map's depth reads is the position alone, and the shared vertices are transformed
+    // once. Laid out as the submeshes are, one after another.
+    g.depthRanges.clear();
+    if (m.settled()) {
+        std::vector<uint32_t> first(n);
+        std::unordered_map<uint64_t, std::vector<uint32_t>> at;
+        at.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& p = m.vertices()[i];
+            const float c[3] = {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};  // -0 and 0 alike
+            uint32_t bits[3];
+            std::memcpy(bits, c, sizeof bits);
+            const uint64_t key = (uint64_t{bits[0]} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{bits[1]} * 0xC2B2AE3D27D4EB4Full) ^ bits[2];
+            std::vector<uint32_t>& same = at[key];
+            first[i] = static_cast<uint32_t>(i);
+            for (uint32_t j : same)
+                if (m.vertices()[j].x == p.x && m.vertices()[j].y == p.y && m.vertices()[j].z == p.z) {
+                    first[i] = j;
+                    break;
+                }
+            if (first[i] == i) same.push_back(static_cast<uint32_t>(i));
+        }
+        for (size_t r = 0; r < g.ranges.size(); ++r) {
+            const GLMesh::Range& range = g.ranges[r];
+            g.depthRanges.push_back({static_cast<int>(indices.size()), range.count, range.mode});
+            for (int k = 0; k < range.count; ++k) {
+                const uint32_t v = indices[static_cast<size_t>(range.first + k)];
+                indices.push_back(v < n ? first[v] : v);
+            }
+        }
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);

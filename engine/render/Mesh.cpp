@@ -64,6 +64,20 @@ const std::vector<Mesh::Lod>& Mesh::lods() const {
     return _lodsVersion == _version ? _lods : none;
 }
 
+void Mesh::SetClosedTriangles(std::vector<int> perSubmesh) {
+    _closed = std::move(perSubmesh);
+    _closedVersion = _version;
+}
+
+void Mesh::SetSettled() { _settledVersion = _version; }
+
+int Mesh::closedTriangles(int submesh) const {
+    if (_closedVersion != _version || submesh < 0 || submesh >= static_cast<int>(_closed.size()) ||
+        submesh >= subMeshCount())
+        return 0;
+    return std::min(_closed[static_cast<size_t>(submesh)], static_cast<int>(GetIndices(submesh).size() / 3));
+}
+
 const std::vector<int>& Mesh::GetIndices(int submesh) const {
     static const std::vector<int> none;
     return submesh >= 0 && submesh < subMeshCount() ? _submeshes[submesh].indices : none;
@@ -309,10 +323,18 @@ float Departure(const Mesh& mesh, PrimitiveType type) {
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
+    // The solids are closed; the plane and the quad are single sheets.
+    const bool solid = type != PrimitiveType::Plane && type != PrimitiveType::Quad;
+    auto closeUp = [solid](Mesh& m) {
+        if (solid) m.SetClosedTriangles({static_cast<int>(m.GetIndices(0).size() / 3)});
+        m.SetSettled();
+    };
     std::shared_ptr<Mesh> mesh = BuildPrimitive(type, 0);
+    closeUp(*mesh);
     std::vector<Lod> lods;
     for (int level = 1; level < DetailLevels(type); ++level) {
         std::shared_ptr<Mesh> coarser = BuildPrimitive(type, level);
+        closeUp(*coarser);
         const float departure = Departure(*coarser, type);
         lods.push_back({std::move(coarser), departure});
     }

@@ -71,6 +71,18 @@ public:
     void SetLods(std::vector<Lod> lods);
     const std::vector<Lod>& lods() const;
 
+    // How many of each submesh's first triangles close solids: every edge of them is met by one of
+    // them turned the other way, so that from any side only their front faces are the nearest
+    // (what a shadow map may draw alone). Given by the mesh's maker (the closed primitives, merged
+    // scenery); held, like the coarser versions, only for the mesh as it was given them.
+    void SetClosedTriangles(std::vector<int> perSubmesh);
+    int closedTriangles(int submesh) const;
+    // A mesh whose shape stays as it is for many frames (the primitives, merged scenery): the
+    // renderer may prepare more for it once (the shadow map's welded indices). Held only for the
+    // mesh as it was marked.
+    void SetSettled();
+    bool settled() const { return _settledVersion == _version; }
+
 private:
     struct SubMesh {
         std::vector<int> indices;
@@ -84,6 +96,9 @@ private:
     uint64_t _version = 1;
     std::vector<Lod> _lods;
     uint64_t _lodsVersion = 0;
+    std::vector<int> _closed;
+    uint64_t _closedVersion = 0;
+    uint64_t _settledVersion = 0;
 };
 
 }  // namespace vb

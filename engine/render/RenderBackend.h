@@ -63,6 +63,17 @@ struct RenderPass {
 struct ShadowMapPass {
     int resolution = 2048;    // square, in texels
     Matrix4x4 viewProjection; // world to the map's clip space (orthographic)
+    // Closed solids draw only their faces turned to the light (Mesh::closedTriangles), and settled
+    // meshes from their positions' welded indices (Renderer::SetLeanShadowMap).
+    bool lean = true;
+};
+
+// A run of a submesh's indices (from the submesh's first), whether its triangles close solids
+// (Mesh::closedTriangles), and how far inside the shape they may lie (DrawCommand::inset).
+struct IndexRange {
+    int first = 0, count = 0;
+    bool closed = false;
+    float inset = 0;
 };
 
 // One mesh submesh with a material and a placement. The texture a camera draws into is replaced by
@@ -89,6 +100,11 @@ struct DrawCommand {
     const Matrix4x4* instances = nullptr;
     int instanceCount = 0;
     bool instanced() const { return instances && instanceCount > 1; }
+    // With any: only these runs of the submesh are drawn, in one draw for each inset among them
+    // (the pieces of merged scenery a view takes, each in the version it takes, StaticBatch::Select;
+    // `inset` is then the ranges'). They stay alive until the draw is made.
+    const IndexRange* ranges = nullptr;
+    int rangeCount = 0;
 };
 
 // A full-screen pass (PostProcess::Blit): the source image through an image-effect material.

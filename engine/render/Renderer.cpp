@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/ImageEffect.h"
@@ -56,11 +57,14 @@ struct State {
     Matrix4x4 shadowMatrix;
     float shadowTexel = 0;
     std::vector<DrawCommand> casters, casterScratch;
+    // The runs of merged scenery's indices the shadow map's casters draw (one list a batch).
+    std::vector<std::vector<IndexRange>> casterRanges;
     bool listsWithoutPixels = false;
     bool countFragments = false;
     float lodPixelError = kLodPixelError;
     float shadowLodTexels = kShadowLodTexels;
     bool instancing = true;
+    bool leanShadowMap = true;
     std::vector<const RenderTexture*> targetsDrawn;  // this frame's, for RenderStats::targets (nothing: the screen)
     Camera* culling = nullptr;  // the camera whose pre-cull hooks run
     // The camera whose image is being drawn in steps before its own pass (Renderer::BeginComposing).
@@ -110,96 +114,6 @@ int Renderer::ShadowMapSize(const Camera& camera) {
 
 namespace {
 
-// The largest factor by which a placement stretches lengths.
-float LargestScale(const Matrix4x4& model) {
-    float scale = 0;
-    for (int c = 0; c < 3; ++c) {
-        const Vector4 axis = model.GetColumn(c);
-        scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
-    }
-    return scale;
-}
-
-struct Sorted {
-    DrawCommand cmd;
-    int queue;
-    float distance;
-};
-
-bool Mirrored(const Matrix4x4& m) {
-    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
-               m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0)) <
-           0;
-}
-
-// What draws must share to go in one instanced draw, but for their materials (SameMaterial).
-struct InstanceKey {
-    const Mesh* mesh;
-    int submesh;
-    bool receiveShadows, tinted, mirrored;
-    float inset;
-    bool operator==(const InstanceKey&) const = default;
-};
-
-// Whether two materials draw alike: every renderer loaded from a scene has a material of its own,
-// so that most identical looks are different materials. Into the shadow map's depth only the cut
-// goes.
-bool SameMaterial(const Material& a, const Material& b, bool depthOnly) {
-    if (&a == &b) return true;
-    if (depthOnly) {
-        for (const char* name : {"sliceCentre", "sliceNormal"}) {
-            auto ia = a.vectors().find(name), ib = b.vectors().find(name);
-            if ((ia == a.vectors().end()) != (ib == b.vectors().end())) return false;
-            if (ia != a.vectors().end() && !(ia->second == ib->second)) return false;
-        }
-        return true;
-    }
-    return a.color() == b.color() && StaticBatching::SameLookButColour(a, b);  // the cull is among its floats
-}
-
-// Gathers the draws `gathers` takes of one mesh, submesh and look (and, but for the shadow map's
-// depth, one shadow mode, inset and winding) into the first of them, drawn instanced at every
-// placement; the others keep their places. Only for draws whose order among the rest makes no
-// difference to the picture: opaque ones under the depth test, or depth alone. `placements` holds
-// the instanced draws' placements until they are drawn.
-template <typename Gathers>
-void GatherInstances(std::vector<Sorted>& list, bool depthOnly, Gathers gathers, std::vector<Matrix4x4>& placements) {
-    std::vector<Sorted> out;
-    std::vector<std::vector<size_t>> members;
-    std::vector<std::pair<InstanceKey, size_t>> heads;
-    out.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        const DrawCommand& c = list[i].cmd;
-        if (gathers(list[i])) {
-            const InstanceKey key{c.mesh, c.submesh, !depthOnly && c.receiveShadows, !depthOnly && c.tinted,
-                                  !depthOnly && Mirrored(c.model), depthOnly ? 0.0f : c.inset};
-            auto head = std::find_if(heads.begin(), heads.end(), [&](const auto& h) {
-                return h.first == key && SameMaterial(*out[h.second].cmd.material, *c.material, depthOnly);
-            });
-            if (head != heads.end()) {
-                members[head->second].push_back(i);
-                continue;
-            }
-            heads.emplace_back(key, out.size());
-        }
-        out.push_back(list[i]);
-        members.push_back({i});
-    }
-    if (out.size() == list.size()) return;
-    size_t total = 0;
-    for (const auto& m : members)
-        if (m.size() > 1) total += m.size();
-    placements.clear();
-    placements.reserve(total);  // never grows past this: the draws point into it
-    for (size_t j = 0; j < out.size(); ++j) {
-        if (members[j].size() < 2) continue;
-        out[j].cmd.instances = placements.data() + placements.size();
-        out[j].cmd.instanceCount = static_cast<int>(members[j].size());
-        for (size_t i : members[j]) placements.push_back(list[i].cmd.model);
-    }
-    list.swap(out);
-}
-
 // The sun's shadow map fitted to `camera`'s view.
 void DrawShadowMap(State& s, Camera& camera, Light& sun) {
     ShadowFrustum box = ShadowFrustum::Fit(camera, sun.direction(), RenderSettings::shadowDistance(),
@@ -235,21 +149,53 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
         for (auto& c : s.casterScratch)
             if (c.mesh && c.material && CastsShadow(*c.material)) s.casters.push_back(c);
     }
+    // Merged scenery casts piece by piece: only the pieces that reach the view go in (and stretch
+    // the map's depth), each from its coarsest version within the texels allowed below.
+    struct BatchCaster {
+        const StaticBatch* batch;
+        std::vector<bool> reaches;  // by piece
+    };
+    std::vector<BatchCaster> batchCasters;
     for (const auto& batch : StaticBatching::batches()) {
         if (batch->empty() || !batch->castShadows() || !Layers::MaskContains(mask, batch->layer())) continue;
-        if (!reachesView(batch->bounds()) || !box.AddCaster(batch->bounds())) continue;
-        DrawCommand c = batch->Command();
-        if (!CastsShadow(*c.material)) continue;
-        s.casters.push_back(c);
-        ++s.stats.batchedCasters;
+        if (!CastsShadow(*batch->Command().material) || !reachesView(batch->bounds())) continue;
+        const Transform* anchor = batch->anchor();
+        const Matrix4x4 toWorld = anchor ? anchor->localToWorldMatrix() : Matrix4x4::identity();
+        BatchCaster caster{batch.get(), std::vector<bool>(batch->pieces().size(), false)};
+        bool any = false;
+        for (size_t i = 0; i < batch->pieces().size(); ++i) {
+            const StaticBatch::Piece& p = batch->pieces()[i];
+            if (p.versions.empty()) continue;
+            const Bounds b = anchor ? GeometryUtility::TransformBounds(p.box, toWorld) : p.box;
+            if (!reachesView(b) || !box.AddCaster(b)) continue;
+            caster.reaches[i] = any = true;
+        }
+        if (any) batchCasters.push_back(std::move(caster));
     }
     // Casters drawn from their coarser versions where those stand within a small part of a texel of
     // the shape (the plane's two triangles always): the map cannot hold what lies inside a texel, and
     // each triangle a software rasteriser bins into the map costs the submitting thread about the same
     // whatever its size (the figure's round limbs were three quarters of the map's triangles).
+    const float allowedInMap = s.shadowLodTexels * box.texelSize();
+    s.casterRanges.resize(batchCasters.size());
+    for (size_t k = 0; k < batchCasters.size(); ++k) {
+        const BatchCaster& bc = batchCasters[k];
+        const StaticBatch& batch = *bc.batch;
+        DrawCommand c = batch.Command();
+        std::vector<IndexRange>& ranges = s.casterRanges[k];
+        ranges.clear();
+        const bool coarser = batch.SelectCasting(bc.reaches, s.shadowLodTexels < 0 ? -1.0f : allowedInMap, ranges);
+        if (ranges.empty()) continue;
+        c.ranges = ranges.data();
+        c.rangeCount = static_cast<int>(ranges.size());
+        s.casters.push_back(c);
+        ++s.stats.batchedCasters;
+        if (coarser) ++s.stats.coarserCasters;
+    }
     if (s.shadowLodTexels >= 0) {
-        const float allowed = s.shadowLodTexels * box.texelSize();
+        const float allowed = allowedInMap;
         for (DrawCommand& c : s.casters) {
+            if (c.ranges) continue;  // merged scenery took its pieces' versions above
             if (!c.mesh || c.mesh->lods().empty()) continue;
             const float scale = LargestScale(c.model);
             const std::vector<Mesh::Lod>& lods = c.mesh->lods();
@@ -266,7 +212,7 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
         std::vector<Sorted> list;
         list.reserve(s.casters.size());
         for (const DrawCommand& c : s.casters) list.push_back({c, 0, 0});
-        GatherInstances(list, true, [](const Sorted&) { return true; }, placements);
+        GatherInstances(list, true, [](const Sorted& item) { return !item.cmd.ranges; }, placements);
         if (list.size() != s.casters.size()) {
             s.casters.clear();
             for (const Sorted& item : list) s.casters.push_back(item.cmd);
@@ -275,6 +221,7 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
     ShadowMapPass pass;
     pass.resolution = box.resolution;
     pass.viewProjection = box.viewProjection();
+    pass.lean = s.leanShadowMap;
     s.backend->DrawShadowMap(pass, s.casters);
     ++s.stats.shadowMaps;
     s.stats.shadowCasters += static_cast<int>(s.casters.size());
@@ -282,7 +229,7 @@ void DrawShadowMap(State& s, Camera& camera, Light& sun) {
         const int copies = c.instanced() ? c.instanceCount : 1;
         if (c.instanced()) s.stats.instancedCasters += 1;
         if (c.mesh && c.mesh->GetTopology(c.submesh) == MeshTopology::Triangles)
-            s.stats.casterTriangles += static_cast<int>(c.mesh->GetIndices(c.submesh).size() / 3) * copies;
+            s.stats.casterTriangles += TrianglesOf(c) * copies;
     }
     s.shadowMapDrawn = true;
     s.shadowGeneration = s.generation;
@@ -317,26 +264,6 @@ void DropComposed(State& s) {
     s.composed = State::Composed{};
 }
 
-// The coarser version of a mesh a camera draws, if any: the coarsest whose departure from the
-// shape, seen where the mesh's bounding sphere comes nearest the camera, stays within `allowed`
-// pixels. `pixelsPerUnit`: how many pixels a unit across the view spans at clip w of 1.
-const Mesh::Lod* CoarserVersion(const Mesh& mesh, int submesh, const Matrix4x4& model, float scale,
-                                const Matrix4x4& viewProjection, float pixelsPerUnit, float allowed) {
-    const std::vector<Mesh::Lod>& lods = mesh.lods();
-    if (lods.empty() || allowed <= 0) return nullptr;
-    const Vector3 centre = model.MultiplyPoint3x4(mesh.bounds().center());
-    const float radius = mesh.bounds().extents().magnitude() * scale;
-    const Vector4 w = viewProjection.GetRow(3);
-    const float nearest = w.x * centre.x + w.y * centre.y + w.z * centre.z + w.w -
-                          radius * std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
-    // Bounds about the camera's plane or round the camera take only versions that depart nowhere.
-    const float reach = nearest > 1e-4f ? allowed * nearest : 0.0f;
-    for (auto it = lods.rbegin(); it != lods.rend(); ++it)
-        if (it->mesh && submesh < it->mesh->subMeshCount() && it->departure * scale * pixelsPerUnit <= reach)
-            return &*it;
-    return nullptr;
-}
-
 void CountDraw(State& s, const DrawCommand& cmd) {
     ++s.stats.drawCalls;
     if (cmd.tinted) ++s.stats.batched;
@@ -346,7 +273,7 @@ void CountDraw(State& s, const DrawCommand& cmd) {
         s.stats.instances += copies;
     }
     if (cmd.mesh && cmd.mesh->GetTopology(cmd.submesh) == MeshTopology::Triangles)
-        s.stats.triangles += static_cast<int>(cmd.mesh->GetIndices(cmd.submesh).size() / 3) * copies;
+        s.stats.triangles += TrianglesOf(cmd) * copies;
 }
 
 // One step of a composed image: the renderers from the camera's view, marking the stencil or putting
@@ -424,6 +351,7 @@ void Renderer::OnEngineReset() {
     S().lodPixelError = kLodPixelError;
     S().shadowLodTexels = kShadowLodTexels;
     S().instancing = true;
+    S().leanShadowMap = true;
     S().countFragments = false;
     S().backend->SetCountFragments(false);
     StaticBatching::Clear();
@@ -466,6 +394,8 @@ void Renderer::SetShadowLodTexels(float texels) { S().shadowLodTexels = texels; 
 float Renderer::shadowLodTexels() { return S().shadowLodTexels; }
 void Renderer::SetInstancing(bool on) { S().instancing = on; }
 bool Renderer::instancing() { return S().instancing; }
+void Renderer::SetLeanShadowMap(bool on) { S().leanShadowMap = on; }
+bool Renderer::leanShadowMap() { return S().leanShadowMap; }
 void Renderer::SetDrawListsWithoutPixels(bool on) { S().listsWithoutPixels = on; }
 void Renderer::SetCountFragments(bool on) {
     S().countFragments = on;
@@ -728,7 +658,17 @@ void Renderer::RenderCamera(Camera& camera) {
         if (!rc->receiveShadows())
             for (size_t i = before; i < cmds.size(); ++i) cmds[i].receiveShadows = false;
     }
+    // Meshes drawn small from their coarser versions: at clip w of 1 a unit spans this many pixels.
+    const Matrix4x4& proj = pass.projection;
+    const float pixelsPerUnit = 0.5f * std::max(std::fabs(proj(0, 0)) * static_cast<float>(pass.viewport[2]),
+                                                std::fabs(proj(1, 1)) * static_cast<float>(pass.viewport[3]));
+    const Matrix4x4 viewProjection = pass.projection * pass.view;
+    // Merged scenery draws the pieces in view, each in the version it would take drawn alone, in
+    // one draw of runs of its indices.
+    std::vector<std::vector<IndexRange>> batchRanges(StaticBatching::batches().size());
+    size_t batchIndex = 0;
     for (const auto& batch : StaticBatching::batches()) {
+        std::vector<IndexRange>& ranges = batchRanges[batchIndex++];
         if (batch->empty()) continue;
         if (!Layers::MaskContains(mask, batch->layer())) {
             ++s.stats.maskedOut;
@@ -738,16 +678,18 @@ void Renderer::RenderCamera(Camera& camera) {
             ++s.stats.culled;
             continue;
         }
-        cmds.push_back(batch->Command());
+        DrawCommand c = batch->Command();
+        const bool coarser =
+            batch->SelectInView(planes, viewProjection, pixelsPerUnit, s.lodPixelError, ranges, s.stats.culled);
+        if (ranges.empty()) continue;
+        c.ranges = ranges.data();
+        c.rangeCount = static_cast<int>(ranges.size());
+        if (coarser) ++s.stats.coarser;
+        cmds.push_back(c);
     }
-    // Meshes drawn small from their coarser versions: at clip w of 1 a unit spans this many pixels.
     if (s.lodPixelError > 0) {
-        const Matrix4x4& p = pass.projection;
-        const float pixelsPerUnit = 0.5f * std::max(std::fabs(p(0, 0)) * static_cast<float>(pass.viewport[2]),
-                                                    std::fabs(p(1, 1)) * static_cast<float>(pass.viewport[3]));
-        const Matrix4x4 viewProjection = pass.projection * pass.view;
         for (DrawCommand& c : cmds) {
-            if (!c.mesh || c.mesh->lods().empty()) continue;
+            if (!c.mesh || c.mesh->lods().empty() || c.ranges) continue;
             const float scale = LargestScale(c.model);
             if (const Mesh::Lod* lod =
                     CoarserVersion(*c.mesh, c.submesh, c.model, scale, viewProjection, pixelsPerUnit, s.lodPixelError)) {

@@ -98,6 +98,13 @@ public:
     // each on its own, for comparing.
     static void SetInstancing(bool on);
     static bool instancing();
+    // The sun's shadow map draws closed solids' faces turned to the light alone (Mesh::
+    // closedTriangles), and settled meshes (Mesh::settled) from indices that meet wherever their
+    // positions do, so that a box's corner is transformed once and not three times: the same map
+    // from half the triangles and a third of the vertices. On by default and after a reset; off
+    // draws both sides of everything from its own indices, for comparing.
+    static void SetLeanShadowMap(bool on);
+    static bool leanShadowMap();
     static void SetDrawListsWithoutPixels(bool on);
     // Counts each frame's fragments for RenderStats::overdraw: every pass then waits for its pixels,
     // so only for measuring. Off by default and after a reset.

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/GeometryUtility.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -20,7 +21,7 @@ const Mesh* MeshOf(const MeshRenderer& r) {
     return filter ? filter->mesh().get() : nullptr;
 }
 
-// The version merged: a coarser one that departs nowhere (the plane's two triangles), else the mesh.
+// The version merged whole: a coarser one that departs nowhere (the plane's two triangles), else the mesh.
 const Mesh& MergedVersion(const Mesh& mesh, int slot) {
     const Mesh* best = &mesh;
     for (const Mesh::Lod& lod : mesh.lods())
@@ -130,10 +131,9 @@ void StaticBatch::Merge() {
     std::vector<Vector2> uvs;
     std::vector<Color> colors;
     std::vector<int> triangles;
-    bool anyBounds = false;
-    for (const Piece& p : _pieces) {
-        if (!p.shown || !p.mesh) continue;
-        const Mesh& mesh = MergedVersion(*p.mesh, p.slot);
+    // Every piece whole first, in the pieces' order, so that a view taking no coarser version draws
+    // one run of indices; then the pieces' coarser versions, for views that take them.
+    auto append = [&](const Piece& p, const Mesh& mesh) {
         const std::vector<int>& indices = mesh.GetIndices(p.slot);
         const size_t n = mesh.vertices().size();
         const int base = static_cast<int>(vertices.size());
@@ -161,6 +161,7 @@ void StaticBatch::Merge() {
         const float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
                           m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
                           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+        const int first = static_cast<int>(triangles.size());
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             triangles.push_back(base + indices[i]);
             if (det < 0) {
@@ -171,16 +172,115 @@ void StaticBatch::Merge() {
                 triangles.push_back(base + indices[i + 2]);
             }
         }
+        const int count = static_cast<int>(triangles.size()) - first;
+        return Version{first, count, 0.0f, mesh.closedTriangles(p.slot) * 3 >= count};
+    };
+    bool anyBounds = false;
+    for (Piece& p : _pieces) {
+        p.versions.clear();
+        p.versionOfLod.clear();
+        if (!p.shown || !p.mesh) continue;
+        p.versions.push_back(append(p, MergedVersion(*p.mesh, p.slot)));
+        p.box = GeometryUtility::TransformBounds(p.mesh->bounds(), p.placement);
         anyBounds = true;
     }
-    _shownTriangles = triangles.size() / 3;
+    const size_t wholeIndices = triangles.size();
+    for (Piece& p : _pieces) {
+        if (p.versions.empty()) continue;
+        const float scale = LargestScale(p.placement);
+        for (const Mesh::Lod& lod : p.mesh->lods()) {
+            if (!lod.mesh || lod.departure <= 0 || p.slot >= lod.mesh->subMeshCount()) {
+                p.versionOfLod.push_back(0);  // the whole version stands for it
+                continue;
+            }
+            Version v = append(p, *lod.mesh);
+            v.departure = lod.departure * scale;
+            p.versionOfLod.push_back(static_cast<int>(p.versions.size()));
+            p.versions.push_back(v);
+        }
+    }
+    _shownTriangles = wholeIndices / 3;
+    // The coarser versions in a second submesh that follows the first: a plain draw of the first
+    // (one without runs) draws every piece whole.
+    std::vector<int> coarser(triangles.begin() + static_cast<std::ptrdiff_t>(wholeIndices), triangles.end());
+    triangles.resize(wholeIndices);
     _mesh->Clear();
     _mesh->SetVertices(std::move(vertices));
     _mesh->SetNormals(std::move(normals));
     _mesh->SetUVs(std::move(uvs));
     _mesh->SetColors(std::move(colors));
-    _mesh->SetTriangles(std::move(triangles));
-    _bounds = anyBounds ? _mesh->bounds() : Bounds();
+    _mesh->SetSubMeshCount(2);
+    _mesh->SetTriangles(std::move(triangles), 0);
+    _mesh->SetTriangles(std::move(coarser), 1);
+    _mesh->SetSettled();
+    _bounds = Bounds();
+    if (anyBounds) {
+        // The box of what is drawn, not of every vertex kept: the coarser versions lie within it.
+        Bounds b = _pieces.front().box;
+        bool first = true;
+        for (const Piece& p : _pieces) {
+            if (p.versions.empty()) continue;
+            if (first) b = p.box;
+            else b.Encapsulate(p.box);
+            first = false;
+        }
+        _bounds = b;
+    }
+}
+
+bool StaticBatch::Select(const std::function<int(const Piece&)>& choose, float insetScale,
+                         std::vector<IndexRange>& out) const {
+    bool coarser = false;
+    for (const Piece& p : _pieces) {
+        if (p.versions.empty()) continue;
+        const int v = choose(p);
+        if (v < 0 || v >= static_cast<int>(p.versions.size())) continue;
+        coarser = coarser || v > 0;
+        const Version& version = p.versions[static_cast<size_t>(v)];
+        const float inset = version.departure * insetScale;
+        // Runs that follow on from one another go as one.
+        IndexRange* last = out.empty() ? nullptr : &out.back();
+        if (last && last->first + last->count == version.first && last->closed == version.closed && last->inset == inset)
+            last->count += version.count;
+        else
+            out.push_back({version.first, version.count, version.closed, inset});
+    }
+    return coarser;
+}
+
+bool StaticBatch::SelectInView(const std::array<Plane, 6>& planes, const Matrix4x4& viewProjection,
+                               float pixelsPerUnit, float lodPixelError, std::vector<IndexRange>& out,
+                               int& culled) const {
+    const Transform* anchor = _anchor.get();
+    const Matrix4x4 toWorld = anchor ? anchor->localToWorldMatrix() : Matrix4x4::identity();
+    return Select([&](const Piece& p) {
+        const Matrix4x4 model = anchor ? toWorld * p.placement : p.placement;
+        const Bounds b = anchor ? GeometryUtility::TransformBounds(p.box, toWorld) : p.box;
+        if (!GeometryUtility::TestPlanesAABB(planes, b)) {
+            ++culled;
+            return -1;
+        }
+        if (lodPixelError <= 0 || p.mesh->lods().empty()) return 0;
+        const Mesh::Lod* lod =
+            CoarserVersion(*p.mesh, p.slot, model, LargestScale(model), viewProjection, pixelsPerUnit, lodPixelError);
+        const size_t at = lod ? static_cast<size_t>(lod - p.mesh->lods().data()) : p.versionOfLod.size();
+        return at < p.versionOfLod.size() ? p.versionOfLod[at] : 0;
+    }, anchor ? LargestScale(toWorld) : 1.0f, out);
+}
+
+bool StaticBatch::SelectCasting(const std::vector<bool>& reaches, float allowed, std::vector<IndexRange>& out) const {
+    const Transform* anchor = _anchor.get();
+    const float anchorScale = anchor ? LargestScale(anchor->localToWorldMatrix()) : 1.0f;
+    const Piece* first = _pieces.data();
+    return Select([&](const Piece& p) {
+        const size_t i = static_cast<size_t>(&p - first);
+        if (i >= reaches.size() || !reaches[i]) return -1;
+        if (allowed < 0) return 0;
+        for (size_t l = p.versionOfLod.size(); l-- > 0;)
+            if (p.versions[static_cast<size_t>(p.versionOfLod[l])].departure * anchorScale <= allowed)
+                return p.versionOfLod[l];
+        return 0;
+    }, anchorScale, out);
 }
 
 DrawCommand StaticBatch::Command() const {

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Plane.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/RenderBackend.h"
 
@@ -17,7 +19,9 @@ class Mesh;
 class MeshRenderer;
 class Transform;
 
-// Pieces of scenery that never move, merged into one mesh in world space and drawn in one draw: all
+// Pieces of scenery that never move, merged into one mesh in world space and drawn in one draw (of
+// the runs of its indices a view takes: the pieces in view, each whole or in one of its mesh's
+// coarser versions, which the merged mesh keeps after every piece whole): all
 // of them share a material but for its colour, which each piece's vertices carry (DrawCommand::
 // tinted), a layer, a shadow mode and a cell of space (StaticBatching). With an anchor, the pieces
 // are children of it that never move against it, merged in its space and drawn where it is. A piece that is turned off
@@ -25,6 +29,13 @@ class Transform;
 // shadow mode changes leaves the batch for good and is drawn on its own again.
 class StaticBatch {
 public:
+    // One version of a piece in the merged mesh: its run of indices, how far it departs from the
+    // piece's shape (in the batch's units) and whether it closes a solid (Mesh::closedTriangles).
+    struct Version {
+        int first = 0, count = 0;
+        float departure = 0;
+        bool closed = false;
+    };
     struct Piece {
         Ref<MeshRenderer> renderer;
         int slot = 0;
@@ -37,6 +48,12 @@ public:
         Matrix4x4 placement;
         bool shown = false;  // in the merged mesh now
         float size = 0;      // the diagonal of its world box
+        // While shown: its box in the batch's space, and its versions in the merged mesh, the whole
+        // one first, then one for each of its mesh's coarser versions that departs somewhere;
+        // versionOfLod[i] is the version drawn for the mesh's lods()[i].
+        Bounds box;
+        std::vector<Version> versions;
+        std::vector<int> versionOfLod;
     };
 
     // `material`: the pieces' shared look with a white colour (the pieces' colours are in the vertices).
@@ -63,6 +80,19 @@ public:
     const std::vector<Piece>& pieces() const { return _pieces; }
     // The one draw, sorted by the middle of its box.
     DrawCommand Command() const;
+    // The runs of the merged mesh's indices a camera draws (for Command's ranges): the pieces in its
+    // frustum (those out of it counted in `culled`), each in the version of its mesh it would take
+    // drawn alone (CoarserVersion, `lodPixelError` of 0 taking them whole). Whether any piece took
+    // a coarser version.
+    bool SelectInView(const std::array<Plane, 6>& planes, const Matrix4x4& viewProjection, float pixelsPerUnit,
+                      float lodPixelError, std::vector<IndexRange>& out, int& culled) const;
+    // The runs the sun's shadow map draws: the pieces marked in `reaches` (by index in pieces()),
+    // each from its coarsest version departing no more than `allowed` (below 0: whole).
+    bool SelectCasting(const std::vector<bool>& reaches, float allowed, std::vector<IndexRange>& out) const;
+    // The runs of the versions `choose` gives each shown piece (its index in Piece::versions, or -1
+    // to leave it out), appended to `out` in the pieces' order, each with its version's departure
+    // times `insetScale` (the anchor's stretch) as its inset. Whether any piece took a coarser version.
+    bool Select(const std::function<int(const Piece&)>& choose, float insetScale, std::vector<IndexRange>& out) const;
 
 private:
     void Release(Piece& piece);

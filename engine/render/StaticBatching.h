@@ -18,9 +18,11 @@ class StaticBatch;
 //
 // Cells are kCellSize metres a side across the ground (by the centre of a piece's box; not by
 // height, as scenery stands a few metres tall): a level's road is 14 m wide and about 40-90 m long, and a camera
-// sees a few tens of metres of it, so a cell that size keeps the level next door (60 m away) and
-// the road's far end out of a view and out of the shadow map, while one level's scenery stays
-// a handful of draws. Smaller cells would cull a little more and draw a lot more often.
+// sees a few tens of metres of it, so a cell that size keeps the level next door (60 m away) out
+// of a view and out of the shadow map in one test, while one level's scenery stays a handful of
+// draws. Within a cell in view each piece is still culled, and drawn in the version of its mesh it
+// would take alone, by the runs of indices the one draw takes (StaticBatch::Select): smaller cells
+// would only draw more often.
 class StaticBatching {
 public:
     static constexpr float kCellSize = 32.0f;

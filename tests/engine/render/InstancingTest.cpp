@@ -97,10 +97,10 @@ TEST_F(InstancingGLTest, InstancedCoinsLookAsTheyDoDrawnOneByOne) {
         EXPECT_EQ(on.drawCalls, off.drawCalls - 8);
         EXPECT_EQ(on.triangles, off.triangles) << "every placement is drawn";
         if (shadows != LightShadows::None) {
-            // Into the depth only the shape goes: the coins, the mirrored one with them, and the ground with
-            // the crates (all boxes).
+            // Into the depth only the shape goes: the coins, and the ground with the crates (all boxes); the
+            // mirrored coin alone, as the map leaves out the faces of solids turned from the light by their winding.
             EXPECT_EQ(on.instancedCasters, 2);
-            EXPECT_EQ(on.shadowCasters, 2);
+            EXPECT_EQ(on.shadowCasters, 3);
             EXPECT_EQ(off.shadowCasters, 12);
             EXPECT_EQ(on.casterTriangles, off.casterTriangles);
         }

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitive.h"
 #include "engine/render/StaticBatch.h"
@@ -171,6 +172,87 @@ TEST_F(StaticBatchGLTest, AMergedStreetLooksAsItDoesDrawnPieceByPiece) {
     }
 }
 
+// A street seen from afar, where its round pieces alone would take coarser versions: merged, the
+// batch takes its own coarser version (every piece's coarsest within one departure), in the view
+// and in the shadow map, and the picture is the one the pieces drawn alone give but for a few edge
+// pixels.
+TEST_F(StaticBatchGLTest, AFarStreetMergedFromCoarserVersionsLooksAsItDoesPieceByPiece) {
+    for (LightShadows shadows : {LightShadows::None, LightShadows::Soft}) {
+        SCOPED_TRACE(static_cast<int>(shadows));
+        Engine::Reset();
+        Screen::SetSize(kW, kH);
+        RenderSettings::SetAmbientLight({0.3f, 0.3f, 0.3f, 1});
+        RenderSettings::SetSkyGradient({0.5f, 0.7f, 0.95f, 1}, {0.8f, 0.9f, 1, 1});
+        Sun(shadows);
+        MakeCamera({kX, 9, -12}, {kX, 1, 18});
+        Street();
+        for (int i = 0; i < 6; ++i)  // lamps down the street: round, small and far
+            Piece({kX + 6, 3, 10.0f + 3.0f * static_cast<float>(i)}, {0.6f, 0.6f, 0.6f}, {1, 0.9f, 0.6f, 1}, {},
+                  PrimitiveType::Sphere);
+
+        Renderer::SetLodPixelError(0);
+        Renderer::SetShadowLodTexels(-1);
+        Frame();
+        const RenderStats whole = Renderer::lastFrameStats();
+        Renderer::SetLodPixelError(1);
+        Renderer::SetShadowLodTexels(0.2f);
+        const std::vector<uint8_t> merged = Frame();
+        const RenderStats batched = Renderer::lastFrameStats();
+        StaticBatching::SetEnabled(false);
+        Renderer::SetInstancing(false);
+        const std::vector<uint8_t> alone = Frame();
+        Renderer::SetInstancing(true);
+        StaticBatching::SetEnabled(true);
+
+        EXPECT_EQ(batched.drawCalls, 1);
+        EXPECT_EQ(batched.coarser, 1) << "the batch drawn from a coarser version of itself";
+        EXPECT_LT(batched.triangles, whole.triangles * 3 / 4);
+        if (shadows != LightShadows::None) {
+            EXPECT_GE(batched.coarserCasters, 1);
+            EXPECT_LT(batched.casterTriangles, whole.casterTriangles);
+        }
+        Keep("far-street-" + std::to_string(static_cast<int>(shadows)), merged, alone, kW, kH);
+        int differ = 0, offEdge = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = size_t(y) * kW + x;
+                if (Difference(merged, alone, i) == 0) continue;
+                ++differ;
+                if (Difference(merged, alone, i) > 8 && !OnEdge(alone, kW, kH, x, y)) ++offEdge;
+            }
+        EXPECT_LT(differ, kW * kH / 200) << "under 0.5% of the pixels";
+        EXPECT_EQ(offEdge, 0) << "a pixel off the edges differs by more than rounding";
+    }
+}
+
+// The shadow map draws closed solids from their faces turned to the light alone: merged or drawn
+// alone, mirrored or not, the picture is the one both sides of everything give.
+TEST_F(StaticBatchGLTest, ClosedSolidsCastTheSameShadowsFromTheirFacesTurnedToTheLight) {
+    for (bool batching : {true, false}) {
+        SCOPED_TRACE(batching);
+        Engine::Reset();
+        Screen::SetSize(kW, kH);
+        RenderSettings::SetAmbientLight({0.3f, 0.3f, 0.3f, 1});
+        RenderSettings::SetSkyGradient({0.5f, 0.7f, 0.95f, 1}, {0.8f, 0.9f, 1, 1});
+        Sun(LightShadows::Hard);
+        MakeCamera({kX, 5, 4}, {kX, 1, 18});
+        Street();
+        // A mirrored solid leaning out over the road, its shadow on the ground and on its neighbours.
+        Piece({kX + 1, 3, 16}, {-2, 0.4f, 3}, {0.7f, 0.7f, 0.9f, 1}, {20, 35, 10});
+        StaticBatching::SetEnabled(batching);
+        Renderer::SetLeanShadowMap(true);
+        const std::vector<uint8_t> culled = Frame();
+        Renderer::SetLeanShadowMap(false);
+        const std::vector<uint8_t> bothSides = Frame();
+        Renderer::SetLeanShadowMap(true);
+        StaticBatching::SetEnabled(true);
+        Keep(std::string("culled-shadows-") + (batching ? "merged" : "alone"), culled, bothSides, kW, kH);
+        int differ = 0;
+        for (size_t i = 0; i < culled.size() / 4; ++i) differ += Difference(culled, bothSides, i) > 0;
+        EXPECT_LE(differ, kW * kH / 10000) << "a few pixels where solids meet at most";
+    }
+}
+
 // A piece a level turns off leaves the merged picture and comes back when turned on again; one that
 // moves leaves the batch for good and is drawn where it now stands.
 TEST_F(StaticBatchGLTest, APieceTurnedOffDisappearsAndOneThatMovesIsDrawnOnItsOwn) {
@@ -314,6 +396,47 @@ TEST_F(StaticBatchHeadlessTest, OnlyOpaqueStaticPiecesWithCompanyAreMerged) {
         EXPECT_EQ(a->GetComponent<MeshRenderer>()->staticBatch() != nullptr, c.merged) << "a piece alone stays alone";
         EXPECT_EQ(Renderer::lastFrameStats().drawCalls, c.merged ? 1 : 2);
     }
+}
+
+// Round pieces keep their coarser versions in the merged mesh, after every piece whole; a view
+// near them takes them whole in one run of indices, a view from afar takes each round piece in the
+// version it takes drawn alone, and the runs of the solids are marked closed, the plane's not.
+TEST_F(StaticBatchHeadlessTest, AViewTakesEachMergedPieceInTheVersionItTakesAlone) {
+    Camera* camera = MakeCamera({8, 1.5f, 2}, {8, 1, 8});
+    Piece({6, 1, 8}, {2, 2, 2}, Color::white(), {}, PrimitiveType::Sphere);
+    Piece({10, 1, 8}, {0.5f, 0.5f, 0.5f}, Color::red(), {}, PrimitiveType::Sphere);
+    Piece({8, 0.02f, 8}, {0.2f, 1, 0.2f}, Color::green(), {}, PrimitiveType::Plane);
+    Piece({8, 1, 12}, {1, 1, 1}, Color::blue());
+    Engine::Step();
+    ASSERT_EQ(StaticBatching::batches().size(), 1u);
+    const StaticBatch& batch = *StaticBatching::batches().front();
+    const int sphereWhole = static_cast<int>(Mesh::GetPrimitive(PrimitiveType::Sphere)->GetIndices(0).size() / 3);
+    const int whole = 2 * sphereWhole + 2 + 12;
+    EXPECT_EQ(static_cast<int>(batch.mesh()->GetIndices(0).size() / 3), whole) << "a plain draw draws every piece whole";
+    RenderStats near = Renderer::lastFrameStats();
+    EXPECT_EQ(near.drawCalls, 1);
+    EXPECT_EQ(near.coarser, 0);
+    EXPECT_EQ(near.triangles, whole);
+
+    for (const StaticBatch::Piece& p : batch.pieces()) {
+        ASSERT_FALSE(p.versions.empty());
+        EXPECT_EQ(p.versions.front().closed, p.mesh != Mesh::GetPrimitive(PrimitiveType::Plane).get());
+        EXPECT_EQ(p.versionOfLod.size(), p.mesh->lods().size());
+    }
+    // From afar the spheres go coarser, as they do drawn alone, and everything is still drawn.
+    camera->transform()->SetPosition({8, 20, -60});
+    camera->transform()->LookAt(Vector3(8, 1, 8));
+    Engine::Step();
+    const RenderStats far = Renderer::lastFrameStats();
+    StaticBatching::SetEnabled(false);
+    Engine::Step();
+    const RenderStats alone = Renderer::lastFrameStats();
+    StaticBatching::SetEnabled(true);
+    EXPECT_EQ(far.drawCalls, 1);
+    EXPECT_EQ(far.coarser, 1);
+    EXPECT_GE(alone.coarser, 2) << "both spheres";
+    EXPECT_LT(far.triangles, whole);
+    EXPECT_EQ(far.triangles, alone.triangles) << "every piece in the version it takes alone";
 }
 
 // The "static" field is read from scene data and written back only when set.
