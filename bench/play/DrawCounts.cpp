@@ -1,6 +1,5 @@
 // bench_play: what one frame draws at 540x960 on every measured level, savings on and off.
 #include <benchmark/benchmark.h>
-#include <stb_image_write.h>
 #include <spawn.h>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -46,6 +45,7 @@
 #include "gameflow/LevelController.h"
 
 #include "bench/play/PlayBench.h"
+#include "tests/support/PictureCompare.h"
 
 namespace fs = std::filesystem;
 using namespace PlayBench;
@@ -91,38 +91,6 @@ double RedrawMs() {
     return t[t.size() / 2];
 }
 
-// Whether a pixel lies on an edge of the picture: some neighbour within a pixel differs from it.
-bool OnEdge(const std::vector<uint8_t>& px, int w, int h, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            int d = 0;
-            for (int c = 0; c < 3; ++c)
-                d = std::max(d, std::abs(int(px[(size_t(y) * w + x) * 4 + c]) - int(px[(size_t(ny) * w + nx) * 4 + c])));
-            if (d > 12) return true;
-        }
-    return false;
-}
-
-// With VB_SHOTS_DIR set, the two pictures and where they differ (red) go there.
-void KeepPictures(const std::string& name, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h) {
-    const char* dir = std::getenv("VB_SHOTS_DIR");
-    if (!dir) return;
-    std::vector<uint8_t> diff(a.size());
-    for (size_t i = 0; i < a.size() / 4; ++i) {
-        bool differs = false;
-        for (int c = 0; c < 3; ++c) differs = differs || a[i * 4 + c] != b[i * 4 + c];
-        for (int c = 0; c < 3; ++c) diff[i * 4 + c] = differs ? (c == 0 ? 255 : 0) : a[i * 4 + c] / 3;
-        diff[i * 4 + 3] = 255;
-    }
-    stbi_flip_vertically_on_write(1);
-    const std::string base = std::string(dir) + "/" + name;
-    stbi_write_png((base + "-merged.png").c_str(), w, h, 4, a.data(), w * 4);
-    stbi_write_png((base + "-unmerged.png").c_str(), w, h, 4, b.data(), w * 4);
-    stbi_write_png((base + "-difference.png").c_str(), w, h, 4, diff.data(), w * 4);
-}
-
 void Savings(bool on, float shadowLod) {
     vb::StaticBatching::SetEnabled(on);
     vb::SpriteBatch::SetJoinsRuns(on);
@@ -160,16 +128,10 @@ FrameCounts CountFrame(const std::function<void()>& step, const std::string& nam
     if (merged.size() == unmerged.size() && !merged.empty()) {
         const int w = vb::Screen::width(), h = vb::Screen::height();
         out.pixels = w * h;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t i = (size_t(y) * w + x) * 4;
-                int d = 0;
-                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(merged[i + c]) - int(unmerged[i + c])));
-                if (d == 0) continue;
-                ++out.differ;
-                if (d > 8 && !OnEdge(unmerged, w, h, x, y)) ++out.offEdge;
-            }
-        KeepPictures(name, merged, unmerged, w, h);
+        const vb::test::PictureDifference d = vb::test::ComparePictures(merged, unmerged, w, h);
+        out.differ = d.differ;
+        out.offEdge = d.offEdge;
+        vb::test::KeepPictures(name, merged, "merged", unmerged, "unmerged", w, h);
     }
     // What the interface costs the rasteriser: the same moment with and without the overlay's quads.
     Savings(true, shadowLod);

@@ -15,6 +15,7 @@
 #include "liveops/MP_MurrowObject.h"
 #include "liveops/Murrow_RC_Vars.h"
 #include "liveops/VarsManager.h"
+#include "tests/liveops/HubPrefabFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/UiShots.h"
 
@@ -23,43 +24,10 @@ namespace {
 
 // The maker's hub popups (no internet, forced update) and a banner close button as its prefab lays
 // them out, drawn offscreen at both portrait sizes; VB_UI_SHOTS_DIR keeps the images.
-class HubPopupsScreenshotTest : public vb::test::EngineFixture {
+class HubPopupsScreenshotTest : public HubPrefabFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        vb::StoredSettings::UseInMemory();
-        vb::Engine::Module<vb::InputModule>().SetReadSdlEvents(false);
-    }
-    void TearDown() override {
-        if (_gl) vb::Renderer::Shutdown();
-        vb::Screen::Reset();
-        EngineFixture::TearDown();
-    }
-    MP_MurrowObject* Open(int w, int h) {
-        vb::Screen::SetSize(w, h);
-        _gl = vb::test::OpenGLRenderer(w, h);
-        _w = w;
-        _h = h;
-        vb::GameObject* go = vb::SceneFile::InstantiatePrefab("MP_MurrowObject");
-        if (!go) return nullptr;
-        vb::Engine::Step();
-        return go->GetComponent<MP_MurrowObject>();
-    }
-    void Capture(const std::string& name) {
-        vb::Engine::Step();
-        vb::test::CaptureCanvases(name, _pixels);
-    }
-    vb::Color At(float x, float y) const { return vb::test::PixelAtPhoneUnits(_pixels, _w, _h, x, y, true); }
-    // A rectangle's centre in phone units (y down from the top).
-    vb::Vector2 Units(vb::GameObject* o) const {
-        vb::Vector2 c = o->GetComponent<vb::RectTransform>()->worldRect().center();
-        return {c.x * 1080.0f / _w, (_h - c.y) * 1920.0f / _h};
-    }
+    MP_MurrowObject* Open(int w, int h) { return OpenHub(w, h); }
     static float Brightness(vb::Color c) { return (c.r + c.g + c.b) / 3.0f; }
-
-    bool _gl = false;
-    int _w = 0, _h = 0;
-    std::vector<uint8_t> _pixels;
 };
 
 TEST_F(HubPopupsScreenshotTest, ThePopupsAndABannerCloseButtonAtBothPortraitSizes) {
@@ -67,7 +35,7 @@ TEST_F(HubPopupsScreenshotTest, ThePopupsAndABannerCloseButtonAtBothPortraitSize
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         TearDown();
         SetUp();
-        MP_MurrowObject* hub = Open(w, h);
+        Open(w, h);
         ASSERT_NE(hub, nullptr);
         if (!_gl) GTEST_SKIP() << "no OpenGL (run with SDL_VIDEODRIVER=offscreen)";
         const std::string size = std::to_string(w) + "x" + std::to_string(h);

@@ -16,6 +16,7 @@
 #include "liveops/InterstitialReward.h"
 #include "liveops/MP_MurrowObject.h"
 #include "liveops/Murrow_RC_Vars.h"
+#include "tests/liveops/HubPrefabFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/UiShots.h"
 
@@ -24,45 +25,10 @@ namespace {
 
 // The interstitial reward's overlay as the hub's prefab lays it out, drawn offscreen at both portrait
 // sizes; VB_UI_SHOTS_DIR keeps the images.
-class RewardOverlayScreenshotTest : public vb::test::EngineFixture {
+class RewardOverlayScreenshotTest : public HubPrefabFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        vb::StoredSettings::UseInMemory();
-        vb::Engine::Module<vb::InputModule>().SetReadSdlEvents(false);
-    }
-    void TearDown() override {
-        if (_gl) vb::Renderer::Shutdown();
-        vb::Screen::Reset();
-        EngineFixture::TearDown();
-    }
     // The hub from its prefab on a w x h screen; its overlay.
-    InterstitialReward* Open(int w, int h) {
-        vb::Screen::SetSize(w, h);
-        _gl = vb::test::OpenGLRenderer(w, h);
-        _w = w;
-        _h = h;
-        vb::GameObject* go = vb::SceneFile::InstantiatePrefab("MP_MurrowObject");
-        if (!go) return nullptr;
-        hub = go->GetComponent<MP_MurrowObject>();
-        vb::Engine::Step();
-        return InterstitialReward::Instance();
-    }
-    void Capture(const std::string& name) {
-        vb::Engine::Step();
-        vb::test::CaptureCanvases(name, _pixels);
-    }
-    vb::Color At(float x, float y) const { return vb::test::PixelAtPhoneUnits(_pixels, _w, _h, x, y, true); }
-    // The centre of a rectangle in phone units (y down from the top).
-    vb::Vector2 Units(vb::RectTransform* r) const {
-        vb::Vector2 c = r->worldRect().center();
-        return {c.x * 1080.0f / _w, (_h - c.y) * 1920.0f / _h};
-    }
-
-    MP_MurrowObject* hub = nullptr;
-    bool _gl = false;
-    int _w = 0, _h = 0;
-    std::vector<uint8_t> _pixels;
+    InterstitialReward* Open(int w, int h) { return OpenHub(w, h) ? InterstitialReward::Instance() : nullptr; }
 };
 
 TEST_F(RewardOverlayScreenshotTest, TheRouterUsesTheHubsOverlayWithBothOrientationsWired) {

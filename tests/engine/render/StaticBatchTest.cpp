@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/support/PictureCompare.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldIO.h"
 #include "engine/render/Light.h"
@@ -63,47 +63,11 @@ void Street() {
 }
 
 // With VB_SHOTS_DIR set, the two frames and where they differ (red) go there as pictures.
-void Keep(const std::string& name, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h) {
-    const char* dir = std::getenv("VB_SHOTS_DIR");
-    if (!dir) return;
-    std::vector<uint8_t> diff(a.size());
-    for (size_t i = 0; i < a.size() / 4; ++i) {
-        bool differs = false;
-        for (int c = 0; c < 3; ++c) differs = differs || a[i * 4 + c] != b[i * 4 + c];
-        for (int c = 0; c < 3; ++c) diff[i * 4 + c] = differs ? (c == 0 ? 255 : 0) : a[i * 4 + c] / 3;
-        diff[i * 4 + 3] = 255;
-    }
-    stbi_flip_vertically_on_write(1);
-    stbi_write_png((std::string(dir) + "/" + name + "-merged.png").c_str(), w, h, 4, a.data(), w * 4);
-    stbi_write_png((std::string(dir) + "/" + name + "-alone.png").c_str(), w, h, 4, b.data(), w * 4);
-    stbi_write_png((std::string(dir) + "/" + name + "-difference.png").c_str(), w, h, 4, diff.data(), w * 4);
-}
-
 std::vector<uint8_t> Frame() {
     Engine::Step();
     std::vector<uint8_t> px;
     EXPECT_TRUE(Renderer::ReadScreenPixels(px));
     return px;
-}
-
-int Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t i) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i * 4 + c]) - int(b[i * 4 + c])));
-    return d;
-}
-
-// Whether a pixel lies on an edge of the picture: some neighbour within a pixel differs from it.
-bool OnEdge(const std::vector<uint8_t>& px, int w, int h, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            int d = 0;
-            for (int c = 0; c < 3; ++c)
-                d = std::max(d, std::abs(int(px[(size_t(y) * w + x) * 4 + c]) - int(px[(size_t(ny) * w + nx) * 4 + c])));
-            if (d > 12) return true;
-        }
-    return false;
 }
 
 class StaticBatchGLTest : public GLRenderFixture {
@@ -157,18 +121,11 @@ TEST_F(StaticBatchGLTest, AMergedStreetLooksAsItDoesDrawnPieceByPiece) {
         if (shadows != LightShadows::None) {
             EXPECT_LT(batched.shadowCasters, unbatched.shadowCasters);
         }
-        Keep("street-" + std::to_string(static_cast<int>(shadows)), merged, alone, kW, kH);
+        vb::test::KeepPictures("street-" + std::to_string(static_cast<int>(shadows)), merged, "merged", alone, "alone", kW, kH);
 
-        int differ = 0, offEdge = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const size_t i = size_t(y) * kW + x;
-                if (Difference(merged, alone, i) == 0) continue;
-                ++differ;
-                if (Difference(merged, alone, i) > 8 && !OnEdge(alone, kW, kH, x, y)) ++offEdge;
-            }
-        EXPECT_LT(differ, kW * kH / 200) << "under 0.5% of the pixels";
-        EXPECT_EQ(offEdge, 0) << "a pixel off the edges differs by more than rounding";
+        const vb::test::PictureDifference d = vb::test::ComparePictures(merged, alone, kW, kH);
+        EXPECT_LT(d.differ, kW * kH / 200) << "under 0.5% of the pixels";
+        EXPECT_EQ(d.offEdge, 0) << "a pixel off the edges differs by more than rounding";
     }
 }
 
@@ -211,17 +168,10 @@ TEST_F(StaticBatchGLTest, AFarStreetMergedFromCoarserVersionsLooksAsItDoesPieceB
             EXPECT_GE(batched.coarserCasters, 1);
             EXPECT_LT(batched.casterTriangles, whole.casterTriangles);
         }
-        Keep("far-street-" + std::to_string(static_cast<int>(shadows)), merged, alone, kW, kH);
-        int differ = 0, offEdge = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const size_t i = size_t(y) * kW + x;
-                if (Difference(merged, alone, i) == 0) continue;
-                ++differ;
-                if (Difference(merged, alone, i) > 8 && !OnEdge(alone, kW, kH, x, y)) ++offEdge;
-            }
-        EXPECT_LT(differ, kW * kH / 200) << "under 0.5% of the pixels";
-        EXPECT_EQ(offEdge, 0) << "a pixel off the edges differs by more than rounding";
+        vb::test::KeepPictures("far-street-" + std::to_string(static_cast<int>(shadows)), merged, "merged", alone, "alone", kW, kH);
+        const vb::test::PictureDifference d = vb::test::ComparePictures(merged, alone, kW, kH);
+        EXPECT_LT(d.differ, kW * kH / 200) << "under 0.5% of the pixels";
+        EXPECT_EQ(d.offEdge, 0) << "a pixel off the edges differs by more than rounding";
     }
 }
 
@@ -246,9 +196,9 @@ TEST_F(StaticBatchGLTest, ClosedSolidsCastTheSameShadowsFromTheirFacesTurnedToTh
         const std::vector<uint8_t> bothSides = Frame();
         Renderer::SetLeanShadowMap(true);
         StaticBatching::SetEnabled(true);
-        Keep(std::string("culled-shadows-") + (batching ? "merged" : "alone"), culled, bothSides, kW, kH);
+        vb::test::KeepPictures(std::string("culled-shadows-") + (batching ? "merged" : "alone"), culled, "merged", bothSides, "alone", kW, kH);
         int differ = 0;
-        for (size_t i = 0; i < culled.size() / 4; ++i) differ += Difference(culled, bothSides, i) > 0;
+        for (size_t i = 0; i < culled.size() / 4; ++i) differ += vb::test::PixelDifference(culled, bothSides, i) > 0;
         EXPECT_LE(differ, kW * kH / 10000) << "a few pixels where solids meet at most";
     }
 }
