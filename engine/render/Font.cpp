@@ -58,6 +58,38 @@ bool TablesIntact(const std::vector<uint8_t>& data) {
     }
     return true;
 }
+
+// The emoji the interface shows (data/fonts/source/make_emoji_font.py cuts the same set).
+const std::vector<std::pair<uint32_t, uint32_t>> kEmojiRanges = {
+    {0x2728, 0x2728},   {0x2764, 0x2764},   {0x2B50, 0x2B50},   {0x1F389, 0x1F389}, {0x1F3C0, 0x1F3C0}, {0x1F3C6, 0x1F3C6},
+    {0x1F44A, 0x1F451}, {0x1F4AA, 0x1F4AA}, {0x1F525, 0x1F525}, {0x1F600, 0x1F64F}, {0x1F9B6, 0x1F9B6}};
+// Variation selectors that ask for text or emoji style: nothing to draw, no advance.
+constexpr uint32_t kVariationSelectors[] = {0xFE0E, 0xFE0F};
+
+// An emoji face's file, read once per path: an unreadable or damaged one is logged once and then
+// left out.
+struct EmojiFace {
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+};
+EmojiFace* LoadEmojiFace(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<EmojiFace>> faces;
+    auto [it, added] = faces.try_emplace(path);
+    if (!added) return it->second.get();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Cannot open the emoji font '" + path + "': emoji show as '?'");
+        return nullptr;
+    }
+    auto face = std::make_unique<EmojiFace>();
+    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!TablesIntact(face->data) ||
+        !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+        Log::Error("'" + path + "' is not a TrueType font: emoji show as '?'");
+        return nullptr;
+    }
+    return (it->second = std::move(face)).get();
+}
 }  // namespace
 
 Font::~Font() {
@@ -80,8 +112,18 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
     return Load(path, pixelHeight, codepoints, true);
 }
 
+std::shared_ptr<Font> Font::LoadWithEmoji(const std::string& path, const std::string& emojiPath, float pixelHeight) {
+    return Load(path, pixelHeight, kTextRanges, true, emojiPath);
+}
+
+std::shared_ptr<Font> Font::LoadMetricsWithEmoji(const std::string& path, const std::string& emojiPath,
+                                                 float pixelHeight) {
+    return Load(path, pixelHeight, kTextRanges, false, emojiPath);
+}
+
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
-                                 const std::vector<std::pair<uint32_t, uint32_t>>& codepoints, bool rasterise) {
+                                 const std::vector<std::pair<uint32_t, uint32_t>>& codepoints, bool rasterise,
+                                 const std::string& emojiPath) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Cannot open font '" + path + "'");
@@ -103,6 +145,23 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
     font->_descent = -descent * face.scale;
     font->_lineHeight = (ascent - descent + gap) * face.scale;
 
+    // The emoji: the font's own where it has them, else the emoji face's at the font's em size.
+    EmojiFace* emoji = emojiPath.empty() ? nullptr : LoadEmojiFace(emojiPath);
+    std::vector<int> ownEmoji, fallbackEmoji;
+    float emojiEm = 0, emojiScale = 0;
+    if (emoji) {
+        emojiEm = face.scale / stbtt_ScaleForMappingEmToPixels(&face.info, 1.0f);
+        emojiScale = stbtt_ScaleForMappingEmToPixels(&emoji->info, emojiEm);
+        for (auto& [first, last] : kEmojiRanges)
+            for (uint32_t cp = first; cp <= last; ++cp) {
+                if (stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)))
+                    ownEmoji.push_back(static_cast<int>(cp));
+                else if (stbtt_FindGlyphIndex(&emoji->info, static_cast<int>(cp)))
+                    fallbackEmoji.push_back(static_cast<int>(cp));
+            }
+        for (uint32_t cp : kVariationSelectors) font->_glyphs[cp] = Glyph{};
+    }
+
     if (!rasterise) {
         // The advances packing would give (the scale for the pixel height times the font's advance).
         const float scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
@@ -116,6 +175,18 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
                 g.advance = scale * static_cast<float>(advance);
                 font->_glyphs[cp] = g;
             }
+        // The advances packing gives them: each face's scale times its advance.
+        auto addEmoji = [&](const std::vector<int>& list, const stbtt_fontinfo& info, float s) {
+            for (int cp : list) {
+                int advance = 0, lsb = 0;
+                stbtt_GetGlyphHMetrics(&info, stbtt_FindGlyphIndex(&info, cp), &advance, &lsb);
+                Glyph g;
+                g.advance = s * static_cast<float>(advance);
+                font->_glyphs[static_cast<uint32_t>(cp)] = g;
+            }
+        };
+        addEmoji(ownEmoji, face.info, scale);
+        if (emoji) addEmoji(fallbackEmoji, emoji->info, emojiScale);
         for (uint32_t cp = 0; cp < kAscii; ++cp) font->_ascii[cp] = font->FindSlow(cp);
         return font;
     }
@@ -132,20 +203,56 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
         r.chardata_for_range = packed[i].data();
         ranges.push_back(r);
     }
-    int size = 256;
+    std::vector<stbtt_packedchar> ownEmojiPacked(ownEmoji.size()), fallbackEmojiPacked(fallbackEmoji.size());
+    if (!ownEmoji.empty()) {
+        stbtt_pack_range r{};
+        r.font_size = pixelHeight;
+        r.array_of_unicode_codepoints = ownEmoji.data();
+        r.num_chars = static_cast<int>(ownEmoji.size());
+        r.chardata_for_range = ownEmojiPacked.data();
+        ranges.push_back(r);
+    }
+    stbtt_pack_range fallbackRange{};
+    fallbackRange.font_size = STBTT_POINT_SIZE(emojiEm);
+    fallbackRange.array_of_unicode_codepoints = fallbackEmoji.data();
+    fallbackRange.num_chars = static_cast<int>(fallbackEmoji.size());
+    fallbackRange.chardata_for_range = fallbackEmojiPacked.data();
+    // The smallest square atlas that holds the font's own glyphs, as tall again by eighths as the emoji
+    // face's need: they neither double the atlas nor change the squares of fonts without them.
     std::vector<uint8_t> alpha;
-    for (;; size *= 2) {
-        if (size > 8192) {
-            Log::Error("Font '" + path + "' does not fit an atlas at " + std::to_string(pixelHeight) + " px");
-            return nullptr;
-        }
-        alpha.assign(static_cast<size_t>(size) * size, 0);
+    // Places are tried before anything is rasterised; with `render`, the glyphs are rasterised into them.
+    // Glyphs the font lacks come out empty; they are left out below.
+    auto pack = [&](int width, int height, bool withEmoji, bool render) {
+        alpha.assign(static_cast<size_t>(width) * height, 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), size, size, 0, 1, nullptr)) continue;
-        // Glyphs the font lacks come out empty; they are left out below.
-        int ok = stbtt_PackFontRanges(&pc, face.data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        if (!stbtt_PackBegin(&pc, alpha.data(), width, height, 0, 1, nullptr)) return false;
+        int count = static_cast<int>(fallbackEmoji.size());
+        for (auto& r : ranges) count += r.num_chars;
+        std::vector<stbrp_rect> rects(count);
+        const int own = stbtt_PackFontRangesGatherRects(&pc, &face.info, ranges.data(), static_cast<int>(ranges.size()), rects.data());
+        const int more = withEmoji ? stbtt_PackFontRangesGatherRects(&pc, &emoji->info, &fallbackRange, 1, rects.data() + own) : 0;
+        stbtt_PackFontRangesPackRects(&pc, rects.data(), own + more);
+        const bool ok = std::all_of(rects.begin(), rects.begin() + own + more, [](const stbrp_rect& r) { return r.was_packed != 0; });
+        if (ok && render) {
+            stbtt_PackFontRangesRenderIntoRects(&pc, &face.info, ranges.data(), static_cast<int>(ranges.size()), rects.data());
+            if (more) stbtt_PackFontRangesRenderIntoRects(&pc, &emoji->info, &fallbackRange, 1, rects.data() + own);
+        }
         stbtt_PackEnd(&pc);
-        if (ok) break;
+        return ok;
+    };
+    const bool withEmoji = emoji && !fallbackEmoji.empty();
+    int size = 256;
+    while (size <= 8192 && !pack(size, size, false, !withEmoji)) size *= 2;
+    int height = size;
+    if (withEmoji && size <= 8192)
+        while (!pack(size, height, true, true)) {
+            height += size / 8;
+            if (height >= 2 * size) height = size *= 2;
+            if (size > 8192) break;
+        }
+    if (size > 8192) {
+        Log::Error("Font '" + path + "' does not fit an atlas at " + std::to_string(pixelHeight) + " px");
+        return nullptr;
     }
     for (size_t i = 0; i < codepoints.size(); ++i)
         for (size_t k = 0; k < packed[i].size(); ++k) {
@@ -158,29 +265,43 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
             g.advance = pcd.xadvance;
             font->_glyphs[cp] = g;
         }
+    auto addEmoji = [&](const std::vector<int>& list, const std::vector<stbtt_packedchar>& packedEmoji) {
+        for (size_t k = 0; k < list.size(); ++k) {
+            const stbtt_packedchar& pcd = packedEmoji[k];
+            Glyph g;
+            g.atlasRect = Rect::MinMaxRect(pcd.x0, pcd.y0, pcd.x1, pcd.y1);
+            g.offset = {pcd.xoff, pcd.yoff};
+            g.advance = pcd.xadvance;
+            font->_glyphs[static_cast<uint32_t>(list[k])] = g;
+        }
+    };
+    addEmoji(ownEmoji, ownEmojiPacked);
+    addEmoji(fallbackEmoji, fallbackEmojiPacked);
     for (uint32_t cp = 0; cp < kAscii; ++cp) font->_ascii[cp] = font->FindSlow(cp);
     // A white block in the corner the packer reaches last, when it is free with a texel of margin:
     // plain interface quads sample it and join the text's draws (see Texture::whitePoint).
+    const int width = size;
     bool cornerFree = true;
-    for (int y = size - 6; y < size && cornerFree; ++y)
-        for (int x = size - 6; x < size; ++x)
-            if (alpha[static_cast<size_t>(y) * size + x] != 0) {
+    for (int y = height - 6; y < height && cornerFree; ++y)
+        for (int x = width - 6; x < width; ++x)
+            if (alpha[static_cast<size_t>(y) * width + x] != 0) {
                 cornerFree = false;
                 break;
             }
     if (cornerFree)
-        for (int y = size - 5; y < size - 1; ++y)
-            for (int x = size - 5; x < size - 1; ++x) alpha[static_cast<size_t>(y) * size + x] = 255;
+        for (int y = height - 5; y < height - 1; ++y)
+            for (int x = width - 5; x < width - 1; ++x) alpha[static_cast<size_t>(y) * width + x] = 255;
     // White with coverage in alpha; rows flipped to the texture's bottom-first order.
-    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            uint8_t* p = &rgba[(static_cast<size_t>(size - 1 - y) * size + x) * 4];
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
             p[0] = p[1] = p[2] = 255;
-            p[3] = alpha[static_cast<size_t>(y) * size + x];
+            p[3] = alpha[static_cast<size_t>(y) * width + x];
         }
-    font->_atlasSize = size;
-    if (std::optional<GlyphAtlas::Place> place = GlyphAtlas::Add(rgba.data(), size)) {
+    font->_atlasWidth = width;
+    font->_atlasHeight = height;
+    if (std::optional<GlyphAtlas::Place> place = GlyphAtlas::Add(rgba.data(), width, height)) {
         // In the interface's shared texture: its texts, icons and panels join one another's draws.
         font->_atlas = place->texture;
         font->_sharedAtlas = true;
@@ -188,12 +309,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
         font->_atlasY = place->y;
         const float shared = static_cast<float>(GlyphAtlas::kSize);
         if (cornerFree && !WhitePointOf(font->_atlas.get()))
-            SetWhitePoint(font->_atlas.get(), {(place->x + size - 3.0f) / shared, (place->y + 3.0f) / shared});
+            SetWhitePoint(font->_atlas.get(), {(place->x + width - 3.0f) / shared, (place->y + 3.0f) / shared});
         return font;
     }
-    font->_atlas = std::make_shared<Texture2D>(size, size);
-    // The block's centre: texel columns size-5..size-2, rows 1..4 from the bottom.
-    if (cornerFree) SetWhitePoint(font->_atlas.get(), {(size - 3.0f) / size, 3.0f / size});
+    font->_atlas = std::make_shared<Texture2D>(width, height);
+    // The block's centre: texel columns width-5..width-2, rows 1..4 from the bottom.
+    if (cornerFree) SetWhitePoint(font->_atlas.get(), {(width - 3.0f) / width, 3.0f / height});
     font->_atlas->SetName("font atlas " + std::to_string(static_cast<int>(pixelHeight)) + "px");
     font->_atlas->SetWrapMode(TextureWrapMode::Clamp);
     font->_atlas->SetPixels32(rgba.data());
@@ -220,13 +341,24 @@ std::string Font::DefaultPath() {
     return {};
 }
 
+std::string Font::EmojiPath() {
+    const std::string name = "/fonts/VelbrookEmoji.ttf";
+    if (!Application::dataPath().empty() && std::ifstream(Application::dataPath() + name).good())
+        return Application::dataPath() + name;
+#ifdef VB_SOURCE_DATA_DIR
+    if (std::ifstream(std::string(VB_SOURCE_DATA_DIR) + name).good()) return std::string(VB_SOURCE_DATA_DIR) + name;
+#endif
+    // Not found: named so that the error says where it was looked for.
+    return (Application::dataPath().empty() ? std::string("data") : Application::dataPath()) + name;
+}
+
 std::shared_ptr<Font> Font::Default(float pixelHeight) {
     pixelHeight = AtlasHeightFor(pixelHeight);
     static std::map<float, std::shared_ptr<Font>> cache;
     auto& slot = cache[pixelHeight];
     if (slot) return slot;
     const std::string path = DefaultPath();
-    return path.empty() ? nullptr : slot = Load(path, pixelHeight);
+    return path.empty() ? nullptr : slot = LoadWithEmoji(path, EmojiPath(), pixelHeight);
 }
 
 std::shared_ptr<Font> Font::DefaultMetrics(float pixelHeight) {
@@ -234,7 +366,7 @@ std::shared_ptr<Font> Font::DefaultMetrics(float pixelHeight) {
     auto& slot = cache[pixelHeight];
     if (slot) return slot;
     const std::string path = DefaultPath();
-    return path.empty() ? nullptr : slot = LoadMetrics(path, pixelHeight);
+    return path.empty() ? nullptr : slot = LoadMetricsWithEmoji(path, EmojiPath(), pixelHeight);
 }
 
 uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
@@ -325,8 +457,8 @@ Vector2 Font::MeasureText(std::string_view text) const {
 std::vector<GlyphQuad> Font::LayoutText(std::string_view text, Vector2 topLeft) const {
     std::vector<GlyphQuad> out;
     if (!_atlas) return out;  // metrics only
-    const float size = static_cast<float>(_atlas->width());
-    const float x0 = static_cast<float>(_atlasX), y0 = static_cast<float>(_atlasY), own = static_cast<float>(_atlasSize);
+    const float width = static_cast<float>(_atlas->width()), height = static_cast<float>(_atlas->height());
+    const float x0 = static_cast<float>(_atlasX), y0 = static_cast<float>(_atlasY), own = static_cast<float>(_atlasHeight);
     float penX = topLeft.x, baseline = topLeft.y + _ascent;
     uint32_t prev = 0;
     for (size_t i = 0; i < text.size();) {
@@ -347,8 +479,9 @@ std::vector<GlyphQuad> Font::LayoutText(std::string_view text, Vector2 topLeft) 
             q.codepoint = cp;
             // Whole pixels keep the glyphs as crisp as they were rasterised.
             q.rect = Rect(std::round(penX + g->offset.x), std::round(baseline + g->offset.y), a.width, a.height);
-            q.uv = _sharedAtlas ? Rect((x0 + a.x) / size, (y0 + own - a.yMax()) / size, a.width / size, a.height / size)
-                                : Rect(a.x / size, 1.0f - a.yMax() / size, a.width / size, a.height / size);
+            q.uv = _sharedAtlas
+                       ? Rect((x0 + a.x) / width, (y0 + own - a.yMax()) / height, a.width / width, a.height / height)
+                       : Rect(a.x / width, 1.0f - a.yMax() / height, a.width / width, a.height / height);
             out.push_back(q);
         }
         penX += g->advance;

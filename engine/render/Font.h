@@ -25,7 +25,9 @@ struct GlyphQuad {
 
 // A TrueType font rasterised by stb_truetype at one pixel size into a glyph atlas (white with the
 // coverage in alpha), kept in the interface's shared texture while it has room (GlyphAtlas).
-// Covers Latin (with Latin-1 and Extended-A/B), Greek and Cyrillic; other characters show as '?'.
+// Covers Latin (with Latin-1 and Extended-A/B), Greek and Cyrillic; other characters show as '?'. The
+// default font adds a set of emoji (the smileys, hand gestures and a few more), from a second face for
+// those DejaVu lacks (data/fonts/VelbrookEmoji.ttf).
 // Text is UTF-8; '\n' starts a new line. Works headless.
 class Font {
 public:
@@ -35,7 +37,13 @@ public:
     // private-use block.
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight,
                                       const std::vector<std::pair<uint32_t, uint32_t>>& ranges);
-    // DejaVu Sans (data/fonts, else the system copy) at the size; cached per size.
+    // The font with the emoji of Default: its own glyphs where it has them, else the emoji face's, drawn
+    // at the font's em size so that they stand as tall as its text. Without a usable emoji face (an
+    // error logged once per file) it is what Load gives.
+    static std::shared_ptr<Font> LoadWithEmoji(const std::string& path, const std::string& emojiPath, float pixelHeight);
+    static std::shared_ptr<Font> LoadMetricsWithEmoji(const std::string& path, const std::string& emojiPath,
+                                                      float pixelHeight);
+    // DejaVu Sans (data/fonts, else the system copy) with the emoji at the size; cached per size.
     static std::shared_ptr<Font> Default(float pixelHeight);
     // The same font's metrics only, for measuring: no atlas is rasterised (atlas() is null), and widths,
     // heights and glyph coverage are what Default gives at that size.
@@ -90,8 +98,10 @@ private:
     };
     Font() = default;
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight,
-                                      const std::vector<std::pair<uint32_t, uint32_t>>& ranges, bool rasterise);
+                                      const std::vector<std::pair<uint32_t, uint32_t>>& ranges, bool rasterise,
+                                      const std::string& emojiPath = {});
     static std::string DefaultPath();
+    static std::string EmojiPath();
     const Glyph* Find(uint32_t codepoint) const;
     const Glyph* FindSlow(uint32_t codepoint) const;
     float Kerning(uint32_t a, uint32_t b) const;
@@ -113,7 +123,7 @@ private:
     // Where the font's own square of glyphs lies in it: the interface's shared texture (GlyphAtlas)
     // from that texel, or a texture of its own.
     bool _sharedAtlas = false;
-    int _atlasX = 0, _atlasY = 0, _atlasSize = 0;
+    int _atlasX = 0, _atlasY = 0, _atlasWidth = 0, _atlasHeight = 0;
 };
 
 }  // namespace vb

@@ -19,10 +19,10 @@ public:
         std::shared_ptr<Texture2D> texture;
         int x = 0, y = 0;  // the image's bottom-left texel in the shared texture
     };
-    // Copies a square RGBA image (rows from the bottom) into the shared texture; nothing when it no
-    // longer fits (the font then keeps a texture of its own), while sharing is off, or on a backend
-    // that neither draws pixels nor counts draws.
-    static std::optional<Place> Add(const uint8_t* rgba, int size);
+    // Copies an RGBA image (rows from the bottom) into the shared texture; nothing when it no longer
+    // fits (the font then keeps a texture of its own), while sharing is off, or on a backend that
+    // neither draws pixels nor counts draws.
+    static std::optional<Place> Add(const uint8_t* rgba, int width, int height);
     // Whether fonts rasterised from now on share the texture (on by default; off to compare).
     static void SetEnabled(bool on);
     static bool enabled();
