@@ -219,6 +219,12 @@ void HumanoidOutfit::Reset(const vb::Vector3& position) {
     _isOnSlide = false;
     _isInPipe = false;
     _slideKillTimer = _gameConfig ? _gameConfig->IdleSlideKillTimer : 3.0f;
+    // Stopped while they are still free: once kinematic they would keep the last flight's speed, which
+    // the next attempt's start (a retry, or the next level) would read as the figure moving.
+    for (vb::Rigidbody* rb : _ragdollRigidbodies) {
+        rb->SetVelocity(vb::Vector3::zero());
+        rb->SetAngularVelocity(vb::Vector3::zero());
+    }
     _puppet->SetMode(vb::PuppetMode::Kinematic);
     _centerOfMassLastFrame = vb::Vector3::zero();
     if (_targetPosePhysics) {

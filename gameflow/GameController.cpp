@@ -51,6 +51,7 @@
 #include "online/backend/NetworkService.h"
 #include "gameflow/LevelTarget.h"
 #include "mechanics/Boombox.h"
+#include "mechanics/LevelCannon.h"
 #include "mechanics/PlayRandom.h"
 #include "mechanics/PlayerStart.h"
 #include "rendering/RenderTextureService.h"
@@ -467,6 +468,10 @@ void GameController::StartAttempt() {
     _canonicalLevel = Level();
     vb::Random::InitState(LevelSeed(_canonicalLevelKey));
     PlayRandom::Start(LevelSeed(_canonicalLevelKey));
+    // Scenery launchers fire on their own clock from when the map came up; their shots' contacts
+    // with the ground, met at other steps, change the order the figure's own contacts are solved in.
+    for (LevelCannon* cannon : vb::GameObject::FindObjectsOfType<LevelCannon>())
+        if (cannon->isActiveAndEnabled()) cannon->RestartFiring();
     vb::PhysicsWorld::Get().RestoreCanonicalOrderBeforeNextStep();
 }
 

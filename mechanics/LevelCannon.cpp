@@ -23,7 +23,9 @@ void LevelCannon::CheckData(std::vector<std::string>& problems) const {
     if (!_projectileTemplate) problems.push_back("field '_projectileTemplate': no projectile body set");
 }
 
-void LevelCannon::OnEnable() {
+void LevelCannon::OnEnable() { RestartFiring(); }
+
+void LevelCannon::RestartFiring() {
     vb::StopRoutine(_firing);
     _firing = vb::StartRoutine(this, FireRoutine());
 }

@@ -10,7 +10,8 @@ class Rigidbody;
 namespace Pellow {
 
 // A scenery launcher: while enabled it fires a pooled copy of a projectile body along its forward at a
-// fixed interval, forever. It takes no part in the game reset.
+// fixed interval, forever. It takes no part in the game reset (retries leave it firing as it was);
+// a level's first attempt starts its firing over, so that every visit of the level shoots the same.
 class LevelCannon : public vb::Component {
 public:
     void Serialize(vb::FieldIO& io) override;
@@ -18,6 +19,8 @@ public:
     // Each enable starts the firing (the first shot one interval later); disabling stops it.
     void OnEnable() override;
     void OnDisable() override;
+    // Starts the firing over (the next shot one interval from now), as a level's first attempt does.
+    void RestartFiring();
 
     // One shot: a copy of the template from the pool, at the launcher, along its forward.
     void Fire();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "character/CharacterFlipCounter.h"
 #include "engine/core/Log.h"
 #include "tests/character/RigFixture.h"
@@ -43,6 +45,28 @@ TEST_F(CharacterStateTest, ResetClearsTheAttemptButKeepsFeverMode) {
     EXPECT_EQ(rig->Puppet()->mode(), vb::PuppetMode::Kinematic);
 }
 
+
+// The ragdoll turns kinematic at the reset; what its bodies kept of the last flight's speed would be
+// read (and pushed with) at the next attempt's start, so a retry or the next level would begin moving.
+TEST_F(CharacterStateTest, ResetLeavesTheKinematicRagdollAtRest) {
+    character->Reset(start);
+    vb::Engine::StepFrames(10);
+    character->TapToJump(30, 0.25f);
+    for (int frame = 0; frame < 60 && !character->Jumped(); ++frame) vb::Engine::Step();
+    vb::Engine::StepFrames(15);
+    ASSERT_EQ(rig->Puppet()->mode(), vb::PuppetMode::Active);
+    float fastest = 0;
+    for (vb::Rigidbody* rb : rig->RagdollRigidbodies()) fastest = std::max(fastest, rb->velocity().magnitude());
+    ASSERT_GT(fastest, 1.0f) << "the figure is in flight";
+
+    character->Reset(start);
+    for (vb::Rigidbody* rb : rig->RagdollRigidbodies()) {
+        SCOPED_TRACE(rb->gameObject()->name());
+        EXPECT_TRUE(rb->isKinematic());
+        EXPECT_EQ(rb->velocity().sqrMagnitude(), 0.0f);
+        EXPECT_EQ(rb->angularVelocity().sqrMagnitude(), 0.0f);
+    }
+}
 TEST_F(CharacterStateTest, ResetWithoutAStartLogsAndStillFinishes) {
     LevelRules level;
     level.flipDirection = FlipDirection::Backwards;

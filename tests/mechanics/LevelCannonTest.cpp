@@ -99,6 +99,19 @@ TEST_F(LevelCannonTest, FiresOnlyWhileEnabled) {
     EXPECT_EQ(Flying().size(), 5u) << "the reset leaves the launcher and its shots alone";
 }
 
+// Started over (as a level's first attempt does), the next shot is one interval from then, whatever
+// time the launcher had already run: every visit of a level shoots on the same steps.
+TEST_F(LevelCannonTest, ARestartFiresOneIntervalLaterWhateverRanBefore) {
+    StepSeconds(0.7f);
+    cannon->RestartFiring();
+    StepSeconds(0.9f);
+    EXPECT_TRUE(Flying().empty()) << "the shot due a second after the enable waits a second from the restart";
+    StepSeconds(0.2f);
+    EXPECT_EQ(Flying().size(), 1u);
+    StepSeconds(1.0f);
+    EXPECT_EQ(Flying().size(), 2u) << "one firing, not two";
+}
+
 // Without a template nothing is fired, and the data check says so.
 TEST_F(LevelCannonTest, NothingIsFiredWithoutATemplate) {
     auto* bare = vb::GameObject::Create("Bare")->AddComponent<LevelCannon>();
