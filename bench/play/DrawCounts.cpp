@@ -58,6 +58,12 @@ bool Measured(const std::string& key) {
     return key.rfind("BONUS_", 0) != 0 && key != "TUTORIAL_03" && std::regex_match(key, wanted);
 }
 
+// The counted moment drawn again and waited for, seven times: the median wall time and the median
+// processor time of this (the submitting) thread, in ms.
+struct Redraw {
+    double wallMs = 0, mainThreadMs = 0;
+};
+
 struct FrameCounts {
     vb::RenderStats batched, unbatched;
     // The counted frame's state drawn again with every saving and with none: pixels that differ,
@@ -67,8 +73,8 @@ struct FrameCounts {
     // shade, in screens (every one blended).
     int interfaceQuads = 0, interfaceSubmitted = 0;
     double interfaceArea = 0, interfaceSubmittedArea = 0, interfaceFragments = 0;
-    // Wall time of the moment drawn and waited for, with and without the overlay's quads (ms, median).
-    double withInterfaceMs = 0, withoutInterfaceMs = 0;
+    // The moment drawn and waited for, with and without the overlay's quads.
+    Redraw withInterface, withoutInterface;
 };
 
 double QuadArea(const vb::SpriteQuad& q) {
@@ -78,17 +84,18 @@ double QuadArea(const vb::SpriteQuad& q) {
     return std::fabs(area) * 0.5;
 }
 
-// The median wall time of drawing the moment again and waiting for its pixels.
-double RedrawMs() {
-    std::vector<double> t;
+// The counted moment drawn again, seven times over.
+Redraw Redrawn() {
+    std::vector<double> wall, cpu;
     for (int i = 0; i < 7; ++i) {
-        auto t0 = Clock::now();
+        const auto t0 = Clock::now();
+        const double c0 = ThreadCpuSeconds();
         vb::Renderer::RenderFrame();
         benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
-        t.push_back(std::chrono::duration<double>(Clock::now() - t0).count() * 1e3);
+        cpu.push_back((ThreadCpuSeconds() - c0) * 1e3);
+        wall.push_back(std::chrono::duration<double>(Clock::now() - t0).count() * 1e3);
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return {Percentile(wall, 0.5), Percentile(cpu, 0.5)};
 }
 
 void Savings(bool on, float shadowLod) {
@@ -143,10 +150,10 @@ FrameCounts CountFrame(const std::function<void()>& step, const std::string& nam
         out.interfaceSubmitted = static_cast<int>(overlay.items().size());
         for (size_t i : order) out.interfaceArea += QuadArea(overlay.items()[i].quad) / screen;
         for (const auto& item : overlay.items()) out.interfaceSubmittedArea += QuadArea(item.quad) / screen;
-        out.withInterfaceMs = RedrawMs();
+        out.withInterface = Redrawn();
         std::vector<vb::SpriteBatch::Item> kept = overlay.items();
         overlay.Clear();
-        out.withoutInterfaceMs = RedrawMs();
+        out.withoutInterface = Redrawn();
         for (const auto& item : kept) {  // back as they were, clip and grey
             if (item.clipped) overlay.PushClip(item.clip);
             overlay.SetGrayscale(item.grayscale);
@@ -183,9 +190,10 @@ void PrintCounts(const std::string& what, const FrameCounts& c) {
         std::printf("%-16s pictures  %d pixels of %d differ (%.3f%%), %d of them by more than rounding off the edges\n",
                     what.c_str(), c.differ, c.pixels, 100.0 * c.differ / c.pixels, c.offEdge);
     std::printf("%-16s interface %d quads drawn of %d (%.2f screens of %.2f), %.2f screens of fragments blended; "
-                "redrawn %.2f ms with it, %.2f ms without\n",
+                "redrawn %.2f ms (main thread %.2f ms) with it, %.2f ms (%.2f ms) without\n",
                 what.c_str(), c.interfaceQuads, c.interfaceSubmitted, c.interfaceArea, c.interfaceSubmittedArea,
-                c.interfaceFragments, c.withInterfaceMs, c.withoutInterfaceMs);
+                c.interfaceFragments, c.withInterface.wallMs, c.withInterface.mainThreadMs, c.withoutInterface.wallMs,
+                c.withoutInterface.mainThreadMs);
 }
 
 // The bot plays the whole loop headless; a second into play on each measured level (and two
