@@ -112,6 +112,8 @@ private:
     void BuildBody(Rigidbody* b);
     void DestroyBody(Rigidbody* b);
     void BuildStatic(Collider* c);
+    // Gives the collider a new shape at that scale; the old one waits in the graveyard for the step.
+    void ReplaceShape(Collider* c, const Vector3& scale);
     void DestroyStatic(Collider* c);
     void AddBodyToWorld(Rigidbody* b);
     void RemoveBodyFromWorld(Rigidbody* b);

@@ -92,12 +92,7 @@ void PhysicsWorld::BuildBody(Rigidbody* b) {
     uint32_t layers = 0;
     for (Collider* c : b->_colliders) {
         Vector3 scale = c->transform()->lossyScale();
-        if (c->_shapeDirty || !c->_shape || !SameVector(c->_builtScale, scale)) {
-            if (c->_shape) _impl->graveyard.push_back(std::move(c->_shape));
-            c->_shape = c->CreateShape(scale);
-            c->_builtScale = scale;
-            c->_shapeDirty = false;
-        }
+        if (c->_shapeDirty || !c->_shape || !SameVector(c->_builtScale, scale)) ReplaceShape(c, scale);
         c->_layer = c->gameObject()->layer();
         c->_transformVersion = c->transform()->version();
         if (!c->_shape) continue;
@@ -231,13 +226,16 @@ void PhysicsWorld::DestroyStatic(Collider* c) {
     c->_object.reset();
 }
 
-void PhysicsWorld::BuildStatic(Collider* c) {
-    DestroyStatic(c);
-    Vector3 scale = c->transform()->lossyScale();
+void PhysicsWorld::ReplaceShape(Collider* c, const Vector3& scale) {
     if (c->_shape) _impl->graveyard.push_back(std::move(c->_shape));
     c->_shape = c->CreateShape(scale);
     c->_builtScale = scale;
     c->_shapeDirty = false;
+}
+
+void PhysicsWorld::BuildStatic(Collider* c) {
+    DestroyStatic(c);
+    ReplaceShape(c, c->transform()->lossyScale());
     c->_layer = c->gameObject()->layer();
     c->_transformVersion = c->transform()->version();
     c->_childIndex = -1;

@@ -59,6 +59,18 @@ bool TablesIntact(const std::vector<uint8_t>& data) {
     return true;
 }
 
+// A TrueType file read into `data` and opened into `info`. A damaged one is refused before the reader,
+// which trusts the offsets inside its tables, looks into them.
+enum class FaceFile { Open, Missing, Damaged };
+FaceFile OpenFace(const std::string& path, std::vector<uint8_t>& data, stbtt_fontinfo& info) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FaceFile::Missing;
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!TablesIntact(data) || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+        return FaceFile::Damaged;
+    return FaceFile::Open;
+}
+
 // The emoji the interface shows (data/fonts/source/make_emoji_font.py cuts the same set).
 const std::vector<std::pair<uint32_t, uint32_t>> kEmojiRanges = {
     {0x2728, 0x2728},   {0x2764, 0x2764},   {0x2B50, 0x2B50},   {0x1F389, 0x1F389}, {0x1F3C0, 0x1F3C0}, {0x1F3C6, 0x1F3C6},
@@ -76,17 +88,11 @@ EmojiFace* LoadEmojiFace(const std::string& path) {
     static std::map<std::string, std::unique_ptr<EmojiFace>> faces;
     auto [it, added] = faces.try_emplace(path);
     if (!added) return it->second.get();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot open the emoji font '" + path + "': emoji show as '?'");
-        return nullptr;
-    }
     auto face = std::make_unique<EmojiFace>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!TablesIntact(face->data) ||
-        !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
-        Log::Error("'" + path + "' is not a TrueType font: emoji show as '?'");
-        return nullptr;
+    switch (OpenFace(path, face->data, face->info)) {
+        case FaceFile::Missing: Log::Error("Cannot open the emoji font '" + path + "': emoji show as '?'"); return nullptr;
+        case FaceFile::Damaged: Log::Error("'" + path + "' is not a TrueType font: emoji show as '?'"); return nullptr;
+        case FaceFile::Open: break;
     }
     return (it->second = std::move(face)).get();
 }
@@ -124,18 +130,13 @@ std::shared_ptr<Font> Font::LoadMetricsWithEmoji(const std::string& path, const 
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
                                  const std::vector<std::pair<uint32_t, uint32_t>>& codepoints, bool rasterise,
                                  const std::string& emojiPath) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot open font '" + path + "'");
-        return nullptr;
-    }
     std::shared_ptr<Font> font(new Font());
     font->_face = std::make_unique<Face>();
     Face& face = *font->_face;
-    face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!TablesIntact(face.data) || !stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
-        Log::Error("'" + path + "' is not a TrueType font");
-        return nullptr;
+    switch (OpenFace(path, face.data, face.info)) {
+        case FaceFile::Missing: Log::Error("Cannot open font '" + path + "'"); return nullptr;
+        case FaceFile::Damaged: Log::Error("'" + path + "' is not a TrueType font"); return nullptr;
+        case FaceFile::Open: break;
     }
     font->_pixelHeight = pixelHeight;
     face.scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
@@ -328,28 +329,34 @@ float Font::AtlasHeightFor(float pixelHeight) {
     return kSizes[std::size(kSizes) - 1];
 }
 
-std::string Font::DefaultPath() {
+namespace {
+// A font of the game's data folder (the running game's, else the source tree's); "" when neither has it.
+std::string DataFont(const std::string& file) {
     std::vector<std::string> candidates;
-    if (!Application::dataPath().empty()) candidates.push_back(Application::dataPath() + "/fonts/DejaVuSans.ttf");
+    if (!Application::dataPath().empty()) candidates.push_back(Application::dataPath() + "/fonts/" + file);
 #ifdef VB_SOURCE_DATA_DIR
-    candidates.push_back(std::string(VB_SOURCE_DATA_DIR) + "/fonts/DejaVuSans.ttf");
+    candidates.push_back(std::string(VB_SOURCE_DATA_DIR) + "/fonts/" + file);
 #endif
-    candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     for (auto& c : candidates)
         if (std::ifstream(c).good()) return c;
-    Log::Error("DejaVu Sans not found (data/fonts or fonts-dejavu-core)");
     return {};
+}
+}  // namespace
+
+std::string Font::DefaultPath() {
+    std::string path = DataFont("DejaVuSans.ttf");
+    if (path.empty() && std::ifstream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").good())
+        path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (path.empty()) Log::Error("DejaVu Sans not found (data/fonts or fonts-dejavu-core)");
+    return path;
 }
 
 std::string Font::EmojiPath() {
-    const std::string name = "/fonts/VelbrookEmoji.ttf";
-    if (!Application::dataPath().empty() && std::ifstream(Application::dataPath() + name).good())
-        return Application::dataPath() + name;
-#ifdef VB_SOURCE_DATA_DIR
-    if (std::ifstream(std::string(VB_SOURCE_DATA_DIR) + name).good()) return std::string(VB_SOURCE_DATA_DIR) + name;
-#endif
+    const std::string file = "VelbrookEmoji.ttf";
+    std::string path = DataFont(file);
     // Not found: named so that the error says where it was looked for.
-    return (Application::dataPath().empty() ? std::string("data") : Application::dataPath()) + name;
+    return path.empty() ? (Application::dataPath().empty() ? std::string("data") : Application::dataPath()) + "/fonts/" + file
+                        : path;
 }
 
 std::shared_ptr<Font> Font::Default(float pixelHeight) {
