@@ -76,7 +76,12 @@ MeshProgram* GLBackend::Impl::ProgramFor(ShaderKind kind, uint32_t features, std
 void GLBackend::Impl::LoadFrameUniforms(MeshProgram& p) {
     const RenderPass& r = pass;
     glUniformMatrix4fv(p.view, 1, GL_FALSE, r.view.data());
-    glUniformMatrix4fv(p.proj, 1, GL_FALSE, r.projection.data());
+    Matrix4x4 projection = r.projection;  // narrowed to the guard band's viewport (UseGuardBand)
+    for (int c = 0; c < 4; ++c) {
+        projection(0, c) *= guardScale[0];
+        projection(1, c) *= guardScale[1];
+    }
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, projection.data());
     glUniform4f(p.fogColor, r.fogColor.r, r.fogColor.g, r.fogColor.b, r.fogColor.a);
     glUniform3f(p.fogParams, r.fogDensity, r.fogStart, r.fogEnd);
     glUniform3f(p.ambient, r.ambient.r, r.ambient.g, r.ambient.b);
@@ -161,6 +166,7 @@ void GLBackend::Draw(const DrawCommand& cmd) {
     MeshProgram& p = *program;
     const bool transparent = mat.shader()->transparent() || mat.renderQueue() >= 2500;
     if (transparent) s.DrawPendingSky();  // blended over what is behind it, the sky included
+    s.UseGuardBand(true);
     if (s.pass.stencilMasked)
         s.SetStencilUse(mat.marksStencil() || s.pass.marksOnly ? Impl::StencilUse::Mark
                                            : (transparent ? Impl::StencilUse::Keep : Impl::StencilUse::Cover));
@@ -315,6 +321,7 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
     }
     BindFramebufferCounted(s.shadowMap.fbo);
     glViewport(0, 0, s.shadowMap.width, s.shadowMap.height);
+    s.guardOn = false;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -415,6 +422,9 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     BindFramebufferCounted(s.screen.fbo);
+    // Sent to be rasterised now: the views' lists are made while it is, and the first surface
+    // sampling it waits for no more than what is left of it.
+    glFlush();
 }
 
 }  // namespace vb

@@ -107,6 +107,17 @@ struct GLBackend::Impl {
     const RenderTexture* currentTarget = nullptr;
     bool frontFaceFlipped = false;
     bool skyPending = false;  // the pass's sky is still to be drawn
+    // A guard band for the mesh draws: a software rasteriser clips, vertex by vertex and through a
+    // slower path for the whole run of the draw, every triangle that crosses the viewport's edge,
+    // but only sets up and trims one that crosses the edge of a wider viewport. Mesh draws go through
+    // a viewport widened on every side, their projection narrowed to match (the same pixels come
+    // out); the scissor keeps them to the pass's own viewport. Sky, clears and sprites, which place
+    // themselves in the viewport's own terms, draw without it.
+    int guardViewport[4] = {0, 0, 0, 0};
+    float guardScale[2] = {1, 1};
+    bool guardOn = false;
+    int maxViewport[2] = {0, 0};
+    void UseGuardBand(bool on);
     // How a masked pass's draws use the stencil (see SetStencilUse).
     enum class StencilUse { Off, Mark, Cover, Keep, Restore };
     StencilUse stencilUse = StencilUse::Off;

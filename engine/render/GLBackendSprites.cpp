@@ -16,6 +16,7 @@ using namespace gl;
 void GLBackend::DrawSprites(const SpriteBatch& batch) {
     Impl& s = *_impl;
     s.DrawPendingSky();
+    s.UseGuardBand(false);  // sprites are placed in the viewport's own pixels
     s.KeepStencil();
     std::vector<size_t> order = batch.DrawOrder();
     if (order.empty()) return;
@@ -142,6 +143,7 @@ void GLBackend::Blit(const BlitPass& pass) {
     BindFramebufferCounted(fbo);
     const int* v = pass.viewport;
     glViewport(v[0], v[1], v[2], v[3]);
+    s.guardOn = false;
     glEnable(GL_SCISSOR_TEST);
     const int* written = pass.scissored ? pass.scissor : v;
     glScissor(written[0], written[1], written[2], written[3]);

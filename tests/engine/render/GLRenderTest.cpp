@@ -95,6 +95,35 @@ TEST_F(GLRenderTest, CameraIntoRenderTextureShowsItsViewOnAQuad) {
     EXPECT_TRUE(Near(rt->ReadPixel(0, 0), kSky));
 }
 
+TEST_F(GLRenderTest, AViewOverPartOfTheScreenDrawsItsMeshesWhereItsCameraPutsThemAndNowhereElse) {
+    // Behind: a camera over the whole screen that sees only sky. In front: one over the middle
+    // quarter, looking at a green wall far wider than its view and a small red cube near its
+    // view's right edge, whose triangles cross the view's edges.
+    Camera* back = MakeCamera({0, 0, -5}, {0, 0, -10}, "Untagged");
+    back->SetDepth(-1);
+    Camera* front = MakeCamera({0, 0, -5}, {0, 0, 0});
+    front->SetRect(Rect(0.25f, 0.25f, 0.5f, 0.5f));
+    front->SetClearFlags(CameraClearFlags::Depth);
+    GameObject* wall = UnlitShape(PrimitiveType::Cube, Color::green(), {0, 0, 4});
+    wall->transform()->SetLocalScale({60, 60, 1});
+    const Vector3 at{3.0f, -0.8f, 0};
+    UnlitShape(PrimitiveType::Cube, Color::red(), at)->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+    Engine::Step();
+    const int w = GLRenderFixture::kWidth, h = GLRenderFixture::kHeight;
+    // Around the view the back camera's sky is untouched, right up to the view's edges.
+    for (auto [x, y] : {std::pair{2, 2}, {w / 4 - 2, h / 2}, {3 * w / 4 + 1, h / 2}, {w / 2, h / 4 - 2}, {w / 2, 3 * h / 4 + 1}})
+        EXPECT_TRUE(Near(Renderer::ReadScreenPixel(x, y), kSky)) << x << "," << y << " " << Describe(Renderer::ReadScreenPixel(x, y));
+    // Inside it the wall reaches every edge.
+    for (auto [x, y] : {std::pair{w / 4 + 1, h / 2}, {3 * w / 4 - 2, h / 2 + 5}, {w / 2, h / 4 + 1}, {w / 2, 3 * h / 4 - 2}})
+        EXPECT_TRUE(Near(Renderer::ReadScreenPixel(x, y), Color::green())) << x << "," << y;
+    // The cube stands where the camera's own projection puts it on the screen.
+    const Vector3 p = front->WorldToScreenPoint(at);
+    ASSERT_GT(p.x, w / 2 + w / 8);
+    ASSERT_LT(p.x, 3 * w / 4);
+    const Color c = Renderer::ReadScreenPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_TRUE(Near(c, Color::red())) << p.x << "," << p.y << " " << Describe(c);
+}
+
 TEST_F(GLRenderTest, ScreenTextureShaderSamplesAtTheFragmentsScreenPosition) {
     // A texture red on its left half, blue on the right, on a small quad left of centre: the quad
     // shows what the texture has at the quad's screen position (red), not its own UV middle.
