@@ -58,8 +58,9 @@ bool Measured(const std::string& key) {
     return key.rfind("BONUS_", 0) != 0 && key != "TUTORIAL_03" && std::regex_match(key, wanted);
 }
 
-// The counted moment drawn again and waited for, seven times: the median wall time and the median
-// processor time of this (the submitting) thread, in ms.
+// The counted moment drawn again and waited for, 41 times (the medians of seven moved by a third
+// from one run to the next): the median wall time and the median processor time of this (the
+// submitting) thread, in ms.
 struct Redraw {
     double wallMs = 0, mainThreadMs = 0;
 };
@@ -84,10 +85,10 @@ double QuadArea(const vb::SpriteQuad& q) {
     return std::fabs(area) * 0.5;
 }
 
-// The counted moment drawn again, seven times over.
+// The counted moment drawn again, 41 times over.
 Redraw Redrawn() {
     std::vector<double> wall, cpu;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 41; ++i) {
         const auto t0 = Clock::now();
         const double c0 = ThreadCpuSeconds();
         vb::Renderer::RenderFrame();
