@@ -138,6 +138,7 @@ std::unique_ptr<GLBackend> GLBackend::Create(int width, int height, bool visible
         error = "the shadow map could not be created";
         return nullptr;
     }
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, s.maxViewport);
     glFrontFace(GL_CW);  // the engine's front faces wind clockwise
     glCullFace(GL_BACK);
     return b;

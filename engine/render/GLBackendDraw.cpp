@@ -77,9 +77,9 @@ void GLBackend::Impl::LoadFrameUniforms(MeshProgram& p) {
     const RenderPass& r = pass;
     glUniformMatrix4fv(p.view, 1, GL_FALSE, r.view.data());
     Matrix4x4 projection = r.projection;  // narrowed to the guard band's viewport (UseGuardBand)
-    for (int c = 0; c < 4; ++c) {
-        projection(0, c) *= guardScale[0];
-        projection(1, c) *= guardScale[1];
+    for (int axis = 0; axis < 2; ++axis) {
+        const float narrowed = static_cast<float>(std::max(r.viewport[2 + axis], 1)) / static_cast<float>(guardViewport[2 + axis]);
+        for (int c = 0; c < 4; ++c) projection(axis, c) *= narrowed;
     }
     glUniformMatrix4fv(p.proj, 1, GL_FALSE, projection.data());
     glUniform4f(p.fogColor, r.fogColor.r, r.fogColor.g, r.fogColor.b, r.fogColor.a);
@@ -320,8 +320,8 @@ void GLBackend::DrawShadowMap(const ShadowMapPass& pass, const std::vector<DrawC
         }
     }
     BindFramebufferCounted(s.shadowMap.fbo);
-    glViewport(0, 0, s.shadowMap.width, s.shadowMap.height);
-    s.guardOn = false;
+    const int mapViewport[4] = {0, 0, s.shadowMap.width, s.shadowMap.height};
+    s.PlainViewport(mapViewport);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -114,10 +114,11 @@ struct GLBackend::Impl {
     // out); the scissor keeps them to the pass's own viewport. Sky, clears and sprites, which place
     // themselves in the viewport's own terms, draw without it.
     int guardViewport[4] = {0, 0, 0, 0};
-    float guardScale[2] = {1, 1};
     bool guardOn = false;
-    int maxViewport[2] = {0, 0};
+    int maxViewport[2] = {0, 0};  // the driver's largest viewport, read when the backend is made
     void UseGuardBand(bool on);
+    // A viewport of the target's own (a shadow map's, a blit's, a pass's start): no guard band.
+    void PlainViewport(const int* v);
     // How a masked pass's draws use the stencil (see SetStencilUse).
     enum class StencilUse { Off, Mark, Cover, Keep, Restore };
     StencilUse stencilUse = StencilUse::Off;

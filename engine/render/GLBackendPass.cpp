@@ -30,6 +30,11 @@ void GLBackend::Impl::KeepStencil() {
     if (stencilUse != StencilUse::Off && stencilUse != StencilUse::Restore) SetStencilUse(StencilUse::Keep);
 }
 
+void GLBackend::Impl::PlainViewport(const int* v) {
+    glViewport(v[0], v[1], v[2], v[3]);
+    guardOn = false;
+}
+
 void GLBackend::Impl::UseGuardBand(bool on) {
     if (on == guardOn) return;
     guardOn = on;
@@ -67,16 +72,13 @@ void GLBackend::BeginPass(const RenderPass& pass) {
     }
     BindFramebufferCounted(fbo);
     const int* v = pass.viewport;
-    glViewport(v[0], v[1], v[2], v[3]);
-    s.guardOn = false;
-    if (s.maxViewport[0] == 0) glGetIntegerv(GL_MAX_VIEWPORT_DIMS, s.maxViewport);
+    s.PlainViewport(v);
     // As wide again on each side as the viewport is, within what the driver takes.
     for (int axis = 0; axis < 2; ++axis) {
         const int size = std::max(v[2 + axis], 1);
         const int margin = std::max(0, std::min(size, (s.maxViewport[axis] - size) / 2));
         s.guardViewport[axis] = v[axis] - margin;
         s.guardViewport[2 + axis] = size + 2 * margin;
-        s.guardScale[axis] = static_cast<float>(size) / static_cast<float>(size + 2 * margin);
     }
     glEnable(GL_SCISSOR_TEST);
     const int* c = pass.scissored ? pass.scissor : v;

@@ -142,8 +142,7 @@ void GLBackend::Blit(const BlitPass& pass) {
     const ImageProgram& p = wave ? s.depthWave : s.imageCopy;
     BindFramebufferCounted(fbo);
     const int* v = pass.viewport;
-    glViewport(v[0], v[1], v[2], v[3]);
-    s.guardOn = false;
+    s.PlainViewport(v);
     glEnable(GL_SCISSOR_TEST);
     const int* written = pass.scissored ? pass.scissor : v;
     glScissor(written[0], written[1], written[2], written[3]);

@@ -63,6 +63,15 @@ protected:
         go->transform()->SetParent(parent->transform());
         return go;
     }
+    // A channel's object: its ad and its placement, brought up together.
+    vb::GameObject* Channel() {
+        vb::GameObject* go = vb::GameObject::Create("Channel");
+        go->SetActive(false);
+        go->AddComponent<vb::hosted::AnzuAd>();
+        go->AddComponent<BLAnzuPlacement>();
+        go->SetActive(true);
+        return go;
+    }
     void StartModule() {
         vb::Engine::Step();
         BLUserConsent::Complete();
@@ -118,11 +127,8 @@ TEST_F(AnzuTest, TheSdkStartsWithTrimmedSettingsAndConsentAndReportsReadyOrItsEr
 
 TEST_F(AnzuTest, AChannelReportsForItsObject) {
     StartModule();
-    vb::GameObject* go = vb::GameObject::Create("Channel");
-    go->SetActive(false);
-    auto* ad = go->AddComponent<vb::hosted::AnzuAd>();
-    go->AddComponent<BLAnzuPlacement>();
-    go->SetActive(true);
+    vb::GameObject* go = Channel();
+    auto* ad = go->GetComponent<vb::hosted::AnzuAd>();
     ad->OnPlaybackStarted.Invoke();
     EXPECT_TRUE(manager->AdsReady.at(go->GetInstanceID()));
     ad->OnChannelEmpty.Invoke();
@@ -181,11 +187,7 @@ TEST_F(AnzuTest, TheHouseNetworkPlaysEveryChannelAndReportsItsImpression) {
     house.Install();
     StartModule();
     EXPECT_TRUE(anzu->IsInitialized());
-    vb::GameObject* go = vb::GameObject::Create("Channel");
-    go->SetActive(false);
-    go->AddComponent<vb::hosted::AnzuAd>();
-    go->AddComponent<BLAnzuPlacement>();
-    go->SetActive(true);
+    vb::GameObject* go = Channel();
     vb::Engine::StepFrames(3);
     EXPECT_TRUE(manager->AdsReady.at(go->GetInstanceID()));
     vb::Engine::StepFrames(70);
@@ -199,11 +201,7 @@ TEST_F(AnzuTest, TheShippedSdkStartsAndEveryChannelIsEmpty) {
     manager->Callbacks().OnAdRequestFailed.Subscribe([&](int64_t id) { failed.push_back(id); });
     StartModule();
     EXPECT_TRUE(anzu->IsInitialized()) << "started, as a device without a connection";
-    vb::GameObject* go = vb::GameObject::Create("Channel");
-    go->SetActive(false);
-    go->AddComponent<vb::hosted::AnzuAd>();
-    go->AddComponent<BLAnzuPlacement>();
-    go->SetActive(true);
+    vb::GameObject* go = Channel();
     vb::Engine::StepFrames(3);
     EXPECT_EQ(failed, (std::vector<int64_t>{go->GetInstanceID()}));
     EXPECT_EQ(analytics.Count("InGameAdImpression"), 0);
