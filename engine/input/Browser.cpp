@@ -6,23 +6,32 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessEnvironment.h"
 
 namespace vb {
 
 namespace {
 
-// Starts xdg-open detached: the child forks again and exits, so no zombie is left behind.
+// Starts xdg-open detached: the child forks again and exits, so no zombie is left behind. It gets the
+// environment the game was started with; what is handed to a child is made before forking, since a
+// forked child of a process with threads may only call what is safe in a signal handler.
 bool LaunchXdgOpen(const std::string& url) {
+    std::vector<std::string> environment = ProcessEnvironment::ForChildren();
+    std::vector<char*> envp;
+    for (std::string& line : environment) envp.push_back(line.data());
+    envp.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
         pid_t grandchild = fork();
         if (grandchild == 0) {
             char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-            execvp("xdg-open", argv);
+            execvpe("xdg-open", argv, envp.data());
             _exit(127);
         }
         _exit(grandchild < 0 ? 1 : 0);

@@ -3,10 +3,20 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessEnvironment.h"
 
 namespace vb {
 
 using namespace gl;
+
+namespace {
+// Mesa carries out a context's calls on a thread of its own when asked (its "mesa_glthread" option):
+// the game's thread then only queues them, and the driver's work for each state change, draw and
+// triangle (a software rasteriser's vertex shading, triangle setup and binning among it) runs beside
+// the game's next work instead of on its thread. Asked for before `main`, while the environment can
+// still be changed safely; a choice the player made there is kept. Other drivers ignore it.
+[[maybe_unused]] const bool g_threadedDriverAsked = ProcessEnvironment::SetDefault("mesa_glthread", "true");
+}  // namespace
 
 GLBackend::GLBackend() : _impl(std::make_unique<Impl>()) {}
 
@@ -148,7 +158,8 @@ GLBackend::~GLBackend() {
     Impl& s = *_impl;
     if (s.context) {
         SDL_GL_MakeCurrent(s.window, s.context);
-        for (auto& [id, m] : s.meshes) {
+        for (auto& [id, m] : s.meshes) s.spareMeshes.push_back(std::move(m));
+        for (GLMesh& m : s.spareMeshes) {
             glDeleteVertexArrays(1, &m.vao);
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ibo);

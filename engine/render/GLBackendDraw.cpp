@@ -270,8 +270,7 @@ void GLBackend::Impl::LoadInstances(GLuint vao, const DrawCommand& cmd) {
     }
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
-                 GL_STREAM_DRAW);
+    BufferDataQueued(GL_ARRAY_BUFFER, instanceData.size() * sizeof(float), instanceData.data(), GL_STREAM_DRAW);
     const GLsizei stride = kInstanceFloats * sizeof(float);
     for (int c = 0; c < 7; ++c) {
         const GLuint location = 4 + static_cast<GLuint>(c);

@@ -53,6 +53,19 @@ inline void BindFramebufferCounted(GLuint fbo) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
+// Fills the buffer bound at `target` with `bytes` of `data`, in pieces of a few kilobytes. A driver
+// that runs the context's calls on a thread of its own copies a small piece into its queue, but stops
+// and waits for everything queued before it to be carried out when one call hands it more, so a
+// single large upload in the middle of a frame would undo the overlap.
+constexpr size_t kQueuedUploadPiece = 4096;
+inline void BufferDataQueued(GLenum target, size_t bytes, const void* data, GLenum usage) {
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, usage);
+    const auto* from = static_cast<const unsigned char*>(data);
+    for (size_t at = 0; at < bytes; at += kQueuedUploadPiece)
+        glBufferSubData(target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(std::min(kQueuedUploadPiece, bytes - at)),
+                        from + at);
+}
+
 struct GLMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t version = 0;
@@ -99,6 +112,11 @@ struct GLBackend::Impl {
     size_t spriteQuadCapacity = 0;
     GLuint white = 0, black = 0;
     std::unordered_map<int64_t, gl::GLMesh> meshes;
+    // The objects of forgotten meshes, emptied, their vertex layout kept: a new mesh takes them
+    // before asking the driver for new names, which a driver running the calls on its own thread
+    // answers only after carrying out everything queued (meshes made and dropped while playing).
+    std::vector<gl::GLMesh> spareMeshes;
+    static constexpr size_t kSpareMeshes = 32;
     std::unordered_map<int64_t, gl::GLTexture> textures;
     std::unordered_map<int64_t, gl::GLTarget> targets;
     gl::GLTarget screen;

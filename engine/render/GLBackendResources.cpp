@@ -141,7 +141,10 @@ GLuint GLBackend::Impl::TextureOf(const Texture* t) {
 GLMesh* GLBackend::Impl::MeshOf(const Mesh& m) {
     GLMesh& g = meshes[m.GetInstanceID()];
     if (g.version == m.version()) return &g;
-    if (!g.vao) {
+    if (!g.vao && !spareMeshes.empty()) {
+        g = std::move(spareMeshes.back());
+        spareMeshes.pop_back();
+    } else if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -214,9 +217,9 @@ GLMesh* GLBackend::Impl::MeshOf(const Mesh& m) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_DYNAMIC_DRAW);
+    BufferDataQueued(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_DYNAMIC_DRAW);
+    BufferDataQueued(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_DYNAMIC_DRAW);
     g.version = m.version();
     return &g;
 }
@@ -246,9 +249,20 @@ void GLBackend::ReleaseTarget(const RenderTexture& rt) {
 void GLBackend::Forget(int64_t id) {
     Impl& s = *_impl;
     if (auto it = s.meshes.find(id); it != s.meshes.end()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        GLMesh& g = it->second;
+        if (s.spareMeshes.size() < Impl::kSpareMeshes) {
+            // Kept without its contents; the layout stays recorded in its vertex array.
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_DYNAMIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, 0, nullptr, GL_DYNAMIC_DRAW);
+            glBindVertexArray(0);
+            s.spareMeshes.push_back({g.vao, g.vbo, g.ibo});
+        } else {
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteBuffers(1, &g.ibo);
+        }
         s.meshes.erase(it);
     }
     if (auto it = s.textures.find(id); it != s.textures.end()) {

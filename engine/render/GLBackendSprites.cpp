@@ -70,7 +70,7 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
         }
         glBindVertexArray(s.spriteVao);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.spriteIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(uint32_t), idx.data(), GL_STATIC_DRAW);
+        BufferDataQueued(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(uint32_t), idx.data(), GL_STATIC_DRAW);
     }
     auto& v = s.spriteVerts;
     v.clear();
@@ -89,7 +89,7 @@ void GLBackend::DrawSprites(const SpriteBatch& batch) {
     const int* vp = s.pass.viewport;
     glBindVertexArray(s.spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
-    glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STREAM_DRAW);
+    BufferDataQueued(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STREAM_DRAW);
     UseProgramCounted(s.spriteProgram);
     glUniform2f(s.spriteSize, float(vp[2]), float(vp[3]));
     glUniform1i(s.spriteTex, 0);

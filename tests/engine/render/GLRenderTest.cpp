@@ -5,16 +5,21 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/render/Draw.h"
+#include "engine/render/GLBackend.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -56,6 +61,29 @@ TEST_F(GLRenderTest, UnlitCubeIsRedInTheMiddleAndSkyAtTheCorner) {
     Color corner = Renderer::ReadScreenPixel(1, 1);
     EXPECT_TRUE(Near(Centre(), Color::red())) << Describe(Centre());
     EXPECT_TRUE(Near(corner, kSky)) << Describe(corner);
+}
+
+// A mesh made after another was dropped may be given the dropped one's driver objects: it draws its
+// own vertices and indices and nothing of the old ones.
+TEST_F(GLRenderTest, AMeshMadeAfterAnotherWasDroppedDrawsOnlyItsOwnShape) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    auto quad = [](float x0, float y0, float x1, float y1) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetVertices({{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+        mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+        return mesh;
+    };
+    MeshFilter* filter = UnlitShape(PrimitiveType::Cube, Color::green(), {0, 0, 0})->GetComponent<MeshFilter>();
+    filter->SetMesh(quad(-20, -20, 20, 20));  // the whole view
+    Engine::Step();
+    ASSERT_TRUE(Near(Centre(), Color::green())) << Describe(Centre());
+    filter->SetMesh(nullptr);  // dropped
+    filter->SetMesh(quad(0.5f, 0.5f, 20, 20));  // the view's top right, clear of its centre
+    Engine::Step();
+    EXPECT_TRUE(Near(Centre(), kSky)) << Describe(Centre());
+    Color bottomLeft = Renderer::ReadScreenPixel(2, 2), topRight = Renderer::ReadScreenPixel(kWidth - 3, kHeight - 3);
+    EXPECT_TRUE(Near(bottomLeft, kSky)) << Describe(bottomLeft);
+    EXPECT_TRUE(Near(topRight, Color::green())) << Describe(topRight);
 }
 
 TEST_F(GLRenderTest, ObjectsAreSeenFromTheirFrontFromEverySide) {
@@ -539,6 +567,30 @@ TEST_F(GLRenderTest, CaptureWritesThePictureAsPng) {
     EXPECT_NEAR(top[2], 204, 3);
     stbi_image_free(px);
     std::remove(path.c_str());
+}
+
+// The game asks a Mesa driver to carry out the context's calls on a thread of its own, unless the
+// player chose otherwise in the environment. Mesa names that thread after the program, then ":gl0".
+TEST_F(GLRenderTest, AMesaDriverCarriesOutTheContextsCallsOnAThreadOfItsOwn) {
+    auto* gl = dynamic_cast<GLBackend*>(&Renderer::backend());
+    ASSERT_NE(gl, nullptr);
+    if (gl->description().find("Mesa") == std::string::npos) GTEST_SKIP() << "not a Mesa driver: " << gl->description();
+    const char* asked = std::getenv("mesa_glthread");
+    ASSERT_NE(asked, nullptr) << "the game did not ask for the driver's thread";
+    if (std::string(asked) != "true") GTEST_SKIP() << "mesa_glthread=" << asked << " was set before the game started";
+    std::vector<std::string> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        threads.push_back(name);
+    }
+    const bool found = std::any_of(threads.begin(), threads.end(), [](const std::string& name) {
+        return name == "gl0" || (name.size() > 4 && name.compare(name.size() - 4, 4, ":gl0") == 0);
+    });
+    std::string names;
+    for (const std::string& name : threads) names += " " + name;
+    EXPECT_TRUE(found) << "threads:" << names;
 }
 
 }  // namespace
