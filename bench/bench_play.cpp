@@ -243,7 +243,8 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
         Velbrook::Autoplay bot("gold", 1);
         const int kFrames = 180;
         int shadowed = 0;
-        std::vector<double> frames, cpu, work;
+        std::vector<double> frames, cpu, work, driver;
+        const int driverThread = DriverThread();
         double wall = 0;
         for (int i = 0; i < kFrames; ++i) {
             bot.BeforeFrame();
@@ -251,10 +252,11 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
             if (sun && shadows) sun->SetShadows(*shadows);
             shadowed += sun && sun->shadows() != vb::LightShadows::None ? 1 : 0;
             auto t0 = Clock::now();
-            double c0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds();
+            double c0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds(), d0 = ThreadCpuSeconds(driverThread);
             OffscreenFrame();
             cpu.push_back(ThreadCpuSeconds() - c0);
             work.push_back(ProcessCpuSeconds() - p0);
+            driver.push_back(ThreadCpuSeconds(driverThread) - d0);
             double dt = std::chrono::duration<double>(Clock::now() - t0).count();
             frames.push_back(dt);
             wall += dt;
@@ -266,6 +268,7 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
         state.counters["p99_ms"] = Percentile(frames, 0.99) * 1e3;
         state.counters["main_thread_cpu_median_ms"] = Percentile(cpu, 0.5) * 1e3;
         state.counters["all_threads_cpu_median_ms"] = Percentile(work, 0.5) * 1e3;
+        if (driverThread) state.counters["driver_thread_cpu_median_ms"] = Percentile(driver, 0.5) * 1e3;
         Velbrook::StopEngine();
         fs::remove_all(SaveDir("render"));
     }

@@ -60,9 +60,9 @@ bool Measured(const std::string& key) {
 
 // The counted moment drawn again and waited for, 41 times (the medians of seven moved by a third
 // from one run to the next): the median wall time and the median processor time of this (the
-// submitting) thread, in ms.
+// submitting) thread, in ms, and of the driver's own thread where it carries out the calls.
 struct Redraw {
-    double wallMs = 0, mainThreadMs = 0;
+    double wallMs = 0, mainThreadMs = 0, driverThreadMs = 0;
 };
 
 struct FrameCounts {
@@ -87,16 +87,18 @@ double QuadArea(const vb::SpriteQuad& q) {
 
 // The counted moment drawn again, 41 times over.
 Redraw Redrawn() {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, driver;
+    const int driverThread = DriverThread();
     for (int i = 0; i < 41; ++i) {
         const auto t0 = Clock::now();
-        const double c0 = ThreadCpuSeconds();
+        const double c0 = ThreadCpuSeconds(), d0 = ThreadCpuSeconds(driverThread);
         vb::Renderer::RenderFrame();
         benchmark::DoNotOptimize(vb::Renderer::ReadScreenPixel(0, 0));
         cpu.push_back((ThreadCpuSeconds() - c0) * 1e3);
+        driver.push_back((ThreadCpuSeconds(driverThread) - d0) * 1e3);
         wall.push_back(std::chrono::duration<double>(Clock::now() - t0).count() * 1e3);
     }
-    return {Percentile(wall, 0.5), Percentile(cpu, 0.5)};
+    return {Percentile(wall, 0.5), Percentile(cpu, 0.5), Percentile(driver, 0.5)};
 }
 
 void Savings(bool on, float shadowLod) {
@@ -191,10 +193,10 @@ void PrintCounts(const std::string& what, const FrameCounts& c) {
         std::printf("%-16s pictures  %d pixels of %d differ (%.3f%%), %d of them by more than rounding off the edges\n",
                     what.c_str(), c.differ, c.pixels, 100.0 * c.differ / c.pixels, c.offEdge);
     std::printf("%-16s interface %d quads drawn of %d (%.2f screens of %.2f), %.2f screens of fragments blended; "
-                "redrawn %.2f ms (main thread %.2f ms) with it, %.2f ms (%.2f ms) without\n",
+                "redrawn %.2f ms (main thread %.2f ms, driver thread %.2f ms) with it, %.2f ms (%.2f ms, %.2f ms) without\n",
                 what.c_str(), c.interfaceQuads, c.interfaceSubmitted, c.interfaceArea, c.interfaceSubmittedArea,
-                c.interfaceFragments, c.withInterface.wallMs, c.withInterface.mainThreadMs, c.withoutInterface.wallMs,
-                c.withoutInterface.mainThreadMs);
+                c.interfaceFragments, c.withInterface.wallMs, c.withInterface.mainThreadMs, c.withInterface.driverThreadMs,
+                c.withoutInterface.wallMs, c.withoutInterface.mainThreadMs, c.withoutInterface.driverThreadMs);
 }
 
 // The bot plays the whole loop headless; a second into play on each measured level (and two

@@ -37,11 +37,15 @@ public:
     ConnectivityPage() {
         server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
+            const int now = ++answering;
+            for (int most = mostAnswering; now > most && !mostAnswering.compare_exchange_weak(most, now);) {
+            }
             if (int ms = delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             if (up)
                 res.set_content("ok", "text/plain");
             else
                 res.status = 503;
+            --answering;
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -56,6 +60,8 @@ public:
     std::atomic<bool> up{true};
     std::atomic<int> hits{0};
     std::atomic<int> delayMs{0};  // how long each answer takes
+    // Checks being answered now, and the most there were at once.
+    std::atomic<int> answering{0}, mostAnswering{0};
     int port = 0;
     std::thread thread;
 };
@@ -139,14 +145,12 @@ TEST_F(KitPopupsTest, NoMoreThanOneConnectivityCheckIsInFlightWhateverTheRemoteD
         page.delayMs = 50;
         BLNoInternetPopup* popup = MakeNoInternetPopup();
         RemoteArrives(true, delay);
-        int most = 0;
-        // 300 frames of one physics step each: six seconds of game time, a few milliseconds of wall time.
-        for (int i = 0; i < 300; ++i) {
-            vb::Engine::Step(0.02f);
-            most = std::max(most, vb::WebClient::pending());
-        }
+        // 300 frames of one physics step each: six seconds of game time, a few milliseconds of wall
+        // time. The page counts the checks it answers at once (other requests of the kit may be in
+        // flight beside them).
+        for (int i = 0; i < 300; ++i) vb::Engine::Step(0.02f);
         vb::WebClient::WaitAll(5.0f);
-        EXPECT_LE(most, 1) << "checks in flight at once";
+        EXPECT_LE(page.mostAnswering, 1) << "checks in flight at once";
         EXPECT_FALSE(popup->checkInFlight()) << "the answer ends the check";
         vb::Destroy(popup->gameObject());
         vb::Engine::Step(0.02f);
