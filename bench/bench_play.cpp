@@ -49,6 +49,7 @@
 #include "app/src/Autoplay.h"
 #include "app/src/CommandLine.h"
 #include "app/src/EngineSetup.h"
+#include "engine/render/GLBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -244,7 +245,7 @@ void OffscreenPlay(benchmark::State& state, std::optional<vb::LightShadows> shad
         const int kFrames = 180;
         int shadowed = 0;
         std::vector<double> frames, cpu, work, driver;
-        const int driverThread = DriverThread();
+        const int driverThread = vb::GLBackend::DriverThreadId();
         double wall = 0;
         for (int i = 0; i < kFrames; ++i) {
             bot.BeforeFrame();

@@ -20,6 +20,7 @@
 #include "app/src/Autoplay.h"
 #include "app/src/CommandLine.h"
 #include "app/src/EngineSetup.h"
+#include "engine/render/GLBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -88,7 +89,7 @@ double QuadArea(const vb::SpriteQuad& q) {
 // The counted moment drawn again, 41 times over.
 Redraw Redrawn() {
     std::vector<double> wall, cpu, driver;
-    const int driverThread = DriverThread();
+    const int driverThread = vb::GLBackend::DriverThreadId();
     for (int i = 0; i < 41; ++i) {
         const auto t0 = Clock::now();
         const double c0 = ThreadCpuSeconds(), d0 = ThreadCpuSeconds(driverThread);

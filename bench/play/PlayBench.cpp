@@ -62,23 +62,6 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-int DriverThread() {
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
-        std::FILE* f = std::fopen((task.path() / "comm").c_str(), "r");
-        if (!f) continue;
-        char name[64] = {};
-        const bool read = std::fgets(name, sizeof name, f) != nullptr;
-        std::fclose(f);
-        if (!read) continue;
-        std::string n(name);
-        while (!n.empty() && n.back() == '\n') n.pop_back();
-        if (n == "gl0" || (n.size() > 4 && n.compare(n.size() - 4, 4, ":gl0") == 0))
-            return std::atoi(task.path().filename().c_str());
-    }
-    return 0;
-}
-
 double ThreadCpuSeconds(int tid) {
     if (tid <= 0) return 0;
     // The kernel's clock of one thread of this process by its id (what pthread_getcpuclockid gives

@@ -17,10 +17,8 @@ double ThreadCpuSeconds();
 // Every thread's CPU time so far, the rasteriser's workers included: the work of a frame, which a busy
 // machine stretches in wall time but not here.
 double ProcessCpuSeconds();
-// The thread a Mesa driver carries out the context's calls on, when it runs them on a thread of its
-// own ("<program>:gl0"); 0 when there is none. The main thread's CPU then leaves that work out.
-int DriverThread();
-// CPU seconds the thread of that id (of this process) has run; 0 for none.
+// CPU seconds the thread of that id (of this process) has run; 0 for none (the driver's own thread,
+// GLBackend::DriverThreadId, whose work the main thread's CPU then leaves out).
 double ThreadCpuSeconds(int tid);
 std::filesystem::path SaveDir(const std::string& what);
 // Headless options with a fresh save folder of that name.

@@ -1,5 +1,8 @@
 #include "engine/render/GLBackendImpl.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
@@ -184,6 +187,18 @@ GLBackend::~GLBackend() {
 std::string GLBackend::description() const {
     return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " +
            reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
+int GLBackend::DriverThreadId() {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name)) continue;
+        if (name == "gl0" || (name.size() > 4 && name.compare(name.size() - 4, 4, ":gl0") == 0))
+            return std::atoi(task.path().filename().c_str());
+    }
+    return 0;
 }
 
 const BackendCounts& GLBackend::counts() const { return g_counts; }

@@ -38,6 +38,9 @@ public:
 
     // The GL version and renderer strings ("4.5 (Core Profile) Mesa ...", "llvmpipe ...").
     std::string description() const;
+    // The id of the thread a Mesa driver carries out a context's calls on when it runs them on a
+    // thread of its own (named after the program, then ":gl0"); 0 when the process has none.
+    static int DriverThreadId();
 
 private:
     struct Impl;

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/Layers.h"
@@ -578,19 +576,7 @@ TEST_F(GLRenderTest, AMesaDriverCarriesOutTheContextsCallsOnAThreadOfItsOwn) {
     const char* asked = std::getenv("mesa_glthread");
     ASSERT_NE(asked, nullptr) << "the game did not ask for the driver's thread";
     if (std::string(asked) != "true") GTEST_SKIP() << "mesa_glthread=" << asked << " was set before the game started";
-    std::vector<std::string> threads;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        threads.push_back(name);
-    }
-    const bool found = std::any_of(threads.begin(), threads.end(), [](const std::string& name) {
-        return name == "gl0" || (name.size() > 4 && name.compare(name.size() - 4, 4, ":gl0") == 0);
-    });
-    std::string names;
-    for (const std::string& name : threads) names += " " + name;
-    EXPECT_TRUE(found) << "threads:" << names;
+    EXPECT_GT(GLBackend::DriverThreadId(), 0) << "no thread of the driver's own";
 }
 
 }  // namespace
